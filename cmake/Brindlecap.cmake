@@ -1,0 +1,60 @@
+# Project-wide helpers: sanitizers, test registration, optional subfolders.
+
+if(BRINDLECAP_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+# add_subdirectory for each listed folder that has a CMakeLists.txt, so folders can land one by one.
+function(brindlecap_add_subdirectories)
+    foreach(dir IN LISTS ARGN)
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+            add_subdirectory(${dir})
+        endif()
+    endforeach()
+endfunction()
+
+# brindlecap_add_test(NAME SOURCES ... LIBS ... [ENV K=V ...] [WRAPPER cmd ...] [NO_SUPPORT_MAIN])
+# One CTest test per binary; every test runs headless in its own temporary home (see tests/support).
+function(brindlecap_add_test name)
+    cmake_parse_arguments(T "NO_SUPPORT_MAIN" "TIMEOUT" "SOURCES;LIBS;ENV;WRAPPER" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    if(T_NO_SUPPORT_MAIN)
+        target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${T_LIBS})
+    else()
+        target_link_libraries(${name} PRIVATE test_support ${T_LIBS})
+    endif()
+    add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 120)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BRINDLECAP_TIME_SCALE=0.01;QT_QUICK_CONTROLS_STYLE=Material;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;${T_ENV}")
+endfunction()
+
+if(BRINDLECAP_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "BRINDLECAP_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# brindlecap_add_fuzzer(NAME SOURCES ... LIBS ... CORPUS dir)
+# The sources define LLVMFuzzerTestOneInput. With BRINDLECAP_FUZZ it becomes a libFuzzer binary;
+# in the test build the same entry is fed every file of CORPUS (found inputs kept as regressions).
+function(brindlecap_add_fuzzer name)
+    cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+    if(BRINDLECAP_FUZZ)
+        add_executable(${name} ${F_SOURCES})
+        target_link_libraries(${name} PRIVATE ${F_LIBS})
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    elseif(BRINDLECAP_TESTS AND TARGET fuzz_regress_main)
+        add_executable(${name}_regress ${F_SOURCES})
+        target_link_libraries(${name}_regress PRIVATE fuzz_regress_main ${F_LIBS})
+        add_test(NAME ${name}_regress COMMAND ${name}_regress ${F_CORPUS})
+        set_tests_properties(${name}_regress PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+    endif()
+endfunction()

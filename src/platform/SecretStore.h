@@ -1,0 +1,62 @@
+#pragma once
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// The account's tokens. Kept in the desktop keyring (Secret Service / KWallet through QtKeychain);
+// where no keyring answers, in an owner-only (0600) file, and the user is told once.
+// Reads come from a cache filled by LoadAsync at process start; writes update the cache at once
+// and reach the store in call order.
+class SecretStore : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Backend { Unknown, Keyring, File };
+
+    static SecretStore &Instance();
+    static bool IsSecretKey(const QString &key);
+
+    QCoro::Task<> LoadAsync();
+    bool IsLoaded() const { return m_loaded; }
+    std::optional<QString> Get(const QString &key) const;
+    void Set(const QString &key, const QString &value);
+    bool Remove(const QString &key);
+    // Completes when every write started so far has reached the store.
+    QCoro::Task<> FlushAsync();
+    Backend CurrentBackend() const { return m_backend; }
+
+    // Where the file fallback lives.
+    static QString FallbackFilePath();
+    // Drops the cache and the backend choice; tests only.
+    void ResetForTests();
+
+signals:
+    void Flushed();
+
+private:
+    enum class Op { Write, Remove };
+    struct Pending {
+        Op op;
+        QString key;
+        QString value;
+    };
+    void Enqueue(Op op, const QString &key, const QString &value);
+    QCoro::Task<> RunQueueAsync();
+    QCoro::Task<std::optional<QString>> KeyringReadAsync(QString key, bool *backendFailed);
+    QCoro::Task<bool> KeyringWriteAsync(Op op, QString key, QString value);
+    void UseFileBackend();
+    QHash<QString, QString> ReadFallbackFile() const;
+    bool WriteFallbackFile(const QHash<QString, QString> &values) const;
+
+    QHash<QString, QString> m_cache;
+    Backend m_backend = Backend::Unknown;
+    bool m_loaded = false;
+    QList<Pending> m_queue;
+    bool m_running = false;
+};
+
+} // namespace platform

@@ -1,0 +1,25 @@
+#include <QTemporaryDir>
+// Shared main of the test binaries: a headless GUI application in a temporary home.
+#include "TestSupport.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+QTemporaryDir &HomeDir();
+}
+
+int main(int argc, char **argv)
+{
+    // Set before Qt reads them, so nothing of the real user's is touched.
+    const QString home = testsupport::TempHome();
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,51 @@
+#include "TestSupport.h"
+
+#include "platform/ApplicationData.h"
+#include "platform/SecretStore.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace testsupport {
+
+QTemporaryDir &HomeDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString TempHome()
+{
+    return HomeDir().path();
+}
+
+void ResetAppState()
+{
+    platform::ApplicationData::LocalSettings().Clear();
+    platform::ApplicationData::RoamingSettings().Clear();
+    platform::SecretStore::Instance().ResetForTests();
+    for (const char *sub : {"/config/brindlecap", "/data/brindlecap"})
+        QDir(TempHome() + QLatin1String(sub)).removeRecursively();
+}
+
+bool WaitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+QString FixturePath(const QString &relative)
+{
+    return QStringLiteral(BRINDLECAP_FIXTURES) + QLatin1Char('/') + relative;
+}
+
+} // namespace testsupport

@@ -1,0 +1,72 @@
+#pragma once
+#include <QCoroTask>
+#include <QString>
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace testsupport {
+
+// The temporary home every test binary runs in (XDG_CONFIG_HOME, XDG_DATA_HOME and HOME below it).
+QString TempHome();
+
+// Wipes the settings containers, secrets and files of the temporary home between tests.
+void ResetAppState();
+
+// Spins the event loop until the condition holds or the timeout passes; returns the condition.
+bool WaitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+namespace detail {
+template <typename T>
+QCoro::Task<> Capture(QCoro::Task<T> task, std::optional<T> *result, std::exception_ptr *error, bool *done)
+{
+    try {
+        result->emplace(co_await std::move(task));
+    } catch (...) {
+        *error = std::current_exception();
+    }
+    *done = true;
+}
+inline QCoro::Task<> CaptureVoid(QCoro::Task<> task, std::exception_ptr *error, bool *done)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        *error = std::current_exception();
+    }
+    *done = true;
+}
+} // namespace detail
+
+// Runs a task to completion on the event loop and rethrows its error. (QCoro::waitFor never
+// returns for a task that throws.)
+template <typename T>
+T Run(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(30))
+{
+    std::optional<T> result;
+    std::exception_ptr error;
+    bool done = false;
+    detail::Capture(std::move(task), &result, &error, &done);
+    if (!WaitUntil([&] { return done; }, timeout))
+        throw std::runtime_error("task did not finish in time");
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*result);
+}
+inline void Run(QCoro::Task<> task, std::chrono::milliseconds timeout = std::chrono::seconds(30))
+{
+    std::exception_ptr error;
+    bool done = false;
+    detail::CaptureVoid(std::move(task), &error, &done);
+    if (!WaitUntil([&] { return done; }, timeout))
+        throw std::runtime_error("task did not finish in time");
+    if (error)
+        std::rethrow_exception(error);
+}
+
+// The folder of test fixtures in the source tree.
+QString FixturePath(const QString &relative);
+
+} // namespace testsupport
