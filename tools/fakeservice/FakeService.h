@@ -1,0 +1,129 @@
+#pragma once
+// A loopback stand-in for the service, its OAuth endpoints and the image host.
+// Tests start it in-process; brindlecap-fakeservice runs it as a program.
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace fakeservice {
+
+struct Options {
+    // Folder of canned replies (see README.md); empty: only the built-in endpoints answer.
+    std::string dataDir;
+    // Basic-auth user the token endpoint accepts.
+    std::string clientId = "Qw7xKp2LzT4mYe";
+    // "Client-ID " value the image host accepts.
+    std::string imageClientId = "e6c04a9d2f51b83";
+    // 0: a free port.
+    int port = 0;
+};
+
+// A change to how one endpoint answers. The first fault whose method, path and query match a
+// request decides it; `times` counts down per matching request (-1: until cleared).
+struct Fault {
+    std::string method = "*";     // "GET", "POST", ... or "*"
+    std::string path;             // exact request path, or a prefix ending in "*"
+    std::string query;            // text the raw query must contain; empty: any
+    int status = 0;               // 0: answer normally (only delay / cut-off apply)
+    std::string body;             // empty: a service-shaped error body for `status`
+    std::string contentType = "application/json; charset=UTF-8";
+    int delayMs = 0;              // wait before answering
+    bool cutOff = false;          // announce the whole length, send half, close the connection
+    int times = -1;
+    bool untilRefresh = false;    // dropped when the token endpoint next grants a token
+};
+
+struct RecordedRequest {
+    std::string method;
+    std::string path;   // without the query
+    std::string target; // path and raw query as sent
+    std::multimap<std::string, std::string> headers;
+    std::string body;
+
+    std::string Header(const std::string &name) const; // first value, case-insensitive; "" when absent
+};
+
+class FakeService
+{
+public:
+    using Handler = std::function<void(const httplib::Request &, httplib::Response &, const std::smatch &)>;
+
+    explicit FakeService(Options options = {});
+    ~FakeService();
+    FakeService(const FakeService &) = delete;
+    FakeService &operator=(const FakeService &) = delete;
+
+    // Binds 127.0.0.1 and serves on a thread of its own; returns the port (-1 on failure).
+    int Start();
+    void Stop();
+    int Port() const { return m_port; }
+    // "http://127.0.0.1:PORT"
+    std::string BaseUrl() const;
+
+    // Adds an endpoint; routes are tried in the order added, against the path without the query.
+    void Route(std::string method, const std::string &pathPattern, Handler handler);
+
+    void AddFault(Fault fault);
+    void ClearFaults();
+    std::vector<RecordedRequest> Requests() const;
+    // Only the requests whose path equals `path`.
+    std::vector<RecordedRequest> Requests(const std::string &path) const;
+    void ClearRequests();
+    int TokensGranted() const { return m_tokensGranted; }
+    std::string LastAccessToken() const;
+    // The bytes of an image uploaded to the image host, by the id in its link.
+    std::string UploadedImage(const std::string &id) const;
+
+    // Answers with a service-shaped JSON error for `status`.
+    static void JsonError(httplib::Response &res, int status);
+
+private:
+    struct RouteEntry {
+        std::string method;
+        std::regex pattern;
+        Handler handler;
+    };
+
+    void Dispatch(const httplib::Request &req, httplib::Response &res);
+    bool TakeFault(const httplib::Request &req, Fault &out);
+    void Record(const httplib::Request &req);
+    void WaitMs(int ms);
+    void RegisterControlRoutes();
+    void RegisterServiceRoutes();
+    void RegisterTokenRoutes();
+    void RegisterImageRoutes();
+    // Replies from the data folder: `relative` as a file, or as a folder of pages page1.json...
+    bool ServeData(const std::string &relative, const httplib::Request &req, httplib::Response &res);
+    std::string DataPath(const std::string &relative) const;
+
+    Options m_options;
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = -1;
+    std::vector<RouteEntry> m_routes;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_stopping;
+    bool m_stopped = false;
+    std::vector<Fault> m_faults;
+    std::vector<RecordedRequest> m_requests;
+    std::map<std::string, std::string> m_uploads;
+    std::string m_lastAccessToken;
+    std::atomic<int> m_tokensGranted{0};
+    int m_nextUpload = 1;
+};
+
+} // namespace fakeservice

@@ -1,0 +1,78 @@
+// brindlecap-fakeservice: the loopback stand-in for the service, for the demo and for scripts.
+// Prints "PORT n" as its first line once it listens; ends on SIGINT or SIGTERM.
+#include "FakeService.h"
+
+#include <QFileInfo>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <pthread.h>
+#include <string>
+
+namespace {
+void Usage()
+{
+    std::fprintf(stderr,
+                 "usage: brindlecap-fakeservice [--data DIR] [--port N] [--client-id ID] [--image-client-id ID]\n");
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Blocked before any thread starts, so only sigwait below sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    fakeservice::Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string &out) {
+            if (i + 1 >= argc) {
+                Usage();
+                std::exit(2);
+            }
+            out = argv[++i];
+        };
+        std::string text;
+        if (arg == "--data") {
+            value(options.dataDir);
+        } else if (arg == "--port") {
+            value(text);
+            options.port = std::atoi(text.c_str());
+        } else if (arg == "--client-id") {
+            value(options.clientId);
+        } else if (arg == "--image-client-id") {
+            value(options.imageClientId);
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    if (!options.dataDir.empty()) {
+        const QFileInfo dir(QString::fromStdString(options.dataDir));
+        if (!dir.isDir()) {
+            std::fprintf(stderr, "brindlecap-fakeservice: no data folder %s\n", options.dataDir.c_str());
+            return 1;
+        }
+        options.dataDir = dir.absoluteFilePath().toStdString();
+    }
+
+    fakeservice::FakeService service(options);
+    const int port = service.Start();
+    if (port <= 0) {
+        std::fprintf(stderr, "brindlecap-fakeservice: cannot listen on 127.0.0.1\n");
+        return 1;
+    }
+    std::printf("PORT %d\n", port);
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    service.Stop();
+    return 0;
+}
