@@ -132,6 +132,9 @@ int FakeService::Start()
         return -1;
     }
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // stop() before the loop runs would be lost, and join() would then wait forever.
+    while (!m_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return m_port;
 }
 
@@ -190,6 +193,16 @@ void FakeService::ClearRequests()
 {
     std::lock_guard lock(m_mutex);
     m_requests.clear();
+}
+
+void FakeService::Reset()
+{
+    std::lock_guard lock(m_mutex);
+    m_faults.clear();
+    m_requests.clear();
+    m_uploads.clear();
+    m_lastAccessToken.clear();
+    m_tokensGranted = 0;
 }
 
 std::string FakeService::LastAccessToken() const
@@ -411,8 +424,7 @@ void FakeService::RegisterControlRoutes()
         SendJson(res, 200, QJsonDocument(QJsonObject{{"ok", true}}));
     });
     Route("POST", "/__reset", [this](const httplib::Request &, httplib::Response &res, const std::smatch &) {
-        ClearFaults();
-        ClearRequests();
+        Reset();
         SendJson(res, 200, QJsonDocument(QJsonObject{{"ok", true}}));
     });
     // The journal of requests since the last reset, for scripts.

@@ -82,6 +82,8 @@ public:
     // Only the requests whose path equals `path`.
     std::vector<RecordedRequest> Requests(const std::string &path) const;
     void ClearRequests();
+    // Faults, journal, uploads and the token count, as at start.
+    void Reset();
     int TokensGranted() const { return m_tokensGranted; }
     std::string LastAccessToken() const;
     // The bytes of an image uploaded to the image host, by the id in its link.

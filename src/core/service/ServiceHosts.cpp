@@ -1,0 +1,99 @@
+#include "ServiceHosts.h"
+
+#include "ServiceLog.h"
+#include "platform/ApplicationData.h"
+
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+QString Text(const QString &key)
+{
+    const auto value = platform::ApplicationData::LocalSettings().Lookup(key);
+    return value && value->typeId() == QMetaType::QString ? value->toString() : QString();
+}
+
+QString Host(const QString &key, const QString &fallback)
+{
+    const QString configured = Text(key);
+    if (configured.isEmpty())
+        return fallback;
+    QString host;
+    if (ServiceHosts::IsUsableHost(configured, &host))
+        return host;
+    qCWarning(lcService) << "ignoring the setting" << key << "(not an https address); using the default";
+    return fallback;
+}
+
+QString ClientId(const QString &key, const QString &fallback)
+{
+    // Goes into a header: letters, digits, "-" and "_" only.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    const QString configured = Text(key);
+    if (configured.isEmpty())
+        return fallback;
+    if (plain.match(configured).hasMatch())
+        return configured;
+    qCWarning(lcService) << "ignoring the setting" << key << "(not a plain id); using the default";
+    return fallback;
+}
+} // namespace
+
+bool ServiceHosts::IsUsableHost(const QString &host, QString *normalised)
+{
+    QString text = host.trimmed();
+    while (text.endsWith(QLatin1Char('/')))
+        text.chop(1);
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || !url.path().isEmpty()
+        || url.hasQuery() || url.hasFragment())
+        return false;
+    const QString scheme = url.scheme();
+    bool ok = scheme == QLatin1String("https");
+    if (scheme == QLatin1String("http")) {
+        const QHostAddress address(url.host());
+        ok = url.host() == QLatin1String("localhost") || (!address.isNull() && address.isLoopback());
+    }
+    if (ok && normalised)
+        *normalised = text;
+    return ok;
+}
+
+QString ServiceHosts::PublicWebHost()
+{
+    return Host(PublicWebHostKey, QStringLiteral("https://www.reddit.com"));
+}
+
+QString ServiceHosts::OAuthApiHost()
+{
+    return Host(OAuthApiHostKey, QStringLiteral("https://oauth.reddit.com"));
+}
+
+QString ServiceHosts::ImageHost()
+{
+    return Host(ImageHostKey, QStringLiteral("https://api.imgur.com"));
+}
+
+QString ServiceHosts::OAuthClientId()
+{
+    return ClientId(OAuthClientIdKey, QStringLiteral("Qw7xKp2LzT4mYe"));
+}
+
+QString ServiceHosts::ImageHostClientId()
+{
+    return ClientId(ImageHostClientIdKey, QStringLiteral("e6c04a9d2f51b83"));
+}
+
+std::chrono::milliseconds ServiceHosts::TransferTimeout()
+{
+    constexpr std::chrono::milliseconds fallback(30000);
+    const auto value = platform::ApplicationData::LocalSettings().Lookup(TransferTimeoutKey);
+    if (!value)
+        return fallback;
+    bool ok = false;
+    const double ms = value->toDouble(&ok);
+    if (!ok || ms < 1 || ms > 3600000)
+        return fallback;
+    return std::chrono::milliseconds(qint64(ms));
+}

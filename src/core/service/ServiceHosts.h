@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <chrono>
+
+// Where the service, its OAuth endpoints and the image host live, and the client ids the app
+// presents to them. Each is a local setting whose default is the real value, so tests and the
+// demo can point the app at the loopback fake service.
+class ServiceHosts
+{
+public:
+    static inline const QString PublicWebHostKey = QStringLiteral("PublicWebHost");
+    static inline const QString OAuthApiHostKey = QStringLiteral("OAuthApiHost");
+    static inline const QString ImageHostKey = QStringLiteral("ImageHost");
+    static inline const QString OAuthClientIdKey = QStringLiteral("OAuthClientId");
+    static inline const QString ImageHostClientIdKey = QStringLiteral("ImageHostClientId");
+    // Milliseconds without any byte moving after which a request is given up.
+    static inline const QString TransferTimeoutKey = QStringLiteral("ServiceTransferTimeout");
+
+    // Scheme and host, no trailing "/". A setting that is not an https address (or an http one
+    // on this machine) is ignored: tokens must not travel in the clear.
+    static QString PublicWebHost();
+    static QString OAuthApiHost();
+    static QString ImageHost();
+    static QString OAuthClientId();
+    static QString ImageHostClientId();
+    static std::chrono::milliseconds TransferTimeout();
+
+    // Whether `host` is usable as one of the hosts above; gives it without a trailing "/".
+    static bool IsUsableHost(const QString &host, QString *normalised = nullptr);
+};

@@ -1,0 +1,314 @@
+#include "RedditAPICalls.h"
+#include "ServiceFixture.h"
+
+#include <QElapsedTimer>
+#include <functional>
+
+namespace {
+using fakeservice::Fault;
+using Call = std::function<QCoro::Task<QString>(QString)>;
+
+QString Get(QString uri)
+{
+    return testsupport::Run(RedditAPICalls::GetAsync(std::move(uri)));
+}
+
+const std::string kPath = "/r/pics/about.json";
+
+struct Operation {
+    const char *name;
+    Call call;
+};
+const Operation kOperations[] = {
+    {"GetAsync", [](QString uri) { return RedditAPICalls::GetAsync(std::move(uri)); }},
+    {"PostAsync", [](QString uri) { return RedditAPICalls::PostAsync(std::move(uri), QStringLiteral("id=t3_x&dir=1")); }},
+    {"PostAndReturnJson", [](QString uri) { return RedditAPICalls::PostAndReturnJson(std::move(uri), QStringLiteral("id=t3_x")); }},
+};
+
+const QString kResetQuestion =
+    QStringLiteral("There was an error using your account information. Would you like to reset your account?");
+const QString kClosing = QStringLiteral(
+    "Brindlecap will now close to finish removing account information. Please log back in to continue using your account.");
+
+class RedditAPICallsTest : public ServiceTest
+{
+protected:
+    std::vector<std::string> Paths()
+    {
+        std::vector<std::string> out;
+        for (const auto &r : service->Requests())
+            out.push_back(r.path);
+        return out;
+    }
+};
+} // namespace
+
+TEST_F(RedditAPICallsTest, SignedOutRequestGoesToTheBaseWithAnEmptyBearer)
+{
+    service->AddFault(Reply(kPath, 200, R"({"kind":"t5","data":{}})"));
+    EXPECT_EQ(Get(QString::fromStdString(kPath)), QStringLiteral(R"({"kind":"t5","data":{}})"));
+    const auto requests = service->Requests(kPath);
+    ASSERT_EQ(requests.size(), 1u);
+    // A header value's trailing space may be trimmed on the way; no token may follow it.
+    const std::string auth = requests[0].Header("Authorization");
+    EXPECT_TRUE(auth == "bearer " || auth == "bearer") << auth;
+    EXPECT_EQ(requests[0].Header("User-Agent"), "Windows:Brindlecap:v1.2.0.0 (by /u/morvane)");
+    EXPECT_EQ(requests[0].method, "GET");
+}
+
+TEST_F(RedditAPICallsTest, OutcomeTable)
+{
+    SignIn();
+    struct Case {
+        const char *name;
+        int status;
+        std::string body;
+        bool cutOff;
+        QString get, post, postJson; // expected results; "=" means the body itself
+    };
+    const Case cases[] = {
+        {"success", 200, R"({"a":"[**b**]"})", false, QStringLiteral(R"({"a":"[b]"})"), "Success", "="},
+        {"success naming Unauthorized", 200, R"({"title":"Unauthorized"})", false, "=", "Success", "="},
+        {"201 is success", 201, R"({"ok":1})", false, "=", "Success", "="},
+        {"not JSON", 200, "<html>oops</html>", false, "=", "Success", "="},
+        {"401 without the word", 401, R"({"error":401})", false, "Failed", "Failed", "Failed"},
+        {"403 Forbidden", 403, R"({"message":"Forbidden","error":403})", false, "Failed", "Failed", "Forbidden"},
+        {"403 without the word", 403, R"({"error":403})", false, "Failed", "Failed", "Failed"},
+        {"404", 404, "", false, "Failed", "Failed", "Failed"},
+        {"429", 429, "", false, "Failed", "Failed", "Failed"},
+        {"500", 500, "", false, "Failed", "Failed", "Failed"},
+        {"cut off mid-body", 200, std::string(4000, 'x'), true, "Failed", "Failed", "Failed"},
+    };
+    for (const auto &c : cases) {
+        for (const auto &op : kOperations) {
+            SCOPED_TRACE(std::string(c.name) + " / " + op.name);
+            service->ClearFaults();
+            Fault f = Reply(kPath, c.status, c.body);
+            f.cutOff = c.cutOff;
+            service->AddFault(f);
+            const QString expected = op.name == std::string("GetAsync") ? c.get : op.name == std::string("PostAsync") ? c.post : c.postJson;
+            const QString result = testsupport::Run(op.call(QString::fromStdString(kPath)));
+            EXPECT_EQ(result, expected == QLatin1String("=") ? QString::fromStdString(c.body) : expected);
+        }
+    }
+    EXPECT_EQ(service->TokensGranted(), 0);
+    EXPECT_EQ(App::AccessToken, QStringLiteral("old-token"));
+}
+
+TEST_F(RedditAPICallsTest, UnreachableOrBadAddressFails)
+{
+    fakeservice::FakeService closed;
+    ASSERT_GT(closed.Start(), 0);
+    const QString closedBase = QString::fromStdString(closed.BaseUrl());
+    closed.Stop();
+    for (const QString &base : {closedBase, QString(), QStringLiteral("file://"), QStringLiteral("http://")}) {
+        SCOPED_TRACE(base.toStdString());
+        App::BaseUrl = base;
+        for (const auto &op : kOperations)
+            EXPECT_EQ(testsupport::Run(op.call(QStringLiteral("/etc/hosts"))), QStringLiteral("Failed")) << op.name;
+    }
+}
+
+TEST_F(RedditAPICallsTest, UnauthorizedRefreshesAndRepeatsWithTheNewToken)
+{
+    for (const auto &op : kOperations) {
+        SCOPED_TRACE(op.name);
+        SignIn(QStringLiteral("old-token"), QStringLiteral("r+1&x"));
+        service->ClearRequests();
+        Fault expired = Reply(kPath, 401, R"({"message":"Unauthorized","error":401})");
+        expired.untilRefresh = true;
+        service->AddFault(expired);
+        service->AddFault(Reply(kPath, 200, R"({"done":true})"));
+
+        const QString result = testsupport::Run(op.call(QString::fromStdString(kPath)));
+        EXPECT_EQ(result, op.name == std::string("PostAsync") ? QStringLiteral("Success") : QStringLiteral(R"({"done":true})"));
+
+        const auto requests = service->Requests();
+        ASSERT_EQ(requests.size(), 3u);
+        EXPECT_EQ(requests[0].path, kPath);
+        EXPECT_EQ(requests[0].Header("Authorization"), "bearer old-token");
+        EXPECT_EQ(requests[1].path, "/api/v1/access_token");
+        EXPECT_EQ(requests[1].method, "POST");
+        EXPECT_EQ(requests[1].Header("Authorization"), "Basic UXc3eEtwMkx6VDRtWWU6");
+        EXPECT_EQ(requests[1].Header("User-Agent"), "Windows:Brindlecap:v1.2.0.0 (by /u/morvane)");
+        EXPECT_EQ(requests[1].body, "grant_type=refresh_token&refresh_token=r%2B1%26x");
+        const std::string granted = service->LastAccessToken();
+        EXPECT_EQ(requests[2].path, kPath);
+        EXPECT_EQ(requests[2].Header("Authorization"), "bearer " + granted);
+        EXPECT_EQ(requests[2].body, requests[0].body); // the same request again
+
+        EXPECT_EQ(App::AccessToken, QString::fromStdString(granted));
+        EXPECT_EQ(platform::ApplicationData::RoamingSettings().Lookup(QStringLiteral("AccessToken"))->toString(),
+                  QString::fromStdString(granted));
+        EXPECT_EQ(App::RefreshToken, QStringLiteral("r+1&x"));
+        service->ClearFaults();
+    }
+}
+
+TEST_F(RedditAPICallsTest, PlusIsEscapedOnlyByPostAsync)
+{
+    service->AddFault(Reply("/api/comment", 200, R"({"json":{"errors":[]}})"));
+    EXPECT_EQ(testsupport::Run(RedditAPICalls::PostAsync(QStringLiteral("/api/comment"), QStringLiteral("text=1+1%26b+"))),
+              QStringLiteral("Success"));
+    EXPECT_EQ(testsupport::Run(RedditAPICalls::PostAndReturnJson(QStringLiteral("/api/comment"), QStringLiteral("text=1+1%26b+"))),
+              QStringLiteral(R"({"json":{"errors":[]}})"));
+    const auto requests = service->Requests("/api/comment");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].body, "text=1%2B1%26b%2B");
+    EXPECT_EQ(requests[1].body, "text=1+1%26b+");
+    for (const auto &r : requests)
+        EXPECT_EQ(r.Header("Content-Type").rfind("application/x-www-form-urlencoded", 0), 0u) << r.Header("Content-Type");
+}
+
+TEST_F(RedditAPICallsTest, GetBodyReplacements)
+{
+    const std::string body = R"({"t":"[**bold link**](x) [ ](y) a&amp;#x200B;b [ **spaced** ](z) [**]"})";
+    service->AddFault(Reply(kPath, 200, body));
+    // Each step works on the previous one's result: "[**]" becomes "[]" at the second step.
+    EXPECT_EQ(Get(QString::fromStdString(kPath)), QStringLiteral(R"({"t":"[bold link](x) [LINK](y) a b [ **spaced** ](z) []"})"));
+}
+
+TEST_F(RedditAPICallsTest, QueryReachesTheServiceAsWritten)
+{
+    service->AddFault(Reply("/search.json", 200, "{}"));
+    Get(QStringLiteral("/search.json?q=a%2Bb%26c&sort=new&&after=t3_x"));
+    const auto requests = service->Requests("/search.json");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, "/search.json?q=a%2Bb%26c&sort=new&&after=t3_x");
+}
+
+TEST_F(RedditAPICallsTest, BoundReachedEndsFailedWithOneRefreshPerRepeat)
+{
+    SignIn();
+    service->AddFault(Reply(kPath, 401, R"({"message":"Unauthorized","error":401})"));
+    EXPECT_EQ(Get(QString::fromStdString(kPath)), QStringLiteral("Failed"));
+    std::vector<std::string> expected;
+    for (int i = 0; i < RedditAPICalls::MaxRefreshRounds; ++i) {
+        expected.push_back(kPath);
+        expected.push_back("/api/v1/access_token");
+    }
+    expected.push_back(kPath);
+    EXPECT_EQ(Paths(), expected);
+    // The token is what the last refresh left.
+    EXPECT_EQ(App::AccessToken, QString::fromStdString(service->LastAccessToken()));
+}
+
+TEST_F(RedditAPICallsTest, RefusedRefreshAnsweredNoIsAskedAgainWhileTheBoundAllows)
+{
+    SignIn();
+    DialogAnswerer dialogs;
+    service->AddFault(Reply("/api/v1/access_token", 400, R"({"error":"invalid_grant"})"));
+    service->AddFault(Reply(kPath, 401, R"({"message":"Unauthorized","error":401})"));
+    EXPECT_EQ(Get(QString::fromStdString(kPath)), QStringLiteral("Failed"));
+    EXPECT_EQ(dialogs.Count(kResetQuestion), RedditAPICalls::MaxRefreshRounds);
+    EXPECT_EQ(int(service->Requests(kPath).size()), RedditAPICalls::MaxRefreshRounds + 1);
+    EXPECT_EQ(dialogs.Count(kClosing), 0);
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(App::AccessToken, QStringLiteral("old-token"));
+    EXPECT_EQ(App::RefreshToken, QStringLiteral("refresh-1"));
+    EXPECT_EQ(App::AccountName, QStringLiteral("someone"));
+    auto &roaming = platform::ApplicationData::RoamingSettings();
+    for (const char *key : {"AccessToken", "RefreshToken", "AccountName"})
+        EXPECT_TRUE(roaming.HasKey(QString::fromLatin1(key))) << key;
+}
+
+TEST_F(RedditAPICallsTest, RefusedRefreshAnsweredYesResetsTheAccountAndExitsAfterTheMessage)
+{
+    SignIn();
+    DialogAnswerer dialogs;
+    dialogs.answers = {QStringLiteral("Yes")};
+    dialogs.autoAnswer = false;
+    service->AddFault(Reply("/api/v1/access_token", 400, R"({"error":"invalid_grant"})"));
+
+    auto task = RedditAPICalls::RefreshAccessTokenAsync();
+    std::optional<QString> result;
+    auto waiter = [](QCoro::Task<QString> t, std::optional<QString> *out) -> QCoro::Task<> { *out = co_await std::move(t); };
+    auto running = waiter(std::move(task), &result);
+    auto &host = platform::DialogHost::Instance();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return dialogs.Count(kResetQuestion) == 1; }));
+    host.Answer(host.LatestId(), 0);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return dialogs.Count(kClosing) == 1; }));
+    // Gone before the message, and no exit until it is dismissed.
+    auto &roaming = platform::ApplicationData::RoamingSettings();
+    for (const char *key : {"AccessToken", "RefreshToken", "AccountName"})
+        EXPECT_FALSE(roaming.HasKey(QString::fromLatin1(key))) << key;
+    EXPECT_FALSE(App::AccessToken || App::RefreshToken || App::AccountName);
+    EXPECT_EQ(exits, 0);
+    host.Dismiss(host.LatestId());
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, QStringLiteral("Error"));
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(RedditAPICallsTest, OtherRefreshFailuresChangeNothing)
+{
+    struct Case {
+        const char *name;
+        int status;
+        std::string body;
+        bool cutOff;
+    };
+    const Case cases[] = {
+        {"500", 500, "", false},
+        {"401", 401, "", false},
+        {"not JSON", 200, "<html></html>", false},
+        {"JSON without a token", 200, R"({"error":"invalid_grant"})", false},
+        {"token not text", 200, R"({"access_token":5})", false},
+        {"cut off", 200, R"({"access_token":"abcdefghijklmnop"})", true},
+    };
+    DialogAnswerer dialogs;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SignIn();
+        service->ClearFaults();
+        Fault f = Reply("/api/v1/access_token", c.status, c.body);
+        f.cutOff = c.cutOff;
+        service->AddFault(f);
+        EXPECT_EQ(testsupport::Run(RedditAPICalls::RefreshAccessTokenAsync()), QStringLiteral("Error"));
+        EXPECT_EQ(App::AccessToken, QStringLiteral("old-token"));
+        EXPECT_EQ(platform::ApplicationData::RoamingSettings().Lookup(QStringLiteral("AccessToken"))->toString(),
+                  QStringLiteral("old-token"));
+    }
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(exits, 0);
+}
+
+TEST_F(RedditAPICallsTest, ConcurrentUnauthorizedRequestsEachRefresh)
+{
+    SignIn();
+    Fault expired = Reply(kPath, 401, R"({"message":"Unauthorized","error":401})");
+    expired.times = 3;
+    service->AddFault(expired);
+    // Slow refreshes keep all three first attempts ahead of any repeat.
+    Fault slowToken;
+    slowToken.path = "/api/v1/access_token";
+    slowToken.delayMs = 150;
+    service->AddFault(slowToken);
+    service->AddFault(Reply(kPath, 200, R"({"ok":1})"));
+
+    auto all = []() -> QCoro::Task<QStringList> {
+        auto a = RedditAPICalls::GetAsync(QString::fromStdString(kPath));
+        auto b = RedditAPICalls::GetAsync(QString::fromStdString(kPath));
+        auto c = RedditAPICalls::GetAsync(QString::fromStdString(kPath));
+        QStringList results;
+        results << co_await std::move(a) << co_await std::move(b) << co_await std::move(c);
+        co_return results;
+    };
+    EXPECT_EQ(testsupport::Run(all()), QStringList(3, QStringLiteral(R"({"ok":1})")));
+    EXPECT_EQ(service->TokensGranted(), 3);
+    EXPECT_EQ(service->Requests(kPath).size(), 6u);
+    EXPECT_TRUE(App::AccessToken->startsWith(QLatin1String("fake-access-")));
+    EXPECT_EQ(platform::ApplicationData::RoamingSettings().Lookup(QStringLiteral("AccessToken"))->toString(), *App::AccessToken);
+}
+
+TEST_F(RedditAPICallsTest, StalledReplyEndsWithinTheTimeout)
+{
+    platform::ApplicationData::LocalSettings().Insert(ServiceHosts::TransferTimeoutKey, qint32(300));
+    Fault stalled = Reply(kPath, 200, "{}");
+    stalled.delayMs = 20000;
+    service->AddFault(stalled);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(Get(QString::fromStdString(kPath)), QStringLiteral("Failed"));
+    EXPECT_LT(timer.elapsed(), 5000);
+}

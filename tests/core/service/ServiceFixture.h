@@ -1,0 +1,115 @@
+#pragma once
+// A fake service on loopback, the app's hosts pointed at it, and scripted dialog answers.
+#include "App.h"
+#include "FakeService.h"
+#include "ServiceHosts.h"
+#include "TestSupport.h"
+#include "platform/ApplicationData.h"
+#include "platform/DialogHost.h"
+
+#include <QNetworkProxy>
+#include <QStringList>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Answers every dialog as it opens: yes/no questions from `answers` (then "No"), messages by
+// dismissing them; keeps what was shown.
+class DialogAnswerer
+{
+public:
+    DialogAnswerer()
+    {
+        auto &host = platform::DialogHost::Instance();
+        m_connection = QObject::connect(&host, &platform::DialogHost::Shown, &host,
+                                        [this](int id, const QString &, const QString &content, const QStringList &commands) {
+                                            shown << content;
+                                            if (!autoAnswer)
+                                                return;
+                                            auto &h = platform::DialogHost::Instance();
+                                            if (commands.isEmpty()) {
+                                                h.Dismiss(id);
+                                            } else {
+                                                const QString answer = answers.empty() ? QStringLiteral("No") : answers.front();
+                                                if (!answers.empty())
+                                                    answers.pop_front();
+                                                h.Answer(id, answer == QLatin1String("Yes") ? 0 : 1);
+                                            }
+                                        });
+    }
+    ~DialogAnswerer() { QObject::disconnect(m_connection); }
+
+    int Count(const QString &content) const { return int(shown.count(content)); }
+
+    QStringList shown;
+    std::deque<QString> answers;
+    bool autoAnswer = true;
+
+private:
+    QMetaObject::Connection m_connection;
+};
+
+class ServiceTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        fakeservice::Options options;
+        options.dataDir = testsupport::FixturePath(QStringLiteral("fakeservice")).toStdString();
+        service = std::make_unique<fakeservice::FakeService>(options);
+        ASSERT_GT(service->Start(), 0);
+    }
+    static void TearDownTestSuite() { service.reset(); }
+
+    void SetUp() override
+    {
+        testsupport::ResetAppState();
+        service->Reset();
+        const QString base = QString::fromStdString(service->BaseUrl());
+        auto &local = platform::ApplicationData::LocalSettings();
+        local.Insert(ServiceHosts::PublicWebHostKey, base);
+        local.Insert(ServiceHosts::OAuthApiHostKey, base);
+        local.Insert(ServiceHosts::ImageHostKey, base);
+        local.Insert(ServiceHosts::TransferTimeoutKey, qint32(5000));
+        App::BaseUrl = base;
+        App::AccessToken.reset();
+        App::RefreshToken.reset();
+        App::AccountName.reset();
+        exits = 0;
+        App::SetExitHandler([this] { ++exits; });
+    }
+
+    void TearDown() override
+    {
+        App::SetExitHandler([] {});
+        // Nothing a test left open may answer the next one.
+        auto &host = platform::DialogHost::Instance();
+        while (const int id = host.LatestId())
+            host.Cancel(id);
+    }
+
+    void SignIn(const QString &access = QStringLiteral("old-token"), const QString &refresh = QStringLiteral("refresh-1"))
+    {
+        App::AccessToken = access;
+        App::RefreshToken = refresh;
+        App::AccountName = QStringLiteral("someone");
+        auto &roaming = platform::ApplicationData::RoamingSettings();
+        roaming.Insert(QStringLiteral("AccessToken"), access);
+        roaming.Insert(QStringLiteral("RefreshToken"), refresh);
+        roaming.Insert(QStringLiteral("AccountName"), QStringLiteral("someone"));
+    }
+
+    static fakeservice::Fault Reply(std::string path, int status, std::string body = {}, std::string method = "*")
+    {
+        fakeservice::Fault f;
+        f.method = std::move(method);
+        f.path = std::move(path);
+        f.status = status;
+        f.body = std::move(body);
+        return f;
+    }
+
+    static inline std::unique_ptr<fakeservice::FakeService> service;
+    int exits = 0;
+};
