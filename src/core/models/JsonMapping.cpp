@@ -1,0 +1,307 @@
+#include "JsonMapping.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace jsonmap {
+
+namespace {
+// The value of an element whose type was already checked.
+template <typename T>
+T Get(Element e)
+{
+    T value{};
+    if (e.get(value) != simdjson::SUCCESS)
+        return T{};
+    return value;
+}
+
+inline unsigned char Fold(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
+
+inline size_t FoldedHash(std::string_view key)
+{
+    size_t h = 1469598103934665603ull;
+    for (unsigned char c : key) {
+        h ^= Fold(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+inline bool FoldedEqual(std::string_view key, const std::string &folded)
+{
+    if (key.size() != folded.size())
+        return false;
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (Fold(static_cast<unsigned char>(key[i])) != static_cast<unsigned char>(folded[i]))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+KeyIndex::KeyIndex(std::vector<std::string_view> keys) : m_keys(std::move(keys))
+{
+    size_t size = 8;
+    while (size < m_keys.size() * 3)
+        size <<= 1;
+    m_mask = size - 1;
+    m_slots.assign(size, 0);
+    m_folded.reserve(m_keys.size());
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        std::string folded(m_keys[i]);
+        for (char &c : folded)
+            c = char(Fold(static_cast<unsigned char>(c)));
+        m_folded.push_back(std::move(folded));
+        size_t slot = FoldedHash(m_keys[i]) & m_mask;
+        while (m_slots[slot] != 0)
+            slot = (slot + 1) & m_mask;
+        m_slots[slot] = int(i) + 1;
+    }
+}
+
+KeyIndex::Hit KeyIndex::Find(std::string_view key) const
+{
+    Hit hit;
+    size_t slot = FoldedHash(key) & m_mask;
+    while (const int entry = m_slots[slot]) {
+        const size_t i = size_t(entry - 1);
+        if (FoldedEqual(key, m_folded[i])) {
+            if (m_keys[i] == key)
+                return {int(i), true};
+            if (hit.index < 0)
+                hit.index = int(i);
+        }
+        slot = (slot + 1) & m_mask;
+    }
+    return hit;
+}
+
+namespace {
+thread_local std::string failedPath;
+}
+
+void NoteFailedKey(std::string_view key)
+{
+    failedPath = failedPath.empty() ? std::string(key) : std::string(key) + "." + failedPath;
+}
+
+std::string TakeFailedPath()
+{
+    return std::exchange(failedPath, std::string());
+}
+
+bool Choose(const KeyIndex &index, Element value, Element *chosen, unsigned char *state)
+{
+    simdjson::dom::object object;
+    if (value.get(object) != simdjson::SUCCESS)
+        return false;
+    for (const auto field : object) {
+        const KeyIndex::Hit hit = index.Find(field.key);
+        if (hit.index < 0)
+            continue;
+        if (hit.exact) {
+            chosen[hit.index] = field.value;
+            state[hit.index] = 2;
+        } else if (state[hit.index] == 0) {
+            chosen[hit.index] = field.value;
+            state[hit.index] = 1;
+        }
+    }
+    return true;
+}
+
+QString ToQString(std::string_view s)
+{
+    if (s.empty())
+        return QStringLiteral("");
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+namespace {
+QString NumberText(Element e)
+{
+    int64_t i;
+    uint64_t u;
+    double d;
+    if (e.get(i) == simdjson::SUCCESS)
+        return QString::number(i);
+    if (e.get(u) == simdjson::SUCCESS)
+        return QString::number(u);
+    if (e.get(d) == simdjson::SUCCESS)
+        return QString::number(d, 'g', 17);
+    return {};
+}
+} // namespace
+
+bool Convert(Element e, QString &out)
+{
+    switch (e.type()) {
+    case simdjson::dom::element_type::STRING: {
+        out = ToQString(Get<std::string_view>(e));
+        return true;
+    }
+    case simdjson::dom::element_type::NULL_VALUE:
+        out = QString();
+        return true;
+    case simdjson::dom::element_type::BOOL: {
+        out = Get<bool>(e) ? QStringLiteral("true") : QStringLiteral("false");
+        return true;
+    }
+    case simdjson::dom::element_type::INT64:
+    case simdjson::dom::element_type::UINT64:
+    case simdjson::dom::element_type::DOUBLE:
+        out = NumberText(e);
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+// Whole numbers only, within range; a float with a fraction or beyond 32 bits is an error.
+bool ToInt32(Element e, qint32 &out)
+{
+    int64_t i;
+    if (e.get(i) == simdjson::SUCCESS) {
+        if (i < std::numeric_limits<qint32>::min() || i > std::numeric_limits<qint32>::max())
+            return false;
+        out = qint32(i);
+        return true;
+    }
+    double d;
+    if (e.is_double() && e.get(d) == simdjson::SUCCESS) {
+        if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<qint32>::min()
+            || d > std::numeric_limits<qint32>::max())
+            return false;
+        out = qint32(d);
+        return true;
+    }
+    return false;
+}
+
+bool ToBool(Element e, bool &out)
+{
+    switch (e.type()) {
+    case simdjson::dom::element_type::BOOL:
+        return e.get(out) == simdjson::SUCCESS;
+    case simdjson::dom::element_type::INT64:
+    case simdjson::dom::element_type::UINT64:
+    case simdjson::dom::element_type::DOUBLE: {
+        double d = 0;
+        if (e.get(d) != simdjson::SUCCESS)
+            return false;
+        out = d != 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool Convert(Element e, qint32 &out)
+{
+    return ToInt32(e, out);
+}
+
+bool Convert(Element e, double &out)
+{
+    return e.is_number() && e.get(out) == simdjson::SUCCESS;
+}
+
+bool Convert(Element e, float &out)
+{
+    double d;
+    if (!e.is_number() || e.get(d) != simdjson::SUCCESS)
+        return false;
+    out = float(d);
+    return true;
+}
+
+bool Convert(Element e, bool &out)
+{
+    return ToBool(e, out);
+}
+
+bool Convert(Element e, std::optional<bool> &out)
+{
+    if (e.is_null()) {
+        out.reset();
+        return true;
+    }
+    bool b = false;
+    if (!ToBool(e, b))
+        return false;
+    out = b;
+    return true;
+}
+
+bool Convert(Element e, std::optional<qint32> &out)
+{
+    if (e.is_null()) {
+        out.reset();
+        return true;
+    }
+    qint32 v = 0;
+    if (!ToInt32(e, v))
+        return false;
+    out = v;
+    return true;
+}
+
+QJsonValue ToJsonValue(Element e)
+{
+    switch (e.type()) {
+    case simdjson::dom::element_type::NULL_VALUE:
+        return QJsonValue(QJsonValue::Null);
+    case simdjson::dom::element_type::BOOL: {
+        return QJsonValue(Get<bool>(e));
+    }
+    case simdjson::dom::element_type::INT64: {
+        return QJsonValue(qint64(Get<int64_t>(e)));
+    }
+    case simdjson::dom::element_type::UINT64: {
+        return QJsonValue(double(Get<uint64_t>(e)));
+    }
+    case simdjson::dom::element_type::DOUBLE: {
+        return QJsonValue(Get<double>(e));
+    }
+    case simdjson::dom::element_type::STRING: {
+        return QJsonValue(ToQString(Get<std::string_view>(e)));
+    }
+    case simdjson::dom::element_type::ARRAY: {
+        QJsonArray array;
+        for (Element item : Get<simdjson::dom::array>(e))
+            array.append(ToJsonValue(item));
+        return array;
+    }
+    case simdjson::dom::element_type::OBJECT: {
+        QJsonObject object;
+        for (const auto field : Get<simdjson::dom::object>(e))
+            object.insert(ToQString(field.key), ToJsonValue(field.value));
+        return object;
+    }
+    }
+    return {};
+}
+
+bool Convert(Element e, QJsonValue &out)
+{
+    out = ToJsonValue(e);
+    return true;
+}
+
+bool Parse(const QByteArray &json, Element &root)
+{
+    thread_local simdjson::dom::parser parser;
+    const bool padded = json.capacity() - json.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
+    auto result = parser.parse(reinterpret_cast<const uint8_t *>(json.constData()), size_t(json.size()), !padded);
+    return result.get(root) == simdjson::SUCCESS;
+}
+
+} // namespace jsonmap

@@ -1,0 +1,276 @@
+#pragma once
+// One mapping from the service's JSON objects to records, shared by every record type.
+//
+// Each record type owns a table of field descriptors (JSON key + reader), built once. Reading an
+// object walks its members once: a member whose key equals a field's name is taken for that
+// field; failing that, a key differing only in letter case is taken unless an exact key for the
+// same field exists. Fields are then converted in table order, so setter logic that derives one
+// field from another sees them in declaration order.
+//
+// Conversions: absent keys leave defaults; null gives no string / no object / no list / no value,
+// and fails plain numbers and booleans; "" where an object or a list is expected gives none; a
+// number where a boolean is expected is true when not zero; "any JSON value" keeps a QJsonValue.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QVarLengthArray>
+#include <memory>
+#include <optional>
+#include <simdjson.h>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace jsonmap {
+
+using Element = simdjson::dom::element;
+
+template <typename R>
+struct FieldSpec
+{
+    std::string_view key;
+    // False on a conversion error, which fails the whole read.
+    bool (*read)(R &record, Element value);
+    // The field's value back as JSON (tools and tests print records with it).
+    QJsonValue (*dump)(const R &record);
+};
+
+// Key lookup shared by all tables: folded-key hash, exact match preferred.
+class KeyIndex
+{
+public:
+    explicit KeyIndex(std::vector<std::string_view> keys);
+    struct Hit
+    {
+        int index = -1;
+        bool exact = false;
+    };
+    Hit Find(std::string_view key) const;
+    int Count() const { return int(m_keys.size()); }
+
+private:
+    std::vector<std::string_view> m_keys;
+    std::vector<std::string> m_folded;
+    std::vector<int> m_slots; // field index + 1, 0 empty
+    size_t m_mask = 0;
+};
+
+// The key path of the last failed read on this thread ("data.children.score"), for messages.
+void NoteFailedKey(std::string_view key);
+std::string TakeFailedPath();
+
+// Picks, for each field, the member that fills it; returns false when value is not an object.
+bool Choose(const KeyIndex &index, Element value, Element *chosen, unsigned char *state);
+
+template <typename R>
+class RecordMap
+{
+public:
+    RecordMap(std::initializer_list<FieldSpec<R>> fields) : m_fields(fields), m_index(Keys(m_fields)) {}
+
+    bool Read(R &record, Element value) const
+    {
+        const int n = int(m_fields.size());
+        QVarLengthArray<Element, 128> chosen(n);
+        QVarLengthArray<unsigned char, 128> state(n);
+        std::fill(state.begin(), state.end(), 0);
+        if (!Choose(m_index, value, chosen.data(), state.data()))
+            return false;
+        for (int i = 0; i < n; ++i) {
+            if (state[i] && !m_fields[size_t(i)].read(record, chosen[i])) {
+                NoteFailedKey(m_fields[size_t(i)].key);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    QJsonObject Dump(const R &record) const
+    {
+        QJsonObject object;
+        for (const auto &f : m_fields)
+            object.insert(QLatin1String(f.key.data(), qsizetype(f.key.size())), f.dump(record));
+        return object;
+    }
+
+    const std::vector<FieldSpec<R>> &Fields() const { return m_fields; }
+
+private:
+    static std::vector<std::string_view> Keys(const std::vector<FieldSpec<R>> &fields)
+    {
+        std::vector<std::string_view> keys;
+        keys.reserve(fields.size());
+        for (const auto &f : fields)
+            keys.push_back(f.key);
+        return keys;
+    }
+    std::vector<FieldSpec<R>> m_fields;
+    KeyIndex m_index;
+};
+
+// ---- conversions -------------------------------------------------------------------------------
+
+// Text: a JSON string (an empty one stays an empty, non-null QString); null gives a null QString;
+// numbers and booleans give their JSON text; objects and arrays are conversion errors.
+bool Convert(Element e, QString &out);
+bool Convert(Element e, qint32 &out);
+bool Convert(Element e, double &out);
+bool Convert(Element e, float &out);
+bool Convert(Element e, bool &out);
+bool Convert(Element e, std::optional<bool> &out);
+bool Convert(Element e, std::optional<qint32> &out);
+bool Convert(Element e, QJsonValue &out);
+QJsonValue ToJsonValue(Element e);
+QString ToQString(std::string_view s);
+
+template <typename T>
+concept MappedRecord = requires { T::JsonMap(); };
+
+template <typename T>
+inline bool ReadRecord(Element e, T &record)
+{
+    return T::JsonMap().Read(record, e);
+}
+
+// Object of a record type: null or "" gives none.
+template <MappedRecord T>
+bool Convert(Element e, std::shared_ptr<T> &out)
+{
+    if (e.is_null()) {
+        out.reset();
+        return true;
+    }
+    if (e.is_string()) {
+        std::string_view s;
+        if (e.get(s) == simdjson::SUCCESS && s.empty()) {
+            out.reset();
+            return true;
+        }
+        return false;
+    }
+    auto record = std::make_shared<T>();
+    if (!ReadRecord(e, *record))
+        return false;
+    out = std::move(record);
+    return true;
+}
+
+template <typename T>
+bool ConvertItem(Element e, T &out)
+{
+    if constexpr (MappedRecord<T>)
+        return ReadRecord(e, out);
+    else
+        return Convert(e, out);
+}
+
+// List: null or "" gives none; each item converted in array order.
+template <typename T>
+bool Convert(Element e, std::optional<QList<T>> &out)
+{
+    if (e.is_null()) {
+        out.reset();
+        return true;
+    }
+    simdjson::dom::array array;
+    if (e.get(array) != simdjson::SUCCESS) {
+        std::string_view s;
+        if (e.is_string() && e.get(s) == simdjson::SUCCESS && s.empty()) {
+            out.reset();
+            return true;
+        }
+        return false;
+    }
+    QList<T> list;
+    list.reserve(qsizetype(array.size()));
+    for (Element item : array) {
+        T value{};
+        if (!ConvertItem(item, value))
+            return false;
+        list.push_back(std::move(value));
+    }
+    out = std::move(list);
+    return true;
+}
+
+// A list held by pointer, for fields whose setters compare the list object itself.
+template <typename T>
+bool Convert(Element e, std::shared_ptr<QList<T>> &out)
+{
+    std::optional<QList<T>> list;
+    if (!Convert(e, list))
+        return false;
+    out = list ? std::make_shared<QList<T>>(std::move(*list)) : nullptr;
+    return true;
+}
+
+// ---- back to JSON -------------------------------------------------------------------------------
+inline QJsonValue ToJson(const QString &v) { return v.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(v); }
+inline QJsonValue ToJson(qint32 v) { return QJsonValue(v); }
+inline QJsonValue ToJson(double v) { return QJsonValue(v); }
+inline QJsonValue ToJson(float v) { return QJsonValue(double(v)); }
+inline QJsonValue ToJson(bool v) { return QJsonValue(v); }
+inline QJsonValue ToJson(const QJsonValue &v) { return v; }
+template <typename T>
+QJsonValue ToJson(const std::optional<T> &v);
+template <typename T>
+QJsonValue ToJson(const QList<T> &list);
+template <MappedRecord T>
+QJsonValue ToJson(const T &record);
+template <typename T>
+QJsonValue ToJson(const std::shared_ptr<T> &p);
+template <typename T>
+QJsonValue ToJson(const std::optional<T> &v)
+{
+    return v ? ToJson(*v) : QJsonValue(QJsonValue::Null);
+}
+template <typename T>
+QJsonValue ToJson(const QList<T> &list)
+{
+    QJsonArray array;
+    for (const auto &item : list)
+        array.append(ToJson(item));
+    return array;
+}
+template <MappedRecord T>
+QJsonValue ToJson(const T &record)
+{
+    return T::JsonMap().Dump(record);
+}
+template <typename T>
+QJsonValue ToJson(const std::shared_ptr<T> &p)
+{
+    return p ? ToJson(*p) : QJsonValue(QJsonValue::Null);
+}
+
+// A descriptor that stores straight into a member.
+template <auto Member>
+struct MemberOf;
+template <typename R, typename T, T R::*Member>
+struct MemberOf<Member>
+{
+    using Record = R;
+    static bool Read(R &record, Element e) { return Convert(e, record.*Member); }
+    static QJsonValue Dump(const R &record) { return ToJson(record.*Member); }
+};
+
+template <auto Member>
+constexpr FieldSpec<typename MemberOf<Member>::Record> Field(std::string_view key)
+{
+    return {key, &MemberOf<Member>::Read, &MemberOf<Member>::Dump};
+}
+
+// A descriptor whose reader has logic of its own (a setter's derivations); dumps the member.
+template <auto Member>
+constexpr FieldSpec<typename MemberOf<Member>::Record> Custom(std::string_view key,
+                                                            bool (*read)(typename MemberOf<Member>::Record &, Element))
+{
+    return {key, read, &MemberOf<Member>::Dump};
+}
+
+// Parses bytes with this thread's parser; the element stays valid until the next Parse on the thread.
+bool Parse(const QByteArray &json, Element &root);
+
+} // namespace jsonmap

@@ -1,0 +1,377 @@
+#include "StoredListXml.h"
+
+#include <QBuffer>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace StoredListXml {
+
+namespace {
+const QString &Ns()
+{
+    static const QString ns = QString::fromLatin1(ModelsNamespace);
+    return ns;
+}
+const QString &Xsi()
+{
+    static const QString ns = QString::fromLatin1(InstanceNamespace);
+    return ns;
+}
+
+void StartRoot(QXmlStreamWriter &w, const QString &root)
+{
+    w.writeStartElement(root);
+    w.writeDefaultNamespace(Ns());
+    w.writeNamespace(Xsi(), QStringLiteral("i"));
+}
+
+void WriteNil(QXmlStreamWriter &w, const QString &name)
+{
+    w.writeEmptyElement(name);
+    w.writeAttribute(Xsi(), QStringLiteral("nil"), QStringLiteral("true"));
+}
+
+void WriteText(QXmlStreamWriter &w, const QString &name, const QString &value)
+{
+    if (value.isNull()) {
+        WriteNil(w, name);
+        return;
+    }
+    w.writeStartElement(name);
+    w.writeCharacters(value);
+    w.writeEndElement();
+}
+
+void WriteBool(QXmlStreamWriter &w, const QString &name, bool value)
+{
+    w.writeTextElement(name, value ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void WriteInt(QXmlStreamWriter &w, const QString &name, qint32 value)
+{
+    w.writeTextElement(name, QString::number(value));
+}
+
+bool Finish(QIODevice &device, QXmlStreamWriter &w)
+{
+    w.writeEndElement();
+    return !w.hasError();
+}
+
+// ---- reading ----
+
+bool IsNil(const QXmlStreamReader &r)
+{
+    const QStringView nil = r.attributes().value(Xsi(), QStringLiteral("nil"));
+    const QStringView trimmed = nil.trimmed();
+    return trimmed == u"true" || trimmed == u"1";
+}
+
+// Moves to the next child element of the current element; false at its end tag or on an error
+// (stray text, a DTD, bad XML). Whitespace, comments and processing instructions are passed over.
+bool NextChild(QXmlStreamReader &r, bool &failed)
+{
+    while (!r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::StartElement:
+            return true;
+        case QXmlStreamReader::EndElement:
+            return false;
+        case QXmlStreamReader::Characters:
+            if (!r.isWhitespace()) {
+                failed = true;
+                return false;
+            }
+            break;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+            break;
+        default:
+            failed = true;
+            return false;
+        }
+    }
+    failed = true;
+    return false;
+}
+
+// Text of an element without child elements; null with `failed` on an error.
+QString ElementText(QXmlStreamReader &r, bool &failed)
+{
+    QString text = r.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+    if (r.hasError()) {
+        failed = true;
+        return {};
+    }
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+bool ParseBool(QStringView text, bool &out)
+{
+    const QStringView t = text.trimmed();
+    if (t == u"true" || t == u"1")
+        out = true;
+    else if (t == u"false" || t == u"0")
+        out = false;
+    else
+        return false;
+    return true;
+}
+
+bool ParseInt(QStringView text, qint32 &out)
+{
+    QStringView t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    // xs:int: optional sign, decimal digits only.
+    qsizetype start = (t.front() == u'+' || t.front() == u'-') ? 1 : 0;
+    if (start == t.size())
+        return false;
+    for (qsizetype i = start; i < t.size(); ++i) {
+        if (t[i] < u'0' || t[i] > u'9')
+            return false;
+    }
+    bool ok = false;
+    const qint64 value = (t.front() == u'+' ? t.mid(1) : t).toLongLong(&ok);
+    if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        return false;
+    out = qint32(value);
+    return true;
+}
+
+enum class Kind { Text, Bool, Int };
+
+template <typename R>
+struct Property
+{
+    const char16_t *name;
+    Kind kind;
+    // One of the three, by kind.
+    void (*setText)(R &, const QString &);
+    void (*setBool)(R &, bool);
+    void (*setInt)(R &, qint32);
+};
+
+// Reads the entry the reader stands on into `record`, matching children against the properties in
+// their written order: each child is looked for only among the properties after the last matched.
+template <typename R, size_t N>
+bool ReadEntry(QXmlStreamReader &r, R &record, const Property<R> (&props)[N])
+{
+    size_t next = 0;
+    bool failed = false;
+    while (NextChild(r, failed)) {
+        size_t found = N;
+        if (r.namespaceUri() == Ns()) {
+            for (size_t i = next; i < N; ++i) {
+                if (r.name() == QStringView(props[i].name)) {
+                    found = i;
+                    break;
+                }
+            }
+        }
+        if (found == N) {
+            r.skipCurrentElement();
+            continue;
+        }
+        const Property<R> &p = props[found];
+        next = found + 1;
+        const bool nil = IsNil(r);
+        if (p.kind == Kind::Text) {
+            if (nil) {
+                r.skipCurrentElement();
+                p.setText(record, QString());
+            } else {
+                const QString text = ElementText(r, failed);
+                if (failed)
+                    return false;
+                p.setText(record, text);
+            }
+            continue;
+        }
+        if (nil)
+            return false;
+        const QString text = ElementText(r, failed);
+        if (failed)
+            return false;
+        if (p.kind == Kind::Bool) {
+            bool v = false;
+            if (!ParseBool(text, v))
+                return false;
+            p.setBool(record, v);
+        } else {
+            qint32 v = 0;
+            if (!ParseInt(text, v))
+                return false;
+            p.setInt(record, v);
+        }
+    }
+    return !failed && !r.hasError();
+}
+
+const Property<SubRedditInfo> kInfoProps[] = {
+    {u"Description", Kind::Text, [](SubRedditInfo &s, const QString &v) { s.setDescription(v); }, nullptr, nullptr},
+    {u"Favorite", Kind::Bool, nullptr, [](SubRedditInfo &s, bool v) { s.setFavorite(v); }, nullptr},
+    {u"ID", Kind::Text, [](SubRedditInfo &s, const QString &v) { s.setID(v); }, nullptr, nullptr},
+    {u"IconImage", Kind::Text, [](SubRedditInfo &s, const QString &v) { s.setIconImage(v); }, nullptr, nullptr},
+    {u"IsMulti", Kind::Bool, nullptr, [](SubRedditInfo &s, bool v) { s.setIsMulti(v); }, nullptr},
+    {u"Name", Kind::Text, [](SubRedditInfo &s, const QString &v) { s.setName(v); }, nullptr, nullptr},
+    {u"Url", Kind::Text, [](SubRedditInfo &s, const QString &v) { s.setUrl(v); }, nullptr, nullptr},
+    {u"alwaysTopOfList", Kind::Bool, nullptr, [](SubRedditInfo &s, bool v) { s.setAlwaysTopOfList(v); }, nullptr},
+};
+
+const Property<ViewedPostModel> kViewedProps[] = {
+    {u"Article", Kind::Text, [](ViewedPostModel &m, const QString &v) { m.Article = v; }, nullptr, nullptr},
+    {u"CommentCount", Kind::Int, nullptr, nullptr, [](ViewedPostModel &m, qint32 v) { m.CommentCount = v; }},
+    {u"ViewedTimestamp", Kind::Text, [](ViewedPostModel &m, const QString &v) { m.ViewedTimestamp = v; }, nullptr, nullptr},
+};
+
+// Walks the root's children: entries of the item name are read, anything else is skipped.
+template <typename Entry, typename ReadOne>
+bool ReadDocument(QXmlStreamReader &r, const QString &rootName, const QString &itemName, ReadOne readOne)
+{
+    r.setNamespaceProcessing(true);
+    bool failed = false;
+    if (!NextChild(r, failed) || r.name() != rootName || r.namespaceUri() != Ns())
+        return false;
+    while (NextChild(r, failed)) {
+        if (r.name() != itemName || r.namespaceUri() != Ns()) {
+            r.skipCurrentElement();
+            continue;
+        }
+        if (!readOne(r))
+            return false;
+    }
+    if (failed || r.hasError())
+        return false;
+    // Only whitespace and comments may follow the root.
+    while (!r.atEnd()) {
+        const auto token = r.readNext();
+        if (token == QXmlStreamReader::EndDocument || token == QXmlStreamReader::Invalid)
+            break;
+        if (token == QXmlStreamReader::Characters && !r.isWhitespace())
+            return false;
+    }
+    return !r.hasError();
+}
+} // namespace
+
+bool Write(QIODevice &device, const SubRedditInfoList &list)
+{
+    QXmlStreamWriter w(&device);
+    StartRoot(w, QStringLiteral("ArrayOfSubRedditInfo"));
+    for (const auto &info : list) {
+        if (!info) {
+            WriteNil(w, QStringLiteral("SubRedditInfo"));
+            continue;
+        }
+        w.writeStartElement(QStringLiteral("SubRedditInfo"));
+        WriteText(w, QStringLiteral("Description"), info->Description());
+        WriteBool(w, QStringLiteral("Favorite"), info->Favorite());
+        WriteText(w, QStringLiteral("ID"), info->ID());
+        WriteText(w, QStringLiteral("IconImage"), info->IconImage());
+        WriteBool(w, QStringLiteral("IsMulti"), info->IsMulti());
+        WriteText(w, QStringLiteral("Name"), info->Name());
+        WriteText(w, QStringLiteral("Url"), info->Url());
+        WriteBool(w, QStringLiteral("alwaysTopOfList"), info->alwaysTopOfList());
+        w.writeEndElement();
+    }
+    return Finish(device, w);
+}
+
+bool Write(QIODevice &device, const ViewedPostList &list)
+{
+    QXmlStreamWriter w(&device);
+    StartRoot(w, QStringLiteral("ArrayOfViewedPostModel"));
+    for (const auto &entry : list) {
+        if (!entry) {
+            WriteNil(w, QStringLiteral("ViewedPostModel"));
+            continue;
+        }
+        w.writeStartElement(QStringLiteral("ViewedPostModel"));
+        WriteText(w, QStringLiteral("Article"), entry->Article);
+        WriteInt(w, QStringLiteral("CommentCount"), entry->CommentCount);
+        WriteText(w, QStringLiteral("ViewedTimestamp"), entry->ViewedTimestamp);
+        w.writeEndElement();
+    }
+    return Finish(device, w);
+}
+
+QByteArray ToBytes(const SubRedditInfoList &list)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Write(buffer, list);
+    return bytes;
+}
+
+QByteArray ToBytes(const ViewedPostList &list)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Write(buffer, list);
+    return bytes;
+}
+
+std::optional<SubRedditInfoList> ReadSubRedditInfoList(QIODevice &device)
+{
+    QXmlStreamReader r(&device);
+    SubRedditInfoList list;
+    const bool ok = ReadDocument<SubRedditInfo>(r, QStringLiteral("ArrayOfSubRedditInfo"), QStringLiteral("SubRedditInfo"),
+                                                [&](QXmlStreamReader &reader) {
+                                                    if (IsNil(reader)) {
+                                                        reader.skipCurrentElement();
+                                                        list.append(nullptr);
+                                                        return !reader.hasError();
+                                                    }
+                                                    auto info = std::make_shared<SubRedditInfo>();
+                                                    if (!ReadEntry(reader, *info, kInfoProps))
+                                                        return false;
+                                                    list.append(std::move(info));
+                                                    return true;
+                                                });
+    if (!ok)
+        return std::nullopt;
+    return list;
+}
+
+std::optional<ViewedPostList> ReadViewedPostList(QIODevice &device)
+{
+    QXmlStreamReader r(&device);
+    ViewedPostList list;
+    const bool ok = ReadDocument<ViewedPostModel>(r, QStringLiteral("ArrayOfViewedPostModel"), QStringLiteral("ViewedPostModel"),
+                                                  [&](QXmlStreamReader &reader) {
+                                                      if (IsNil(reader)) {
+                                                          reader.skipCurrentElement();
+                                                          list.append(std::nullopt);
+                                                          return !reader.hasError();
+                                                      }
+                                                      ViewedPostModel entry;
+                                                      if (!ReadEntry(reader, entry, kViewedProps))
+                                                          return false;
+                                                      list.append(std::move(entry));
+                                                      return true;
+                                                  });
+    if (!ok)
+        return std::nullopt;
+    return list;
+}
+
+std::optional<SubRedditInfoList> ReadSubRedditInfoList(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadSubRedditInfoList(buffer);
+}
+
+std::optional<ViewedPostList> ReadViewedPostList(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadViewedPostList(buffer);
+}
+
+} // namespace StoredListXml

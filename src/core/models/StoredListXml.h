@@ -1,0 +1,34 @@
+#pragma once
+// The stored-list document: a whole list of SubRedditInfo or ViewedPostModel as data-contract XML,
+// written byte for byte as the older files are, so files written before stay readable.
+#include "ViewRecords.h"
+
+#include <QIODevice>
+#include <QList>
+#include <memory>
+#include <optional>
+
+namespace StoredListXml {
+
+// The models namespace every element is in, and the schema-instance namespace of "i:nil".
+inline constexpr char ModelsNamespace[] = "http://schemas.datacontract.org/2004/07/Brindlecap.Models";
+inline constexpr char InstanceNamespace[] = "http://www.w3.org/2001/XMLSchema-instance";
+
+// A null pointer / none is an absent entry (written with i:nil="true").
+using SubRedditInfoList = QList<std::shared_ptr<SubRedditInfo>>;
+using ViewedPostList = QList<std::optional<ViewedPostModel>>;
+
+// Write the whole document; false only when the device fails. The device stays open.
+bool Write(QIODevice &device, const SubRedditInfoList &list);
+bool Write(QIODevice &device, const ViewedPostList &list);
+QByteArray ToBytes(const SubRedditInfoList &list);
+QByteArray ToBytes(const ViewedPostList &list);
+
+// Read one whole document; none when it is not well-formed, has another root, holds stray text or
+// a bad or nil boolean or number.
+std::optional<SubRedditInfoList> ReadSubRedditInfoList(QIODevice &device);
+std::optional<ViewedPostList> ReadViewedPostList(QIODevice &device);
+std::optional<SubRedditInfoList> ReadSubRedditInfoList(const QByteArray &bytes);
+std::optional<ViewedPostList> ReadViewedPostList(const QByteArray &bytes);
+
+} // namespace StoredListXml
