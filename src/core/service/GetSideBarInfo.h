@@ -1,0 +1,13 @@
+#pragma once
+#include "ServiceRecords.h"
+#include "ViewRecords.h"
+
+#include <QCoroTask>
+#include <memory>
+
+// A subreddit's about record for the side bar; an empty record (no data) when it cannot be read.
+class GetSideBarInfo
+{
+public:
+    static QCoro::Task<SideBar::SubInfo> Load(std::shared_ptr<SubRedditInfo> sub);
+};

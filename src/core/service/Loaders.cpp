@@ -1,0 +1,180 @@
+// The listing, side-bar and subreddit-list loaders: build the path, read it, parse on the pool.
+#include "GetSideBarInfo.h"
+#include "GetSubRedditPosts.h"
+#include "GetSubReddits.h"
+
+#include "App.h"
+#include "RecordReaders.h"
+#include "RedditAPICalls.h"
+#include "ServiceLog.h"
+
+#include <QCoroFuture>
+#include <QSet>
+#include <QtConcurrent>
+
+namespace {
+const QString kFailed = QStringLiteral("Failed");
+
+struct Sort {
+    QString sort;
+    QString window; // null: no time window
+};
+
+Sort SplitSort(const QString &currentSort)
+{
+    if (!currentSort.contains(QLatin1Char('*')))
+        return {currentSort, QString()};
+    const QStringList parts = currentSort.split(QLatin1Char('*'));
+    return {parts.value(0), parts.value(1, QStringLiteral(""))};
+}
+
+QString WithoutTrailingSlashes(QString url)
+{
+    while (url.endsWith(QLatin1Char('/')))
+        url.chop(1);
+    return url;
+}
+
+// Parses a listing reply on the thread pool; none when it is not a listing-shaped JSON object.
+QCoro::Task<std::optional<SubRedditPostsModel::SubPosts>> ParseListing(QString reply)
+{
+    auto parsed = QtConcurrent::run([bytes = reply.toUtf8()] {
+        auto posts = RecordReaders::ReadListing(bytes);
+        if (!posts)
+            qCInfo(lcService) << "listing reply not read:" << RecordReaders::LastError();
+        return posts;
+    });
+    co_return co_await parsed;
+}
+
+// A null path (no subreddit given) fails like an unreadable reply.
+QCoro::Task<SubRedditPostsModel::SubPosts> LoadListing(QString path)
+{
+    QString reply = kFailed;
+    if (!path.isNull()) {
+        auto read = RedditAPICalls::GetAsync(path);
+        reply = co_await std::move(read);
+    }
+    if (reply != kFailed) {
+        auto parse = ParseListing(reply);
+        auto posts = co_await std::move(parse);
+        if (posts)
+            co_return std::move(*posts);
+    }
+    auto shown = App::ShowDialog(QStringLiteral("Error loading posts."));
+    co_await std::move(shown);
+    co_return SubRedditPostsModel::SubPosts{};
+}
+} // namespace
+
+QCoro::Task<SubRedditPostsModel::SubPosts> GetSubRedditPosts::Load(std::shared_ptr<SubRedditInfo> sub, QString currentSort)
+{
+    const Sort sort = SplitSort(currentSort);
+    const QString query = sort.window.isNull() ? QString()
+                                               : QStringLiteral("?sort=") + sort.sort + QStringLiteral("&t=") + sort.window;
+    if (!sub)
+        return LoadListing(QString());
+    return LoadListing(WithoutTrailingSlashes(sub->Url()) + QLatin1Char('/') + sort.sort + QStringLiteral(".json") + query);
+}
+
+QCoro::Task<SubRedditPostsModel::SubPosts> GetSubRedditPosts::LoadMore(std::shared_ptr<SubRedditInfo> sub, QString currentSort,
+                                                                       QString parameters)
+{
+    const Sort sort = SplitSort(currentSort);
+    const QString sortText = sort.window.isNull()
+        ? QString()
+        : QStringLiteral("&sort=") + sort.sort + QStringLiteral("&t=") + sort.window;
+    if (!sub)
+        return LoadListing(QString());
+    QString path = WithoutTrailingSlashes(sub->Url()) + QLatin1Char('/') + sort.sort + QStringLiteral("/.json") + parameters + sortText;
+    path.remove(QStringLiteral("frontpage"));
+    return LoadListing(path);
+}
+
+QCoro::Task<SideBar::SubInfo> GetSideBarInfo::Load(std::shared_ptr<SubRedditInfo> sub)
+{
+    if (!sub)
+        co_return SideBar::SubInfo{};
+    const QString name = sub->Name();
+    if (name == QLatin1String("frontpage") || name == QLatin1String("all") || name == QLatin1String("saved")) {
+        SideBar::SubInfo pseudo;
+        pseudo.data = std::make_shared<SideBar::Data>();
+        pseudo.data->setDisplay_name(name);
+        co_return pseudo;
+    }
+    auto read = RedditAPICalls::GetAsync(QStringLiteral("/r/") + name + QStringLiteral("/about.json"));
+    const QString reply = co_await std::move(read);
+    if (reply == kFailed)
+        co_return SideBar::SubInfo{};
+    auto parsed = QtConcurrent::run([bytes = reply.toUtf8()] {
+        auto about = RecordReaders::ReadSideBar(bytes);
+        if (about)
+            RecordReaders::MoveToUiThread(*about);
+        else
+            qCInfo(lcService) << "about reply not read:" << RecordReaders::LastError();
+        return about;
+    });
+    auto about = co_await parsed;
+    if (!about)
+        co_return SideBar::SubInfo{};
+    co_return std::move(*about);
+}
+
+QCoro::Task<std::optional<GetSubReddits::List>> GetSubReddits::GetSubList()
+{
+    const QString basePath = App::AccountName ? QStringLiteral("/subreddits/mine/subscriber.json")
+                                              : QStringLiteral("/subreddits/default.json");
+    List list;
+    QString pageSuffix;
+    QSet<QString> cursorsSeen;
+    bool failed = false;
+    for (;;) {
+        auto read = RedditAPICalls::GetAsync(basePath + pageSuffix);
+        const QString reply = co_await std::move(read);
+        if (reply == kFailed) {
+            failed = true;
+            break;
+        }
+        auto parsed = QtConcurrent::run([bytes = reply.toUtf8()] {
+            auto page = RecordReaders::ReadSubRedditList(bytes);
+            if (!page)
+                qCInfo(lcService) << "subreddit list page not read:" << RecordReaders::LastError();
+            return page;
+        });
+        const auto page = co_await parsed;
+        if (!page || !page->data || !page->data->children) {
+            failed = true;
+            break;
+        }
+        for (const auto &child : *page->data->children) {
+            if (!child.data) {
+                failed = true;
+                break;
+            }
+            const Models::Data1 &d = *child.data;
+            auto info = std::make_shared<SubRedditInfo>();
+            info->setName(d.display_name);
+            info->setDescription(d.title);
+            info->setIconImage(!d.icon_img.isEmpty() ? d.icon_img : d.header_img);
+            info->setID(d.id);
+            info->setUrl(d.url);
+            info->setAlwaysTopOfList(false);
+            info->setFavorite(false);
+            list.append(std::move(info));
+        }
+        if (failed)
+            break;
+        const QString after = page->data->after;
+        // A cursor met before would walk the same pages forever.
+        if (after.isEmpty() || cursorsSeen.contains(after))
+            break;
+        cursorsSeen.insert(after);
+        pageSuffix = QStringLiteral("?count=%1&&after=").arg(list.size()) + after;
+    }
+    if (failed) {
+        auto shown = App::ShowDialog(QStringLiteral("Error loading subreddits, please check your connection."));
+        co_await std::move(shown);
+        co_return std::nullopt;
+    }
+    co_return list;
+}
