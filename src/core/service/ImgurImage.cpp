@@ -1,0 +1,72 @@
+#include "ImgurImage.h"
+
+#include "App.h"
+#include "ServiceHosts.h"
+#include "ServiceLog.h"
+#include "ServiceNetwork.h"
+#include "platform/FilePicker.h"
+
+#include <QCoroFuture>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QtConcurrent>
+
+namespace {
+const QString kError = QStringLiteral("Error");
+
+QCoro::Task<QString> UploadFailed()
+{
+    auto shown = App::ShowDialog(QStringLiteral("An error occured during upload."));
+    co_await std::move(shown);
+    co_return kError;
+}
+} // namespace
+
+QByteArray ImgurImage::ImgurFile::ToJson() const
+{
+    // QJsonObject keeps its keys sorted, which puts "image" before "type" as the host expects.
+    const QJsonObject body{{QStringLiteral("image"), QString::fromLatin1(image.toBase64())}, {QStringLiteral("type"), type}};
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}
+
+QCoro::Task<QString> ImgurImage::SelectAndUploadImage()
+{
+    auto picking = platform::FilePicker::Instance().PickSingleFileAsync(
+        {QStringLiteral(".jpg"), QStringLiteral(".png")}, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    const std::optional<QString> picked = co_await std::move(picking);
+    if (!picked)
+        co_return kError;
+
+    ImgurFile file;
+    bool readable = false;
+    {
+        QFile stream(*picked);
+        readable = stream.open(QIODevice::ReadOnly);
+        if (readable)
+            file.image = stream.readAll();
+    }
+    if (!readable) {
+        qCInfo(lcService) << "upload: the picked file cannot be read";
+        auto failed = UploadFailed();
+        co_return co_await std::move(failed);
+    }
+    auto serialised = QtConcurrent::run([file = std::move(file)] { return file.ToJson(); });
+    const QByteArray body = co_await serialised;
+
+    const QUrl url(ServiceHosts::ImageHost() + QStringLiteral("/3/image"));
+    QNetworkRequest request = service::NewRequest(url);
+    request.setRawHeader("Authorization", "Client-ID " + ServiceHosts::ImageHostClientId().toLatin1());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
+    auto sent = service::SendAsync(request, body);
+    const service::Reply reply = co_await std::move(sent);
+    // The status is not looked at: an error reply that is still a JSON object has no link.
+    const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
+    if (!reply.transferred || !doc.isObject()) {
+        auto failed = UploadFailed();
+        co_return co_await std::move(failed);
+    }
+    const QJsonValue link = doc.object().value(QLatin1String("data")).toObject().value(QLatin1String("link"));
+    co_return link.isString() ? link.toString() : QString();
+}
