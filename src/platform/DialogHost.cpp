@@ -1,6 +1,7 @@
 #include "DialogHost.h"
 
 #include <QCoroSignal>
+#include <QJSEngine>
 #include <QVariantMap>
 
 namespace platform {
@@ -9,6 +10,12 @@ DialogHost &DialogHost::Instance()
 {
     static DialogHost host;
     return host;
+}
+
+DialogHost *DialogHost::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&Instance(), QJSEngine::CppOwnership);
+    return &Instance();
 }
 
 QCoro::Task<int> DialogHost::ShowAsync(QString title, QString content, QStringList commands, int dismissIndex, int *idOut)

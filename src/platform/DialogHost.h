@@ -4,6 +4,10 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
 
 namespace platform {
 
@@ -12,11 +16,14 @@ namespace platform {
 class DialogHost : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QVariantList openDialogs READ OpenDialogs NOTIFY OpenDialogsChanged)
 public:
     static constexpr int Cancelled = -1;
 
     static DialogHost &Instance();
+    static DialogHost *create(QQmlEngine *, QJSEngine *);
 
     // Completes with the index of the chosen command, `dismissIndex` when the user dismisses the
     // dialog (Escape, closing it; also the one button of a dialog without commands), or Cancelled

@@ -8,12 +8,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <memory>
 #include <qt6keychain/keychain.h>
 
 namespace platform {
 namespace {
 const QString kService = QStringLiteral("brindlecap");
 const QStringList kSecretKeys = {QStringLiteral("AccessToken"), QStringLiteral("RefreshToken")};
+
+struct JobDeleter {
+    void operator()(QKeychain::Job *job) const { job->deleteLater(); }
+};
 
 bool IsBackendFailure(QKeychain::Error error)
 {
@@ -57,12 +62,13 @@ void SecretStore::UseFileBackend()
 
 QCoro::Task<std::optional<QString>> SecretStore::KeyringReadAsync(QString key, bool *backendFailed)
 {
-    auto *job = new QKeychain::ReadPasswordJob(kService);
-    job->setAutoDelete(true);
+    // Owned here: the job must outlive the signal that resumes us.
+    std::unique_ptr<QKeychain::ReadPasswordJob, JobDeleter> job(new QKeychain::ReadPasswordJob(kService));
+    job->setAutoDelete(false);
     job->setInsecureFallback(false);
     job->setKey(key);
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    co_await qCoro(job.get(), &QKeychain::Job::finished);
     const auto error = job->error();
     if (error == QKeychain::NoError)
         co_return job->textData();
@@ -73,19 +79,19 @@ QCoro::Task<std::optional<QString>> SecretStore::KeyringReadAsync(QString key, b
 
 QCoro::Task<bool> SecretStore::KeyringWriteAsync(Op op, QString key, QString value)
 {
-    QKeychain::Job *job = nullptr;
+    std::unique_ptr<QKeychain::Job, JobDeleter> job;
     if (op == Op::Write) {
         auto *write = new QKeychain::WritePasswordJob(kService);
         write->setTextData(value);
-        job = write;
+        job.reset(write);
     } else {
-        job = new QKeychain::DeletePasswordJob(kService);
+        job.reset(new QKeychain::DeletePasswordJob(kService));
     }
-    job->setAutoDelete(true);
+    job->setAutoDelete(false);
     job->setInsecureFallback(false);
     job->setKey(key);
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    co_await qCoro(job.get(), &QKeychain::Job::finished);
     const auto error = job->error();
     co_return error == QKeychain::NoError || (op == Op::Remove && error == QKeychain::EntryNotFound)
         || !IsBackendFailure(error);

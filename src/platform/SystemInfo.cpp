@@ -1,5 +1,7 @@
 #include "SystemInfo.h"
 
+#include <optional>
+
 namespace platform {
 namespace {
 QString &Family()
@@ -9,9 +11,22 @@ QString &Family()
 }
 } // namespace
 
+std::optional<PackageVersion> &Override()
+{
+    static std::optional<PackageVersion> version;
+    return version;
+}
+
 PackageVersion CurrentPackageVersion()
 {
+    if (Override())
+        return *Override();
     return {BRINDLECAP_VERSION_MAJOR, BRINDLECAP_VERSION_MINOR, BRINDLECAP_VERSION_BUILD, BRINDLECAP_VERSION_REVISION};
+}
+
+void OverridePackageVersion(const PackageVersion &version)
+{
+    Override() = version;
 }
 
 QString DeviceFamily()

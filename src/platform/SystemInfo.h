@@ -8,6 +8,8 @@ struct PackageVersion {
 };
 // From the CMake project version.
 PackageVersion CurrentPackageVersion();
+// Replaces the reported version (tests of the first-run migration).
+void OverridePackageVersion(const PackageVersion &version);
 
 // "Windows.Desktop" on this platform; the phone and Xbox branches stay reachable for tests.
 QString DeviceFamily();

@@ -76,12 +76,18 @@ signals:
     void ShowUpdateNotesChanged();
     void AllowJavaScriptChanged();
 
+public:
+    // Strips a leading "brindlecap:" or "reddit:" and completes "//host/..." with "https:".
+    static QString RewriteProtocolLink(const QString &link);
+
 private:
     void RunStartUpSteps();
+    void ActivateWindow();
     void NotificationTail();
     void EnsureWindow();
     QCoro::Task<> ShowPendingNotices();
 
     QQmlEngine *m_engine = nullptr;
     QQuickWindow *m_window = nullptr;
+    bool m_noticesHooked = false;
 };

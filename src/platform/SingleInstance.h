@@ -1,0 +1,50 @@
+#pragma once
+#include "Activation.h"
+
+#include <QObject>
+#include <QString>
+
+namespace platform {
+
+// One running app per user session: the first process owns a name on the session bus; a later
+// start hands its activation to it and exits.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.brindlecap.Activation")
+public:
+    static constexpr const char *ServiceName = "org.brindlecap.Brindlecap";
+    static constexpr const char *ObjectPath = "/org/brindlecap/Activation";
+
+    explicit SingleInstance(QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when this process now owns the name (or there is no session bus to share).
+    bool Register();
+    // Hands the activation to the process that owns the name; true when it accepted.
+    static bool Forward(const IActivatedEventArgs &args);
+
+    static QString KindText(ActivationKind kind);
+    static IActivatedEventArgs FromWire(const QString &kind, const QString &value);
+
+public slots:
+    // Called over the bus by a later start.
+    Q_SCRIPTABLE void Activate(const QString &kind, const QString &value);
+
+signals:
+    void Activated(const platform::IActivatedEventArgs &args);
+
+private:
+    bool m_registered = false;
+};
+
+// Reads a command line: no argument is a launch; "brindlecap:..." or "reddit:..." a protocol
+// activation; "--toast=ARG" a toast activation.
+struct CommandLine {
+    bool IsLaunch = true;
+    LaunchActivatedEventArgs Launch;
+    IActivatedEventArgs Activation;
+};
+CommandLine ParseCommandLine(const QStringList &arguments);
+
+} // namespace platform
