@@ -4,11 +4,10 @@
 #include "BackgroundTasks.h"
 #include "ThemeAwareFrame.h"
 #include "platform/ApplicationData.h"
+#include "platform/Colors.h"
 #include "platform/SystemInfo.h"
 
-#include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QPalette>
 #include <QPointer>
 #include <exception>
 
@@ -41,11 +40,6 @@ bool IsDesktopOrXbox()
     return family == QLatin1String("Windows.Desktop") || family == QLatin1String("Windows.Xbox");
 }
 
-// The platform's accent: the palette's highlight colour.
-QColor SystemAccentColor()
-{
-    return QGuiApplication::palette().color(QPalette::Highlight);
-}
 } // namespace
 
 AppSettings::AppSettings(QObject *parent)
@@ -54,7 +48,7 @@ AppSettings::AppSettings(QObject *parent)
     SetMenuPositionOptions({QStringLiteral("Top"), QStringLiteral("Bottom")});
     SetThemeOptions({kDark, QStringLiteral("Light")});
     QList<AccentColorChoices> choices;
-    choices.append({QStringLiteral("System Accent Color"), SystemAccentColor()});
+    choices.append({QStringLiteral("System Accent Color"), platform::AppResources::Instance().SystemAccentColor()});
     for (const auto &named : NamedColors()) {
         if (named.Name != QLatin1String("Gold"))
             choices.append(named);
@@ -213,9 +207,9 @@ QCoro::Task<> AppSettings::GetSavedValues()
                  &AppSettings::AllowSwipeToVoteComments);
     } catch (const std::exception &error) {
         // The later options keep their initial values; the app goes on.
-        qCWarning(lcSettings) << "loading the settings stopped:" << error.what();
+        App::Current_UnhandledException(QStringLiteral("Loading the settings stopped: ") + QString::fromUtf8(error.what()));
     } catch (...) {
-        qCWarning(lcSettings) << "loading the settings stopped";
+        App::Current_UnhandledException(QStringLiteral("Loading the settings stopped."));
     }
     if (self)
         _loaded = true;
