@@ -3,6 +3,7 @@
 #include "SchedulerFixture.h"
 #include "ThemeAwareFrame.h"
 #include "platform/ApplicationData.h"
+#include "platform/Colors.h"
 #include "platform/Delay.h"
 
 #include <QCoroTimer>
@@ -122,8 +123,7 @@ TEST_F(AppSettingsTest, OptionListsAndColourChoices)
     // Every named colour has its web value; a typo in the table shows up here.
     for (qsizetype i = 1; i < choices.size(); ++i) {
         SCOPED_TRACE(choices[i].Name.toStdString());
-        const QColor expected = choices[i].Name == "Transparent" ? QColor::fromRgba(0x00FFFFFF) : QColor(choices[i].Name.toLower());
-        EXPECT_EQ(choices[i].Color, expected);
+        EXPECT_EQ(choices[i].Color, platform::ColorFromName(choices[i].Name));
     }
 }
 

@@ -31,7 +31,8 @@ protected:
 
     void TearDown() override
     {
-        platform::BackgroundScheduler::SetSystemctlRunner({});
+        // Back to the harness's stand-in, never to the real systemctl.
+        platform::BackgroundScheduler::SetSystemctlRunner([](QStringList) -> QCoro::Task<std::optional<int>> { co_return 0; });
         platform::BackgroundScheduler::SetAccessAnswer({});
         platform::SetDeviceFamily(QStringLiteral("Windows.Desktop"));
     }
