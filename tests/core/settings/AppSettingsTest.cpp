@@ -7,6 +7,9 @@
 #include "platform/Delay.h"
 
 #include <QCoroTimer>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
 #include <QSignalSpy>
 #include <memory>
 
@@ -367,4 +370,21 @@ TEST_F(AppSettingsTest, DestroyedWhileLoadingWaits)
     testsupport::WaitUntil([] { return false; }, std::chrono::milliseconds(50));
     EXPECT_TRUE(HasService("WallpaperLockscreenTask"));
     EXPECT_FALSE(Local().HasKey("ShowLiveTile"));
+}
+
+TEST_F(AppSettingsTest, MarkupReadsAndWritesTheProperties)
+{
+    // The settings page binds its controls two-way: the choices and the selection cross as gadgets.
+    auto settings = Load();
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty("settings", settings.get());
+    QQmlExpression read(engine.rootContext(), nullptr,
+                        "settings.ColorChoices.length + ' ' + settings.ColorChoices[24].Name + ' ' + settings.CommentSortOptions[4]");
+    EXPECT_EQ(read.evaluate().toString(), "141 DarkGoldenrod Old");
+    QQmlExpression write(engine.rootContext(), nullptr,
+                         "settings.SelectedColor = settings.ColorChoices[24]; settings.ShowClock = true; settings.SelectedColor.Name");
+    EXPECT_EQ(write.evaluate().toString(), "DarkGoldenrod");
+    EXPECT_FALSE(write.hasError()) << write.error().toString().toStdString();
+    EXPECT_EQ(Local().Lookup("AppAccentColor")->toString(), "DarkGoldenrod");
+    EXPECT_EQ(Local().Lookup("ShowClock")->toBool(), true);
 }
