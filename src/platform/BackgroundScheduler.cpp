@@ -100,17 +100,22 @@ bool IsPlainEntryPoint(const QString &entryPoint)
     return pattern.match(entryPoint).hasMatch();
 }
 
-// One word of a systemd command line: quoted, with the characters systemd would expand escaped.
-QString SystemdWord(const QString &text)
+// The program as the first word of a systemd command line: quoted, "%" doubled (specifiers). The
+// first word is not expanded further; systemd refuses quotes, backslashes and control characters
+// in it, so such a path is refused here too.
+bool IsWritableExecutable(const QString &path)
 {
-    QString quoted;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
-            quoted += QLatin1Char('\\');
-        quoted += c;
-        if (c == QLatin1Char('%') || c == QLatin1Char('$'))
-            quoted += c;
+    for (const QChar c : path) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
     }
+    return QDir::isAbsolutePath(path);
+}
+
+QString SystemdExecutable(const QString &path)
+{
+    QString quoted = path;
+    quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
@@ -124,15 +129,6 @@ QString DBusWord(const QString &text)
         quoted += c;
     }
     return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-bool HasControlCharacter(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control)
-            return true;
-    }
-    return false;
 }
 
 void WriteWhole(const QString &path, const QString &content)
@@ -274,8 +270,9 @@ QCoro::Task<BackgroundTaskRegistration> BackgroundTaskBuilder::Register() const
         throw std::invalid_argument("A time trigger needs a period.");
 
     const QString program = BackgroundScheduler::BackgroundProgram();
-    if (HasControlCharacter(program))
-        throw std::invalid_argument("The background program's path cannot be written into a unit.");
+    if (!IsWritableExecutable(program))
+        throw std::invalid_argument(
+            QStringLiteral("The background program's path cannot be written into a unit: %1").arg(program).toStdString());
     const QString folder = BackgroundScheduler::UnitFolder();
     const QString serviceUnit = BackgroundScheduler::ServiceUnitName(name);
     const QString timerUnit = BackgroundScheduler::TimerUnitName(name);
@@ -290,8 +287,8 @@ QCoro::Task<BackgroundTaskRegistration> BackgroundTaskBuilder::Register() const
         service += QStringLiteral("Type=dbus\nBusName=%1\n").arg(BackgroundScheduler::BusName(name));
     }
     if (needsInternet)
-        service += QStringLiteral("ExecCondition=%1 --network-available\n").arg(SystemdWord(program));
-    service += QStringLiteral("ExecStart=%1 %2\n").arg(SystemdWord(program), name);
+        service += QStringLiteral("ExecCondition=%1 --network-available\n").arg(SystemdExecutable(program));
+    service += QStringLiteral("ExecStart=%1 %2\n").arg(SystemdExecutable(program), name);
 
     // The trigger files first, the service file last: a half-written registration never counts.
     if (time) {

@@ -156,6 +156,8 @@ QCoro::Task<> AppSettings::GetSavedValues()
             }
         } catch (const std::exception &error) {
             qCWarning(lcSettings) << "accent colour not restored:" << error.what();
+        } catch (...) {
+            qCWarning(lcSettings) << "accent colour not restored";
         }
         LoadBool("IsJavaScriptEnabled", false, &AppSettings::SetIsJavaScriptEnabled, &AppSettings::IsJavaScriptEnabled);
         App::SetAllowJavaScript(_isJavaScriptEnabled);
@@ -182,6 +184,8 @@ QCoro::Task<> AppSettings::GetSavedValues()
             }
         } catch (const std::exception &error) {
             qCWarning(lcSettings) << "background tasks not set up:" << error.what();
+        } catch (...) {
+            qCWarning(lcSettings) << "background tasks not set up";
         }
         if (!self)
             co_return;

@@ -2,6 +2,8 @@
 #include "SchedulerFixture.h"
 #include "platform/Notices.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -189,7 +191,7 @@ TEST_F(BackgroundTasksTest, RealSystemctlGetsAnArgumentListAndQuotedPaths)
     // A stand-in systemctl and background program on PATH, in a folder whose name systemd would
     // otherwise expand or split.
     QTemporaryDir dir;
-    const QString bin = dir.path() + QStringLiteral("/odd dir %h $HOME \"q\"");
+    const QString bin = dir.path() + QStringLiteral("/odd dir %h $HOME;");
     QDir().mkpath(bin);
     const QString log = dir.path() + QStringLiteral("/calls");
     WriteFile(bin + "/systemctl", QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\" >> '%1'; done\necho >> '%1'\n")
@@ -208,13 +210,52 @@ TEST_F(BackgroundTasksTest, RealSystemctlGetsAnArgumentListAndQuotedPaths)
     builder.SetTrigger(platform::TimeTrigger{15, false});
     builder.AddCondition(platform::SystemConditionType::InternetAvailable);
     EXPECT_NO_THROW(testsupport::Run(builder.Register()));
+
+    // systemd refuses quotes in a program's path: refused before anything is written.
+    const QString quotedBin = dir.path() + QStringLiteral("/it's");
+    QDir().mkpath(quotedBin);
+    QFile::copy(bin + "/brindlecap-background", quotedBin + "/brindlecap-background");
+    qputenv("PATH", quotedBin.toUtf8());
+    builder.Name = "LiveTileTask";
+    EXPECT_THROW(testsupport::Run(builder.Register()), std::invalid_argument);
+    EXPECT_FALSE(HasService("LiveTileTask"));
+    EXPECT_FALSE(QFile::exists(UnitPath("brindlecap-LiveTileTask.timer")));
     qputenv("PATH", oldPath);
 
     EXPECT_EQ(Read(log), "[--user][daemon-reload]\n[--user][enable][--now][brindlecap-CheckMessages.timer]\n");
     const QString service = Read(UnitPath("brindlecap-CheckMessages.service"));
-    const QString quoted = QStringLiteral("\"%1/odd dir %%h $$HOME \\\"q\\\"/brindlecap-background\"").arg(dir.path());
+    // Only "%" is special in the program word; "$" and ";" stay as they are inside the quotes.
+    const QString quoted = QStringLiteral("\"%1/odd dir %%h $HOME;/brindlecap-background\"").arg(dir.path());
     EXPECT_TRUE(service.contains("\nExecStart=" + quoted + " CheckMessages\n")) << service.toStdString();
     EXPECT_TRUE(service.contains("\nExecCondition=" + quoted + " --network-available\n"));
+}
+
+TEST_F(BackgroundTasksTest, UnitsPassSystemdsOwnCheck)
+{
+    const QString analyze = QStandardPaths::findExecutable("systemd-analyze");
+    if (analyze.isEmpty())
+        GTEST_SKIP() << "systemd-analyze is not installed";
+    // verify wants the program to exist; it checks the files offline, without any manager.
+    QTemporaryDir dir;
+    WriteFile(dir.path() + "/brindlecap-background", "#!/bin/sh\n");
+    QFile::setPermissions(dir.path() + "/brindlecap-background", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", dir.path().toUtf8() + ":" + oldPath);
+    testsupport::Run(BackgroundTasks::SetUp());
+    qputenv("PATH", oldPath);
+
+    QStringList arguments{"verify", "--man=no"};
+    const QDir units(scheduler::UnitFolder());
+    for (const QString &file : units.entryList({"brindlecap-*"}, QDir::Files))
+        arguments << units.filePath(file);
+    ASSERT_EQ(arguments.size(), 2 + 8);
+    QProcess verify;
+    verify.setProcessChannelMode(QProcess::MergedChannels);
+    verify.start(analyze, arguments);
+    ASSERT_TRUE(verify.waitForFinished(60000));
+    const QString output = QString::fromUtf8(verify.readAll());
+    EXPECT_EQ(verify.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.trimmed().isEmpty()) << output.toStdString();
 }
 
 TEST_F(BackgroundTasksTest, BuilderRefusesWhatCannotBeWrittenSafely)
