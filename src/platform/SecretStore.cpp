@@ -1,5 +1,6 @@
 #include "SecretStore.h"
 
+#include "ApplicationData.h"
 #include "Notices.h"
 #include "Paths.h"
 
@@ -55,6 +56,12 @@ void SecretStore::UseFileBackend()
     if (m_backend == Backend::File)
         return;
     m_backend = Backend::File;
+    // Told once, not at every start.
+    auto &local = ApplicationData::LocalSettings();
+    const QString toldKey = QStringLiteral("KeyringFallbackNoticeShown");
+    if (local.HasKey(toldKey))
+        return;
+    local.Insert(toldKey, true);
     Notices::Instance().Post(QStringLiteral(
         "No desktop keyring answered, so your sign-in is kept in a file only you can read (%1).")
                                  .arg(FallbackFilePath()));

@@ -351,6 +351,35 @@ TEST_F(AppTest, DialogsReplaceAndAnswer)
     }
 }
 
+static QQuickItem *FindItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = FindItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+TEST_F(AppTest, DialogWindowShowsTheQuestionAndTakesAClick)
+{
+    App &a = MakeApp();
+    a.OnLaunched({});
+    auto asked = App::ShowYesNoDialog(QStringLiteral("Would you like to log out?"));
+    QQuickItem *root = a.Window()->contentItem();
+    QQuickItem *text = nullptr;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return (text = FindItem(root, QStringLiteral("messageText"))) != nullptr; }));
+    EXPECT_EQ(text->property("text").toString(), QStringLiteral("Would you like to log out?"));
+    QQuickItem *no = FindItem(root, QStringLiteral("dialogButton1"));
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(no->property("text").toString(), QStringLiteral("No"));
+    QMetaObject::invokeMethod(no, "clicked");
+    EXPECT_EQ(testsupport::Run(std::move(asked)), QStringLiteral("No"));
+}
+
 TEST_F(AppTest, LastChanceHandlerLogsWithoutSecrets)
 {
     App &a = MakeApp();
