@@ -1,6 +1,7 @@
 #include "App.h"
 #include "Program.h"
 #include "platform/Frame.h"
+#include "platform/SecretStore.h"
 #include "platform/SingleInstance.h"
 
 #include <QGuiApplication>
@@ -12,6 +13,23 @@
 Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
+
+namespace {
+// The tokens come from the keyring before the account state is read.
+QCoro::Task<> Start(App &app, platform::CommandLine line)
+{
+    co_await platform::SecretStore::Instance().LoadAsync();
+    try {
+        if (line.IsLaunch)
+            app.OnLaunched(line.Launch);
+        else
+            co_await app.OnActivated(line.Activation);
+    } catch (const std::exception &e) {
+        App::Current_UnhandledException(QString::fromUtf8(e.what()));
+        QGuiApplication::exit(1);
+    }
+}
+} // namespace
 
 int Program::Main(int argc, char **argv)
 {
@@ -50,15 +68,7 @@ int Program::Main(int argc, char **argv)
                          else
                              app.OnActivated(args);
                      });
-    try {
-        if (line.IsLaunch)
-            app.OnLaunched(line.Launch);
-        else
-            app.OnActivated(line.Activation);
-    } catch (const std::exception &e) {
-        App::Current_UnhandledException(QString::fromUtf8(e.what()));
-        return 1;
-    }
+    Start(app, line);
     return QGuiApplication::exec();
 }
 

@@ -38,6 +38,7 @@ signals:
     void RequestedThemeChanged();
 
 private:
+    AppResources() = default; // QML reaches the one instance through create()
     int m_theme = 2;
     std::optional<QColor> m_accent;
 };

@@ -46,6 +46,8 @@ signals:
     void OpenDialogsChanged();
 
 private:
+    // One per process: QML reaches it through create(), never by constructing its own.
+    DialogHost() = default;
     struct Open {
         QString title;
         QString content;

@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQml
+import QtQml.Models
 import Brindlecap.Platform
 
 // Shows every open message dialog of DialogHost; answers go back through it.
@@ -15,7 +16,7 @@ Instantiator {
         objectName: "messageDialog"
         parent: layer.overlay
         anchors.centerIn: parent
-        width: Math.min(480, parent ? parent.width - 48 : 480)
+        width: Math.min(480, layer.overlay.width - 48)
         title: modelData.title
         modal: true
         visible: true
@@ -25,16 +26,21 @@ Instantiator {
             text: dialog.modelData.content
             wrapMode: Text.Wrap
         }
-        footer: DialogButtonBox {
+        footer: Row {
+            layoutDirection: Qt.RightToLeft
+            padding: 8
+            spacing: 8
             Repeater {
+                // Laid out right to left: the first command stands at the right.
                 model: dialog.commands
                 delegate: Button {
+                    id: button
                     required property string modelData
                     required property int index
+                    objectName: "dialogButton" + index
                     text: modelData
                     flat: true
-                    DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
-                    onClicked: DialogHost.Answer(dialog.modelData.id, index)
+                    onClicked: DialogHost.Answer(dialog.modelData.id, button.index)
                 }
             }
         }

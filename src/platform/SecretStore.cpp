@@ -1,5 +1,6 @@
 #include "SecretStore.h"
 
+#include "ApplicationData.h"
 #include "Notices.h"
 #include "Paths.h"
 
@@ -19,6 +20,17 @@ const QStringList kSecretKeys = {QStringLiteral("AccessToken"), QStringLiteral("
 struct JobDeleter {
     void operator()(QKeychain::Job *job) const { job->deleteLater(); }
 };
+
+// The caller owns the job: it must outlive the signal that resumes us.
+QCoro::Task<QKeychain::Error> RunJob(QKeychain::Job *job, QString key)
+{
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false); // never QtKeychain's plain-text store
+    job->setKey(key);
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+    co_return job->error();
+}
 
 bool IsBackendFailure(QKeychain::Error error)
 {
@@ -55,6 +67,12 @@ void SecretStore::UseFileBackend()
     if (m_backend == Backend::File)
         return;
     m_backend = Backend::File;
+    // Told once, not at every start.
+    auto &local = ApplicationData::LocalSettings();
+    const QString toldKey = QStringLiteral("KeyringFallbackNoticeShown");
+    if (local.HasKey(toldKey))
+        return;
+    local.Insert(toldKey, true);
     Notices::Instance().Post(QStringLiteral(
         "No desktop keyring answered, so your sign-in is kept in a file only you can read (%1).")
                                  .arg(FallbackFilePath()));
@@ -62,14 +80,8 @@ void SecretStore::UseFileBackend()
 
 QCoro::Task<std::optional<QString>> SecretStore::KeyringReadAsync(QString key, bool *backendFailed)
 {
-    // Owned here: the job must outlive the signal that resumes us.
     std::unique_ptr<QKeychain::ReadPasswordJob, JobDeleter> job(new QKeychain::ReadPasswordJob(kService));
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    job->start();
-    co_await qCoro(job.get(), &QKeychain::Job::finished);
-    const auto error = job->error();
+    const auto error = co_await RunJob(job.get(), key);
     if (error == QKeychain::NoError)
         co_return job->textData();
     if (IsBackendFailure(error))
@@ -87,12 +99,7 @@ QCoro::Task<bool> SecretStore::KeyringWriteAsync(Op op, QString key, QString val
     } else {
         job.reset(new QKeychain::DeletePasswordJob(kService));
     }
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    job->start();
-    co_await qCoro(job.get(), &QKeychain::Job::finished);
-    const auto error = job->error();
+    const auto error = co_await RunJob(job.get(), key);
     co_return error == QKeychain::NoError || (op == Op::Remove && error == QKeychain::EntryNotFound)
         || !IsBackendFailure(error);
 }

@@ -1,6 +1,7 @@
 #include <QTemporaryDir>
 // Shared main of the test binaries: a headless GUI application in a temporary home.
 #include "TestSupport.h"
+#include "platform/BackgroundScheduler.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // No test reaches the real user service manager: a stand-in accepts every systemctl call.
+    platform::BackgroundScheduler::SetSystemctlRunner([](QStringList) -> QCoro::Task<std::optional<int>> { co_return 0; });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

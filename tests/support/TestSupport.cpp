@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "platform/ApplicationData.h"
+#include "platform/DialogHost.h"
 #include "platform/SecretStore.h"
 
 #include <QCoreApplication>
@@ -22,8 +23,17 @@ QString TempHome()
     return HomeDir().path();
 }
 
+void CloseOpenDialogs()
+{
+    auto &host = platform::DialogHost::Instance();
+    while (const int id = host.LatestId())
+        host.Dismiss(id);
+    QCoreApplication::processEvents();
+}
+
 void ResetAppState()
 {
+    CloseOpenDialogs();
     platform::ApplicationData::LocalSettings().Clear();
     platform::ApplicationData::RoamingSettings().Clear();
     platform::SecretStore::Instance().ResetForTests();

@@ -12,6 +12,9 @@ namespace testsupport {
 // The temporary home every test binary runs in (XDG_CONFIG_HOME, XDG_DATA_HOME and HOME below it).
 QString TempHome();
 
+// Dismisses every dialog still open, so no caller is left waiting.
+void CloseOpenDialogs();
+
 // Wipes the settings containers, secrets and files of the temporary home between tests.
 void ResetAppState();
 

@@ -165,10 +165,26 @@ void App::OnSuspending()
     // Nothing to hold: settings and list files are written when they change.
 }
 
+QQuickItem *App::ContentHost() const
+{
+    // The window's content area, below its popups (dialogs).
+    if (!m_window)
+        return nullptr;
+    if (auto *content = m_window->property("contentItem").value<QQuickItem *>())
+        return content;
+    return m_window->contentItem();
+}
+
 ThemeAwareFrame *App::RootFrame() const
 {
-    return m_window ? m_window->contentItem()->findChild<ThemeAwareFrame *>(QString(), Qt::FindDirectChildrenOnly)
-                    : nullptr;
+    QQuickItem *host = ContentHost();
+    if (!host)
+        return nullptr;
+    for (QQuickItem *child : host->childItems()) {
+        if (auto *frame = qobject_cast<ThemeAwareFrame *>(child))
+            return frame;
+    }
+    return nullptr;
 }
 
 void App::EnsureWindow()
@@ -182,6 +198,7 @@ void App::EnsureWindow()
         delete object;
         throw std::runtime_error("the window could not be created: " + component.errorString().toStdString());
     }
+    m_window->setTitle(QGuiApplication::applicationDisplayName());
 }
 
 void App::RunStartUpSteps()
@@ -203,11 +220,17 @@ void App::RunStartUpSteps()
         DrawToEdgeOfScreenOnXbox();
     EnsureWindow();
     if (!RootFrame()) {
-        auto *frame = new ThemeAwareFrame(m_window->contentItem());
+        auto *frame = new ThemeAwareFrame(ContentHost());
         QQmlEngine::setContextForObject(frame, m_engine->rootContext());
         frame->setObjectName(QStringLiteral("rootFrame"));
         connect(frame, &platform::Frame::NavigationFailed, this, &App::OnNavigationFailed);
         m_window->setProperty("rootFrame", QVariant::fromValue<QObject *>(frame));
+        // The frame fills the window.
+        QQuickItem *content = ContentHost();
+        auto fill = [frame, content] { frame->setSize(content->size()); };
+        connect(content, &QQuickItem::widthChanged, frame, fill);
+        connect(content, &QQuickItem::heightChanged, frame, fill);
+        fill();
     }
 }
 

@@ -11,6 +11,7 @@ class Navigation;
 class ThemeChanger;
 class ThemeAwareFrame;
 class QQuickWindow;
+class QQuickItem;
 class QQmlEngine;
 
 // The application object: start-up, activation, theme and accent, version migration, and the
@@ -83,6 +84,7 @@ public:
 private:
     void RunStartUpSteps();
     void ActivateWindow();
+    QQuickItem *ContentHost() const;
     void NotificationTail();
     void EnsureWindow();
     QCoro::Task<> ShowPendingNotices();

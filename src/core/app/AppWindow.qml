@@ -13,7 +13,6 @@ ApplicationWindow {
     minimumWidth: 360
     minimumHeight: 480
     visible: false
-    title: Qt.application.displayName
 
     property ThemeAwareFrame rootFrame: null
     // The frame's requested theme wins once a switch happened; before that the process theme.
@@ -23,19 +22,6 @@ ApplicationWindow {
     Material.theme: effectiveTheme === ElementTheme.Dark ? Material.Dark : Material.Light
     Material.accent: AppResources.SystemAccentColor
     color: Material.backgroundColor
-
-    Binding {
-        target: window.rootFrame
-        property: "width"
-        value: window.contentItem.width
-        when: window.rootFrame !== null
-    }
-    Binding {
-        target: window.rootFrame
-        property: "height"
-        value: window.contentItem.height
-        when: window.rootFrame !== null
-    }
 
     DialogLayer {
         overlay: window.Overlay.overlay

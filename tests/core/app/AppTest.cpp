@@ -1,0 +1,430 @@
+#include "App.h"
+#include "DelegateCommand.h"
+#include "platform/Delay.h"
+#include "GetAppVersion.h"
+#include "Navigation.h"
+#include "TestSupport.h"
+#include "ThemeAwareFrame.h"
+#include "platform/ApplicationData.h"
+#include "platform/Colors.h"
+#include "platform/DialogHost.h"
+#include "platform/Notifications.h"
+#include "platform/SystemInfo.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
+
+using platform::ApplicationData;
+
+// The main page's side of start-up: the link hand-over and the view model's inbox command.
+class TestViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *GoToInboxCommand READ GoToInboxCommand CONSTANT)
+public:
+    QObject *GoToInboxCommand() { return &command; }
+    int inboxRuns = 0;
+    DelegateCommand command{[this](const QVariant &) { ++inboxRuns; }};
+};
+
+class TestMainPage : public platform::Page
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *DataContext READ DataContext CONSTANT)
+public:
+    QObject *DataContext() { return &viewModel; }
+    Q_INVOKABLE void ParseAndLoadNavigationUrl(const QString &link) { loadedLinks << link; }
+    void OnNavigatedTo(const QVariant &parameter) override { setProperty("navigationParameter", parameter); }
+    QStringList loadedLinks;
+    TestViewModel viewModel;
+};
+
+namespace {
+QString LocalText(const char *key)
+{
+    const auto v = ApplicationData::LocalSettings().Lookup(QString::fromLatin1(key));
+    return v ? v->toString() : QString();
+}
+
+class AppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::ResetAppState();
+        platform::OverridePackageVersion({1, 2, 0, 0});
+        App::AccessToken.reset();
+        App::RefreshToken.reset();
+        App::AccountName.reset();
+        App::SetShowUpdateNotes(false);
+        platform::Frame::RegisterPageType(QStringLiteral("MainPage"), QUrl(QStringLiteral("qrc:/testpages/MainPage.qml")));
+        for (const char *name : {"PostListView", "FlipviewMainView", "MessagingView", "ProfileView"})
+            platform::Frame::RegisterPageType(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/testpages/SimplePage.qml")));
+        qmlRegisterType<TestMainPage>("BrindlecapTest", 1, 0, "TestMainPage");
+        engine = std::make_unique<QQmlEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/"));
+    }
+    void TearDown() override
+    {
+        testsupport::CloseOpenDialogs();
+        navigation.reset();
+        App::SetNavService(nullptr);
+        app.reset();
+        engine.reset();
+    }
+    App &MakeApp()
+    {
+        app = std::make_unique<App>(engine.get());
+        return *app;
+    }
+    QQuickItem *MainPage() { return app->RootFrame() ? app->RootFrame()->Content() : nullptr; }
+    TestMainPage *Page() { return qobject_cast<TestMainPage *>(MainPage()); }
+    // The main page's inner frame showing `pages`, last one current, with the navigation service over it.
+    void ShowInnerPages(const QStringList &pages)
+    {
+        auto *inner = MainPage()->findChild<platform::Frame *>(QStringLiteral("innerFrame"));
+        ASSERT_NE(inner, nullptr);
+        for (const QString &page : pages)
+            ASSERT_TRUE(inner->Navigate(page));
+        navigation = std::make_unique<Navigation>(inner);
+        App::SetNavService(navigation.get());
+    }
+
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<App> app;
+    std::unique_ptr<Navigation> navigation;
+};
+} // namespace
+
+TEST_F(AppTest, VersionMigration)
+{
+    const struct {
+        const char *name;
+        platform::PackageVersion version;
+        bool ranBefore;
+        bool keysRemoved;
+        bool notesDue;
+    } cases[] = {
+        {"first run", {1, 2, 0, 0}, false, false, true},
+        {"first run of 1.1.6.0", {1, 1, 6, 0}, false, true, true},
+        {"first run of 1.1.7.0", {1, 1, 7, 0}, false, true, true},
+        {"later run of 1.1.6.0", {1, 1, 6, 0}, true, false, false},
+        {"later run", {1, 2, 0, 0}, true, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ResetAppState();
+        platform::OverridePackageVersion(c.version);
+        App::SetShowUpdateNotes(false);
+        auto &roaming = ApplicationData::RoamingSettings();
+        roaming.Insert(QStringLiteral("AccessToken"), QStringLiteral("a"));
+        roaming.Insert(QStringLiteral("RefreshToken"), QStringLiteral("r"));
+        roaming.Insert(QStringLiteral("AccountName"), QStringLiteral("someone"));
+        const QString version = GetAppVersion::Get();
+        if (c.ranBefore)
+            ApplicationData::LocalSettings().Insert(version, version);
+
+        App::LoadRoamingSettings();
+        EXPECT_EQ(LocalText(version.toLatin1().constData()), version);
+        EXPECT_EQ(App::GetShowUpdateNotes(), c.notesDue);
+        EXPECT_EQ(App::AccountName.has_value(), !c.keysRemoved);
+        EXPECT_EQ(App::AccessToken.has_value(), !c.keysRemoved);
+        EXPECT_EQ(App::RefreshToken.has_value(), !c.keysRemoved);
+        EXPECT_EQ(roaming.HasKey(QStringLiteral("AccountName")), !c.keysRemoved);
+    }
+}
+
+TEST_F(AppTest, ThemeAndAccentDefaultsAndChoices)
+{
+    const struct {
+        const char *stored; // nullptr: absent
+        int theme;
+    } themes[] = {{nullptr, ElementTheme::Dark}, {"Dark", ElementTheme::Dark}, {"Light", ElementTheme::Light},
+                  {"dark", ElementTheme::Light}, {"", ElementTheme::Light}};
+    for (const auto &t : themes) {
+        SCOPED_TRACE(t.stored ? t.stored : "(absent)");
+        testsupport::ResetAppState();
+        if (t.stored)
+            ApplicationData::LocalSettings().Insert(QStringLiteral("AppTheme"), QString::fromLatin1(t.stored));
+        App::GetUserSelectedTheme();
+        EXPECT_EQ(platform::AppResources::Instance().RequestedTheme(), t.theme);
+        EXPECT_EQ(LocalText("AppTheme"), t.stored ? QString::fromLatin1(t.stored) : QStringLiteral("Dark"));
+    }
+
+    auto &resources = platform::AppResources::Instance();
+    testsupport::ResetAppState();
+    const QColor before = resources.SystemAccentColor();
+    App::GetUsersSelectedAccentColor();
+    EXPECT_EQ(LocalText("AppAccentColor"), QStringLiteral("System Accent Color"));
+    EXPECT_EQ(resources.SystemAccentColor(), before);
+
+    const struct {
+        const char *stored;
+        QRgb expected;
+    } accents[] = {{"DarkGoldenrod", 0xFFB8860B}, {"#FF107C10", 0xFF107C10}, {"Not a colour", 0xFF107C10}};
+    for (const auto &a : accents) {
+        SCOPED_TRACE(a.stored);
+        ApplicationData::LocalSettings().Insert(QStringLiteral("AppAccentColor"), QString::fromLatin1(a.stored));
+        App::GetUsersSelectedAccentColor();
+        EXPECT_EQ(resources.SystemAccentColor().rgba(), a.expected); // unknown: left as it was
+    }
+}
+
+TEST(AppLinks, ProtocolRewrite)
+{
+    const struct {
+        const char *in;
+        const char *out;
+    } cases[] = {
+        {"brindlecap://www.reddit.com/r/pics/", "https://www.reddit.com/r/pics/"},
+        {"reddit://www.reddit.com/r/pics/comments/abc/t/", "https://www.reddit.com/r/pics/comments/abc/t/"},
+        {"BRINDLECAP://www.reddit.com/r/x", "https://www.reddit.com/r/x"},
+        {"brindlecap:r/pics", "r/pics"},
+        {"brindlecap:https://www.reddit.com/r/x", "https://www.reddit.com/r/x"},
+        // Only the leading scheme goes: a link that names the scheme later keeps it.
+        {"reddit://www.reddit.com/r/reddit:stuff", "https://www.reddit.com/r/reddit:stuff"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(App::RewriteProtocolLink(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+}
+
+TEST_F(AppTest, LaunchNavigatesOnceAndPrelaunchWaits)
+{
+    App &a = MakeApp();
+    a.OnLaunched({QStringLiteral("arg"), true}); // pre-launch: frame but no page, no window
+    ASSERT_NE(a.RootFrame(), nullptr);
+    EXPECT_EQ(a.RootFrame()->Content(), nullptr);
+    EXPECT_FALSE(a.Window()->isVisible());
+
+    a.OnLaunched({QStringLiteral("arg"), false});
+    ASSERT_NE(MainPage(), nullptr);
+    EXPECT_EQ(a.RootFrame()->CurrentPageType(), QStringLiteral("MainPage"));
+    EXPECT_TRUE(a.Window()->isVisible());
+    QQuickItem *first = MainPage();
+    a.OnLaunched({QStringLiteral("again"), false}); // running: no second navigation
+    EXPECT_EQ(MainPage(), first);
+    EXPECT_FALSE(a.RootFrame()->CanGoBack());
+    EXPECT_EQ(App::BaseUrl, QStringLiteral("https://www.reddit.com"));
+}
+
+TEST_F(AppTest, ColdActivationsPassTheirParameter)
+{
+    {
+        App &a = MakeApp();
+        platform::IActivatedEventArgs args;
+        args.Kind = platform::ActivationKind::Protocol;
+        args.Uri = QUrl(QStringLiteral("brindlecap://www.reddit.com/r/pics/"));
+        testsupport::Run(a.OnActivated(args));
+        ASSERT_NE(MainPage(), nullptr);
+        EXPECT_EQ(Page()->property("navigationParameter").toString(), QStringLiteral("launchuri:https://www.reddit.com/r/pics/"));
+        EXPECT_TRUE(a.Window()->isVisible());
+    }
+    app.reset();
+
+    App &b = MakeApp();
+    platform::IActivatedEventArgs toast;
+    toast.Kind = platform::ActivationKind::ToastNotification;
+    testsupport::Run(b.OnActivated(toast));
+    EXPECT_EQ(b.RootFrame()->CurrentPageType(), QStringLiteral("MainPage"));
+    EXPECT_EQ(Page()->property("navigationParameter").toString(), QStringLiteral("toast"));
+}
+
+TEST_F(AppTest, WarmProtocolWalksBackToThePostList)
+{
+    App &a = MakeApp();
+    a.OnLaunched({});
+    ShowInnerPages({QStringLiteral("PostListView"), QStringLiteral("FlipviewMainView"), QStringLiteral("ProfileView")});
+
+    platform::IActivatedEventArgs args;
+    args.Kind = platform::ActivationKind::Protocol;
+    args.Uri = QUrl(QStringLiteral("reddit://www.reddit.com/r/linux/comments/x1/title/"));
+    testsupport::Run(a.OnActivated(args));
+    EXPECT_EQ(navigation->CurrentPageType(), QStringLiteral("PostListView"));
+    EXPECT_EQ(Page()->loadedLinks, QStringList{QStringLiteral("https://www.reddit.com/r/linux/comments/x1/title/")});
+}
+
+TEST_F(AppTest, BadProtocolLinkShowsTheDialogAndContinuesEmpty)
+{
+    App &a = MakeApp();
+    a.OnLaunched({});
+    ShowInnerPages({QStringLiteral("PostListView")});
+    auto &host = platform::DialogHost::Instance();
+    QStringList shown;
+    auto c = QObject::connect(&host, &platform::DialogHost::Shown, [&](int id, const QString &title, const QString &content, const QStringList &) {
+        shown << title + QLatin1Char('|') + content;
+        host.Dismiss(id);
+    });
+    platform::IActivatedEventArgs args;
+    args.Kind = platform::ActivationKind::Protocol;
+    args.Uri = QUrl(QStringLiteral("brindlecap:r/pics"));
+    testsupport::Run(a.OnActivated(args));
+    QObject::disconnect(c);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Attention!|The url provided could not be parsed.")});
+    EXPECT_EQ(Page()->loadedLinks, QStringList{QString()});
+}
+
+TEST_F(AppTest, WarmToastOpensTheInboxUnlessShown)
+{
+    App &a = MakeApp();
+    a.OnLaunched({});
+    ShowInnerPages({QStringLiteral("PostListView")});
+    platform::IActivatedEventArgs toast;
+    toast.Kind = platform::ActivationKind::ToastNotification;
+    auto inboxRuns = [&] { return Page()->viewModel.inboxRuns; };
+    testsupport::Run(a.OnActivated(toast));
+    EXPECT_EQ(inboxRuns(), 1);
+    navigation->frame->Navigate(QStringLiteral("MessagingView"));
+    testsupport::Run(a.OnActivated(toast));
+    EXPECT_EQ(inboxRuns(), 1);
+}
+
+TEST_F(AppTest, NotificationTailSetsTheBadgeToWhatIsLeft)
+{
+    using platform::ToastHistory;
+    const struct {
+        int inGroup;
+        int others;
+    } cases[] = {{2, 1}, {3, 0}, {0, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.inGroup * 10 + c.others);
+        testsupport::ResetAppState();
+        for (int i = 0; i < c.inGroup; ++i)
+            ToastHistory::Add({QStringLiteral("t%1").arg(i), QStringLiteral("toast"), 0, {}});
+        for (int i = 0; i < c.others; ++i)
+            ToastHistory::Add({QStringLiteral("o%1").arg(i), QStringLiteral("messages"), 0, {}});
+        MakeApp().OnLaunched({});
+        EXPECT_EQ(platform::BadgeUpdater::LastCount(), c.others);
+        EXPECT_EQ(ToastHistory::GetHistory().size(), c.others);
+        app.reset();
+    }
+}
+
+static QCoro::Task<> ShowAndRecord(QString text, bool *done)
+{
+    *done = co_await App::ShowDialog(text);
+}
+
+TEST_F(AppTest, DialogsReplaceAndAnswer)
+{
+    auto &host = platform::DialogHost::Instance();
+    bool firstDone = false, secondDone = false;
+    auto first = ShowAndRecord(QStringLiteral("one"), &firstDone);
+    auto second = ShowAndRecord(QStringLiteral("two"), &secondDone);
+    // The newer message replaced the first, whose caller goes on normally.
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return firstDone; }));
+    ASSERT_EQ(host.OpenDialogs().size(), 1);
+    EXPECT_EQ(host.OpenDialogs().first().toMap().value(QStringLiteral("content")).toString(), QStringLiteral("two"));
+    EXPECT_FALSE(secondDone);
+    host.Dismiss(host.LatestId());
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return secondDone; }));
+
+    // A message after a dismissed one shows normally.
+    auto third = App::ShowDialog(QStringLiteral("three"));
+    EXPECT_EQ(host.OpenDialogs().size(), 1);
+    host.Answer(host.LatestId(), 0);
+    EXPECT_TRUE(testsupport::Run(std::move(third)));
+
+    const struct {
+        const char *name;
+        int answer; // -1: dismissed (Escape, closed)
+        const char *result;
+    } questions[] = {{"yes", 0, "Yes"}, {"no", 1, "No"}, {"escape", -1, "No"}};
+    for (const auto &q : questions) {
+        SCOPED_TRACE(q.name);
+        auto asked = App::ShowYesNoDialog(QStringLiteral("Delete?"));
+        const auto open = host.OpenDialogs().last().toMap();
+        EXPECT_EQ(open.value(QStringLiteral("commands")).toStringList(), (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+        EXPECT_EQ(open.value(QStringLiteral("title")).toString(), QStringLiteral("Attention!"));
+        if (q.answer < 0)
+            host.Dismiss(host.LatestId());
+        else
+            host.Answer(host.LatestId(), q.answer);
+        EXPECT_EQ(testsupport::Run(std::move(asked)), QString::fromLatin1(q.result));
+    }
+}
+
+static QQuickItem *FindItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = FindItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+TEST_F(AppTest, DialogWindowShowsTheQuestionAndTakesAClick)
+{
+    App &a = MakeApp();
+    a.OnLaunched({});
+    auto asked = App::ShowYesNoDialog(QStringLiteral("Would you like to log out?"));
+    QQuickItem *root = a.Window()->contentItem();
+    QQuickItem *text = nullptr;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return (text = FindItem(root, QStringLiteral("messageText"))) != nullptr; }));
+    EXPECT_EQ(text->property("text").toString(), QStringLiteral("Would you like to log out?"));
+    QQuickItem *no = FindItem(root, QStringLiteral("dialogButton1"));
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(no->property("text").toString(), QStringLiteral("No"));
+    QMetaObject::invokeMethod(no, "clicked");
+    EXPECT_EQ(testsupport::Run(std::move(asked)), QStringLiteral("No"));
+}
+
+TEST_F(AppTest, LastChanceHandlerLogsWithoutSecrets)
+{
+    App &a = MakeApp();
+    a.OnLaunched({});
+    App::AccessToken = QStringLiteral("tok-very-secret");
+    AsyncDelegateCommand failing([](QVariant) -> QCoro::Task<> {
+        co_await platform::Delay(std::chrono::milliseconds(10));
+        throw std::runtime_error("request with bearer tok-very-secret failed");
+    });
+    testing::internal::CaptureStderr();
+    failing.Execute();
+    testsupport::WaitUntil([] { return false; }, std::chrono::milliseconds(200));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("unhandled error"), std::string::npos);
+    EXPECT_EQ(err.find("tok-very-secret"), std::string::npos);
+
+    // A page that fails to load is reported and the app goes on.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(a.RootFrame()->Navigate(QStringLiteral("NoSuchPage")));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Failed to load Page NoSuchPage"), std::string::npos);
+}
+
+TEST_F(AppTest, ThemeSwitchReachesEveryFrame)
+{
+    App &a = MakeApp();
+    a.OnLaunched({});
+    ThemeAwareFrame *root = a.RootFrame();
+    EXPECT_EQ(root->AppTheme(), ElementTheme::Default);
+    ThemeChanger changer(root);
+    EXPECT_THROW(ThemeChanger{root}, std::logic_error);
+    changer.LightTheme();
+    EXPECT_EQ(root->RequestedTheme(), ElementTheme::Light);
+    ThemeAwareFrame later; // a frame made after the switch follows it too
+    EXPECT_EQ(later.RequestedTheme(), ElementTheme::Light);
+    changer.DarkTheme();
+    EXPECT_EQ(root->RequestedTheme(), ElementTheme::Dark);
+    EXPECT_EQ(later.RequestedTheme(), ElementTheme::Dark);
+    EXPECT_EQ(a.Window()->property("effectiveTheme").toInt(), ElementTheme::Dark);
+
+    int raised = 0;
+    const int token = ThemeAwareFrame::ThemeProxy().add_PropertyChanged([&](const QString &name) { raised += name == QLatin1String("Theme"); });
+    ThemeAwareFrame::ThemeProxy().SetTheme(ElementTheme::Dark); // same value still raises
+    ThemeAwareFrame::ThemeProxy().remove_PropertyChanged(token);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(root->RequestedTheme(), ElementTheme::Dark);
+}
+
+#include "AppTest.moc"
