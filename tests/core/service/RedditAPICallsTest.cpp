@@ -312,3 +312,21 @@ TEST_F(RedditAPICallsTest, StalledReplyEndsWithinTheTimeout)
     EXPECT_EQ(Get(QString::fromStdString(kPath)), QStringLiteral("Failed"));
     EXPECT_LT(timer.elapsed(), 5000);
 }
+
+TEST_F(RedditAPICallsTest, RefreshGoesToThePublicWebHostWhateverTheBase)
+{
+    fakeservice::FakeService oauth;
+    ASSERT_GT(oauth.Start(), 0);
+    App::BaseUrl = QString::fromStdString(oauth.BaseUrl());
+    SignIn();
+    Fault expired = Reply(kPath, 401, R"({"message":"Unauthorized","error":401})");
+    expired.times = 1;
+    oauth.AddFault(expired);
+    oauth.AddFault(Reply(kPath, 200, "{}"));
+
+    EXPECT_EQ(Get(QString::fromStdString(kPath)), QStringLiteral("{}"));
+    EXPECT_EQ(oauth.Requests(kPath).size(), 2u);
+    EXPECT_TRUE(oauth.Requests("/api/v1/access_token").empty());
+    EXPECT_EQ(service->Requests("/api/v1/access_token").size(), 1u);
+    EXPECT_EQ(oauth.Requests(kPath).back().Header("Authorization"), "bearer " + service->LastAccessToken());
+}
