@@ -5,10 +5,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QSaveFile>
+#include <map>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcListFiles, "brindlecap.storage")
 
@@ -18,11 +19,11 @@ namespace {
 QMutex &LockFor(const QString &fileName)
 {
     static QMutex guard;
-    static QHash<QString, QMutex *> locks;
+    static std::map<QString, std::unique_ptr<QMutex>> locks;
     QMutexLocker lock(&guard);
-    QMutex *&m = locks[fileName];
+    auto &m = locks[fileName];
     if (!m)
-        m = new QMutex;
+        m = std::make_unique<QMutex>();
     return *m;
 }
 
