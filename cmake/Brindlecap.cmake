@@ -38,7 +38,9 @@ if(BRINDLECAP_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "BRINDLECAP_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++")
     endif()
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    # clang 14 cannot emit UBSan's function-type checks for coroutine frames ("Cannot represent a
+    # difference across sections"); every other UBSan check stays on.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()
 

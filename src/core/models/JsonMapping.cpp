@@ -1,6 +1,8 @@
 #include "JsonMapping.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -44,7 +46,57 @@ inline bool FoldedEqual(std::string_view key, const std::string &folded)
 }
 } // namespace
 
-KeyIndex::KeyIndex(std::vector<std::string_view> keys) : m_keys(std::move(keys))
+namespace {
+std::atomic<int> nextIndexId{0};
+
+struct SeenKey
+{
+    std::string key;
+    KeyIndex::Hit hit;
+};
+
+// Short keys compared in machine words; keys are rarely longer than 32 bytes.
+inline bool SameKey(const std::string &seen, std::string_view key)
+{
+    const size_t n = key.size();
+    if (seen.size() != n)
+        return false;
+    const char *a = seen.data();
+    const char *b = key.data();
+    if (n >= 8) {
+        uint64_t x, y;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y)
+                return false;
+        }
+        if (i == n)
+            return true;
+        std::memcpy(&x, a + n - 8, 8);
+        std::memcpy(&y, b + n - 8, 8);
+        return x == y;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// Objects of one kind come with their keys in the same order: the keys met at each position of
+// the last object of a kind are remembered (per thread), so most lookups are one comparison.
+std::vector<SeenKey> &ShapeOf(int indexId)
+{
+    thread_local std::vector<std::vector<SeenKey>> shapes;
+    if (size_t(indexId) >= shapes.size())
+        shapes.resize(size_t(indexId) + 1);
+    return shapes[size_t(indexId)];
+}
+} // namespace
+
+KeyIndex::KeyIndex(std::vector<std::string_view> keys) : m_id(nextIndexId++), m_keys(std::move(keys))
 {
     size_t size = 8;
     while (size < m_keys.size() * 3)
@@ -100,8 +152,22 @@ bool Choose(const KeyIndex &index, Element value, Element *chosen, unsigned char
     simdjson::dom::object object;
     if (value.get(object) != simdjson::SUCCESS)
         return false;
+    std::vector<SeenKey> &seen = ShapeOf(index.Id());
+    size_t position = 0;
     for (const auto field : object) {
-        const KeyIndex::Hit hit = index.Find(field.key);
+        KeyIndex::Hit hit;
+        if (position < seen.size() && SameKey(seen[position].key, field.key)) {
+            hit = seen[position].hit;
+        } else {
+            hit = index.Find(field.key);
+            // Odd objects with hundreds of keys are not worth remembering past that.
+            if (position < 512) {
+                if (position >= seen.size())
+                    seen.resize(position + 1);
+                seen[position] = {std::string(field.key), hit};
+            }
+        }
+        ++position;
         if (hit.index < 0)
             continue;
         if (hit.exact) {

@@ -49,8 +49,10 @@ public:
     };
     Hit Find(std::string_view key) const;
     int Count() const { return int(m_keys.size()); }
+    int Id() const { return m_id; }
 
 private:
+    int m_id = 0;
     std::vector<std::string_view> m_keys;
     std::vector<std::string> m_folded;
     std::vector<int> m_slots; // field index + 1, 0 empty

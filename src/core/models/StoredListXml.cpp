@@ -83,6 +83,7 @@ bool NextChild(QXmlStreamReader &r, bool &failed)
                 return false;
             }
             break;
+        case QXmlStreamReader::StartDocument:
         case QXmlStreamReader::Comment:
         case QXmlStreamReader::ProcessingInstruction:
             break;

@@ -1,0 +1,171 @@
+#include "ListFiles.h"
+
+#include "platform/ApplicationData.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QSaveFile>
+#include <map>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcListFiles, "brindlecap.storage")
+
+namespace {
+// One lock per file: saves of a file never interleave, and a reader that puts an unreadable file
+// aside cannot move away a file that a save has just completed.
+QMutex &LockFor(const QString &fileName)
+{
+    static QMutex guard;
+    static std::map<QString, std::unique_ptr<QMutex>> locks;
+    QMutexLocker lock(&guard);
+    auto &m = locks[fileName];
+    if (!m)
+        m = std::make_unique<QMutex>();
+    return *m;
+}
+
+enum class ReadOutcome { Missing, Unreadable, Read };
+
+// Reads the file's bytes and parses them; an unreadable file is renamed aside, never deleted.
+template <typename Parse>
+ReadOutcome ReadListFile(const QString &fileName, Parse parse)
+{
+    QMutexLocker lock(&LockFor(fileName));
+    const QString path = ListFiles::PathOf(fileName);
+    QFile file(path);
+    if (!file.exists())
+        return ReadOutcome::Missing;
+    bool parsed = false;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        const bool readOk = file.error() == QFileDevice::NoError;
+        file.close();
+        parsed = readOk && parse(bytes);
+    }
+    if (parsed)
+        return ReadOutcome::Read;
+    const QString aside = ListFiles::UnreadablePathOf(fileName);
+    QFile::remove(aside);
+    if (QFile::rename(path, aside))
+        qCWarning(lcListFiles) << "unreadable list file kept aside as" << aside;
+    else
+        qCWarning(lcListFiles) << "unreadable list file could not be kept aside:" << path;
+    return ReadOutcome::Unreadable;
+}
+
+std::shared_ptr<SubRedditCollection> LoadInfoList(const QString &fileName)
+{
+    std::optional<StoredListXml::SubRedditInfoList> list;
+    const auto outcome = ReadListFile(fileName, [&](const QByteArray &bytes) {
+        list = StoredListXml::ReadSubRedditInfoList(bytes);
+        return list.has_value();
+    });
+    if (outcome != ReadOutcome::Read)
+        return nullptr;
+    return std::make_shared<SubRedditCollection>(std::move(*list));
+}
+
+bool SaveInfoList(const QString &fileName, const std::shared_ptr<SubRedditCollection> &list)
+{
+    const StoredListXml::SubRedditInfoList items = list ? list->Items() : StoredListXml::SubRedditInfoList();
+    return ListFiles::WriteWhole(fileName, StoredListXml::ToBytes(items));
+}
+} // namespace
+
+namespace ListFiles {
+QString PathOf(const QString &fileName)
+{
+    return QDir(platform::LocalFolder()).filePath(fileName);
+}
+
+QString UnreadablePathOf(const QString &fileName)
+{
+    return PathOf(fileName) + QStringLiteral(".unreadable");
+}
+
+bool WriteWhole(const QString &fileName, const QByteArray &bytes)
+{
+    QMutexLocker lock(&LockFor(fileName));
+    const QString path = PathOf(fileName);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+} // namespace ListFiles
+
+QCoro::Task<bool> SaveLoadFavSubs::SaveFullSubRedditList(std::shared_ptr<SubRedditCollection> list)
+{
+    co_return SaveInfoList(FullListFile, list);
+}
+
+QCoro::Task<std::shared_ptr<SubRedditCollection>> SaveLoadFavSubs::LoadFullSubRedditList()
+{
+    co_return LoadInfoList(FullListFile);
+}
+
+QCoro::Task<bool> SaveLoadFavSubs::SaveMySubRedditList(std::shared_ptr<SubRedditCollection> list)
+{
+    co_return SaveInfoList(FavoritesFile, list);
+}
+
+QCoro::Task<std::shared_ptr<SubRedditCollection>> SaveLoadFavSubs::LoadFavSubs()
+{
+    auto list = LoadInfoList(FavoritesFile);
+    co_return list ? list : std::make_shared<SubRedditCollection>();
+}
+
+QCoro::Task<bool> SaveLoadFavSubs::SavePinnedSubList(std::shared_ptr<SubRedditCollection> list)
+{
+    co_return SaveInfoList(PinnedFile, list);
+}
+
+QCoro::Task<std::shared_ptr<SubRedditCollection>> SaveLoadFavSubs::LoadPinnedSubs()
+{
+    if (auto list = LoadInfoList(PinnedFile))
+        co_return list;
+    auto pins = std::make_shared<SubRedditCollection>();
+    pins->Add(DefaultPin());
+    co_return pins;
+}
+
+QCoro::Task<bool> SaveLoadFavSubs::DeleteMySavedSubs()
+{
+    QMutexLocker lock(&LockFor(FavoritesFile));
+    const QString path = ListFiles::PathOf(FavoritesFile);
+    co_return QFile::exists(path) && QFile::remove(path);
+}
+
+std::shared_ptr<SubRedditInfo> SaveLoadFavSubs::DefaultPin()
+{
+    auto pin = std::make_shared<SubRedditInfo>();
+    pin->setName(QStringLiteral("Brindlecap"));
+    pin->setDescription(QStringLiteral("brindlecap"));
+    const auto id = platform::ApplicationData::LocalSettings().Lookup(DefaultPinIdKey);
+    pin->setID(id && id->typeId() == QMetaType::QString ? id->toString() : QStringLiteral(""));
+    pin->setUrl(QStringLiteral("/r/Brindlecap"));
+    return pin;
+}
+
+QCoro::Task<bool> SaveLoadViewedPostHistory::Save(StoredListXml::ViewedPostList history)
+{
+    co_return ListFiles::WriteWhole(HistoryFile, StoredListXml::ToBytes(history));
+}
+
+QCoro::Task<StoredListXml::ViewedPostList> SaveLoadViewedPostHistory::Load()
+{
+    std::optional<StoredListXml::ViewedPostList> list;
+    ReadListFile(HistoryFile, [&](const QByteArray &bytes) {
+        list = StoredListXml::ReadViewedPostList(bytes);
+        return list.has_value();
+    });
+    co_return list ? std::move(*list) : StoredListXml::ViewedPostList();
+}

@@ -1,0 +1,196 @@
+#include "RecordReaders.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace {
+template <typename T>
+std::optional<T> Map(const char *json)
+{
+    jsonmap::Element root;
+    if (!jsonmap::Parse(QByteArray(json), root))
+        return std::nullopt;
+    T record{};
+    if (!jsonmap::ReadRecord(root, record))
+        return std::nullopt;
+    return record;
+}
+using Post = SubRedditPostsModel::Data2;
+} // namespace
+
+TEST(MappingRules, KeysAndValues)
+{
+    const struct
+    {
+        const char *name;
+        const char *json;
+        bool mapped;
+        std::function<void(const Post &)> check;
+    } cases[] = {
+        {"exact key", R"({"title":"a"})", true, [](const Post &p) { EXPECT_EQ(p.title, "a"); }},
+        {"key differing in case", R"({"Title":"b"})", true, [](const Post &p) { EXPECT_EQ(p.title, "b"); }},
+        {"exact key wins over an earlier case-differing one", R"({"Title":"ci","title":"exact"})", true,
+         [](const Post &p) { EXPECT_EQ(p.title, "exact"); }},
+        {"exact key wins over a later case-differing one", R"({"title":"exact","TITLE":"ci"})", true,
+         [](const Post &p) { EXPECT_EQ(p.title, "exact"); }},
+        {"absent keys keep defaults", R"({"unknown_key":[1,2]})", true,
+         [](const Post &p) {
+             EXPECT_TRUE(p.title.isNull());
+             EXPECT_EQ(p.score, 0);
+             EXPECT_FALSE(p.saved);
+             EXPECT_FALSE(p.likes.has_value());
+             EXPECT_EQ(p.preview, nullptr);
+             EXPECT_FALSE(p.user_reports.has_value());
+             EXPECT_TRUE(p.edited.isNull());
+         }},
+        {"null text is no string", R"({"title":null})", true, [](const Post &p) { EXPECT_TRUE(p.title.isNull()); }},
+        {"empty text is an empty string", R"({"title":""})", true,
+         [](const Post &p) {
+             EXPECT_FALSE(p.title.isNull());
+             EXPECT_TRUE(p.title.isEmpty());
+         }},
+        {"null object", R"({"preview":null})", true, [](const Post &p) { EXPECT_EQ(p.preview, nullptr); }},
+        {"empty string for an object", R"({"media":"","preview":""})", true,
+         [](const Post &p) {
+             EXPECT_EQ(p.media, nullptr);
+             EXPECT_EQ(p.preview, nullptr);
+         }},
+        {"null list", R"({"mod_reports":null})", true, [](const Post &p) { EXPECT_FALSE(p.mod_reports.has_value()); }},
+        {"null for a number fails the read", R"({"score":null})", false, nullptr},
+        {"null for a bool fails the read", R"({"saved":null})", false, nullptr},
+        {"number for a bool", R"({"saved":2,"hidden":0,"likes":1})", true,
+         [](const Post &p) {
+             EXPECT_TRUE(p.saved);
+             EXPECT_FALSE(p.hidden);
+             EXPECT_EQ(p.likes, true);
+         }},
+        {"null optional bool", R"({"likes":null})", true, [](const Post &p) { EXPECT_FALSE(p.likes.has_value()); }},
+        {"any value: false", R"({"edited":false})", true,
+         [](const Post &p) {
+             ASSERT_TRUE(p.edited.isBool());
+             EXPECT_FALSE(p.edited.toBool());
+         }},
+        {"any value: edit time", R"({"edited":1703091234.5})", true,
+         [](const Post &p) { EXPECT_DOUBLE_EQ(p.edited.toDouble(), 1703091234.5); }},
+        {"any value: object kept whole", R"({"distinguished":{"a":[1,"x",null]}})", true,
+         [](const Post &p) {
+             const QJsonArray a = p.distinguished.toObject().value("a").toArray();
+             ASSERT_EQ(a.size(), 3);
+             EXPECT_EQ(a.at(1).toString(), "x");
+             EXPECT_TRUE(a.at(2).isNull());
+         }},
+        {"lists keep their order", R"({"mod_reports":[3,"a",null,true]})", true,
+         [](const Post &p) {
+             ASSERT_TRUE(p.mod_reports.has_value());
+             ASSERT_EQ(p.mod_reports->size(), 4);
+             EXPECT_EQ(p.mod_reports->at(0).toInt(), 3);
+             EXPECT_EQ(p.mod_reports->at(1).toString(), "a");
+             EXPECT_TRUE(p.mod_reports->at(2).isNull());
+             EXPECT_TRUE(p.mod_reports->at(3).toBool());
+         }},
+        {"record lists keep their order",
+         R"({"preview":{"images":[{"resolutions":[{"width":108},{"width":216},{"width":640}]}]}})", true,
+         [](const Post &p) {
+             const auto &r = *p.preview->images->at(0).resolutions;
+             ASSERT_EQ(r.size(), 3);
+             EXPECT_EQ(r[0].width, 108);
+             EXPECT_EQ(r[2].width, 640);
+         }},
+        {"number for text gives its digits", R"({"author":42})", true, [](const Post &p) { EXPECT_EQ(p.author, "42"); }},
+        {"object for text fails", R"({"title":{}})", false, nullptr},
+        {"number for an object fails", R"({"preview":5})", false, nullptr},
+        {"fraction for an int32 fails", R"({"score":1.5})", false, nullptr},
+        {"whole float for an int32", R"({"score":12.0})", true, [](const Post &p) { EXPECT_EQ(p.score, 12); }},
+        {"int32 out of range fails", R"({"score":3000000000})", false, nullptr},
+        {"a failure deep inside fails the whole read", R"({"preview":{"images":[{"source":{"width":null}}]}})", false, nullptr},
+        {"not an object", R"([1,2])", false, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto post = Map<Post>(c.json);
+        ASSERT_EQ(post.has_value(), c.mapped);
+        if (post && c.check)
+            c.check(*post);
+    }
+}
+
+TEST(MappingRules, OptionalNumbersAndEmptyChildren)
+{
+    const auto image = Map<ImgurAlbumJsonModel::Image>(R"({"width":null,"height":640,"title":null,"animated":0})");
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->width.has_value());
+    EXPECT_EQ(image->height, 640);
+    EXPECT_TRUE(image->title.isNull());
+    EXPECT_EQ(image->animated, false);
+
+    const auto titled = Map<ImgurAlbumJsonModel::Image>(R"({"title":"Glue-up"})");
+    EXPECT_EQ(titled->title.toString(), "Glue-up");
+
+    // The subreddit listing's int arrays and 32-bit floats.
+    const auto sub = Map<Models::Data1>(R"({"icon_size":[256,128],"created":1201233135.0,"subscribers":null})");
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(*sub->icon_size, (QList<qint32>{256, 128}));
+    EXPECT_FLOAT_EQ(sub->created, 1201233135.0f);
+    EXPECT_FALSE(sub->subscribers.has_value());
+}
+
+TEST(MappingRules, AwardIconChoice)
+{
+    const struct
+    {
+        const char *json;
+        const char *url;
+    } cases[] = {
+        {R"({"resized_icons":[{"url":"one","width":16}]})", "one"},
+        {R"({"resized_icons":[{"url":"16"},{"url":"32"},{"url":"48"},{"url":"64"}]})", "32"},
+        {R"({"resized_icons":[]})", ""},
+        {R"({"resized_icons":null})", ""},
+        // An explicit url key comes after the icons in the record, so it has the last word.
+        {R"({"url":"own","resized_icons":[{"url":"a"},{"url":"b"}]})", "own"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto award = Map<AllAwardsModel>(c.json);
+        ASSERT_TRUE(award);
+        EXPECT_EQ(award->url, QString::fromLatin1(c.url));
+    }
+}
+
+TEST(MappingRules, CommentSettersRunWhileReading)
+{
+    const struct
+    {
+        const char *json;
+        bool controversial;
+        const char *markAs;
+        bool markAsNull;
+    } cases[] = {
+        {R"({"controversiality":1,"new":true})", true, "mark as read", false},
+        {R"({"controversiality":0,"New":false})", false, "mark as unread", false},
+        {R"({"body":"x"})", false, "", true},
+        {R"({"controversiality":null,"new":null})", false, "", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.json);
+        jsonmap::Element root;
+        ASSERT_TRUE(jsonmap::Parse(QByteArray(c.json), root));
+        modelComments::Data2 comment;
+        ASSERT_TRUE(jsonmap::ReadRecord(root, comment));
+        EXPECT_EQ(comment.IsControversial(), c.controversial);
+        EXPECT_EQ(comment.MarkAsButtonText(), QString::fromLatin1(c.markAs));
+        EXPECT_EQ(comment.MarkAsButtonText().isNull(), c.markAsNull);
+    }
+}
+
+TEST(MappingRules, BadBytesGiveNoneWithAReason)
+{
+    for (const QByteArray bytes : {QByteArray(""), QByteArray("Failed"), QByteArray(R"({"kind":"Listing","data":{)"),
+                                   QByteArray("\xff\xfe{}", 4)}) {
+        SCOPED_TRACE(bytes.toStdString());
+        EXPECT_FALSE(RecordReaders::ReadListing(bytes));
+        EXPECT_TRUE(RecordReaders::LastError().startsWith("not JSON"));
+    }
+    EXPECT_FALSE(RecordReaders::ReadListing(R"({"kind":"Listing","data":{"children":[{"data":{"score":null}}]}})"));
+    EXPECT_EQ(RecordReaders::LastError(), "cannot map key data.children.data.score");
+    EXPECT_FALSE(RecordReaders::ReadMultiReddits(R"({"kind":"LabeledMulti"})"));
+}

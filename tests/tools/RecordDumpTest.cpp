@@ -1,0 +1,109 @@
+#include "RecordDump.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray Fixture(const QString &name)
+{
+    QFile file(testsupport::FixturePath(QStringLiteral("replies/") + name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+} // namespace
+
+TEST(RecordDump, MapsEveryFixture)
+{
+    const struct
+    {
+        const char *file;
+        const char *kind;
+        int items;
+    } expected[] = {
+        {"listing_subreddit.json", "listing", 6},
+        {"listing_empty.json", "listing", 0},
+        {"comments_page.json", "comment page", 4},
+        {"messages_inbox.json", "messages", 3},
+        {"account_me.json", "account", 1},
+        {"user_about.json", "profile", 1},
+        {"subreddit_about.json", "subreddit about", 1},
+        {"subreddits_mine.json", "subreddit list", 3},
+        {"multireddits.json", "multireddits", 2},
+        {"multireddits_empty.json", "multireddits", 0},
+        {"flairselector.json", "flair choices", 1},
+        {"imgur_album.json", "album", 1},
+        {"access_token.json", "token", 1},
+    };
+    const QStringList all = QDir(testsupport::FixturePath(QStringLiteral("replies"))).entryList({"*.json"}, QDir::Files);
+    EXPECT_EQ(all.size(), int(std::size(expected))); // a new fixture gets a row here
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.file);
+        const auto result = RecordDump::Dump(Fixture(QString::fromLatin1(e.file)));
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        EXPECT_EQ(result.kind, QString::fromLatin1(e.kind));
+        ASSERT_EQ(result.lines.size(), e.items + 1);
+        const QJsonObject header = QJsonDocument::fromJson(result.lines[0].toUtf8()).object();
+        EXPECT_EQ(header.value("reply").toString(), QString::fromLatin1(e.kind));
+        EXPECT_EQ(header.value("items").toInt(), e.items);
+        for (const QString &line : result.lines)
+            EXPECT_TRUE(QJsonDocument::fromJson(line.toUtf8()).isObject()) << line.toStdString();
+    }
+    // Mapped fields appear under their service names, nested records included.
+    const auto listing = RecordDump::Dump(Fixture("listing_subreddit.json"));
+    const QJsonObject video = QJsonDocument::fromJson(listing.lines[4].toUtf8()).object().value("data").toObject();
+    EXPECT_EQ(video.value("media").toObject().value("reddit_video").toObject().value("fallback_url").toString(),
+              "https://v.redd.it/9yq2k1m8c37c1/DASH_720.mp4?source=fallback");
+    const auto token = RecordDump::Dump(Fixture("access_token.json"));
+    EXPECT_FALSE(token.lines.join('\n').contains("fake-access-token"));
+}
+
+TEST(RecordDump, RejectsWhatItCannotMap)
+{
+    const QByteArray listing = Fixture("listing_subreddit.json");
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *message;
+    } bad[] = {
+        {"truncated", listing.left(listing.size() / 2), "not JSON"},
+        {"not JSON", "<html><body>Too Many Requests</body></html>", "not JSON"},
+        {"empty", "", "not JSON"},
+        {"unknown shape", R"({"message":"Forbidden","error":403})", "no known reply kind"},
+        {"null count", R"({"kind":"t5","data":{"accounts_active":null}})", "subreddit about reply does not map: cannot map key data.accounts_active"},
+    };
+    for (const auto &b : bad) {
+        SCOPED_TRACE(b.name);
+        const auto result = RecordDump::Dump(b.bytes);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.error.contains(QLatin1String(b.message))) << result.error.toStdString();
+        EXPECT_FALSE(result.error.contains('\n'));
+    }
+}
+
+TEST(RecordDump, ProgramExitStatus)
+{
+    QProcess ok;
+    ok.start(QStringLiteral(RECORD_DUMP_BINARY), {testsupport::FixturePath("replies/comments_page.json")});
+    ASSERT_TRUE(ok.waitForFinished(30000));
+    EXPECT_EQ(ok.exitCode(), 0);
+    EXPECT_EQ(ok.readAllStandardOutput().count('\n'), 5);
+
+    QProcess bad;
+    bad.start(QStringLiteral(RECORD_DUMP_BINARY));
+    ASSERT_TRUE(bad.waitForStarted());
+    bad.write(R"({"kind": "Listing", "data": {"children": [)");
+    bad.closeWriteChannel();
+    ASSERT_TRUE(bad.waitForFinished(30000));
+    EXPECT_EQ(bad.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(bad.exitCode(), 1);
+    const QByteArray err = bad.readAllStandardError();
+    EXPECT_TRUE(err.startsWith("record-dump: not JSON")) << err.toStdString();
+    EXPECT_EQ(err.count('\n'), 1);
+    EXPECT_TRUE(bad.readAllStandardOutput().isEmpty());
+}
