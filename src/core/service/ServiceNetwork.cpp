@@ -4,6 +4,7 @@
 #include "ServiceLog.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -61,8 +62,14 @@ QNetworkRequest NewRequest(const QUrl &url)
 
 bool IsWebAddress(const QUrl &url)
 {
-    return url.isValid() && !url.host().isEmpty()
-        && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    // Plain http only on this machine (the fake service): the token must not cross a network in the clear.
+    const QHostAddress address(url.host());
+    return url.scheme() == QLatin1String("http")
+        && (url.host() == QLatin1String("localhost") || (!address.isNull() && address.isLoopback()));
 }
 
 QCoro::Task<Reply> SendAsync(QNetworkRequest request, QByteArray body)

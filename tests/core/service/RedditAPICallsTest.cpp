@@ -101,7 +101,9 @@ TEST_F(RedditAPICallsTest, UnreachableOrBadAddressFails)
     ASSERT_GT(closed.Start(), 0);
     const QString closedBase = QString::fromStdString(closed.BaseUrl());
     closed.Stop();
-    for (const QString &base : {closedBase, QString(), QStringLiteral("file://"), QStringLiteral("http://")}) {
+    // Also a base that would carry the token over the network in the clear: nothing is sent.
+    for (const QString &base : {closedBase, QString(), QStringLiteral("file://"), QStringLiteral("http://"),
+                                QStringLiteral("http://192.0.2.1")}) {
         SCOPED_TRACE(base.toStdString());
         App::BaseUrl = base;
         for (const auto &op : kOperations)
