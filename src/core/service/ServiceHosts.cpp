@@ -1,9 +1,9 @@
 #include "ServiceHosts.h"
 
 #include "ServiceLog.h"
+#include "ServiceNetwork.h"
 #include "platform/ApplicationData.h"
 
-#include <QHostAddress>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -49,15 +49,11 @@ bool ServiceHosts::IsUsableHost(const QString &host, QString *normalised)
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || !url.path().isEmpty()
         || url.hasQuery() || url.hasFragment())
         return false;
-    const QString scheme = url.scheme();
-    bool ok = scheme == QLatin1String("https");
-    if (scheme == QLatin1String("http")) {
-        const QHostAddress address(url.host());
-        ok = url.host() == QLatin1String("localhost") || (!address.isNull() && address.isLoopback());
-    }
-    if (ok && normalised)
+    if (!service::IsWebAddress(url))
+        return false;
+    if (normalised)
         *normalised = text;
-    return ok;
+    return true;
 }
 
 QString ServiceHosts::PublicWebHost()
