@@ -73,7 +73,8 @@ public:
     // "http://127.0.0.1:PORT"
     std::string BaseUrl() const;
 
-    // Adds an endpoint; routes are tried in the order added, against the path without the query.
+    // Adds an endpoint (before Start()); routes are tried in the order added, against the path
+    // without the query. A GET that no route takes is served from the data folder.
     void Route(std::string method, const std::string &pathPattern, Handler handler);
 
     void AddFault(Fault fault);
