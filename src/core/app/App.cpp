@@ -3,6 +3,7 @@
 
 #include "GetAppVersion.h"
 #include "Navigation.h"
+#include "ServiceHosts.h"
 #include "ThemeAwareFrame.h"
 #include "DelegateCommand.h"
 #include "platform/ApplicationData.h"
@@ -60,17 +61,6 @@ QString WithoutSecrets(QString text)
     return text;
 }
 
-QString ServiceBase(bool signedIn)
-{
-    // Hosts are settings so tests and the demo can point the app at the loopback service.
-    const QString key = signedIn ? QStringLiteral("OAuthApiHost") : QStringLiteral("PublicWebHost");
-    QString host = LocalText(key);
-    if (host.isEmpty())
-        host = signedIn ? QStringLiteral("https://oauth.reddit.com") : QStringLiteral("https://www.reddit.com");
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
-    return host;
-}
 } // namespace
 
 App::App(QQmlEngine *engine, QObject *parent) : QObject(parent), m_engine(engine)
@@ -215,7 +205,7 @@ void App::RunStartUpSteps()
     });
     LoadRoamingSettings();
     GetUsersSelectedAccentColor();
-    BaseUrl = ServiceBase(AccountName.has_value());
+    BaseUrl = AccountName ? ServiceHosts::OAuthApiHost() : ServiceHosts::PublicWebHost();
     if (platform::DeviceFamily() == QLatin1String("Windows.Xbox"))
         DrawToEdgeOfScreenOnXbox();
     EnsureWindow();

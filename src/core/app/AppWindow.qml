@@ -26,4 +26,7 @@ ApplicationWindow {
     DialogLayer {
         overlay: window.Overlay.overlay
     }
+    FilePickerLayer {
+        window: window
+    }
 }

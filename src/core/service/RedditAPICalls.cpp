@@ -32,7 +32,7 @@ QNetworkRequest ServiceRequest(const QUrl &url)
 QCoro::Task<QString> Request(Operation operation, QString requestUri, QString content)
 {
     const QUrl url(App::BaseUrl + requestUri);
-    if (!service::IsWebAddress(url))
+    if (!ServiceHosts::IsWebAddress(url))
         co_return kFailed;
     QByteArray body; // null: GET
     if (operation == Operation::Post)

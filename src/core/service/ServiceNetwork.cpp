@@ -60,18 +60,6 @@ QNetworkRequest NewRequest(const QUrl &url)
     return request;
 }
 
-bool IsWebAddress(const QUrl &url)
-{
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == QLatin1String("https"))
-        return true;
-    // Plain http only on this machine (the fake service): the token must not cross a network in the clear.
-    const QHostAddress address(url.host());
-    return url.scheme() == QLatin1String("http")
-        && (url.host() == QLatin1String("localhost") || (!address.isNull() && address.isLoopback()));
-}
-
 QCoro::Task<Reply> SendAsync(QNetworkRequest request, QByteArray body)
 {
     const bool post = !body.isNull();

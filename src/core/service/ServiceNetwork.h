@@ -24,8 +24,6 @@ QNetworkAccessManager &Network();
 // A request with the transfer time-out, same-origin redirects only and no cookies kept.
 QNetworkRequest NewRequest(const QUrl &url);
 
-// True for an https address, or an http one on this machine.
-bool IsWebAddress(const QUrl &url);
 
 // GET when `body` is null, else POST.
 QCoro::Task<Reply> SendAsync(QNetworkRequest request, QByteArray body);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QUrl>
 #include <chrono>
 
 // Where the service, its OAuth endpoints and the image host live, and the client ids the app
@@ -25,6 +26,8 @@ public:
     static QString ImageHostClientId();
     static std::chrono::milliseconds TransferTimeout();
 
+    // https anywhere, plain http only to this machine.
+    static bool IsWebAddress(const QUrl &url);
     // Whether `host` is usable as one of the hosts above; gives it without a trailing "/".
     static bool IsUsableHost(const QString &host, QString *normalised = nullptr);
 };

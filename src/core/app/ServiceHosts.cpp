@@ -1,11 +1,13 @@
 #include "ServiceHosts.h"
 
-#include "ServiceLog.h"
-#include "ServiceNetwork.h"
 #include "platform/ApplicationData.h"
 
+#include <QHostAddress>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QUrl>
+
+Q_LOGGING_CATEGORY(lcHosts, "brindlecap.hosts")
 
 namespace {
 QString Text(const QString &key)
@@ -22,7 +24,7 @@ QString Host(const QString &key, const QString &fallback)
     QString host;
     if (ServiceHosts::IsUsableHost(configured, &host))
         return host;
-    qCWarning(lcService) << "ignoring the setting" << key << "(not an https address); using the default";
+    qCWarning(lcHosts) << "ignoring the setting" << key << "(not an https address); using the default";
     return fallback;
 }
 
@@ -35,10 +37,22 @@ QString ClientId(const QString &key, const QString &fallback)
         return fallback;
     if (plain.match(configured).hasMatch())
         return configured;
-    qCWarning(lcService) << "ignoring the setting" << key << "(not a plain id); using the default";
+    qCWarning(lcHosts) << "ignoring the setting" << key << "(not a plain id); using the default";
     return fallback;
 }
 } // namespace
+
+bool ServiceHosts::IsWebAddress(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    // Plain http only on this machine (the fake service): the token must not cross a network in the clear.
+    const QHostAddress address(url.host());
+    return url.scheme() == QLatin1String("http")
+        && (url.host() == QLatin1String("localhost") || (!address.isNull() && address.isLoopback()));
+}
 
 bool ServiceHosts::IsUsableHost(const QString &host, QString *normalised)
 {
@@ -49,7 +63,7 @@ bool ServiceHosts::IsUsableHost(const QString &host, QString *normalised)
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || !url.path().isEmpty()
         || url.hasQuery() || url.hasFragment())
         return false;
-    if (!service::IsWebAddress(url))
+    if (!IsWebAddress(url))
         return false;
     if (normalised)
         *normalised = text;
