@@ -25,6 +25,10 @@ Instantiator {
             objectName: "messageText"
             text: dialog.modelData.content
             wrapMode: Text.Wrap
+            focus: true
+            // Enter chooses the first command; Escape dismisses (closePolicy).
+            Keys.onReturnPressed: DialogHost.Answer(dialog.modelData.id, 0)
+            Keys.onEnterPressed: DialogHost.Answer(dialog.modelData.id, 0)
         }
         footer: Row {
             layoutDirection: Qt.RightToLeft
@@ -44,8 +48,6 @@ Instantiator {
                 }
             }
         }
-        // Enter chooses the first command; Escape dismisses.
-        Keys.onReturnPressed: DialogHost.Answer(dialog.modelData.id, 0)
         onRejected: DialogHost.Dismiss(dialog.modelData.id)
     }
 }
