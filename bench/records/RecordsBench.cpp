@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 std::string Comment(int id, const std::string &parent, int depth, const std::string &body, const std::string &replies)
@@ -52,7 +53,7 @@ struct Generator
     {
         static const char *words[] = {"Roman", "roads", "were", "built", "in", "layers", "of", "gravel", "&amp;", "stone",
                                       "drained", "well", "and", "&gt;", "quoted", "sources", "show", "that", "the", "statumen"};
-        std::uniform_int_distribution<int> len(40, 120), pick(0, 19);
+        std::uniform_int_distribution<int> len(25, 85), pick(0, 19);
         std::string body;
         const int n = len(rng);
         for (int i = 0; i < n; ++i) {
@@ -165,6 +166,46 @@ void BM_BareSimdjsonWalk(benchmark::State &state)
     state.counters["MB"] = double(bytes.size()) / 1e6;
 }
 
+void KeepStrings(simdjson::dom::element e, std::vector<QString> &out)
+{
+    switch (e.type()) {
+    case simdjson::dom::element_type::ARRAY:
+        for (auto item : simdjson::dom::array(e))
+            KeepStrings(item, out);
+        break;
+    case simdjson::dom::element_type::OBJECT:
+        for (auto field : simdjson::dom::object(e))
+            KeepStrings(field.value, out);
+        break;
+    case simdjson::dom::element_type::STRING:
+        out.push_back(jsonmap::ToQString(std::string_view(e)));
+        break;
+    default:
+        break;
+    }
+}
+
+// A floor for any mapping into QString fields: every string value of the reply made a QString and
+// kept, nothing else.
+void BM_ParseAndKeepEveryString(benchmark::State &state)
+{
+    const QByteArray &bytes = Reply();
+    std::vector<QString> strings;
+    for (auto _ : state) {
+        jsonmap::Element root;
+        if (!jsonmap::Parse(bytes, root)) {
+            state.SkipWithError("parse failed");
+            return;
+        }
+        KeepStrings(root, strings);
+        state.PauseTiming();
+        state.counters["strings"] = double(strings.size());
+        strings = {};
+        free(malloc(64 * 1024));
+        state.ResumeTiming();
+    }
+}
+
 void BM_MapCommentPage(benchmark::State &state)
 {
     const QByteArray &bytes = Reply();
@@ -190,5 +231,6 @@ void BM_MapCommentPage(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_BareSimdjsonWalk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ParseAndKeepEveryString)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_MapCommentPage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();

@@ -49,20 +49,9 @@ inline bool FoldedEqual(std::string_view key, const std::string &folded)
 namespace {
 std::atomic<int> nextIndexId{0};
 
-struct SeenKey
+// Short keys compared in machine words.
+inline bool SameBytes(const char *a, const char *b, size_t n)
 {
-    std::string key;
-    KeyIndex::Hit hit;
-};
-
-// Short keys compared in machine words; keys are rarely longer than 32 bytes.
-inline bool SameKey(const std::string &seen, std::string_view key)
-{
-    const size_t n = key.size();
-    if (seen.size() != n)
-        return false;
-    const char *a = seen.data();
-    const char *b = key.data();
     if (n >= 8) {
         uint64_t x, y;
         size_t i = 0;
@@ -86,10 +75,49 @@ inline bool SameKey(const std::string &seen, std::string_view key)
 }
 
 // Objects of one kind come with their keys in the same order: the keys met at each position of
-// the last object of a kind are remembered (per thread), so most lookups are one comparison.
-std::vector<SeenKey> &ShapeOf(int indexId)
+// the last object of a kind are remembered (per thread, in one buffer), so most lookups are one
+// comparison.
+struct Shape
 {
-    thread_local std::vector<std::vector<SeenKey>> shapes;
+    struct Seen
+    {
+        uint32_t offset = 0;
+        uint32_t size = 0;
+        KeyIndex::Hit hit;
+    };
+    std::vector<Seen> seen;
+    std::string bytes;
+
+    bool Matches(size_t position, std::string_view key, KeyIndex::Hit &hit) const
+    {
+        if (position >= seen.size())
+            return false;
+        const Seen &s = seen[position];
+        if (s.size != key.size() || !SameBytes(bytes.data() + s.offset, key.data(), key.size()))
+            return false;
+        hit = s.hit;
+        return true;
+    }
+
+    void Remember(size_t position, std::string_view key, KeyIndex::Hit hit)
+    {
+        // Odd inputs (ever-changing keys) must not grow this without end.
+        if (position >= 512)
+            return;
+        if (bytes.size() + key.size() > 64 * 1024) {
+            seen.clear();
+            bytes.clear();
+        }
+        if (position >= seen.size())
+            seen.resize(position + 1);
+        seen[position] = {uint32_t(bytes.size()), uint32_t(key.size()), hit};
+        bytes.append(key);
+    }
+};
+
+Shape &ShapeOf(int indexId)
+{
+    thread_local std::vector<Shape> shapes;
     if (size_t(indexId) >= shapes.size())
         shapes.resize(size_t(indexId) + 1);
     return shapes[size_t(indexId)];
@@ -152,20 +180,13 @@ bool Choose(const KeyIndex &index, Element value, Element *chosen, unsigned char
     simdjson::dom::object object;
     if (value.get(object) != simdjson::SUCCESS)
         return false;
-    std::vector<SeenKey> &seen = ShapeOf(index.Id());
+    Shape &shape = ShapeOf(index.Id());
     size_t position = 0;
     for (const auto field : object) {
         KeyIndex::Hit hit;
-        if (position < seen.size() && SameKey(seen[position].key, field.key)) {
-            hit = seen[position].hit;
-        } else {
+        if (!shape.Matches(position, field.key, hit)) {
             hit = index.Find(field.key);
-            // Odd objects with hundreds of keys are not worth remembering past that.
-            if (position < 512) {
-                if (position >= seen.size())
-                    seen.resize(position + 1);
-                seen[position] = {std::string(field.key), hit};
-            }
+            shape.Remember(position, field.key, hit);
         }
         ++position;
         if (hit.index < 0)
@@ -185,7 +206,20 @@ QString ToQString(std::string_view s)
 {
     if (s.empty())
         return QStringLiteral("");
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    // Most of a reply is ASCII: widening it byte by byte (vectorised by the compiler) is several
+    // times faster than the general decoder, which takes everything else.
+    const auto *bytes = reinterpret_cast<const unsigned char *>(s.data());
+    const size_t n = s.size();
+    unsigned char high = 0;
+    for (size_t i = 0; i < n; ++i)
+        high |= bytes[i];
+    if (high & 0x80)
+        return QString::fromUtf8(s.data(), qsizetype(n));
+    QString text(qsizetype(n), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (size_t i = 0; i < n; ++i)
+        out[i] = bytes[i];
+    return text;
 }
 
 namespace {

@@ -31,6 +31,41 @@ void WriteNil(QXmlStreamWriter &w, const QString &name)
     w.writeAttribute(Xsi(), QStringLiteral("nil"), QStringLiteral("true"));
 }
 
+bool IsXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// XML 1.0 cannot carry control characters, U+FFFE/U+FFFF or lone surrogates; they are dropped so
+// that one odd title cannot make the whole list unreadable.
+QString XmlText(const QString &value)
+{
+    bool clean = true;
+    for (QChar c : value) {
+        if (c.isSurrogate() || !IsXmlChar(c.unicode())) {
+            clean = false;
+            break;
+        }
+    }
+    if (clean)
+        return value;
+    QString out;
+    out.reserve(value.size());
+    const QChar *p = value.constData();
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i].isHighSurrogate() && i + 1 < n && p[i + 1].isLowSurrogate()) {
+            out.append(p[i]);
+            out.append(p[i + 1]);
+            ++i;
+        } else if (!p[i].isSurrogate() && IsXmlChar(p[i].unicode())) {
+            out.append(p[i]);
+        }
+    }
+    return out;
+}
+
 void WriteText(QXmlStreamWriter &w, const QString &name, const QString &value)
 {
     if (value.isNull()) {
@@ -38,7 +73,7 @@ void WriteText(QXmlStreamWriter &w, const QString &name, const QString &value)
         return;
     }
     w.writeStartElement(name);
-    w.writeCharacters(value);
+    w.writeCharacters(XmlText(value));
     w.writeEndElement();
 }
 
@@ -297,22 +332,27 @@ bool Write(QIODevice &device, const ViewedPostList &list)
     return Finish(device, w);
 }
 
-QByteArray ToBytes(const SubRedditInfoList &list)
+namespace {
+template <typename List>
+QByteArray BytesOf(const List &list)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    Write(buffer, list);
+    if (!Write(buffer, list))
+        return {};
     return bytes;
+}
+} // namespace
+
+QByteArray ToBytes(const SubRedditInfoList &list)
+{
+    return BytesOf(list);
 }
 
 QByteArray ToBytes(const ViewedPostList &list)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Write(buffer, list);
-    return bytes;
+    return BytesOf(list);
 }
 
 std::optional<SubRedditInfoList> ReadSubRedditInfoList(QIODevice &device)

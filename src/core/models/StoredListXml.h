@@ -18,7 +18,8 @@ inline constexpr char InstanceNamespace[] = "http://www.w3.org/2001/XMLSchema-in
 using SubRedditInfoList = QList<std::shared_ptr<SubRedditInfo>>;
 using ViewedPostList = QList<std::optional<ViewedPostModel>>;
 
-// Write the whole document; false only when the device fails. The device stays open.
+// Write the whole document; false only when the device fails. The device stays open. ToBytes
+// gives empty bytes on failure (a document is never empty).
 bool Write(QIODevice &device, const SubRedditInfoList &list);
 bool Write(QIODevice &device, const ViewedPostList &list);
 QByteArray ToBytes(const SubRedditInfoList &list);

@@ -71,7 +71,8 @@ std::shared_ptr<SubRedditCollection> LoadInfoList(const QString &fileName)
 bool SaveInfoList(const QString &fileName, const std::shared_ptr<SubRedditCollection> &list)
 {
     const StoredListXml::SubRedditInfoList items = list ? list->Items() : StoredListXml::SubRedditInfoList();
-    return ListFiles::WriteWhole(fileName, StoredListXml::ToBytes(items));
+    const QByteArray bytes = StoredListXml::ToBytes(items);
+    return !bytes.isEmpty() && ListFiles::WriteWhole(fileName, bytes);
 }
 } // namespace
 
@@ -157,7 +158,8 @@ std::shared_ptr<SubRedditInfo> SaveLoadFavSubs::DefaultPin()
 
 QCoro::Task<bool> SaveLoadViewedPostHistory::Save(StoredListXml::ViewedPostList history)
 {
-    co_return ListFiles::WriteWhole(HistoryFile, StoredListXml::ToBytes(history));
+    const QByteArray bytes = StoredListXml::ToBytes(history);
+    co_return !bytes.isEmpty() && ListFiles::WriteWhole(HistoryFile, bytes);
 }
 
 QCoro::Task<StoredListXml::ViewedPostList> SaveLoadViewedPostHistory::Load()

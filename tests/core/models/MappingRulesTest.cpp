@@ -184,7 +184,7 @@ TEST(MappingRules, CommentSettersRunWhileReading)
 
 TEST(MappingRules, BadBytesGiveNoneWithAReason)
 {
-    for (const QByteArray bytes : {QByteArray(""), QByteArray("Failed"), QByteArray(R"({"kind":"Listing","data":{)"),
+    for (const QByteArray &bytes : {QByteArray(""), QByteArray("Failed"), QByteArray(R"({"kind":"Listing","data":{)"),
                                    QByteArray("\xff\xfe{}", 4)}) {
         SCOPED_TRACE(bytes.toStdString());
         EXPECT_FALSE(RecordReaders::ReadListing(bytes));

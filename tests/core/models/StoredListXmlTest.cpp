@@ -85,6 +85,17 @@ TEST(StoredListXml, WritesTheExactForm)
     EXPECT_EQ(historyBack->at(1)->CommentCount, -4);
 }
 
+TEST(StoredListXml, TextXmlCannotCarryIsDropped)
+{
+    // A control character or a lone surrogate in a title must not make the whole list unreadable.
+    const QString odd = QStringLiteral("Bell\u0007 and ") + QChar(0xD800) + QStringLiteral(" Tromsø ") + QString::fromUcs4(U"\U0001F600");
+    const auto bytes = StoredListXml::ToBytes({Info("pics", odd, "2qh0u", QString(), "/r/pics/", false, false, false)});
+    const auto back = StoredListXml::ReadSubRedditInfoList(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->at(0)->Description(), QStringLiteral("Bell and  Tromsø ") + QString::fromUcs4(U"\U0001F600"));
+    EXPECT_EQ(back->at(0)->Name(), "pics");
+}
+
 TEST(StoredListXml, ReadingRules)
 {
     const struct
