@@ -75,7 +75,7 @@ TEST(RecordDump, RejectsWhatItCannotMap)
         {"not JSON", "<html><body>Too Many Requests</body></html>", "not JSON"},
         {"empty", "", "not JSON"},
         {"unknown shape", R"({"message":"Forbidden","error":403})", "no known reply kind"},
-        {"null count", R"({"kind":"t5","data":{"accounts_active":null}})", "subreddit about reply does not map: cannot map key data.accounts_active"},
+        {"null date", R"({"kind":"t5","data":{"created":null}})", "subreddit about reply does not map: cannot map key data.created"},
     };
     for (const auto &b : bad) {
         SCOPED_TRACE(b.name);

@@ -264,6 +264,21 @@ constexpr FieldSpec<typename MemberOf<Member>::Record> Field(std::string_view ke
     return {key, &MemberOf<Member>::Read, &MemberOf<Member>::Dump};
 }
 
+// A plain number that the service sends as null where it has no value (subreddit about pages:
+// "accounts_active" is null in almost every reply): null keeps the record's empty value instead of
+// failing the whole read.
+template <auto Member>
+struct NullKeepsEmpty
+{
+    using Record = typename MemberOf<Member>::Record;
+    static bool Read(Record &record, Element e) { return e.is_null() || MemberOf<Member>::Read(record, e); }
+};
+template <auto Member>
+constexpr FieldSpec<typename MemberOf<Member>::Record> NullableField(std::string_view key)
+{
+    return {key, &NullKeepsEmpty<Member>::Read, &MemberOf<Member>::Dump};
+}
+
 // A descriptor whose reader has logic of its own (a setter's derivations); dumps the member.
 template <auto Member>
 constexpr FieldSpec<typename MemberOf<Member>::Record> Custom(std::string_view key,

@@ -451,9 +451,17 @@ enum class Mode : qint32 {
     Hidden = 3,
 };
 
-// One entry of the accent-colour option list.
+// One entry of the accent-colour option list: the name shown and stored, and its colour.
 struct AccentColorChoices
 {
+    Q_GADGET
+    Q_PROPERTY(QString Name MEMBER Name)
+    Q_PROPERTY(QColor Color MEMBER Color)
+public:
     QString Name;
     QColor Color;
+
+    bool operator==(const AccentColorChoices &other) const { return Name == other.Name && Color == other.Color; }
+    bool operator!=(const AccentColorChoices &other) const { return !(*this == other); }
 };
+Q_DECLARE_METATYPE(AccentColorChoices)

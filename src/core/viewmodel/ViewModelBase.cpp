@@ -10,7 +10,8 @@ namespace {
 // Looked up once per class and property: the NOTIFY signal index, or -1.
 int NotifySignalIndex(const QMetaObject *meta, const QString &propertyName)
 {
-    static QHash<QPair<const QMetaObject *, QString>, int> cache;
+    // Per thread: records built on the pool raise notifications there too.
+    thread_local QHash<QPair<const QMetaObject *, QString>, int> cache;
     const auto key = qMakePair(meta, propertyName);
     auto it = cache.constFind(key);
     if (it != cache.constEnd())

@@ -254,11 +254,16 @@ TEST(FixtureRecords, Album)
     EXPECT_DOUBLE_EQ(images[2].bandwidth.toDouble(), 25647202700.0); // beyond 32 bits, kept as any value
 }
 
-TEST(FixtureRecords, NullCountOnTheAboutPageFailsTheRead)
+TEST(FixtureRecords, NullCountsOnTheAboutPageReadAsZero)
 {
-    // The side bar's counts are plain numbers: a null there fails the whole read.
-    EXPECT_FALSE(RecordReaders::ReadSideBar(R"({"kind":"t5","data":{"display_name":"x","accounts_active":null}})"));
-    EXPECT_EQ(RecordReaders::LastError(), "cannot map key data.accounts_active");
+    // The service sends these counts as null on most about pages; the side bar still reads.
+    const auto side = RecordReaders::ReadSideBar(
+        R"({"kind":"t5","data":{"display_name":"x","accounts_active":null,"subscribers":null,"comment_score_hide_mins":null}})");
+    ASSERT_TRUE(side);
+    EXPECT_EQ(side->data->accounts_active(), 0);
+    EXPECT_EQ(side->data->subscribers(), 0);
+    // Any other plain number still fails on null, as the mapping rules say.
+    EXPECT_FALSE(RecordReaders::ReadSideBar(R"({"kind":"t5","data":{"display_name":"x","created":null}})"));
 }
 
 TEST(FixtureRecords, RecordsBuiltOnThePoolMoveToTheUiThread)
