@@ -206,10 +206,11 @@ void MarkdownLinkInline::ResolveReference(const MarkdownDocument *document)
 
 QString MarkdownLinkInline::ToString() const
 {
-    if (ReferenceId)
-        return QStringLiteral("[%1][%2]").arg(JoinInlines(Inlines), *ReferenceId);
+    // Needs Url: an unresolved reference-form link shows the default form.
     if (!Url)
         return MarkdownInline::ToString();
+    if (ReferenceId)
+        return QStringLiteral("[%1][%2]").arg(JoinInlines(Inlines), *ReferenceId);
     return QStringLiteral("[%1](%2)").arg(JoinInlines(Inlines), *Url);
 }
 
