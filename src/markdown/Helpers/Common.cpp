@@ -203,21 +203,32 @@ int Common::IndexOf(const QString &markdown, QStringView search, int startingPos
     if (count < 0 || count < search.size())
         return -1;
     const QStringView range = QStringView(markdown).mid(startingPos, count);
-    const qsizetype found = reverseSearch ? range.lastIndexOf(search) : range.indexOf(search);
-    return found < 0 ? -1 : startingPos + int(found);
+    if (reverseSearch || search.isEmpty()) {
+        const qsizetype found = reverseSearch ? range.lastIndexOf(search) : range.indexOf(search);
+        return found < 0 ? -1 : startingPos + int(found);
+    }
+    // The needles here are two or three characters: a vectorised search for the first one and
+    // a compare beats the general string search, which sets up a skip table on every call.
+    const QChar first = search.front();
+    const QStringView rest = search.mid(1);
+    qsizetype from = 0;
+    const qsizetype last = range.size() - search.size();
+    while (from <= last) {
+        const qsizetype found = range.indexOf(first, from);
+        if (found < 0 || found > last)
+            return -1;
+        if (range.mid(found + 1, rest.size()) == rest)
+            return startingPos + int(found);
+        from = found + 1;
+    }
+    return -1;
 }
 
 int Common::FindNextWhiteSpace(const QString &markdown, int startingPos, int endingPos, bool ifNotFoundReturnLength)
 {
     const int limit = std::min(endingPos, int(markdown.size()));
-    int pos = std::max(startingPos, 0);
-    if (TextIndex *index = TextIndex::Find(markdown)) {
-        pos = pos < limit ? index->NextUnicodeSpace(pos) : limit;
-    } else {
-        while (pos < limit && !markdown.at(pos).isSpace())
-            ++pos;
-    }
-    if (pos < limit)
+    const int pos = TextIndex::Search(markdown, TextIndex::Kind::UnicodeSpace, startingPos, limit);
+    if (pos >= 0)
         return pos;
     return ifNotFoundReturnLength ? endingPos : -1;
 }
@@ -261,6 +272,7 @@ InlineList Common::ParseInlineChildren(const QString &markdown, int startingPos,
         return inlines;
     }
     TextIndexScope indexScope(markdown);
+    inlines.reserve(4); // most ranges split into a few elements: one allocation instead of three
     int pos = startingPos;
     while (pos < maxEndingPos) {
         InlineParseResult r = FindNextInlineElement(markdown, pos, maxEndingPos, ignoreLinks);

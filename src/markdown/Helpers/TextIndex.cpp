@@ -1,5 +1,7 @@
 #include "TextIndex.h"
 
+#include <algorithm>
+
 namespace Markdown::Helpers {
 
 namespace {
@@ -27,54 +29,115 @@ TextIndex *TextIndex::Find(const QString &text)
     return nullptr;
 }
 
-int TextIndex::MatchingBracket(int open)
+bool TextIndex::Matches(const QString &text, Kind kind, int i)
 {
-    if (m_brackets.empty()) {
-        // One stack pass: the ']' that pops a '[' is the first position where the depth counted
-        // from just after that '[' would drop below zero.
-        const int n = int(m_text.size());
-        m_brackets.assign(size_t(n) + 1, -1);
-        std::vector<int> stack;
-        const QChar *s = m_text.constData();
-        for (int i = 0; i < n; ++i) {
-            if (s[i] == u'[') {
-                stack.push_back(i);
-            } else if (s[i] == u']' && !stack.empty()) {
-                m_brackets[size_t(stack.back())] = i;
-                stack.pop_back();
-            }
-        }
+    const QChar c = text.at(i);
+    switch (kind) {
+    case Kind::UnescapedCloseParen:
+        return c == u')' && (i == 0 || text.at(i - 1) != u'\\');
+    case Kind::CloseParen:
+        return c == u')';
+    case Kind::Dot:
+        return c == u'.';
+    case Kind::AngleStop:
+        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'>';
+    case Kind::UnicodeSpace:
+        return c.isSpace();
+    case Kind::Count:
+        break;
     }
-    if (open < 0 || open >= int(m_text.size()))
-        return -1;
-    return m_brackets[size_t(open)];
+    return false;
 }
 
-int TextIndex::Next(std::vector<int> &table, Predicate predicate, int from)
+int TextIndex::Search(const QString &text, Kind kind, int from, int limit)
 {
+    limit = std::min(limit, int(text.size()));
+    from = std::max(from, 0);
+    const int direct = std::min(limit, from + DirectScanLength);
+    for (int i = from; i < direct; ++i) {
+        if (Matches(text, kind, i))
+            return i;
+    }
+    if (direct >= limit)
+        return -1;
+    if (TextIndex *index = Find(text)) {
+        const int found = index->TableNext(kind, direct);
+        return found < limit ? found : -1;
+    }
+    for (int i = direct; i < limit; ++i) {
+        if (Matches(text, kind, i))
+            return i;
+    }
+    return -1;
+}
+
+int TextIndex::TableNext(Kind kind, int from)
+{
+    std::vector<int> &table = m_next[int(kind)];
     const int n = int(m_text.size());
     if (table.empty()) {
         table.resize(size_t(n) + 1);
         table[size_t(n)] = n;
         for (int i = n - 1; i >= 0; --i)
-            table[size_t(i)] = (this->*predicate)(i) ? i : table[size_t(i) + 1];
+            table[size_t(i)] = Matches(m_text, kind, i) ? i : table[size_t(i) + 1];
     }
-    if (from < 0)
-        from = 0;
-    if (from >= n)
-        return n;
-    return table[size_t(from)];
+    return from >= n ? n : table[size_t(from)];
 }
 
-bool TextIndex::IsUnescapedParen(int i) const
+int TextIndex::MatchingBracket(const QString &text, int open, int limit)
 {
-    return m_text.at(i) == u')' && (i == 0 || m_text.at(i - 1) != u'\\');
+    limit = std::min(limit, int(text.size()));
+    const int direct = std::min(limit, open + 1 + DirectScanLength);
+    int depth = 0;
+    int i = open + 1;
+    for (; i < direct; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'[') {
+            ++depth;
+        } else if (c == u']') {
+            if (depth == 0)
+                return i;
+            --depth;
+        }
+    }
+    if (direct >= limit)
+        return -1;
+    if (TextIndex *index = Find(text)) {
+        const int close = index->TableBracket(open);
+        return close >= 0 && close < limit ? close : -1;
+    }
+    for (; i < limit; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'[') {
+            ++depth;
+        } else if (c == u']') {
+            if (depth == 0)
+                return i;
+            --depth;
+        }
+    }
+    return -1;
 }
 
-bool TextIndex::IsAngleStop(int i) const
+int TextIndex::TableBracket(int open)
 {
-    const QChar c = m_text.at(i);
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'>';
+    if (m_brackets.empty()) {
+        // One stack pass: the ']' that pops a '[' is the first position where the depth counted
+        // from just after that '[' drops below zero.
+        const int n = int(m_text.size());
+        m_brackets.assign(size_t(n) + 1, -1);
+        std::vector<int> stack;
+        for (int i = 0; i < n; ++i) {
+            const QChar c = m_text.at(i);
+            if (c == u'[') {
+                stack.push_back(i);
+            } else if (c == u']' && !stack.empty()) {
+                m_brackets[size_t(stack.back())] = i;
+                stack.pop_back();
+            }
+        }
+    }
+    return open >= 0 && open < int(m_text.size()) ? m_brackets[size_t(open)] : -1;
 }
 
 } // namespace Markdown::Helpers

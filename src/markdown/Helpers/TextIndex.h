@@ -5,44 +5,47 @@
 
 namespace Markdown::Helpers {
 
-// Lookup tables over one text, each built in one pass the first time a recognizer needs it.
-// Without them a run of unclosed openers ("[[[[", "^(^(^(", "http://http://") would rescan the
-// rest of the text once per opener. Results equal a plain forward search.
+// Forward searches with a bounded cost. A search first scans a short stretch directly; only when
+// that does not settle it does it fall back to a table over the whole text, built once in one
+// pass. So a run of unclosed openers ("[[[[", "^(^(^(", "http://http://") costs linear time
+// instead of one rescan of the rest per opener, while ordinary short searches build nothing.
+// Results equal a plain forward search.
 class TextIndex
 {
 public:
-    explicit TextIndex(const QString &text) : m_text(text) {}
+    enum class Kind {
+        UnescapedCloseParen, // ')' not preceded by a backslash
+        CloseParen,
+        Dot,
+        AngleStop,    // space, tab, CR, LF or '>'
+        UnicodeSpace, // QChar::isSpace
+        Count
+    };
 
-    // The ']' that closes the '[' at open (first ']' where the bracket depth drops below zero), or -1.
-    int MatchingBracket(int open);
-    // First ')' at or after from whose preceding character is not a backslash; the text length if none.
-    int NextUnescapedCloseParen(int from) { return Next(m_unescapedParen, &TextIndex::IsUnescapedParen, from); }
-    int NextCloseParen(int from) { return Next(m_paren, &TextIndex::IsParen, from); }
-    int NextDot(int from) { return Next(m_dot, &TextIndex::IsDot, from); }
-    // First space, tab, CR, LF or '>'.
-    int NextAngleStop(int from) { return Next(m_angleStop, &TextIndex::IsAngleStop, from); }
-    // First Unicode white-space character.
-    int NextUnicodeSpace(int from) { return Next(m_space, &TextIndex::IsUnicodeSpace, from); }
+    // First position in [from, limit) of the kind, or -1. Uses the open index of this text if any.
+    static int Search(const QString &text, Kind kind, int from, int limit);
+    // The ']' closing the '[' at open (where the bracket depth counted from open + 1 drops below
+    // zero), if it lies before limit; otherwise -1.
+    static int MatchingBracket(const QString &text, int open, int limit);
 
-    // The index of the innermost open scope over this exact text, or null.
+    // The index of an open scope over this exact text, or null.
     static TextIndex *Find(const QString &text);
 
+    explicit TextIndex(const QString &text) : m_text(text) {}
+
 private:
-    using Predicate = bool (TextIndex::*)(int) const;
-    int Next(std::vector<int> &table, Predicate predicate, int from);
-    bool IsUnescapedParen(int i) const;
-    bool IsParen(int i) const { return m_text.at(i) == u')'; }
-    bool IsDot(int i) const { return m_text.at(i) == u'.'; }
-    bool IsAngleStop(int i) const;
-    bool IsUnicodeSpace(int i) const { return m_text.at(i).isSpace(); }
+    static constexpr int DirectScanLength = 128;
+    static bool Matches(const QString &text, Kind kind, int i);
+    int TableNext(Kind kind, int from);
+    int TableBracket(int open);
 
     const QString &m_text;
     std::vector<int> m_brackets;
-    std::vector<int> m_unescapedParen, m_paren, m_dot, m_angleStop, m_space;
+    std::vector<int> m_next[int(Kind::Count)];
 };
 
-// Makes a TextIndex available to the recognizers while one text is parsed; reuses an index that an
-// outer scope already opened for the same text. The text must outlive the scope.
+// Makes a TextIndex available while one text is parsed; reuses an index that an outer scope
+// already opened for the same text. The text must outlive the scope.
 class TextIndexScope
 {
 public:

@@ -5,6 +5,7 @@
 #include "Parse/Elements/Inlines.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <stdexcept>
 
 namespace Markdown::Parse {
@@ -101,6 +102,11 @@ void MarkdownDocument::Parse(const QString &markdownText)
     int actualEnd = 0;
     Blocks = Parse(markdownText, 0, int(markdownText.size()), 0, actualEnd);
 
+    const bool anyReference = std::any_of(Blocks.begin(), Blocks.end(), [](const auto &block) {
+        return block->Type == MarkdownBlockType::LinkReference;
+    });
+    if (!anyReference)
+        return;
     // Walk backwards so the last definition of an id wins; compact in one pass.
     std::vector<bool> isReference(Blocks.size(), false);
     for (size_t i = Blocks.size(); i-- > 0;) {

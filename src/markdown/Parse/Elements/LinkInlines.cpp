@@ -37,35 +37,12 @@ bool MatchesAt(const QString &markdown, int pos, QStringView text, Qt::CaseSensi
 // The '[' at start's closing ']' within the range, or -1.
 int FindLinkTextEnd(const QString &markdown, int start, int maxEnd)
 {
-    if (TextIndex *index = TextIndex::Find(markdown)) {
-        const int close = index->MatchingBracket(start);
-        return close >= 0 && close < maxEnd ? close : -1;
-    }
-    int depth = 0;
-    for (int i = start + 1; i < maxEnd; ++i) {
-        const QChar c = markdown.at(i);
-        if (c == u'[') {
-            ++depth;
-        } else if (c == u']') {
-            if (depth == 0)
-                return i;
-            --depth;
-        }
-    }
-    return -1;
+    return TextIndex::MatchingBracket(markdown, start, maxEnd);
 }
 
 int FindUnescapedCloseParen(const QString &markdown, int from, int maxEnd)
 {
-    if (TextIndex *index = TextIndex::Find(markdown)) {
-        const int close = from < maxEnd ? index->NextUnescapedCloseParen(from) : maxEnd;
-        return close < maxEnd ? close : -1;
-    }
-    for (int i = from; i < maxEnd; ++i) {
-        if (markdown.at(i) == u')' && !(i > 0 && markdown.at(i - 1) == u'\\'))
-            return i;
-    }
-    return -1;
+    return TextIndex::Search(markdown, TextIndex::Kind::UnescapedCloseParen, from, maxEnd);
 }
 
 // Whether the URL could pass IsUrlValid, judged from its first resolved characters only. The URL
@@ -73,17 +50,18 @@ int FindUnescapedCloseParen(const QString &markdown, int from, int maxEnd)
 // rejecting early keeps a run of "[a](x" openers from resolving the same long tail each time.
 bool MayBeValidUrl(const QString &markdown, int start, int end)
 {
-    QString head;
-    for (int i = start; i < end && head.size() < 16;) {
+    char16_t head[16];
+    int length = 0;
+    for (int i = start; i < end && length < 16;) {
         if (markdown.at(i) == u'\\' && i + 1 < end && TextRunInline::IsEscapable(markdown.at(i + 1))) {
-            head.append(markdown.at(i + 1));
+            head[length++] = markdown.at(i + 1).unicode();
             i += 2;
         } else {
-            head.append(markdown.at(i));
+            head[length++] = markdown.at(i).unicode();
             ++i;
         }
     }
-    return MarkdownLinkInline::IsUrlValid(head);
+    return MarkdownLinkInline::IsUrlValid(QStringView(head, length));
 }
 
 bool IsUrlPunctuation(QChar c)
@@ -237,20 +215,7 @@ ParseResult HyperlinkInline::ParseAngleBracketLink(const QString &markdown, int 
     }
     if (schemeEnd < 0)
         return std::nullopt;
-    int stop = -1;
-    if (TextIndex *index = TextIndex::Find(markdown)) {
-        stop = schemeEnd < maxEnd ? index->NextAngleStop(schemeEnd) : maxEnd;
-        if (stop >= maxEnd)
-            stop = -1;
-    } else {
-        for (int i = schemeEnd; i < maxEnd; ++i) {
-            const QChar c = markdown.at(i);
-            if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'>') {
-                stop = i;
-                break;
-            }
-        }
-    }
+    const int stop = TextIndex::Search(markdown, TextIndex::Kind::AngleStop, schemeEnd, maxEnd);
     if (stop < 0 || markdown.at(stop) != u'>' || stop == schemeEnd)
         return std::nullopt;
     const QString text = markdown.mid(innerStart, stop - innerStart);
@@ -275,14 +240,7 @@ ParseResult HyperlinkInline::ParseUrl(const QString &markdown, int tripPos, int 
         return std::nullopt;
     if (schemeStart > 0 && markdown.at(schemeStart - 1).isLetter())
         return std::nullopt;
-    int dot;
-    if (TextIndex *index = TextIndex::Find(markdown)) {
-        dot = afterScheme < maxEnd ? index->NextDot(afterScheme) : maxEnd;
-        if (dot >= maxEnd)
-            dot = -1;
-    } else {
-        dot = Common::IndexOf(markdown, QChar(u'.'), afterScheme, maxEnd);
-    }
+    const int dot = TextIndex::Search(markdown, TextIndex::Kind::Dot, afterScheme, maxEnd);
     if (dot < 0 || dot == afterScheme)
         return std::nullopt;
     const int end = FindUrlEnd(markdown, dot + 1, maxEnd);

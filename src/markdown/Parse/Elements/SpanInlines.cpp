@@ -115,13 +115,7 @@ ParseResult SuperscriptTextInline::Parse(const QString &markdown, int start, int
     int end;
     if (start + 1 < maxEnd && markdown.at(start + 1) == u'(') {
         innerStart = start + 2;
-        if (TextIndex *index = TextIndex::Find(markdown)) {
-            innerEnd = innerStart < maxEnd ? index->NextCloseParen(innerStart) : maxEnd;
-            if (innerEnd >= maxEnd)
-                innerEnd = -1;
-        } else {
-            innerEnd = Common::IndexOf(markdown, QChar(u')'), innerStart, maxEnd);
-        }
+        innerEnd = TextIndex::Search(markdown, TextIndex::Kind::CloseParen, innerStart, maxEnd);
         if (innerEnd < 0)
             return std::nullopt;
         end = innerEnd + 1;

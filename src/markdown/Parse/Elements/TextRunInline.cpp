@@ -46,10 +46,19 @@ std::unique_ptr<TextRunInline> TextRunInline::Parse(const QString &markdown, int
         return run;
     }
     const QChar *s = markdown.constData();
+    // Most runs hold neither; two vectorised searches settle that.
+    const QStringView range(s + start, end - start);
+    const qsizetype firstBackslash = range.indexOf(u'\\');
+    const qsizetype firstAmpersand = range.indexOf(u'&');
+    if (firstBackslash < 0 && firstAmpersand < 0) {
+        run->Text = range.toString();
+        return run;
+    }
     QString out;
     bool replaced = false;
     int copied = start;
-    int i = start;
+    int i = start + int(std::min<qsizetype>(firstBackslash < 0 ? range.size() : firstBackslash,
+                                            firstAmpersand < 0 ? range.size() : firstAmpersand));
     while (i < end) {
         const QChar c = s[i];
         if (c == u'\\') {
