@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Markdown::Helpers {
 
 using namespace Markdown::Parse;
@@ -89,6 +93,36 @@ ParseResult CallRecognizer(Common::InlineParseMethod method, const QString &mark
         return CodeInline::Parse(markdown, pos, end);
     }
     return std::nullopt;
+}
+
+// First trigger character in [from, end), or end. Eight UTF-16 units at a time where SSE2 is
+// there: the dispatcher spends most of its time looking for the next trigger.
+int FindTrigger(const QChar *s, int from, int end, const std::array<bool, 128> &isTrip)
+{
+#if defined(__SSE2__)
+    const __m128i t0 = _mm_set1_epi16('*'), t1 = _mm_set1_epi16('_'), t2 = _mm_set1_epi16('['),
+                  t3 = _mm_set1_epi16('<'), t4 = _mm_set1_epi16(':'), t5 = _mm_set1_epi16('/'),
+                  t6 = _mm_set1_epi16('.'), t7 = _mm_set1_epi16('@'), t8 = _mm_set1_epi16('~'),
+                  t9 = _mm_set1_epi16('^'), t10 = _mm_set1_epi16('`');
+    for (; from + 8 <= end; from += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + from));
+        __m128i m = _mm_or_si128(_mm_cmpeq_epi16(v, t0), _mm_cmpeq_epi16(v, t1));
+        m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi16(v, t2), _mm_cmpeq_epi16(v, t3)));
+        m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi16(v, t4), _mm_cmpeq_epi16(v, t5)));
+        m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi16(v, t6), _mm_cmpeq_epi16(v, t7)));
+        m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi16(v, t8), _mm_cmpeq_epi16(v, t9)));
+        m = _mm_or_si128(m, _mm_cmpeq_epi16(v, t10));
+        const int mask = _mm_movemask_epi8(m);
+        if (mask)
+            return from + (__builtin_ctz(unsigned(mask)) >> 1);
+    }
+#endif
+    for (; from < end; ++from) {
+        const char16_t c = s[from].unicode();
+        if (c < 128 && isTrip[c])
+            return from;
+    }
+    return end;
 }
 
 thread_local int t_inlineDepth = 0;
@@ -289,10 +323,8 @@ Common::InlineParseResult Common::FindNextInlineElement(const QString &markdown,
     const TriggerTables &tables = Tables();
     const QChar *s = markdown.constData();
     end = std::min(end, int(markdown.size()));
-    for (int p = start; p < end; ++p) {
+    for (int p = FindTrigger(s, start, end, tables.isTrip); p < end; p = FindTrigger(s, p + 1, end, tables.isTrip)) {
         const char16_t c = s[p].unicode();
-        if (c >= 128 || !tables.isTrip[c])
-            continue;
         if (p > start && s[p - 1] == u'\\')
             continue; // escaped trigger: every row is skipped
         for (InlineParseMethod method : tables.methodsByChar[c]) {

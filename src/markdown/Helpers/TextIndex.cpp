@@ -53,6 +53,14 @@ int TextIndex::Search(const QString &text, Kind kind, int from, int limit)
 {
     limit = std::min(limit, int(text.size()));
     from = std::max(from, 0);
+    if (from >= limit)
+        return -1;
+    TextIndex *index = Find(text);
+    if (index && !index->m_next[int(kind)].empty()) {
+        // Once a long search has built the table, every later one uses it.
+        const int found = index->TableNext(kind, from);
+        return found < limit ? found : -1;
+    }
     const int direct = std::min(limit, from + DirectScanLength);
     for (int i = from; i < direct; ++i) {
         if (Matches(text, kind, i))
@@ -60,7 +68,7 @@ int TextIndex::Search(const QString &text, Kind kind, int from, int limit)
     }
     if (direct >= limit)
         return -1;
-    if (TextIndex *index = Find(text)) {
+    if (index) {
         const int found = index->TableNext(kind, direct);
         return found < limit ? found : -1;
     }
@@ -87,6 +95,11 @@ int TextIndex::TableNext(Kind kind, int from)
 int TextIndex::MatchingBracket(const QString &text, int open, int limit)
 {
     limit = std::min(limit, int(text.size()));
+    TextIndex *index = Find(text);
+    if (index && !index->m_brackets.empty()) {
+        const int close = index->TableBracket(open);
+        return close >= 0 && close < limit ? close : -1;
+    }
     const int direct = std::min(limit, open + 1 + DirectScanLength);
     int depth = 0;
     int i = open + 1;
@@ -102,7 +115,7 @@ int TextIndex::MatchingBracket(const QString &text, int open, int limit)
     }
     if (direct >= limit)
         return -1;
-    if (TextIndex *index = Find(text)) {
+    if (index) {
         const int close = index->TableBracket(open);
         return close >= 0 && close < limit ? close : -1;
     }

@@ -187,7 +187,7 @@ void PrintBlock(QString &out, const MarkdownBlock &block)
     }
     case MarkdownBlockType::ListItemBuilder:
         out += u"Builder";
-        Quote(out, static_cast<const ListBlock::ListItemBuilder &>(block).Builder);
+        Quote(out, static_cast<const ListBlock::ListItemBuilder &>(block).Text());
         return;
     case MarkdownBlockType::Table: {
         const auto &table = static_cast<const TableBlock &>(block);

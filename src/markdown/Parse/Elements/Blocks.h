@@ -124,6 +124,16 @@ public:
         ListItemBuilder() : MarkdownBlock(MarkdownBlockType::ListItemBuilder) {}
         QString Builder;
 
+        // A one-line text stays a range of the source and is copied into Builder only when a
+        // second line joins; the source lives for the whole list parse.
+        const QString *source = nullptr;
+        int sourceStart = 0;
+        int sourceEnd = 0;
+        QString Text() const
+        {
+            return source ? source->mid(sourceStart, sourceEnd - sourceStart) : Builder;
+        }
+
     protected:
         const char *ClassName() const override { return "Markdown::Parse::Elements::ListBlock::ListItemBuilder"; }
     };

@@ -55,6 +55,16 @@ void ListBlock::AppendTextToListItem(ListItemBlock *listItem, const QString &mar
         listItem->Blocks.push_back(std::move(created));
     }
     QString &text = builder->Builder;
+    if (text.isEmpty() && !builder->source) {
+        builder->source = &markdown;
+        builder->sourceStart = start;
+        builder->sourceEnd = std::max(start, end);
+        return;
+    }
+    if (builder->source) {
+        text = builder->Text();
+        builder->source = nullptr;
+    }
     const qsizetype n = text.size();
     if (n >= 2 && Common::IsWhiteSpace(text.at(n - 1)) && Common::IsWhiteSpace(text.at(n - 2))) {
         text.chop(2);
@@ -173,6 +183,26 @@ bool ListBlock::ReplaceStringBuilders(ListBlock &list)
         if (t_itemParseDepth >= Common::MaxBlockNesting)
             useBlockParser = false;
 
+        if (!useBlockParser) {
+            // Each builder becomes one paragraph in its place.
+            for (auto &block : item->Blocks) {
+                if (block->Type != MarkdownBlockType::ListItemBuilder)
+                    continue;
+                const auto &builder = static_cast<ListItemBuilder &>(*block);
+                auto paragraph = std::make_unique<ParagraphBlock>();
+                // A one-line text splits the same in place as copied out: the characters before
+                // an item's text (marker, space) never take part in a match.
+                if (builder.source) {
+                    paragraph->Inlines =
+                        Common::ParseInlineChildren(*builder.source, builder.sourceStart, builder.sourceEnd, false);
+                } else {
+                    paragraph->Inlines =
+                        Common::ParseInlineChildren(builder.Builder, 0, int(builder.Builder.size()), false);
+                }
+                block = std::move(paragraph);
+            }
+            continue;
+        }
         BlockList replaced;
         replaced.reserve(item->Blocks.size());
         for (auto &block : item->Blocks) {
@@ -180,20 +210,14 @@ bool ListBlock::ReplaceStringBuilders(ListBlock &list)
                 replaced.push_back(std::move(block));
                 continue;
             }
-            const QString text = static_cast<ListItemBuilder &>(*block).Builder;
-            if (useBlockParser) {
-                ++t_itemParseDepth;
-                int actualEnd = 0;
-                BlockList parsed = MarkdownDocument::Parse(text, 0, int(text.size()), 0, actualEnd);
-                --t_itemParseDepth;
-                for (auto &child : parsed)
-                    replaced.push_back(std::move(child));
-                usedBlockParser = true;
-            } else {
-                auto paragraph = std::make_unique<ParagraphBlock>();
-                paragraph->Inlines = Common::ParseInlineChildren(text, 0, int(text.size()), false);
-                replaced.push_back(std::move(paragraph));
-            }
+            const QString text = static_cast<ListItemBuilder &>(*block).Text();
+            ++t_itemParseDepth;
+            int actualEnd = 0;
+            BlockList parsed = MarkdownDocument::Parse(text, 0, int(text.size()), 0, actualEnd);
+            --t_itemParseDepth;
+            for (auto &child : parsed)
+                replaced.push_back(std::move(child));
+            usedBlockParser = true;
         }
         item->Blocks = std::move(replaced);
     }

@@ -56,6 +56,7 @@ int TableRow::ParseContents(const QString &markdown, int startingPos, int maxEnd
 int TableRow::Parse(const QString &markdown, int startingPos, int maxEndingPos, int quoteDepth)
 {
     Cells.clear();
+    Cells.reserve(4);
     return ParseContents(markdown, startingPos, maxEndingPos, quoteDepth, true, [&](int start, int end) {
         TableCell cell;
         cell.Inlines = Common::ParseInlineChildren(markdown, start, end, false);

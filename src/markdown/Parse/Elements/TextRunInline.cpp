@@ -46,10 +46,22 @@ std::unique_ptr<TextRunInline> TextRunInline::Parse(const QString &markdown, int
         return run;
     }
     const QChar *s = markdown.constData();
-    // Most runs hold neither; two vectorised searches settle that.
+    // Most runs hold neither: a short run is checked in place, a long one with two vectorised
+    // searches.
     const QStringView range(s + start, end - start);
-    const qsizetype firstBackslash = range.indexOf(u'\\');
-    const qsizetype firstAmpersand = range.indexOf(u'&');
+    qsizetype firstBackslash = -1;
+    qsizetype firstAmpersand = -1;
+    if (range.size() < 64) {
+        for (qsizetype i = 0; i < range.size(); ++i) {
+            if (range[i] == u'\\' || range[i] == u'&') {
+                firstBackslash = i;
+                break;
+            }
+        }
+    } else {
+        firstBackslash = range.indexOf(u'\\');
+        firstAmpersand = range.indexOf(u'&');
+    }
     if (firstBackslash < 0 && firstAmpersand < 0) {
         run->Text = range.toString();
         return run;
