@@ -99,6 +99,7 @@ bool IsListMarkerStart(QChar c)
 void MarkdownDocument::Parse(const QString &markdownText)
 {
     Helpers::TextIndexScope indexScope(markdownText);
+    references.reset();
     int actualEnd = 0;
     Blocks = Parse(markdownText, 0, int(markdownText.size()), 0, actualEnd);
 
