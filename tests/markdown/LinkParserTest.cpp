@@ -43,6 +43,7 @@ TEST(LinkParser, AngleAndBareUrls)
          R"~(P(Full<http://a.b> " " Full<https://a.b> " " Full<ftp://a.b> " " Full<steam://a.b> " " )~"
          R"~(Full<irc://a.b> " " Full<news://a.b> " " Full<mumble://a.b> " " Full<ssh://a.b>))~"},
         {"gopher://a.b", R"~(P("gopher://a.b"))~"},
+        {"HtTpſ://a.b", "P(Full<HtTp\u017f://a.b>)"}, // schemes compare unit by unit, upper-cased
         {"xhttp://a.b", R"~(P("xhttp://a.b"))~"},
         {"1http://a.b", R"~(P("1" Full<http://a.b>))~"},
         {"(http://a.b/c)", R"~(P("(" Full<http://a.b/c> ")"))~"},

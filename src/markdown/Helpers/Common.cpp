@@ -221,8 +221,22 @@ int Common::IndexOf(const QString &markdown, QChar search, int startingPos, int 
     const int count = endingPos - startingPos;
     if (count <= 0)
         return -1;
+    if (!reverseSearch) {
+        // Closing delimiters are usually close: look at a few characters before paying for the
+        // library's vectorised search.
+        const QChar *s = markdown.constData();
+        const int near = std::min(endingPos, startingPos + 16);
+        for (int i = startingPos; i < near; ++i) {
+            if (s[i] == search)
+                return i;
+        }
+        if (near == endingPos)
+            return -1;
+        const qsizetype found = QStringView(s + near, endingPos - near).indexOf(search);
+        return found < 0 ? -1 : near + int(found);
+    }
     const QStringView range = QStringView(markdown).mid(startingPos, count);
-    const qsizetype found = reverseSearch ? range.lastIndexOf(search) : range.indexOf(search);
+    const qsizetype found = range.lastIndexOf(search);
     return found < 0 ? -1 : startingPos + int(found);
 }
 
@@ -248,7 +262,16 @@ int Common::IndexOf(const QString &markdown, QStringView search, int startingPos
     qsizetype from = 0;
     const qsizetype last = range.size() - search.size();
     while (from <= last) {
-        const qsizetype found = range.indexOf(first, from);
+        qsizetype found = -1;
+        const qsizetype near = std::min(last + 1, from + 16);
+        for (qsizetype i = from; i < near; ++i) {
+            if (range[i] == first) {
+                found = i;
+                break;
+            }
+        }
+        if (found < 0 && near <= last)
+            found = range.indexOf(first, near);
         if (found < 0 || found > last)
             return -1;
         if (range.mid(found + 1, rest.size()) == rest)

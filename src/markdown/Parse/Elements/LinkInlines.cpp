@@ -27,11 +27,24 @@ bool IsAsciiLetterOrDigit(QChar c)
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
 }
 
+// Case-insensitive means each unit upper-cased on its own, as an ordinal comparison ignoring case
+// does (so U+017F matches 's'); ASCII takes the short way.
 bool MatchesAt(const QString &markdown, int pos, QStringView text, Qt::CaseSensitivity cs)
 {
     if (pos < 0 || pos + text.size() > markdown.size())
         return false;
-    return QStringView(markdown).mid(pos, text.size()).compare(text, cs) == 0;
+    const QChar *s = markdown.constData() + pos;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t a = s[i].unicode();
+        char16_t b = text[i].unicode();
+        if (cs == Qt::CaseInsensitive && a != b) {
+            a = a < 128 ? (a >= u'a' && a <= u'z' ? char16_t(a - 32) : a) : char16_t(QChar::toUpper(a));
+            b = b < 128 ? (b >= u'a' && b <= u'z' ? char16_t(b - 32) : b) : char16_t(QChar::toUpper(b));
+        }
+        if (a != b)
+            return false;
+    }
+    return true;
 }
 
 // The '[' at start's closing ']' within the range, or -1.
@@ -224,6 +237,9 @@ ParseResult HyperlinkInline::ParseAngleBracketLink(const QString &markdown, int 
 
 ParseResult HyperlinkInline::ParseUrl(const QString &markdown, int tripPos, int maxEnd)
 {
+    // Every scheme ends in "://".
+    if (tripPos + 3 > maxEnd || markdown.at(tripPos + 1) != u'/' || markdown.at(tripPos + 2) != u'/')
+        return std::nullopt;
     int schemeStart = -1;
     int afterScheme = -1;
     for (QStringView scheme : KnownSchemes) {
