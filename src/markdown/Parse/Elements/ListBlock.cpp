@@ -10,8 +10,7 @@ namespace Markdown::Parse::Elements {
 using Markdown::Helpers::Common;
 
 namespace {
-// Nesting of block parses through list items; shared with the quote rule of the block loop only
-// in spirit: each bounds its own recursion.
+// How many item texts are being block-parsed inside one another on this thread.
 thread_local int t_itemParseDepth = 0;
 }
 
