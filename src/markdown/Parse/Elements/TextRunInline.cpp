@@ -1,0 +1,165 @@
+#include "Inlines.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Markdown::Parse::Elements {
+
+namespace {
+
+struct Entity
+{
+    QStringView name;
+    int codePoint;
+};
+
+constexpr Entity kEntities[] = {
+#include "EntityTable.inc"
+};
+constexpr int kLongestEntityName = 8;
+
+constexpr char16_t kEscapeCharacters[] = {u'\\', u'`', u'*', u'_', u'{', u'}', u'[', u']', u'(', u')', u'#', u'+',
+                                          u'-',  u'.', u'!', u'|', u'~', u'^', u'&', u':', u'<', u'>', u'/'};
+
+} // namespace
+
+bool TextRunInline::IsEscapable(QChar c)
+{
+    return std::find(std::begin(kEscapeCharacters), std::end(kEscapeCharacters), c.unicode()) !=
+           std::end(kEscapeCharacters);
+}
+
+int TextRunInline::LookUpEntity(QStringView name)
+{
+    const auto *it = std::lower_bound(std::begin(kEntities), std::end(kEntities), name,
+                                      [](const Entity &e, QStringView n) { return e.name.compare(n) < 0; });
+    if (it != std::end(kEntities) && it->name == name)
+        return it->codePoint;
+    return -1;
+}
+
+std::unique_ptr<TextRunInline> TextRunInline::Parse(const QString &markdown, int start, int end)
+{
+    auto run = std::make_unique<TextRunInline>();
+    if (start >= end) {
+        run->Text = QStringLiteral(""); // empty, not absent
+        return run;
+    }
+    const QChar *s = markdown.constData();
+    // Most runs hold neither: a short run is checked in place, a long one with two vectorised
+    // searches.
+    const QStringView range(s + start, end - start);
+    qsizetype firstBackslash = -1;
+    qsizetype firstAmpersand = -1;
+    if (range.size() < 64) {
+        for (qsizetype i = 0; i < range.size(); ++i) {
+            if (range[i] == u'\\' || range[i] == u'&') {
+                firstBackslash = i;
+                break;
+            }
+        }
+    } else {
+        firstBackslash = range.indexOf(u'\\');
+        firstAmpersand = range.indexOf(u'&');
+    }
+    if (firstBackslash < 0 && firstAmpersand < 0) {
+        run->Text = range.toString();
+        return run;
+    }
+    QString out;
+    bool replaced = false;
+    int copied = start;
+    int i = start + int(std::min<qsizetype>(firstBackslash < 0 ? range.size() : firstBackslash,
+                                            firstAmpersand < 0 ? range.size() : firstAmpersand));
+    while (i < end) {
+        const QChar c = s[i];
+        if (c == u'\\') {
+            if (i + 1 >= end)
+                break; // a final backslash stays
+            if (IsEscapable(s[i + 1])) {
+                if (!replaced) {
+                    out.reserve(end - start);
+                    replaced = true;
+                }
+                out.append(QStringView(s + copied, i - copied));
+                out.append(s[i + 1]);
+                i += 2;
+                copied = i;
+                continue;
+            }
+            ++i;
+        } else if (c == u'&') {
+            // No name is longer than the longest entity, so the ';' is only looked for that far;
+            // this keeps a run of '&' without ';' linear.
+            const int searchEnd = std::min(end, i + 2 + kLongestEntityName);
+            int semicolon = -1;
+            for (int j = i + 1; j < searchEnd; ++j) {
+                if (s[j] == u';') {
+                    semicolon = j;
+                    break;
+                }
+            }
+            if (semicolon < 0) {
+                ++i;
+                continue;
+            }
+            const int codePoint = LookUpEntity(QStringView(s + i + 1, semicolon - i - 1));
+            if (codePoint < 0) {
+                ++i;
+                continue;
+            }
+            if (!replaced) {
+                out.reserve(end - start);
+                replaced = true;
+            }
+            out.append(QStringView(s + copied, i - copied));
+            out.append(QChar(char16_t(codePoint)));
+            i = semicolon + 1;
+            copied = i;
+        } else {
+            ++i;
+        }
+    }
+    if (!replaced) {
+        run->Text = markdown.mid(start, end - start);
+    } else {
+        out.append(QStringView(s + copied, end - copied));
+        run->Text = std::move(out);
+    }
+    return run;
+}
+
+QString TextRunInline::ResolveEscapeSequences(const QString &markdown, int start, int end)
+{
+    if (start >= end)
+        return QStringLiteral("");
+    const QChar *s = markdown.constData();
+    QString out;
+    bool replaced = false;
+    int copied = start;
+    int i = start;
+    while (i < end) {
+        if (s[i] == u'\\') {
+            if (i + 1 >= end)
+                break;
+            if (IsEscapable(s[i + 1])) {
+                if (!replaced) {
+                    out.reserve(end - start);
+                    replaced = true;
+                }
+                out.append(QStringView(s + copied, i - copied));
+                out.append(s[i + 1]);
+                i += 2;
+                copied = i;
+                continue;
+            }
+        }
+        ++i;
+    }
+    if (!replaced)
+        return markdown.mid(start, end - start);
+    out.append(QStringView(s + copied, end - copied));
+    return out;
+}
+
+} // namespace Markdown::Parse::Elements

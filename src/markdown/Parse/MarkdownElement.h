@@ -1,0 +1,103 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The parsed tree: plain data, built once by the parser, read by the renderer, then dropped.
+// Every element owns its children exclusively (unique_ptr), so no element has two parents.
+namespace Markdown::Parse {
+
+enum class MarkdownBlockType : qint32 {
+    Root = 0,
+    Paragraph = 1,
+    Quote = 2,
+    Code = 3,
+    Header = 4,
+    List = 5,
+    ListItemBuilder = 6,
+    HorizontalRule = 7,
+    Table = 8,
+    LinkReference = 9,
+};
+
+enum class MarkdownInlineType : qint32 {
+    TextRun = 0,
+    Bold = 1,
+    Italic = 2,
+    MarkdownLink = 3,
+    RawHyperlink = 4,
+    RawSubreddit = 5, // declared, never produced: subreddit links are RawHyperlink elements
+    Strikethrough = 6,
+    Superscript = 7,
+    Code = 8,
+};
+
+class MarkdownElement
+{
+public:
+    virtual ~MarkdownElement() = default;
+    MarkdownElement(const MarkdownElement &) = delete;
+    MarkdownElement &operator=(const MarkdownElement &) = delete;
+
+    // Debugging text form; the default is the class's full name.
+    virtual QString ToString() const;
+    virtual bool Equals(const MarkdownElement *obj) const { return obj == this; }
+    virtual std::size_t GetHashCode() const;
+
+protected:
+    MarkdownElement() = default;
+    virtual const char *ClassName() const = 0;
+};
+
+class MarkdownBlock : public MarkdownElement
+{
+public:
+    MarkdownBlockType Type;
+
+    // Identity equality, as for every element, but typed: a block equals only itself.
+    bool Equals(const MarkdownElement *obj) const override;
+    std::size_t GetHashCode() const override;
+
+protected:
+    explicit MarkdownBlock(MarkdownBlockType type) : Type(type) {}
+};
+
+class MarkdownInline : public MarkdownElement
+{
+public:
+    MarkdownInlineType Type;
+
+protected:
+    explicit MarkdownInline(MarkdownInlineType type) : Type(type) {}
+};
+
+using BlockList = std::vector<std::unique_ptr<MarkdownBlock>>;
+using InlineList = std::vector<std::unique_ptr<MarkdownInline>>;
+
+// Element interfaces, reached with dynamic_cast by code that walks the tree.
+class IInlineContainer
+{
+public:
+    virtual ~IInlineContainer() = default;
+    InlineList Inlines;
+};
+
+class IInlineLeaf
+{
+public:
+    virtual ~IInlineLeaf() = default;
+    QString Text;
+};
+
+class ILinkElement
+{
+public:
+    virtual ~ILinkElement() = default;
+    virtual std::optional<QString> LinkUrl() const = 0;
+    virtual std::optional<QString> LinkTooltip() const = 0;
+};
+
+} // namespace Markdown::Parse

@@ -1,0 +1,98 @@
+#include "CaseTable.h"
+
+#include "Parse/Elements/Inlines.h"
+
+#include <QStringList>
+#include <stdexcept>
+
+using namespace Markdown::Parse;
+using namespace Markdown::Parse::Elements;
+
+TEST(DocumentModel, HeaderLevelIsValidated)
+{
+    HeaderBlock header;
+    header.SetHeaderLevel(6);
+    EXPECT_THROW(header.SetHeaderLevel(0), std::out_of_range);
+    EXPECT_THROW(header.SetHeaderLevel(7), std::out_of_range);
+    EXPECT_EQ(header.HeaderLevel(), 6);
+    header.SetHeaderLevel(1);
+    EXPECT_EQ(header.HeaderLevel(), 1);
+}
+
+TEST(DocumentModel, BlocksCompareByIdentity)
+{
+    ParagraphBlock a;
+    ParagraphBlock b;
+    EXPECT_TRUE(a.Equals(&a));
+    EXPECT_FALSE(a.Equals(&b));
+    EXPECT_FALSE(a.Equals(nullptr));
+    EXPECT_EQ(a.GetHashCode(), std::hash<const void *>()(&a) ^ std::size_t(MarkdownBlockType::Paragraph));
+}
+
+TEST(DocumentModel, ReferencesAreCollectedAndLookedUpIgnoringCase)
+{
+    MarkdownDocument fresh;
+    EXPECT_EQ(fresh.Type, MarkdownBlockType::Root);
+    EXPECT_TRUE(fresh.Blocks.empty());
+    EXPECT_EQ(fresh.References(), nullptr);
+
+    MarkdownDocument plain;
+    plain.Parse(QStringLiteral("no definitions"));
+    EXPECT_EQ(plain.References(), nullptr); // absent, not empty
+    EXPECT_EQ(plain.LookUpReference(QStringLiteral("x")), nullptr);
+
+    MarkdownDocument document;
+    document.Parse(QStringLiteral("[Ab]: /first\n[aB]: /second \"T\"\ntext"));
+    EXPECT_THROW(document.LookUpReference(QString()), std::invalid_argument);
+    const LinkReferenceBlock *reference = document.LookUpReference(QStringLiteral("AB"));
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(reference->Url, QStringLiteral("/second"));
+    EXPECT_EQ(reference->Tooltip.value_or(QString()), QStringLiteral("T"));
+    EXPECT_EQ(document.LookUpReference(QStringLiteral("c")), nullptr);
+    ASSERT_EQ(document.Blocks.size(), 1u);
+    EXPECT_EQ(document.Blocks[0]->Type, MarkdownBlockType::Paragraph);
+}
+
+TEST(DocumentModel, ResolveReference)
+{
+    MarkdownDocument document;
+    document.Parse(QStringLiteral("[a][r] [b][R] [c][bad] [d][none]\n\n[r]: http://x.y/z \"Tip\"\n[bad]: x.y"));
+    auto &inlines = static_cast<ParagraphBlock &>(*document.Blocks[0]).Inlines;
+    ASSERT_EQ(inlines.size(), 7u);
+    auto link = [&](size_t i) { return static_cast<MarkdownLinkInline *>(inlines[i].get()); };
+    for (size_t i : {0u, 2u, 4u, 6u})
+        link(i)->ResolveReference(&document);
+
+    EXPECT_EQ(link(0)->Url.value_or(QString()), QStringLiteral("http://x.y/z"));
+    EXPECT_EQ(link(0)->Tooltip.value_or(QString()), QStringLiteral("Tip"));
+    EXPECT_FALSE(link(0)->ReferenceId.has_value());
+    EXPECT_TRUE(link(2)->Url.has_value()); // ids compare ignoring case
+    EXPECT_FALSE(link(4)->Url.has_value()); // the definition's URL is not a valid link URL
+    EXPECT_EQ(link(4)->ReferenceId.value_or(QString()), QStringLiteral("bad"));
+    EXPECT_FALSE(link(6)->Url.has_value());
+    EXPECT_THROW(link(6)->ResolveReference(nullptr), std::invalid_argument);
+}
+
+TEST(DocumentModel, TextForms)
+{
+    MarkdownDocument document;
+    document.Parse(QStringLiteral("a **b** *c* ~~d~~ ^e `f` [g](/h) [i][j] www.k\n\n- x\n- y\n\np\n\n1. z\n\n---\n\n> q\n\n# t #"));
+    const QStringList parts = document.ToString().split(QStringLiteral("\r\n"));
+    const QStringList expected = {
+        QStringLiteral("a **b** *c* ~~d~~ ^(e) `f` [g](/h) Markdown::Parse::Elements::MarkdownLinkInline www.k"),
+        QStringLiteral("*  x"),
+        QStringLiteral("*  y"),
+        QStringLiteral("p"),
+        QStringLiteral("1. z"),
+        QStringLiteral("---"),
+        QStringLiteral("Markdown::Parse::Elements::QuoteBlock"),
+        QStringLiteral(" t "),
+    };
+    EXPECT_EQ(parts, expected);
+
+    LinkReferenceBlock reference;
+    reference.Id = QStringLiteral("x");
+    reference.Url = QStringLiteral("/u");
+    reference.Tooltip = QStringLiteral("t");
+    EXPECT_EQ(reference.ToString(), QStringLiteral("[x]: /u t"));
+}
