@@ -274,3 +274,15 @@ QString MarkdownDocument::ToString() const
 }
 
 } // namespace Markdown::Parse
+
+namespace Markdown::Parse {
+
+QString JoinInlines(const InlineList &inlines)
+{
+    QString text;
+    for (const auto &element : inlines)
+        text += element->ToString();
+    return text;
+}
+
+} // namespace Markdown::Parse

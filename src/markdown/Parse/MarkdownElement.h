@@ -77,6 +77,9 @@ protected:
 using BlockList = std::vector<std::unique_ptr<MarkdownBlock>>;
 using InlineList = std::vector<std::unique_ptr<MarkdownInline>>;
 
+// The markdown text form of a run of inlines (their ToString, joined).
+QString JoinInlines(const InlineList &inlines);
+
 // Element interfaces, reached with dynamic_cast by code that walks the tree.
 class IInlineContainer
 {

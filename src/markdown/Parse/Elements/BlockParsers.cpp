@@ -37,13 +37,6 @@ namespace Markdown::Parse::Elements {
 using Markdown::Helpers::Common;
 
 namespace {
-QString JoinInlines(const InlineList &inlines)
-{
-    QString text;
-    for (const auto &element : inlines)
-        text += element->ToString();
-    return text;
-}
 
 QString JoinBlocks(const BlockList &blocks)
 {

@@ -13,14 +13,6 @@ const std::array<QStringView, 8> HyperlinkInline::KnownSchemes = {
 
 namespace {
 
-QString JoinInlines(const InlineList &inlines)
-{
-    QString text;
-    for (const auto &element : inlines)
-        text += element->ToString();
-    return text;
-}
-
 bool IsAsciiLetterOrDigit(QChar c)
 {
     const char16_t u = c.unicode();

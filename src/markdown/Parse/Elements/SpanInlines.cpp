@@ -7,14 +7,6 @@ using Markdown::Helpers::TextIndex;
 
 namespace {
 
-QString JoinInlines(const InlineList &inlines)
-{
-    QString text;
-    for (const auto &element : inlines)
-        text += element->ToString();
-    return text;
-}
-
 // Bold and strikethrough: a doubled delimiter, content without outer whitespace, first closing wins.
 template <typename Element>
 ParseResult ParseDoubleDelimited(const QString &markdown, int start, int maxEnd, QStringView delimiter)
