@@ -262,6 +262,24 @@ bool Convert(Element e, QString &out)
     }
 }
 
+bool Convert(Element e, QString &out, RecentText &recent)
+{
+    std::string_view s;
+    if (e.get(s) != simdjson::SUCCESS)
+        return Convert(e, out);
+    if (s.size() > RecentText::Capacity || s.empty()) {
+        out = ToQString(s);
+        return true;
+    }
+    if (s.size() != recent.size || std::memcmp(s.data(), recent.bytes, s.size()) != 0) {
+        recent.text = ToQString(s);
+        recent.size = s.size();
+        std::memcpy(recent.bytes, s.data(), s.size());
+    }
+    out = recent.text;
+    return true;
+}
+
 namespace {
 // Whole numbers only, within range; a float with a fraction or beyond 32 bits is an error.
 bool ToInt32(Element e, qint32 &out)

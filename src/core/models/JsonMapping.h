@@ -127,6 +127,18 @@ bool Convert(Element e, QJsonValue &out);
 QJsonValue ToJsonValue(Element e);
 QString ToQString(std::string_view s);
 
+// The last short value read into one text field on this thread. Such values repeat from one record
+// of a kind to the next ("t1", a subreddit's name and id): the repeat shares the string built for
+// the first instead of building it again.
+struct RecentText
+{
+    static constexpr size_t Capacity = 32;
+    QString text;
+    size_t size = Capacity + 1; // none yet
+    char bytes[Capacity];
+};
+bool Convert(Element e, QString &out, RecentText &recent);
+
 template <typename T>
 concept MappedRecord = requires { T::JsonMap(); };
 
@@ -254,7 +266,15 @@ template <typename R, typename T, T R::*Member>
 struct MemberOf<Member>
 {
     using Record = R;
-    static bool Read(R &record, Element e) { return Convert(e, record.*Member); }
+    static bool Read(R &record, Element e)
+    {
+        if constexpr (std::is_same_v<T, QString>) {
+            thread_local RecentText recent;
+            return Convert(e, record.*Member, recent);
+        } else {
+            return Convert(e, record.*Member);
+        }
+    }
     static QJsonValue Dump(const R &record) { return ToJson(record.*Member); }
 };
 

@@ -194,3 +194,32 @@ TEST(MappingRules, BadBytesGiveNoneWithAReason)
     EXPECT_EQ(RecordReaders::LastError(), "cannot map key data.children.data.score");
     EXPECT_FALSE(RecordReaders::ReadMultiReddits(R"({"kind":"LabeledMulti"})"));
 }
+
+TEST(MappingRules, RepeatedTextAcrossRecords)
+{
+    const QString longText = QString(40, u'x');
+    const std::vector<QString> titles = {"a", "a", "b", "a", QString::fromUtf8("\xc3\xa9"), QString::fromUtf8("\xc3\x83\xc2\xa9"),
+                                         QString::fromUtf8("\xc3\xa9"), longText, longText, "", "a", QString(), "5", "a"};
+    QByteArray json = R"({"kind":"Listing","data":{"children":[)";
+    for (size_t i = 0; i < titles.size(); ++i) {
+        if (i)
+            json += ',';
+        QByteArray value = titles[i].isNull() ? "null" : "\"" + titles[i].toUtf8() + "\"";
+        if (titles[i] == "5")
+            value = "5";
+        json += R"({"kind":"t3","data":{"title":)" + value + "}}";
+    }
+    json += "]}}";
+    auto listing = RecordReaders::ReadListing(json);
+    ASSERT_TRUE(listing);
+    const auto &children = *listing->data->children;
+    ASSERT_EQ(children.size(), qsizetype(titles.size()));
+    for (size_t i = 0; i < titles.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(children[qsizetype(i)].data->title, titles[i]);
+        EXPECT_EQ(children[qsizetype(i)].data->title.isNull(), titles[i].isNull());
+        EXPECT_EQ(children[qsizetype(i)].kind, "t3");
+    }
+    children[0].data->title.append(u'!');
+    EXPECT_EQ(children[1].data->title, "a");
+}
