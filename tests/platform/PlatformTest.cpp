@@ -66,11 +66,17 @@ class BadgeListener : public QObject
 {
     Q_OBJECT
 public:
-    BadgeListener()
+    // A connection of its own, like a dock's; the round trip makes sure the match rule is in place
+    // before anything is sent.
+    BadgeListener() : bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("badge-listener")))
     {
-        QDBusConnection::sessionBus().connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                                              QStringLiteral("Update"), this, SLOT(OnUpdate(QDBusMessage)));
+        bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"), this,
+                    SLOT(OnUpdate(QDBusMessage)));
+        bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
     }
+    ~BadgeListener() override { QDBusConnection::disconnectFromBus(QStringLiteral("badge-listener")); }
+    QDBusConnection bus;
     QList<std::pair<qint64, bool>> seen;
     QString appUri;
 public slots:
