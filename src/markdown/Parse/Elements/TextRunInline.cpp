@@ -18,6 +18,41 @@ constexpr Entity kEntities[] = {
 };
 constexpr int kLongestEntityName = 8;
 
+// A copy of text[start, end) with single characters put in place of some spans; nothing is
+// copied until the first replacement, and a text without any is returned as it stands.
+class LazyCopy
+{
+public:
+    LazyCopy(const QString &text, int start, int end) : m_text(text), m_start(start), m_end(end), m_copied(start) {}
+
+    void Replace(int from, int to, QChar with)
+    {
+        if (!m_replaced) {
+            m_out.reserve(m_end - m_start);
+            m_replaced = true;
+        }
+        m_out.append(QStringView(m_text.constData() + m_copied, from - m_copied));
+        m_out.append(with);
+        m_copied = to;
+    }
+
+    QString Finish()
+    {
+        if (!m_replaced)
+            return m_text.mid(m_start, m_end - m_start);
+        m_out.append(QStringView(m_text.constData() + m_copied, m_end - m_copied));
+        return std::move(m_out);
+    }
+
+private:
+    const QString &m_text;
+    int m_start;
+    int m_end;
+    int m_copied;
+    bool m_replaced = false;
+    QString m_out;
+};
+
 constexpr char16_t kEscapeCharacters[] = {u'\\', u'`', u'*', u'_', u'{', u'}', u'[', u']', u'(', u')', u'#', u'+',
                                           u'-',  u'.', u'!', u'|', u'~', u'^', u'&', u':', u'<', u'>', u'/'};
 
@@ -66,9 +101,7 @@ std::unique_ptr<TextRunInline> TextRunInline::Parse(const QString &markdown, int
         run->Text = range.toString();
         return run;
     }
-    QString out;
-    bool replaced = false;
-    int copied = start;
+    LazyCopy out(markdown, start, end);
     int i = start + int(std::min<qsizetype>(firstBackslash < 0 ? range.size() : firstBackslash,
                                             firstAmpersand < 0 ? range.size() : firstAmpersand));
     while (i < end) {
@@ -77,14 +110,8 @@ std::unique_ptr<TextRunInline> TextRunInline::Parse(const QString &markdown, int
             if (i + 1 >= end)
                 break; // a final backslash stays
             if (IsEscapable(s[i + 1])) {
-                if (!replaced) {
-                    out.reserve(end - start);
-                    replaced = true;
-                }
-                out.append(QStringView(s + copied, i - copied));
-                out.append(s[i + 1]);
+                out.Replace(i, i + 2, s[i + 1]);
                 i += 2;
-                copied = i;
                 continue;
             }
             ++i;
@@ -108,24 +135,13 @@ std::unique_ptr<TextRunInline> TextRunInline::Parse(const QString &markdown, int
                 ++i;
                 continue;
             }
-            if (!replaced) {
-                out.reserve(end - start);
-                replaced = true;
-            }
-            out.append(QStringView(s + copied, i - copied));
-            out.append(QChar(char16_t(codePoint)));
+            out.Replace(i, semicolon + 1, QChar(char16_t(codePoint)));
             i = semicolon + 1;
-            copied = i;
         } else {
             ++i;
         }
     }
-    if (!replaced) {
-        run->Text = markdown.mid(start, end - start);
-    } else {
-        out.append(QStringView(s + copied, end - copied));
-        run->Text = std::move(out);
-    }
+    run->Text = out.Finish();
     return run;
 }
 
@@ -134,32 +150,21 @@ QString TextRunInline::ResolveEscapeSequences(const QString &markdown, int start
     if (start >= end)
         return QStringLiteral("");
     const QChar *s = markdown.constData();
-    QString out;
-    bool replaced = false;
-    int copied = start;
+    LazyCopy out(markdown, start, end);
     int i = start;
     while (i < end) {
         if (s[i] == u'\\') {
             if (i + 1 >= end)
                 break;
             if (IsEscapable(s[i + 1])) {
-                if (!replaced) {
-                    out.reserve(end - start);
-                    replaced = true;
-                }
-                out.append(QStringView(s + copied, i - copied));
-                out.append(s[i + 1]);
+                out.Replace(i, i + 2, s[i + 1]);
                 i += 2;
-                copied = i;
                 continue;
             }
         }
         ++i;
     }
-    if (!replaced)
-        return markdown.mid(start, end - start);
-    out.append(QStringView(s + copied, end - copied));
-    return out;
+    return out.Finish();
 }
 
 } // namespace Markdown::Parse::Elements
