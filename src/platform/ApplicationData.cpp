@@ -165,6 +165,12 @@ std::optional<QVariant> SettingsContainer::Lookup(const QString &key) const
     return *it;
 }
 
+QString SettingsContainer::LookupText(const QString &key) const
+{
+    const auto value = Lookup(key);
+    return value && value->typeId() == QMetaType::QString ? value->toString() : QString();
+}
+
 bool SettingsContainer::HasKey(const QString &key) const
 {
     return Lookup(key).has_value();

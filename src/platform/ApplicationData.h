@@ -20,6 +20,8 @@ public:
     // False when the value's type is not one of the four.
     bool Insert(const QString &key, const QVariant &value);
     std::optional<QVariant> Lookup(const QString &key) const;
+    // The text stored under key; a null string when absent or not text.
+    QString LookupText(const QString &key) const;
     bool HasKey(const QString &key) const;
     bool Remove(const QString &key);
     QStringList Keys() const;

@@ -37,12 +37,6 @@ const QString kMessagingView = QStringLiteral("MessagingView");
 // The walk back to the post list gives up after this many pages.
 constexpr int kMaxWalkBack = 20;
 
-QString LocalText(const QString &key)
-{
-    const auto value = ApplicationData::LocalSettings().Lookup(key);
-    return value && value->typeId() == QMetaType::QString ? value->toString() : QString();
-}
-
 std::optional<QString> RoamingText(const QString &key)
 {
     const auto value = ApplicationData::RoamingSettings().Lookup(key);
@@ -81,7 +75,7 @@ App::~App()
 void App::GetUserSelectedTheme()
 {
     auto &local = ApplicationData::LocalSettings();
-    QString theme = LocalText(QStringLiteral("AppTheme"));
+    QString theme = ApplicationData::LocalSettings().LookupText(QStringLiteral("AppTheme"));
     if (!local.HasKey(QStringLiteral("AppTheme"))) {
         theme = QStringLiteral("Dark");
         local.Insert(QStringLiteral("AppTheme"), theme);
@@ -114,7 +108,7 @@ void App::GetUsersSelectedAccentColor()
 {
     try {
         auto &local = ApplicationData::LocalSettings();
-        QString name = LocalText(QStringLiteral("AppAccentColor"));
+        QString name = local.LookupText(QStringLiteral("AppAccentColor"));
         if (!local.HasKey(QStringLiteral("AppAccentColor"))) {
             name = QStringLiteral("System Accent Color");
             local.Insert(QStringLiteral("AppAccentColor"), name);

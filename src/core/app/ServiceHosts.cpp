@@ -10,15 +10,9 @@
 Q_LOGGING_CATEGORY(lcHosts, "brindlecap.hosts")
 
 namespace {
-QString Text(const QString &key)
-{
-    const auto value = platform::ApplicationData::LocalSettings().Lookup(key);
-    return value && value->typeId() == QMetaType::QString ? value->toString() : QString();
-}
-
 QString Host(const QString &key, const QString &fallback)
 {
-    const QString configured = Text(key);
+    const QString configured = platform::ApplicationData::LocalSettings().LookupText(key);
     if (configured.isEmpty())
         return fallback;
     QString host;
@@ -32,7 +26,7 @@ QString ClientId(const QString &key, const QString &fallback)
 {
     // Goes into a header: letters, digits, "-" and "_" only.
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    const QString configured = Text(key);
+    const QString configured = platform::ApplicationData::LocalSettings().LookupText(key);
     if (configured.isEmpty())
         return fallback;
     if (plain.match(configured).hasMatch())

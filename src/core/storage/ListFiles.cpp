@@ -150,8 +150,8 @@ std::shared_ptr<SubRedditInfo> SaveLoadFavSubs::DefaultPin()
     auto pin = std::make_shared<SubRedditInfo>();
     pin->setName(QStringLiteral("Brindlecap"));
     pin->setDescription(QStringLiteral("brindlecap"));
-    const auto id = platform::ApplicationData::LocalSettings().Lookup(DefaultPinIdKey);
-    pin->setID(id && id->typeId() == QMetaType::QString ? id->toString() : QStringLiteral(""));
+    const QString id = platform::ApplicationData::LocalSettings().LookupText(DefaultPinIdKey);
+    pin->setID(id.isNull() ? QStringLiteral("") : id); // empty, never absent
     pin->setUrl(QStringLiteral("/r/Brindlecap"));
     return pin;
 }
