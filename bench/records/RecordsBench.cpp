@@ -1,5 +1,6 @@
 // A generated comment page of 5,000 comments (about 11 MB) mapped to comment records, against a bare
-// simdjson parse and walk of the same bytes in the same run.
+// simdjson parse and walk of the same bytes in the same run. The mapping runs as the app runs it
+// (top-level comments shared among threads) and on one thread.
 #include "RecordReaders.h"
 
 #include <benchmark/benchmark.h>
@@ -206,9 +207,12 @@ void BM_ParseAndKeepEveryString(benchmark::State &state)
     }
 }
 
+// state.range(0): threads the mapping may use (0: its default).
 void BM_MapCommentPage(benchmark::State &state)
 {
     const QByteArray &bytes = Reply();
+    const int defaultThreads = jsonmap::MapThreads();
+    jsonmap::SetMapThreads(state.range(0) ? int(state.range(0)) : defaultThreads);
     size_t comments = 0;
     for (auto _ : state) {
         auto page = RecordReaders::ReadCommentPage(bytes);
@@ -227,10 +231,12 @@ void BM_MapCommentPage(benchmark::State &state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
     state.counters["comments"] = double(comments);
+    state.counters["threads"] = jsonmap::MapThreads();
+    jsonmap::SetMapThreads(defaultThreads);
 }
 } // namespace
 
 BENCHMARK(BM_BareSimdjsonWalk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ParseAndKeepEveryString)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_MapCommentPage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MapCommentPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();

@@ -1,9 +1,14 @@
 #include "JsonMapping.h"
 
+#include <QThread>
+#include <algorithm>
+#include <QThreadPool>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 namespace jsonmap {
@@ -200,6 +205,129 @@ bool Choose(const KeyIndex &index, Element value, Element *chosen, unsigned char
         }
     }
     return true;
+}
+
+namespace {
+std::atomic<int> mapThreads{0}; // 0 until first asked
+thread_local int sharedListDepth = 0;
+thread_local std::vector<QObject *> *builtOnHelper = nullptr;
+
+struct SharedList
+{
+    size_t count = 0;
+    const std::function<bool(size_t)> *map = nullptr;
+    const std::function<void(size_t)> *drop = nullptr;
+    QThread *owner = nullptr;
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> failed{0};
+
+    std::mutex mutex;
+    std::condition_variable idle;
+    int active = 0;
+    bool closed = false;
+    std::string failedPath;
+
+    void Fail(size_t index, std::string path)
+    {
+        std::lock_guard lock(mutex);
+        if (index < failed.load()) {
+            failed.store(index);
+            failedPath = std::move(path);
+        }
+    }
+
+    void Work(bool helper)
+    {
+        ++sharedListDepth;
+        std::vector<QObject *> built;
+        for (;;) {
+            const size_t i = next.fetch_add(1);
+            // Items after a failure need not be read: the lowest failure decides.
+            if (i >= count || i > failed.load())
+                break;
+            built.clear();
+            builtOnHelper = helper ? &built : nullptr;
+            const bool ok = (*map)(i);
+            builtOnHelper = nullptr;
+            if (ok) {
+                for (QObject *record : built)
+                    record->moveToThread(owner);
+            } else {
+                (*drop)(i);
+                Fail(i, TakeFailedPath());
+            }
+        }
+        --sharedListDepth;
+    }
+
+    void Help()
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (closed)
+                return;
+            ++active;
+        }
+        Work(true);
+        std::lock_guard lock(mutex);
+        if (--active == 0)
+            idle.notify_all();
+    }
+};
+} // namespace
+
+int MapThreads()
+{
+    int n = mapThreads.load();
+    if (n == 0) {
+        n = std::clamp(QThread::idealThreadCount(), 1, 4);
+        mapThreads.store(n);
+    }
+    return n;
+}
+
+void SetMapThreads(int threads)
+{
+    mapThreads.store(std::max(threads, 1));
+}
+
+bool SharesOut(size_t count)
+{
+    return count >= ParallelMinItems && sharedListDepth == 0 && MapThreads() > 1;
+}
+
+void NoteBuilt(QObject *record)
+{
+    if (builtOnHelper)
+        builtOnHelper->push_back(record);
+}
+
+bool MapItems(size_t count, const std::function<bool(size_t)> &map, const std::function<void(size_t)> &drop)
+{
+    auto list = std::make_shared<SharedList>();
+    list->count = count;
+    list->map = &map;
+    list->drop = &drop;
+    list->owner = QThread::currentThread();
+    list->failed.store(count);
+    const int helpers = std::min<int>(MapThreads() - 1, int(count) - 1);
+    // The shared pool: the loaders that call this run there too, and the application waits for it
+    // before it exits.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    for (int i = 0; i < helpers; ++i)
+        pool->start([list] { list->Help(); });
+    list->Work(false);
+    {
+        // A helper that has not started yet finds the list closed and does nothing, so the caller
+        // never waits for a pool busy with other lists.
+        std::unique_lock lock(list->mutex);
+        list->closed = true;
+        list->idle.wait(lock, [&] { return list->active == 0; });
+    }
+    if (list->failed.load() == count)
+        return true;
+    failedPath = std::move(list->failedPath);
+    return false;
 }
 
 QString ToQString(std::string_view s)

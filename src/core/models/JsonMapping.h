@@ -7,6 +7,9 @@
 // same field exists. Fields are then converted in table order, so setter logic that derives one
 // field from another sees them in declaration order.
 //
+// Long lists of records (a comment page's top-level comments) are mapped on several threads; the
+// result is the same as on one, and every bindable record ends up owned by the calling thread.
+//
 // Conversions: absent keys leave defaults; null gives no string / no object / no list / no value,
 // and fails plain numbers and booleans; "" where an object or a list is expected gives none; a
 // number where a boolean is expected is true when not zero; "any JSON value" keeps a QJsonValue.
@@ -15,7 +18,9 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QObject>
 #include <QVarLengthArray>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <simdjson.h>
@@ -142,6 +147,28 @@ bool Convert(Element e, QString &out, RecentText &recent);
 template <typename T>
 concept MappedRecord = requires { T::JsonMap(); };
 
+// ---- lists on several threads -------------------------------------------------------------------
+
+// Lists with fewer items are mapped on the calling thread alone.
+inline constexpr size_t ParallelMinItems = 16;
+
+// How many threads a long list may use, the calling one included; 1 maps everything on the caller.
+// Defaults to the machine's cores, at most 4.
+int MapThreads();
+void SetMapThreads(int threads);
+
+// Whether a list of count records is mapped on several threads here (never inside such a mapping).
+bool SharesOut(size_t count);
+
+// Runs map(i) for every i below count, on this thread and on helper threads, and answers whether
+// all succeeded. A failed item is dropped (drop(i)) on the thread that built it, and the failure
+// reported is the one of the lowest failed index, as a run in order would report it. Bindable
+// records built on a helper are moved to the calling thread before the helper takes the next item.
+bool MapItems(size_t count, const std::function<bool(size_t)> &map, const std::function<void(size_t)> &drop);
+
+// Called for each bindable record the mapping builds, so that a helper can hand it over.
+void NoteBuilt(QObject *record);
+
 template <typename T>
 inline bool ReadRecord(Element e, T &record)
 {
@@ -167,6 +194,8 @@ bool Convert(Element e, std::shared_ptr<T> &out)
     auto record = std::make_shared<T>();
     if (!ReadRecord(e, *record))
         return false;
+    if constexpr (std::is_base_of_v<QObject, T>)
+        NoteBuilt(record.get());
     out = std::move(record);
     return true;
 }
@@ -198,7 +227,23 @@ bool Convert(Element e, std::optional<QList<T>> &out)
         return false;
     }
     QList<T> list;
-    list.reserve(qsizetype(array.size()));
+    const size_t count = array.size();
+    if constexpr (MappedRecord<T>) {
+        if (SharesOut(count)) {
+            std::vector<Element> items;
+            items.reserve(count);
+            for (Element item : array)
+                items.push_back(item);
+            list.resize(qsizetype(count));
+            T *cells = list.data();
+            if (!MapItems(
+                    count, [&](size_t i) { return ReadRecord(items[i], cells[i]); }, [&](size_t i) { cells[i] = T{}; }))
+                return false;
+            out = std::move(list);
+            return true;
+        }
+    }
+    list.reserve(qsizetype(count));
     for (Element item : array) {
         T value{};
         if (!ConvertItem(item, value))

@@ -1,6 +1,10 @@
 #include "RecordReaders.h"
 
 #include <QJsonArray>
+#include <QSet>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -222,4 +226,94 @@ TEST(MappingRules, RepeatedTextAcrossRecords)
     }
     children[0].data->title.append(u'!');
     EXPECT_EQ(children[1].data->title, "a");
+}
+
+namespace {
+// A comment page with `top` top-level comments, each with two levels of replies; `broken` maps an
+// index of a top-level comment to a key whose value is made null (a read failure).
+QByteArray CommentPage(int top, const std::map<int, std::string> &broken = {})
+{
+    auto comment = [](const std::string &id, int n, const std::string &replies, const std::string &nullKey) {
+        std::string score = nullKey == "score" ? "null" : std::to_string(n % 97 - 10);
+        std::string ups = nullKey == "ups" ? "null" : std::to_string(n % 89);
+        return R"({"kind":"t1","data":{"id":")" + id + R"(","name":"t1_)" + id + R"(","author":"user_)" + std::to_string(n % 7)
+               + R"(","body":"text )" + std::to_string(n) + R"( &amp; more","score":)" + score + R"(,"ups":)" + ups
+               + R"(,"controversiality":)" + std::to_string(n % 2) + R"(,"new":)" + (n % 3 ? "true" : "false")
+               + R"(,"edited":)" + (n % 5 ? "false" : "1703085555.0")
+               + R"(,"all_awardings":[{"count":1,"resized_icons":[{"url":"a"},{"url":"b"}]}],"replies":)" + replies + "}}";
+    };
+    auto listing = [](const std::string &children) { return R"({"kind":"Listing","data":{"children":[)" + children + "]}}"; };
+    std::string children;
+    for (int i = 0; i < top; ++i) {
+        const std::string id = "c" + std::to_string(i);
+        const std::string leaf = comment(id + "_1_1", i * 3 + 2, "\"\"", "");
+        const std::string middle = comment(id + "_1", i * 3 + 1, listing(leaf), "");
+        const auto it = broken.find(i);
+        children += (i ? "," : "") + comment(id, i * 3, listing(middle), it == broken.end() ? "" : it->second);
+    }
+    const std::string post = R"({"kind":"t3","data":{"id":"p","title":"t","score":1}})";
+    return QByteArray::fromStdString("[" + listing(post) + "," + listing(children) + "]");
+}
+
+void CollectThreads(const std::shared_ptr<modelComments::Data> &data, QSet<QThread *> &threads, int &count)
+{
+    if (!data || !data->children)
+        return;
+    for (const auto &child : *data->children) {
+        ++count;
+        threads.insert(child.data->thread());
+        if (child.data->replies())
+            CollectThreads(child.data->replies()->data, threads, count);
+    }
+}
+
+struct MapThreadsGuard
+{
+    int saved = jsonmap::MapThreads();
+    ~MapThreadsGuard() { jsonmap::SetMapThreads(saved); }
+};
+} // namespace
+
+TEST(MappingRules, LongListsMapAlikeOnSeveralThreads)
+{
+    MapThreadsGuard guard;
+    const QByteArray bytes = CommentPage(100);
+    jsonmap::SetMapThreads(1);
+    const auto serial = RecordReaders::ReadCommentPage(bytes);
+    ASSERT_TRUE(serial) << RecordReaders::LastError().toStdString();
+    jsonmap::SetMapThreads(4);
+    for (bool onPool : {false, true}) {
+        SCOPED_TRACE(onPool ? "called on a pool thread" : "called on the main thread");
+        auto run = [&bytes] {
+            auto page = RecordReaders::ReadCommentPage(bytes);
+            QSet<QThread *> threads;
+            int count = 0;
+            if (page)
+                CollectThreads(page->at(1).data, threads, count);
+            return std::make_tuple(page, threads, count, QThread::currentThread());
+        };
+        const auto [page, threads, count, caller] = onPool ? QtConcurrent::run(run).result() : run();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(jsonmap::ToJson(*page), jsonmap::ToJson(*serial));
+        EXPECT_EQ(count, 300);
+        // Every bindable record belongs to the caller, whichever thread built it.
+        EXPECT_EQ(threads, QSet<QThread *>{caller});
+    }
+}
+
+TEST(MappingRules, LongListsReportTheFirstFailureInOrder)
+{
+    MapThreadsGuard guard;
+    // Item 70 fails on "ups", item 30 on "score": a run in order stops at 30 and names "score".
+    const QByteArray bytes = CommentPage(100, {{70, "ups"}, {30, "score"}});
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        jsonmap::SetMapThreads(threads);
+        for (int round = 0; round < 20; ++round) {
+            ASSERT_FALSE(RecordReaders::ReadCommentPage(bytes));
+            ASSERT_EQ(RecordReaders::LastError(), "cannot map key data.children.data.score");
+        }
+    }
+    // The thread's reader keeps working after a failed shared list.
+    EXPECT_TRUE(RecordReaders::ReadCommentPage(CommentPage(20)));
 }
