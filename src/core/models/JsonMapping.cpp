@@ -280,7 +280,7 @@ int MapThreads()
 {
     int n = mapThreads.load();
     if (n == 0) {
-        n = std::clamp(QThread::idealThreadCount(), 1, 4);
+        n = std::clamp(QThread::idealThreadCount(), 1, 6);
         mapThreads.store(n);
     }
     return n;

@@ -153,7 +153,8 @@ concept MappedRecord = requires { T::JsonMap(); };
 inline constexpr size_t ParallelMinItems = 16;
 
 // How many threads a long list may use, the calling one included; 1 maps everything on the caller.
-// Defaults to the machine's cores, at most 4.
+// Defaults to the machine's cores, at most 6: the work is bound by memory, and more threads than
+// that gained nothing in the benchmark.
 int MapThreads();
 void SetMapThreads(int threads);
 
