@@ -1,8 +1,8 @@
 #include "JsonMapping.h"
 
 #include <QThread>
-#include <algorithm>
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>

@@ -17,8 +17,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
-#include <QString>
 #include <QObject>
+#include <QString>
 #include <QVarLengthArray>
 #include <functional>
 #include <memory>
