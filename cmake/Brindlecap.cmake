@@ -60,3 +60,9 @@ function(brindlecap_add_fuzzer name)
         set_tests_properties(${name}_regress PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
     endif()
 endfunction()
+
+# Optional compiler cache for local builds; CI builds the same without it.
+find_program(BRINDLECAP_CCACHE ccache)
+if(BRINDLECAP_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${BRINDLECAP_CCACHE})
+endif()

@@ -1,4 +1,4 @@
-#include "App.h"
+#include "core/app/App.h"
 #include "Program.h"
 #include "platform/Frame.h"
 #include "platform/SecretStore.h"

@@ -2,7 +2,7 @@
 // and pathological inputs at two sizes (compare the two to see growth). Ours parses a QString,
 // as the app holds one; the "+utf8" variant includes the conversion from the same bytes.
 #include "Inputs.h"
-#include "Parse/MarkdownDocument.h"
+#include "markdown/Parse/MarkdownDocument.h"
 
 #include <QString>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // A generated comment page of 5,000 comments (about 11 MB) mapped to comment records, against a bare
 // simdjson parse and walk of the same bytes in the same run. The mapping runs as the app runs it
 // (top-level comments shared among threads) and on one thread.
-#include "RecordReaders.h"
+#include "core/models/RecordReaders.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "ApplicationData.h"
+#include "platform/ApplicationData.h"
 
-#include "Notices.h"
-#include "Paths.h"
-#include "SecretStore.h"
+#include "platform/Notices.h"
+#include "platform/Paths.h"
+#include "platform/SecretStore.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "BackgroundScheduler.h"
+#include "platform/BackgroundScheduler.h"
 
-#include "Notices.h"
+#include "platform/Notices.h"
 
 #include <QCoreApplication>
 #include <QCoroProcess>

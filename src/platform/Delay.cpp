@@ -1,4 +1,4 @@
-#include "Delay.h"
+#include "platform/Delay.h"
 
 #include <QCoroTimer>
 #include <QtGlobal>

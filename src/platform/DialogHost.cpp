@@ -1,4 +1,4 @@
-#include "DialogHost.h"
+#include "platform/DialogHost.h"
 
 #include <QCoroSignal>
 #include <QJSEngine>

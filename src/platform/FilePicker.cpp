@@ -1,4 +1,4 @@
-#include "FilePicker.h"
+#include "platform/FilePicker.h"
 
 #include <QCoroSignal>
 #include <QJSEngine>

@@ -1,4 +1,4 @@
-#include "Frame.h"
+#include "platform/Frame.h"
 
 #include <QLoggingCategory>
 #include <QQmlComponent>

@@ -1,6 +1,6 @@
-#include "Notifications.h"
+#include "platform/Notifications.h"
 
-#include "Paths.h"
+#include "platform/Paths.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,8 +1,8 @@
-#include "SecretStore.h"
+#include "platform/SecretStore.h"
 
-#include "ApplicationData.h"
-#include "Notices.h"
-#include "Paths.h"
+#include "platform/ApplicationData.h"
+#include "platform/Notices.h"
+#include "platform/Paths.h"
 
 #include <QCoroSignal>
 #include <QFile>

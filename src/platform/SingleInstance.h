@@ -1,5 +1,5 @@
 #pragma once
-#include "Activation.h"
+#include "platform/Activation.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
-#include "Helpers/TreePrinter.h"
-#include "Parse/MarkdownDocument.h"
+#include "markdown/Helpers/TreePrinter.h"
+#include "markdown/Parse/MarkdownDocument.h"
 
 #include <QString>
 #include <gtest/gtest.h>

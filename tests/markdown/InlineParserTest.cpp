@@ -1,7 +1,7 @@
 #include "CaseTable.h"
 
-#include "Helpers/Common.h"
-#include "Parse/Elements/Inlines.h"
+#include "markdown/Helpers/Common.h"
+#include "markdown/Parse/Elements/Inlines.h"
 
 using Markdown::Helpers::Common;
 

@@ -1,6 +1,6 @@
 #include "CaseTable.h"
 
-#include "Parse/Elements/Inlines.h"
+#include "markdown/Parse/Elements/Inlines.h"
 
 #include <QElapsedTimer>
 #include <functional>

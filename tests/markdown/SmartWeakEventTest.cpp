@@ -1,4 +1,4 @@
-#include "Helpers/SmartWeakEvent.h"
+#include "markdown/Helpers/SmartWeakEvent.h"
 
 #include <QObject>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Fuzz entry: any bytes, read as UTF-8 (invalid sequences become U+FFFD) and as raw UTF-16 so
 // lone surrogates reach the parser too; the tree is printed to walk all of it.
-#include "Helpers/TreePrinter.h"
-#include "Parse/Elements/Inlines.h"
-#include "Parse/MarkdownDocument.h"
+#include "markdown/Helpers/TreePrinter.h"
+#include "markdown/Parse/Elements/Inlines.h"
+#include "markdown/Parse/MarkdownDocument.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Prints the parsed tree of a markdown text (a file, or stdin without one) in the tests' form.
-#include "Helpers/TreePrinter.h"
-#include "Parse/MarkdownDocument.h"
+#include "markdown/Helpers/TreePrinter.h"
+#include "markdown/Parse/MarkdownDocument.h"
 
 #include <QFile>
 #include <QTextStream>

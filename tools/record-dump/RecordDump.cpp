@@ -1,6 +1,6 @@
 #include "RecordDump.h"
 
-#include "RecordReaders.h"
+#include "core/models/RecordReaders.h"
 
 #include <QJsonDocument>
 #include <string_view>

@@ -1,11 +1,11 @@
 // Start-up, activation and the last-chance handlers of the app.
-#include "App.h"
+#include "core/app/App.h"
 
-#include "GetAppVersion.h"
-#include "Navigation.h"
-#include "ServiceHosts.h"
-#include "ThemeAwareFrame.h"
-#include "DelegateCommand.h"
+#include "core/app/GetAppVersion.h"
+#include "core/app/Navigation.h"
+#include "core/app/ServiceHosts.h"
+#include "core/app/ThemeAwareFrame.h"
+#include "core/bindable/DelegateCommand.h"
 #include "platform/ApplicationData.h"
 #include "platform/Colors.h"
 #include "platform/Delay.h"

@@ -1,5 +1,5 @@
 // The process-wide state of App and its two dialogs.
-#include "App.h"
+#include "core/app/App.h"
 
 #include "platform/DialogHost.h"
 

@@ -1,4 +1,4 @@
-#include "Navigation.h"
+#include "core/app/Navigation.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "ThemeAwareFrame.h"
+#include "core/app/ThemeAwareFrame.h"
 
 #include <stdexcept>
 

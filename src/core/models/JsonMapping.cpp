@@ -1,4 +1,4 @@
-#include "JsonMapping.h"
+#include "core/models/JsonMapping.h"
 
 #include <QThread>
 #include <QThreadPool>

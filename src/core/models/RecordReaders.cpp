@@ -1,4 +1,4 @@
-#include "RecordReaders.h"
+#include "core/models/RecordReaders.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -3,7 +3,7 @@
 // never throws, and answers none (or a null pointer) for bytes that are not JSON or that break a
 // mapping rule. Bindable records are owned by the calling thread: a caller on the thread pool hands
 // the result to MoveToUiThread before passing it on.
-#include "ServiceRecords.h"
+#include "core/models/ServiceRecords.h"
 
 #include <QByteArray>
 #include <QList>

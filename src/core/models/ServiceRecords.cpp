@@ -1,6 +1,6 @@
-#include "ServiceRecords.h"
+#include "core/models/ServiceRecords.h"
 
-#include "VoteRule.h"
+#include "core/models/VoteRule.h"
 
 using jsonmap::Element;
 using jsonmap::Field;

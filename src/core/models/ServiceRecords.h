@@ -2,9 +2,9 @@
 // Records of the service's JSON replies and of the image host's album replies. Field names are the
 // service's keys; every record is filled by the one mapping of JsonMapping.h. Records start empty,
 // 0 or false; null, "" and absent keys follow the mapping's rules.
-#include "JsonMapping.h"
-#include "ObservableCollection.h"
-#include "ViewModelBase.h"
+#include "core/models/JsonMapping.h"
+#include "core/models/ObservableCollection.h"
+#include "core/bindable/ViewModelBase.h"
 
 #include <QHash>
 #include <QJsonValue>

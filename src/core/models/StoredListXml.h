@@ -1,7 +1,7 @@
 #pragma once
 // The stored-list document: a whole list of SubRedditInfo or ViewedPostModel as data-contract XML,
 // written byte for byte as the older files are, so files written before stay readable.
-#include "ViewRecords.h"
+#include "core/models/ViewRecords.h"
 
 #include <QIODevice>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "ViewRecords.h"
+#include "core/models/ViewRecords.h"
 
-#include "VoteRule.h"
+#include "core/models/VoteRule.h"
 
 void SubRedditPost::setUpvoted(std::optional<bool> value)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The app's own records that the views bind to, and the two plain records of the list files.
-#include "ObservableCollection.h"
-#include "ServiceRecords.h"
-#include "ViewModelBase.h"
+#include "core/models/ObservableCollection.h"
+#include "core/models/ServiceRecords.h"
+#include "core/bindable/ViewModelBase.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
-#include "ServiceRecords.h"
-#include "ViewRecords.h"
+#include "core/models/ServiceRecords.h"
+#include "core/models/ViewRecords.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,5 +1,5 @@
 #pragma once
-#include "ViewRecords.h"
+#include "core/models/ViewRecords.h"
 
 #include <QCoroTask>
 #include <QList>

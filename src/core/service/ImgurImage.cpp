@@ -1,9 +1,9 @@
-#include "ImgurImage.h"
+#include "core/service/ImgurImage.h"
 
-#include "App.h"
-#include "ServiceHosts.h"
-#include "ServiceLog.h"
-#include "ServiceNetwork.h"
+#include "core/app/App.h"
+#include "core/app/ServiceHosts.h"
+#include "core/service/ServiceLog.h"
+#include "core/service/ServiceNetwork.h"
 #include "platform/FilePicker.h"
 
 #include <QCoroFuture>

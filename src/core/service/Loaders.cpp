@@ -1,12 +1,12 @@
 // The listing, side-bar and subreddit-list loaders: build the path, read it, parse on the pool.
-#include "GetSideBarInfo.h"
-#include "GetSubRedditPosts.h"
-#include "GetSubReddits.h"
+#include "core/service/GetSideBarInfo.h"
+#include "core/service/GetSubRedditPosts.h"
+#include "core/service/GetSubReddits.h"
 
-#include "App.h"
-#include "RecordReaders.h"
-#include "RedditAPICalls.h"
-#include "ServiceLog.h"
+#include "core/app/App.h"
+#include "core/models/RecordReaders.h"
+#include "core/service/RedditAPICalls.h"
+#include "core/service/ServiceLog.h"
 
 #include <QCoroFuture>
 #include <QSet>

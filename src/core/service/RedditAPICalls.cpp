@@ -1,10 +1,10 @@
-#include "RedditAPICalls.h"
+#include "core/service/RedditAPICalls.h"
 
-#include "App.h"
-#include "GetAppVersion.h"
-#include "ServiceHosts.h"
-#include "ServiceLog.h"
-#include "ServiceNetwork.h"
+#include "core/app/App.h"
+#include "core/app/GetAppVersion.h"
+#include "core/app/ServiceHosts.h"
+#include "core/service/ServiceLog.h"
+#include "core/service/ServiceNetwork.h"
 #include "platform/ApplicationData.h"
 
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
-#include "ServiceNetwork.h"
+#include "core/service/ServiceNetwork.h"
 
-#include "ServiceHosts.h"
-#include "ServiceLog.h"
+#include "core/app/ServiceHosts.h"
+#include "core/service/ServiceLog.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

@@ -1,4 +1,4 @@
-#include "AccentColorChoices.h"
+#include "core/settings/AccentColorChoices.h"
 
 namespace {
 // Values as ARGB; they are the usual web colours, "Transparent" being white at alpha 0.

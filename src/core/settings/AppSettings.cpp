@@ -1,8 +1,8 @@
-#include "AppSettings.h"
+#include "core/settings/AppSettings.h"
 
-#include "App.h"
-#include "BackgroundTasks.h"
-#include "ThemeAwareFrame.h"
+#include "core/app/App.h"
+#include "core/settings/BackgroundTasks.h"
+#include "core/app/ThemeAwareFrame.h"
 #include "platform/ApplicationData.h"
 #include "platform/Colors.h"
 #include "platform/SystemInfo.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "AccentColorChoices.h"
-#include "ViewModelBase.h"
+#include "core/settings/AccentColorChoices.h"
+#include "core/bindable/ViewModelBase.h"
 
 #include <QCoroTask>
 #include <QStringList>

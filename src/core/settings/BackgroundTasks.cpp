@@ -1,4 +1,4 @@
-#include "BackgroundTasks.h"
+#include "core/settings/BackgroundTasks.h"
 
 #include "platform/BackgroundScheduler.h"
 

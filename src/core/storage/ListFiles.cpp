@@ -1,4 +1,4 @@
-#include "ListFiles.h"
+#include "core/storage/ListFiles.h"
 
 #include "platform/ApplicationData.h"
 #include "platform/Paths.h"

@@ -2,9 +2,9 @@
 // The four list files of the local folder. Each holds one whole list and is always written whole:
 // to a temporary file that is then renamed into place, one save of a file at a time. No operation
 // throws or shows anything; each failure has the fixed result its callers rely on.
-#include "ObservableCollection.h"
-#include "StoredListXml.h"
-#include "ViewRecords.h"
+#include "core/models/ObservableCollection.h"
+#include "core/models/StoredListXml.h"
+#include "core/models/ViewRecords.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "Common.h"
+#include "markdown/Helpers/Common.h"
 
-#include "Parse/Elements/Inlines.h"
-#include "TextIndex.h"
+#include "markdown/Parse/Elements/Inlines.h"
+#include "markdown/Helpers/TextIndex.h"
 
 #include <algorithm>
 #include <array>

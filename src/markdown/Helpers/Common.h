@@ -1,5 +1,5 @@
 #pragma once
-#include "Parse/MarkdownElement.h"
+#include "markdown/Parse/MarkdownElement.h"
 
 #include <QChar>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "TextIndex.h"
+#include "markdown/Helpers/TextIndex.h"
 
 #include <algorithm>
 

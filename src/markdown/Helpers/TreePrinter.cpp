@@ -1,6 +1,6 @@
-#include "TreePrinter.h"
+#include "markdown/Helpers/TreePrinter.h"
 
-#include "Parse/Elements/Inlines.h"
+#include "markdown/Parse/Elements/Inlines.h"
 
 namespace Markdown::Helpers::TreePrinter {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Parse/MarkdownDocument.h"
+#include "markdown/Parse/MarkdownDocument.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "MarkdownDocument.h"
+#include "markdown/Parse/MarkdownDocument.h"
 
-#include "Helpers/Common.h"
-#include "Helpers/TextIndex.h"
-#include "Parse/Elements/Inlines.h"
+#include "markdown/Helpers/Common.h"
+#include "markdown/Helpers/TextIndex.h"
+#include "markdown/Parse/Elements/Inlines.h"
 
 #include <QStringList>
 #include <algorithm>

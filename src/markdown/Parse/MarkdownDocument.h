@@ -1,6 +1,6 @@
 #pragma once
-#include "Parse/Elements/Blocks.h"
-#include "Parse/MarkdownElement.h"
+#include "markdown/Parse/Elements/Blocks.h"
+#include "markdown/Parse/MarkdownElement.h"
 
 #include <QString>
 #include <map>

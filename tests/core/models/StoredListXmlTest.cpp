@@ -1,4 +1,4 @@
-#include "StoredListXml.h"
+#include "core/models/StoredListXml.h"
 
 #include <gtest/gtest.h>
 

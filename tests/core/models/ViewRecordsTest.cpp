@@ -1,4 +1,4 @@
-#include "ViewRecords.h"
+#include "core/models/ViewRecords.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ImgurImage.h"
+#include "core/service/ImgurImage.h"
 #include "ServiceFixture.h"
 #include "platform/FilePicker.h"
 

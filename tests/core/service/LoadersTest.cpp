@@ -1,6 +1,6 @@
-#include "GetSideBarInfo.h"
-#include "GetSubRedditPosts.h"
-#include "GetSubReddits.h"
+#include "core/service/GetSideBarInfo.h"
+#include "core/service/GetSubRedditPosts.h"
+#include "core/service/GetSubReddits.h"
 #include "ServiceFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "RedditAPICalls.h"
+#include "core/service/RedditAPICalls.h"
 #include "ServiceFixture.h"
 
 #include <QElapsedTimer>

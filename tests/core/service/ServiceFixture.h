@@ -1,8 +1,8 @@
 #pragma once
 // A fake service on loopback, the app's hosts pointed at it, and scripted dialog answers.
-#include "App.h"
+#include "core/app/App.h"
 #include "FakeService.h"
-#include "ServiceHosts.h"
+#include "core/app/ServiceHosts.h"
 #include "TestSupport.h"
 #include "platform/ApplicationData.h"
 #include "platform/DialogHost.h"

@@ -1,4 +1,4 @@
-#include "ServiceHosts.h"
+#include "core/app/ServiceHosts.h"
 #include "TestSupport.h"
 #include "platform/ApplicationData.h"
 

@@ -1,7 +1,7 @@
-#include "App.h"
+#include "core/app/App.h"
 #include "FakeService.h"
-#include "GetSubRedditPosts.h"
-#include "RecordReaders.h"
+#include "core/service/GetSubRedditPosts.h"
+#include "core/models/RecordReaders.h"
 #include "TestSupport.h"
 #include "platform/DialogHost.h"
 

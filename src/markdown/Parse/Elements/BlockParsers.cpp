@@ -1,8 +1,8 @@
-#include "Blocks.h"
+#include "markdown/Parse/Elements/Blocks.h"
 
-#include "Helpers/Common.h"
-#include "Inlines.h"
-#include "Parse/MarkdownDocument.h"
+#include "markdown/Helpers/Common.h"
+#include "markdown/Parse/Elements/Inlines.h"
+#include "markdown/Parse/MarkdownDocument.h"
 
 #include <QStringList>
 #include <stdexcept>

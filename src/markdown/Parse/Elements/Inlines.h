@@ -1,6 +1,6 @@
 #pragma once
-#include "Helpers/Common.h"
-#include "Parse/MarkdownElement.h"
+#include "markdown/Helpers/Common.h"
+#include "markdown/Parse/MarkdownElement.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,6 +1,6 @@
-#include "Helpers/TextIndex.h"
-#include "Inlines.h"
-#include "Parse/MarkdownDocument.h"
+#include "markdown/Helpers/TextIndex.h"
+#include "markdown/Parse/Elements/Inlines.h"
+#include "markdown/Parse/MarkdownDocument.h"
 
 #include <stdexcept>
 

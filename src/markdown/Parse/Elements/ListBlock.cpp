@@ -1,7 +1,7 @@
-#include "Blocks.h"
+#include "markdown/Parse/Elements/Blocks.h"
 
-#include "Helpers/Common.h"
-#include "Parse/MarkdownDocument.h"
+#include "markdown/Helpers/Common.h"
+#include "markdown/Parse/MarkdownDocument.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#include "Helpers/TextIndex.h"
-#include "Inlines.h"
+#include "markdown/Helpers/TextIndex.h"
+#include "markdown/Parse/Elements/Inlines.h"
 
 namespace Markdown::Parse::Elements {
 

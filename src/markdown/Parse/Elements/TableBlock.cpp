@@ -1,6 +1,6 @@
-#include "Blocks.h"
+#include "markdown/Parse/Elements/Blocks.h"
 
-#include "Helpers/Common.h"
+#include "markdown/Helpers/Common.h"
 
 namespace Markdown::Parse::Elements {
 

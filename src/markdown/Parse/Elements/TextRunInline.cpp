@@ -1,4 +1,4 @@
-#include "Inlines.h"
+#include "markdown/Parse/Elements/Inlines.h"
 
 #include <algorithm>
 #include <iterator>
@@ -14,7 +14,7 @@ struct Entity
 };
 
 constexpr Entity kEntities[] = {
-#include "EntityTable.inc"
+#include "markdown/Parse/Elements/EntityTable.inc"
 };
 constexpr int kLongestEntityName = 8;
 

@@ -1,4 +1,4 @@
-#include "ViewModelBase.h"
+#include "core/bindable/ViewModelBase.h"
 
 #include <QHash>
 #include <QMetaMethod>

@@ -1,4 +1,4 @@
-#include "DelegateCommand.h"
+#include "core/bindable/DelegateCommand.h"
 
 #include <QMetaMethod>
 #include <stdexcept>

@@ -1,6 +1,6 @@
-#include "DelegateCommand.h"
+#include "core/bindable/DelegateCommand.h"
 #include "TestSupport.h"
-#include "ViewModelBase.h"
+#include "core/bindable/ViewModelBase.h"
 #include "platform/Delay.h"
 
 #include <QSignalSpy>
