@@ -8,6 +8,7 @@
 #include "platform/ApplicationData.h"
 #include "platform/Colors.h"
 #include "platform/DialogHost.h"
+#include "platform/Notices.h"
 #include "platform/Notifications.h"
 #include "platform/SystemInfo.h"
 
@@ -349,6 +350,43 @@ TEST_F(AppTest, DialogsReplaceAndAnswer)
             host.Answer(host.LatestId(), q.answer);
         EXPECT_EQ(testsupport::Run(std::move(asked)), QString::fromLatin1(q.result));
     }
+}
+
+TEST_F(AppTest, DialogsClosingTogetherEachReachTheirCaller)
+{
+    App &a = MakeApp();
+    a.OnLaunched({});
+    auto &host = platform::DialogHost::Instance();
+
+    // Three messages at once: each replaces the one before, and every caller goes on.
+    bool done[3] = {};
+    std::vector<QCoro::Task<>> shown;
+    for (int i = 0; i < 3; ++i)
+        shown.push_back(ShowAndRecord(QStringLiteral("message %1").arg(i), &done[i]));
+    ASSERT_EQ(host.OpenDialogs().size(), 1);
+    host.Dismiss(host.LatestId());
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return done[0] && done[1] && done[2]; }));
+
+    // Three notices posted together: the newest stays on screen.
+    for (int i = 0; i < 3; ++i)
+        platform::Notices::Instance().Post(QStringLiteral("burst notice %1").arg(i));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return host.OpenDialogs().size() == 1; }));
+    EXPECT_EQ(host.OpenDialogs().first().toMap().value(QStringLiteral("content")).toString(), QStringLiteral("burst notice 2"));
+    host.Dismiss(host.LatestId());
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return host.LatestId() == 0; }));
+
+    // Stacked questions answered in one turn, each with its own answer.
+    std::vector<QCoro::Task<QString>> asked;
+    for (int i = 0; i < 3; ++i)
+        asked.push_back(App::ShowYesNoDialog(QStringLiteral("Reset account %1?").arg(i)));
+    const QVariantList open = host.OpenDialogs();
+    ASSERT_EQ(open.size(), 3);
+    host.Answer(open.at(2).toMap().value(QStringLiteral("id")).toInt(), 0);
+    host.Dismiss(open.at(0).toMap().value(QStringLiteral("id")).toInt());
+    host.Answer(open.at(1).toMap().value(QStringLiteral("id")).toInt(), 1);
+    const char *expected[] = {"No", "No", "Yes"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(testsupport::Run(std::move(asked[i])), QString::fromLatin1(expected[i])) << "question " << i;
 }
 
 static QQuickItem *FindItem(QQuickItem *root, const QString &name)
