@@ -16,12 +16,14 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
+Q_IMPORT_QML_PLUGIN(BrindlecapTest_FramePagesPlugin)
 
 TEST(Colors, NamesAndHexTexts)
 {
@@ -179,6 +181,133 @@ TEST(DialogLayer, OpenDialogsStayWhenOthersComeAndGo)
     EXPECT_EQ(testsupport::Run(std::move(a)), 0);
     EXPECT_EQ(testsupport::Run(std::move(b)), 1);
     EXPECT_EQ(layer->property("count").toInt(), 0);
+}
+
+namespace {
+class FrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(platform::Frame::RegisterPageModule(QStringLiteral("BrindlecapTest.FramePages")));
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        root = CreateFromMarkup(engine, "import Brindlecap.Platform\nFrameBase { width: 320; height: 200 }");
+        frame = qobject_cast<platform::Frame *>(root.get());
+        ASSERT_TRUE(frame);
+    }
+    QString Shown() const
+    {
+        auto *text = frame->Content() ? frame->Content()->findChild<QObject *>(QStringLiteral("parameterText")) : nullptr;
+        return text ? text->property("text").toString() : QString();
+    }
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    platform::Frame *frame = nullptr;
+};
+} // namespace
+
+TEST_F(FrameTest, PagesComeFromTheirModuleWithTheParameterAsInput)
+{
+    EXPECT_FALSE(platform::Frame::RegisterPageModule(QStringLiteral("BrindlecapTest.NoSuchModule")));
+    EXPECT_TRUE(platform::Frame::IsPageTypeRegistered(QStringLiteral("InputPage")));
+    EXPECT_EQ(platform::Frame::RegisteredPageTypes().value(QStringLiteral("InputPage")).scheme(), QStringLiteral("qrc"));
+
+    ASSERT_TRUE(frame->Navigate(QStringLiteral("InputPage"), QStringLiteral("r/pics")));
+    auto *page = qobject_cast<platform::Page *>(frame->Content());
+    ASSERT_TRUE(page);
+    // Set while the page was built, so `required` holds and bindings see it from the start.
+    EXPECT_EQ(page->property("parameterAtCompletion").toString(), QStringLiteral("r/pics"));
+    EXPECT_EQ(Shown(), QStringLiteral("r/pics"));
+    EXPECT_EQ(page->PageTypeName(), QStringLiteral("InputPage"));
+    EXPECT_EQ(page->size(), QSizeF(320, 200));
+    frame->setWidth(500);
+    EXPECT_EQ(page->width(), 500);
+
+    // A page without the page base is shown too; it has nowhere to take the parameter.
+    ASSERT_TRUE(frame->Navigate(QStringLiteral("PlainItemPage"), 42));
+    EXPECT_EQ(frame->Content()->objectName(), QStringLiteral("plainItem"));
+}
+
+TEST_F(FrameTest, FailedNavigationLeavesThePageAndTheBackStack)
+{
+    ASSERT_TRUE(frame->Navigate(QStringLiteral("InputPage"), QStringLiteral("first")));
+    const QPointer<QQuickItem> page = frame->Content();
+    QSignalSpy failed(frame, &platform::Frame::NavigationFailed);
+    QSignalSpy navigated(frame, &platform::Frame::Navigated);
+    for (const char *type : {"NoSuchPage", "NotAnItemPage", "NeedsTitlePage"}) {
+        SCOPED_TRACE(type);
+        EXPECT_FALSE(frame->Navigate(QString::fromLatin1(type), QStringLiteral("x")));
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_EQ(failed.takeFirst().at(0).toString(), QString::fromLatin1(type));
+        EXPECT_EQ(frame->Content(), page);
+        EXPECT_EQ(frame->CurrentPageType(), QStringLiteral("InputPage"));
+        EXPECT_FALSE(frame->CanGoBack());
+    }
+    EXPECT_EQ(navigated.size(), 0);
+}
+
+TEST_F(FrameTest, BackStackKeepsTypesAndParameters)
+{
+    QSignalSpy navigated(frame, &platform::Frame::Navigated);
+    EXPECT_FALSE(frame->GoBack());
+    for (const char *parameter : {"a", "b", "c"})
+        ASSERT_TRUE(frame->Navigate(QStringLiteral("InputPage"), QString::fromLatin1(parameter)));
+    ASSERT_TRUE(frame->Navigate(QStringLiteral("PlainItemPage")));
+    EXPECT_EQ(navigated.size(), 4);
+    ASSERT_EQ(frame->BackStack().size(), 3);
+    EXPECT_EQ(frame->BackStack().at(1).parameter.toString(), QStringLiteral("b"));
+    EXPECT_TRUE(frame->property("canGoBack").toBool());
+
+    const QPointer<QQuickItem> plain = frame->Content();
+    ASSERT_TRUE(frame->GoBack());
+    // Going back builds the page again, with its parameter, and lets go of the one shown.
+    EXPECT_EQ(Shown(), QStringLiteral("c"));
+    EXPECT_EQ(frame->CurrentPageType(), QStringLiteral("InputPage"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(plain.isNull());
+
+    frame->RemoveBackEntry(1); // "b"
+    frame->RemoveBackEntry(5); // out of range: nothing
+    ASSERT_EQ(frame->BackStack().size(), 1);
+    ASSERT_TRUE(frame->GoBack());
+    EXPECT_EQ(Shown(), QStringLiteral("a"));
+    EXPECT_FALSE(frame->CanGoBack());
+    EXPECT_FALSE(frame->GoBack());
+    EXPECT_EQ(Shown(), QStringLiteral("a"));
+}
+
+TEST(Dispatcher, LowPriorityWorkRunsOnTheUiThreadAfterOtherEvents)
+{
+    // Qt keeps the priority order among events posted since its queue last ran empty: deletions
+    // left over from earlier tests would keep it from running empty.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QStringList order;
+    QObject context;
+    platform::Dispatcher::RunLowPriority([&] { order << QStringLiteral("low"); });
+    QMetaObject::invokeMethod(&context, [&] { order << QStringLiteral("normal"); }, Qt::QueuedConnection);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("normal"), QStringLiteral("low")}));
+
+    // Handed over from another thread, it still runs on the UI thread.
+    QThread *ranOn = nullptr;
+    std::unique_ptr<QThread> worker(QThread::create([&] { platform::Dispatcher::RunLowPriority([&] { ranOn = QThread::currentThread(); }); }));
+    worker->start();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ranOn != nullptr; }));
+    worker->wait();
+    EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+
+    // A coroutine that yields goes on after work posted before it resumes.
+    order.clear();
+    auto yielding = [](QStringList *out) -> QCoro::Task<> {
+        co_await platform::Dispatcher::YieldLowPriority();
+        *out << QStringLiteral("resumed");
+    };
+    auto task = yielding(&order);
+    QMetaObject::invokeMethod(&context, [&] { order << QStringLiteral("normal"); }, Qt::QueuedConnection);
+    EXPECT_TRUE(order.isEmpty());
+    testsupport::Run(std::move(task));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("normal"), QStringLiteral("resumed")}));
 }
 
 TEST(QmlWarnings, FailTheRunningTest)

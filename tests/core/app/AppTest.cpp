@@ -1,10 +1,10 @@
 #include "core/app/App.h"
-#include "core/bindable/DelegateCommand.h"
 #include "platform/Delay.h"
 #include "core/app/GetAppVersion.h"
 #include "core/app/Navigation.h"
 #include "TestSupport.h"
 #include "core/app/ThemeAwareFrame.h"
+#include "TestPages.h"
 #include "platform/ApplicationData.h"
 #include "platform/Colors.h"
 #include "platform/DialogHost.h"
@@ -22,31 +22,9 @@
 
 Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
+Q_IMPORT_QML_PLUGIN(BrindlecapTest_AppPagesPlugin)
 
 using platform::ApplicationData;
-
-// The main page's side of start-up: the link hand-over and the view model's inbox command.
-class TestViewModel : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(QObject *GoToInboxCommand READ GoToInboxCommand CONSTANT)
-public:
-    QObject *GoToInboxCommand() { return &command; }
-    int inboxRuns = 0;
-    DelegateCommand command{[this](const QVariant &) { ++inboxRuns; }};
-};
-
-class TestMainPage : public platform::Page
-{
-    Q_OBJECT
-    Q_PROPERTY(QObject *DataContext READ DataContext CONSTANT)
-public:
-    QObject *DataContext() { return &viewModel; }
-    Q_INVOKABLE void ParseAndLoadNavigationUrl(const QString &link) { loadedLinks << link; }
-    void OnNavigatedTo(const QVariant &parameter) override { setProperty("navigationParameter", parameter); }
-    QStringList loadedLinks;
-    TestViewModel viewModel;
-};
 
 namespace {
 QString LocalText(const char *key)
@@ -66,10 +44,7 @@ protected:
         App::RefreshToken.reset();
         App::AccountName.reset();
         App::SetShowUpdateNotes(false);
-        platform::Frame::RegisterPageType(QStringLiteral("MainPage"), QUrl(QStringLiteral("qrc:/testpages/MainPage.qml")));
-        for (const char *name : {"PostListView", "FlipviewMainView", "MessagingView", "ProfileView"})
-            platform::Frame::RegisterPageType(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/testpages/SimplePage.qml")));
-        qmlRegisterType<TestMainPage>("BrindlecapTest", 1, 0, "TestMainPage");
+        ASSERT_TRUE(platform::Frame::RegisterPageModule(QStringLiteral("BrindlecapTest.AppPages")));
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/"));
     }
