@@ -79,26 +79,24 @@ QQuickItem *Frame::Create(const QString &pageType, const QVariant &parameter)
     auto it = Registry().constFind(pageType);
     if (!engine || it == Registry().constEnd())
         return nullptr;
-    QQmlComponent *&component = m_components[pageType];
-    if (!component)
-        component = new QQmlComponent(engine, *it, QQmlComponent::PreferSynchronous, this);
-    if (!component->isReady()) {
-        qCWarning(lcFrame) << "page" << pageType << "failed to load:" << component->errorString();
-        delete std::exchange(component, nullptr);
+    // The engine keeps the compiled markup, so a component per page costs little.
+    QQmlComponent component(engine, *it, QQmlComponent::PreferSynchronous);
+    if (!component.isReady()) {
+        qCWarning(lcFrame) << "page" << pageType << "failed to load:" << component.errorString();
         return nullptr;
     }
     // Begun first so the parameter goes in only where the page has the property for it.
-    QObject *object = component->beginCreate(qmlContext(this));
+    QObject *object = component.beginCreate(qmlContext(this));
     if (!object) {
-        qCWarning(lcFrame) << "page" << pageType << "failed to load:" << component->errorString();
+        qCWarning(lcFrame) << "page" << pageType << "failed to load:" << component.errorString();
         return nullptr;
     }
     if (object->metaObject()->indexOfProperty(kParameterProperty) >= 0)
-        component->setInitialProperties(object, {{QString::fromLatin1(kParameterProperty), parameter}});
-    component->completeCreate();
+        component.setInitialProperties(object, {{QString::fromLatin1(kParameterProperty), parameter}});
+    component.completeCreate();
     auto *item = qobject_cast<QQuickItem *>(object);
-    if (component->isError() || !item) {
-        qCWarning(lcFrame) << "page" << pageType << "failed to load:" << (item ? component->errorString() : QStringLiteral("not an item"));
+    if (component.isError() || !item) {
+        qCWarning(lcFrame) << "page" << pageType << "failed to load:" << (item ? component.errorString() : QStringLiteral("not an item"));
         delete object;
         return nullptr;
     }

@@ -5,8 +5,6 @@
 #include <QUrl>
 #include <QVariant>
 
-class QQmlComponent;
-
 namespace platform {
 
 // A page navigated to in a Frame. Pages whose markup root is a C++ class derive from this.
@@ -81,7 +79,6 @@ private:
     QQuickItem *Create(const QString &pageType, const QVariant &parameter);
     void Show(QQuickItem *page, const QString &pageType, const QVariant &parameter);
 
-    QHash<QString, QQmlComponent *> m_components;
     QPointer<QQuickItem> m_content;
     QString m_currentType;
     QVariant m_currentParameter;
