@@ -1,7 +1,7 @@
 #pragma once
-#include <QColor>
 #include "platform/Singleton.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
