@@ -56,7 +56,7 @@ int Program::Main(int argc, char **argv)
     }
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    platform::Frame::RegisterPageType(QStringLiteral("MainPage"), QUrl(QStringLiteral("qrc:/Brindlecap/Shell/MainPage.qml")));
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Shell"));
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -29,18 +29,6 @@ std::optional<QColor> ColorFromName(const QString &text)
     return QColor::fromString(lower);
 }
 
-AppResources &AppResources::Instance()
-{
-    static AppResources resources;
-    return resources;
-}
-
-AppResources *AppResources::create(QQmlEngine *, QJSEngine *)
-{
-    QJSEngine::setObjectOwnership(&Instance(), QJSEngine::CppOwnership);
-    return &Instance();
-}
-
 void AppResources::SetRequestedTheme(int theme)
 {
     if (theme == m_theme)

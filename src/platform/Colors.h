@@ -1,11 +1,10 @@
 #pragma once
+#include "platform/Singleton.h"
+
 #include <QColor>
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
-
-class QQmlEngine;
-class QJSEngine;
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace platform {
@@ -15,7 +14,7 @@ namespace platform {
 std::optional<QColor> ColorFromName(const QString &text);
 
 // The application-wide resources the markup reads; "SystemAccentColor" can be overridden.
-class AppResources : public QObject
+class AppResources : public QObject, public Singleton<AppResources>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -24,8 +23,6 @@ class AppResources : public QObject
     // The theme of the whole process, set once at start-up: 1 light, 2 dark.
     Q_PROPERTY(int RequestedTheme READ RequestedTheme WRITE SetRequestedTheme NOTIFY RequestedThemeChanged)
 public:
-    static AppResources &Instance();
-    static AppResources *create(QQmlEngine *, QJSEngine *);
     int RequestedTheme() const { return m_theme; }
     void SetRequestedTheme(int theme);
     // The desktop's own accent until the user's choice replaces it.
@@ -38,7 +35,8 @@ signals:
     void RequestedThemeChanged();
 
 private:
-    AppResources() = default; // QML reaches the one instance through create()
+    friend class Singleton<AppResources>;
+    AppResources() = default;
     int m_theme = 2;
     std::optional<QColor> m_accent;
 };

@@ -1,29 +1,27 @@
 #pragma once
+#include "platform/PendingRequests.h"
+#include "platform/Singleton.h"
+
+#include <QAbstractItemModel>
 #include <QCoroTask>
-#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
-
 namespace platform {
 
 // Modal message dialogs. C++ awaits ShowAsync; the window's QML shows every open dialog from
 // `openDialogs` and answers through Answer(). Tests answer through the same call.
-class DialogHost : public QObject
+class DialogHost : public QObject, public Singleton<DialogHost>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QVariantList openDialogs READ OpenDialogs NOTIFY OpenDialogsChanged)
+    // Rows with the roles requestId, dialogTitle, dialogContent and dialogCommands.
+    Q_PROPERTY(QAbstractItemModel *openDialogs READ OpenDialogsModel CONSTANT)
 public:
     static constexpr int Cancelled = -1;
-
-    static DialogHost &Instance();
-    static DialogHost *create(QQmlEngine *, QJSEngine *);
 
     // Completes with the index of the chosen command, `dismissIndex` when the user dismisses the
     // dialog (Escape, closing it; also the one button of a dialog without commands), or Cancelled
@@ -35,10 +33,12 @@ public:
     Q_INVOKABLE void Dismiss(int id);
     void Cancel(int id);
 
+    // The open dialogs, oldest first: maps of id, title, content and commands.
     QVariantList OpenDialogs() const;
-    bool IsOpen(int id) const { return m_open.contains(id); }
+    QAbstractItemModel *OpenDialogsModel() { return m_requests.Model(); }
+    bool IsOpen(int id) const { return m_requests.Find(id) != nullptr; }
     // The newest open dialog's id, or 0.
-    int LatestId() const;
+    int LatestId() const { return m_requests.LatestId(); }
 
 signals:
     void Shown(int id, const QString &title, const QString &content, const QStringList &commands);
@@ -46,8 +46,8 @@ signals:
     void OpenDialogsChanged();
 
 private:
-    // One per process: QML reaches it through create(), never by constructing its own.
-    DialogHost() = default;
+    friend class Singleton<DialogHost>;
+    DialogHost();
     struct Open {
         QString title;
         QString content;
@@ -56,10 +56,7 @@ private:
     };
     void Close(int id, int result);
 
-    QHash<int, Open> m_open;
-    QList<int> m_order;
-    QHash<int, int> m_results;
-    int m_nextId = 1;
+    PendingRequests<Open, int> m_requests;
 };
 
 } // namespace platform

@@ -11,24 +11,27 @@ Instantiator {
     model: DialogHost.openDialogs
     delegate: Dialog {
         id: dialog
-        required property var modelData
-        readonly property var commands: modelData.commands.length > 0 ? modelData.commands : [qsTr("Close")]
+        required property int requestId
+        required property string dialogTitle
+        required property string dialogContent
+        required property var dialogCommands
+        readonly property var commands: dialogCommands.length > 0 ? dialogCommands : [qsTr("Close")]
         objectName: "messageDialog"
         parent: layer.overlay
         anchors.centerIn: parent
         width: Math.min(480, layer.overlay.width - 48)
-        title: modelData.title
+        title: dialogTitle
         modal: true
         visible: true
         closePolicy: Popup.CloseOnEscape
         contentItem: Label {
             objectName: "messageText"
-            text: dialog.modelData.content
+            text: dialog.dialogContent
             wrapMode: Text.Wrap
             focus: true
             // Enter chooses the first command; Escape dismisses (closePolicy).
-            Keys.onReturnPressed: DialogHost.Answer(dialog.modelData.id, 0)
-            Keys.onEnterPressed: DialogHost.Answer(dialog.modelData.id, 0)
+            Keys.onReturnPressed: DialogHost.Answer(dialog.requestId, 0)
+            Keys.onEnterPressed: DialogHost.Answer(dialog.requestId, 0)
         }
         footer: Row {
             layoutDirection: Qt.RightToLeft
@@ -44,10 +47,10 @@ Instantiator {
                     objectName: "dialogButton" + index
                     text: modelData
                     flat: true
-                    onClicked: DialogHost.Answer(dialog.modelData.id, button.index)
+                    onClicked: DialogHost.Answer(dialog.requestId, button.index)
                 }
             }
         }
-        onRejected: DialogHost.Dismiss(dialog.modelData.id)
+        onRejected: DialogHost.Dismiss(dialog.requestId)
     }
 }

@@ -1,44 +1,39 @@
 #include "platform/FilePicker.h"
 
-#include <QCoroSignal>
-#include <QJSEngine>
 #include <QVariantMap>
 
 namespace platform {
-
-FilePicker &FilePicker::Instance()
+namespace {
+QString NameFilter(const QStringList &fileTypes)
 {
-    static FilePicker picker;
-    return picker;
+    QStringList patterns;
+    for (const QString &type : fileTypes)
+        patterns << QLatin1Char('*') + type;
+    return QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' ')));
 }
+} // namespace
 
-FilePicker *FilePicker::create(QQmlEngine *, QJSEngine *)
+FilePicker::FilePicker()
+    : m_requests(this, {"nameFilter", "startFolder"},
+                 [](int, const Open &p) { return QVariantList{NameFilter(p.fileTypes), QUrl::fromLocalFile(p.startFolder)}; })
 {
-    QJSEngine::setObjectOwnership(&Instance(), QJSEngine::CppOwnership);
-    return &Instance();
 }
 
 QCoro::Task<std::optional<QString>> FilePicker::PickSingleFileAsync(QStringList fileTypes, QString startFolder, int *idOut)
 {
-    const int id = m_nextId++;
+    const int id = m_requests.Open(Open{fileTypes, startFolder});
     if (idOut)
         *idOut = id;
-    m_open.insert(id, Open{fileTypes, startFolder});
-    m_order.append(id);
     emit OpenPickersChanged();
-    emit Shown(id, fileTypes, startFolder);
     // A handler of Shown may answer at once, before this coroutine waits.
-    while (!m_results.contains(id))
-        co_await qCoro(this, &FilePicker::Closed);
-    co_return m_results.take(id);
+    emit Shown(id, fileTypes, startFolder);
+    co_return co_await m_requests.Wait(id);
 }
 
 void FilePicker::Close(int id, std::optional<QString> result)
 {
-    if (!m_open.remove(id))
+    if (!m_requests.Complete(id, std::move(result)))
         return;
-    m_order.removeAll(id);
-    m_results.insert(id, std::move(result));
     emit OpenPickersChanged();
     emit Closed(id);
 }
@@ -59,21 +54,13 @@ void FilePicker::Cancel(int id)
 QVariantList FilePicker::OpenPickers() const
 {
     QVariantList list;
-    for (int id : m_order) {
-        const Open &p = m_open[id];
-        QStringList patterns;
-        for (const QString &type : p.fileTypes)
-            patterns << QLatin1Char('*') + type;
+    for (int id : m_requests.Order()) {
+        const Open &p = *m_requests.Find(id);
         list.append(QVariantMap{{QStringLiteral("id"), id},
-                                {QStringLiteral("nameFilter"), QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' ')))},
+                                {QStringLiteral("nameFilter"), NameFilter(p.fileTypes)},
                                 {QStringLiteral("startFolder"), QUrl::fromLocalFile(p.startFolder)}});
     }
     return list;
-}
-
-int FilePicker::LatestId() const
-{
-    return m_order.isEmpty() ? 0 : m_order.constLast();
 }
 
 } // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
+#include "platform/PendingRequests.h"
+#include "platform/Singleton.h"
+
+#include <QAbstractItemModel>
 #include <QCoroTask>
-#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -8,24 +11,19 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-class QQmlEngine;
-class QJSEngine;
-
 namespace platform {
 
 // The single-file open picker. C++ awaits PickSingleFileAsync; the window's FilePickerLayer shows
 // a file dialog for every open request and answers through Pick() or Cancel(). Tests answer
 // through the same calls.
-class FilePicker : public QObject
+class FilePicker : public QObject, public Singleton<FilePicker>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QVariantList openPickers READ OpenPickers NOTIFY OpenPickersChanged)
+    // Rows with the roles requestId, nameFilter and startFolder.
+    Q_PROPERTY(QAbstractItemModel *openPickers READ OpenPickersModel CONSTANT)
 public:
-    static FilePicker &Instance();
-    static FilePicker *create(QQmlEngine *, QJSEngine *);
-
     // `fileTypes` are extensions with their dot (".jpg"), in the order shown; `startFolder` a
     // local folder. Completes with the picked file's local path, or none when the user closed
     // the picker. `idOut` receives the request's id at once.
@@ -35,9 +33,11 @@ public:
     Q_INVOKABLE void Pick(int id, const QUrl &file);
     Q_INVOKABLE void Cancel(int id);
 
+    // The open requests, oldest first: maps of id, nameFilter and startFolder.
     QVariantList OpenPickers() const;
+    QAbstractItemModel *OpenPickersModel() { return m_requests.Model(); }
     // The newest open request's id, or 0.
-    int LatestId() const;
+    int LatestId() const { return m_requests.LatestId(); }
 
 signals:
     void Shown(int id, const QStringList &fileTypes, const QString &startFolder);
@@ -45,17 +45,15 @@ signals:
     void OpenPickersChanged();
 
 private:
-    FilePicker() = default; // QML reaches the one instance through create()
+    friend class Singleton<FilePicker>;
+    FilePicker();
     struct Open {
         QStringList fileTypes;
         QString startFolder;
     };
     void Close(int id, std::optional<QString> result);
 
-    QHash<int, Open> m_open;
-    QList<int> m_order;
-    QHash<int, std::optional<QString>> m_results;
-    int m_nextId = 1;
+    PendingRequests<Open, std::optional<QString>> m_requests;
 };
 
 } // namespace platform

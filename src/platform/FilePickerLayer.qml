@@ -10,14 +10,17 @@ Instantiator {
     required property Window window
     model: FilePicker.openPickers
     delegate: FileDialog {
-        required property var modelData
+        id: picker
+        required property int requestId
+        required property string nameFilter
+        required property url startFolder
         objectName: "filePicker"
         parentWindow: layer.window
         fileMode: FileDialog.OpenFile
-        nameFilters: [modelData.nameFilter]
-        currentFolder: modelData.startFolder
-        onAccepted: FilePicker.Pick(modelData.id, selectedFile)
-        onRejected: FilePicker.Cancel(modelData.id)
+        nameFilters: [nameFilter]
+        currentFolder: startFolder
+        onAccepted: FilePicker.Pick(picker.requestId, selectedFile)
+        onRejected: FilePicker.Cancel(picker.requestId)
         Component.onCompleted: open()
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/Frame.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -9,6 +10,8 @@ Q_LOGGING_CATEGORY(lcFrame, "brindlecap.frame")
 
 namespace platform {
 namespace {
+const char kParameterProperty[] = "navigationParameter";
+
 QHash<QString, QUrl> &Registry()
 {
     static QHash<QString, QUrl> registry;
@@ -20,6 +23,14 @@ Page::Page(QQuickItem *parent) : QQuickItem(parent) {}
 void Page::OnNavigatedTo(const QVariant &) {}
 void Page::OnNavigatedFrom() {}
 
+void Page::SetNavigationParameter(const QVariant &parameter)
+{
+    if (parameter == m_parameter)
+        return;
+    m_parameter = parameter;
+    emit NavigationParameterChanged();
+}
+
 Frame::Frame(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents, false);
@@ -27,9 +38,29 @@ Frame::Frame(QQuickItem *parent) : QQuickItem(parent)
 
 Frame::~Frame() = default;
 
-void Frame::RegisterPageType(const QString &name, const QUrl &markup)
+bool Frame::RegisterPageModule(const QString &uri)
 {
-    Registry().insert(name, markup);
+    // A module built by qt_add_qml_module lies below its URI in the resources, and its qmldir
+    // names each QML type with its file ("Name 1.0 Name.qml").
+    QString prefix = QLatin1String(":/") + QString(uri).replace(QLatin1Char('.'), QLatin1Char('/')) + QLatin1Char('/');
+    QFile qmldir(prefix + QLatin1String("qmldir"));
+    if (!qmldir.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qCWarning(lcFrame) << "no QML module" << uri << "in the resources";
+        return false;
+    }
+    QList<std::pair<QString, QString>> types;
+    while (!qmldir.atEnd()) {
+        const QStringList words = QString::fromUtf8(qmldir.readLine()).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() == 2 && words.at(0) == QLatin1String("prefer"))
+            prefix = words.at(1);
+        else if (words.size() == 3 && words.at(0).at(0).isUpper() && words.at(2).endsWith(QLatin1String(".qml")))
+            types.append({words.at(0), words.at(2)});
+    }
+    if (!prefix.endsWith(QLatin1Char('/')))
+        prefix += QLatin1Char('/');
+    for (const auto &[name, file] : types)
+        Registry().insert(name, QUrl(QStringLiteral("qrc") + prefix + file));
+    return true;
 }
 
 bool Frame::IsPageTypeRegistered(const QString &name)
@@ -37,20 +68,35 @@ bool Frame::IsPageTypeRegistered(const QString &name)
     return Registry().contains(name);
 }
 
-QQuickItem *Frame::Create(const QString &pageType)
+QHash<QString, QUrl> Frame::RegisteredPageTypes()
+{
+    return Registry();
+}
+
+QQuickItem *Frame::Create(const QString &pageType, const QVariant &parameter)
 {
     QQmlEngine *engine = qmlEngine(this);
     auto it = Registry().constFind(pageType);
     if (!engine || it == Registry().constEnd())
         return nullptr;
-    QQmlComponent component(engine, *it);
-    QObject *object = component.create(qmlContext(this));
+    // The engine keeps the compiled markup, so a component per page costs little.
+    QQmlComponent component(engine, *it, QQmlComponent::PreferSynchronous);
+    if (!component.isReady()) {
+        qCWarning(lcFrame) << "page" << pageType << "failed to load:" << component.errorString();
+        return nullptr;
+    }
+    // Begun first so the parameter goes in only where the page has the property for it.
+    QObject *object = component.beginCreate(qmlContext(this));
     if (!object) {
         qCWarning(lcFrame) << "page" << pageType << "failed to load:" << component.errorString();
         return nullptr;
     }
+    if (object->metaObject()->indexOfProperty(kParameterProperty) >= 0)
+        component.setInitialProperties(object, {{QString::fromLatin1(kParameterProperty), parameter}});
+    component.completeCreate();
     auto *item = qobject_cast<QQuickItem *>(object);
-    if (!item) {
+    if (component.isError() || !item) {
+        qCWarning(lcFrame) << "page" << pageType << "failed to load:" << (item ? component.errorString() : QStringLiteral("not an item"));
         delete object;
         return nullptr;
     }
@@ -78,7 +124,7 @@ void Frame::Show(QQuickItem *page, const QString &pageType, const QVariant &para
 
 bool Frame::Navigate(const QString &pageType, const QVariant &parameter)
 {
-    QQuickItem *page = Create(pageType);
+    QQuickItem *page = Create(pageType, parameter);
     if (!page) {
         emit NavigationFailed(pageType);
         return false;
@@ -93,12 +139,13 @@ bool Frame::GoBack()
 {
     if (m_backStack.isEmpty())
         return false;
-    const Entry entry = m_backStack.takeLast();
-    QQuickItem *page = Create(entry.pageType);
+    const Entry entry = m_backStack.constLast();
+    QQuickItem *page = Create(entry.pageType, entry.parameter);
     if (!page) {
         emit NavigationFailed(entry.pageType);
         return false;
     }
+    m_backStack.removeLast();
     Show(page, entry.pageType, entry.parameter);
     return true;
 }

@@ -5,28 +5,36 @@
 #include <QUrl>
 #include <QVariant>
 
-class QQmlComponent;
-
 namespace platform {
 
 // A page navigated to in a Frame. Pages whose markup root is a C++ class derive from this.
+// The frame hands the navigation parameter to a new page as the initial property
+// `navigationParameter` (markup may declare it `required`) and then calls OnNavigatedTo.
 class Page : public QQuickItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(PageBase)
+    Q_PROPERTY(QVariant navigationParameter READ NavigationParameter WRITE SetNavigationParameter NOTIFY NavigationParameterChanged)
 public:
     explicit Page(QQuickItem *parent = nullptr);
     virtual void OnNavigatedTo(const QVariant &parameter);
     virtual void OnNavigatedFrom();
     QString PageTypeName() const { return m_pageType; }
+    QVariant NavigationParameter() const { return m_parameter; }
+    void SetNavigationParameter(const QVariant &parameter);
+
+signals:
+    void NavigationParameterChanged();
 
 private:
     friend class Frame;
     QString m_pageType;
+    QVariant m_parameter;
 };
 
-// A page stack with a back stack: each entry is a page type (a registered name) and a parameter.
-// The frame owns the page it shows and fills its own size with it.
+// A page stack with a back stack: each entry is a page type (the name of a QML type of a
+// registered page module) and a parameter. The frame owns the page it shows and fills its own
+// size with it.
 class Frame : public QQuickItem
 {
     Q_OBJECT
@@ -38,11 +46,15 @@ public:
     explicit Frame(QQuickItem *parent = nullptr);
     ~Frame() override;
 
-    // Page types are registered once per process, by name, with the markup that builds them.
-    static void RegisterPageType(const QString &name, const QUrl &markup);
+    // Every QML type of the module (a linked QML module, by its URI) becomes a page type under its
+    // type name. False when the module is not in the resources.
+    static bool RegisterPageModule(const QString &uri);
     static bool IsPageTypeRegistered(const QString &name);
+    // The registered page types with the markup that builds each.
+    static QHash<QString, QUrl> RegisteredPageTypes();
 
-    // False (and NavigationFailed) when the type is unknown or its markup fails to load.
+    // False (and NavigationFailed) when the type is unknown or its markup fails to load; the
+    // current page and the back stack stay as they were.
     Q_INVOKABLE bool Navigate(const QString &pageType, const QVariant &parameter = {});
     Q_INVOKABLE bool GoBack();
     bool CanGoBack() const { return !m_backStack.isEmpty(); }
@@ -64,7 +76,7 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
-    QQuickItem *Create(const QString &pageType);
+    QQuickItem *Create(const QString &pageType, const QVariant &parameter);
     void Show(QQuickItem *page, const QString &pageType, const QVariant &parameter);
 
     QPointer<QQuickItem> m_content;

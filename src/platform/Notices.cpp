@@ -12,12 +12,6 @@ QMutex &Lock()
 }
 } // namespace
 
-Notices &Notices::Instance()
-{
-    static Notices instance;
-    return instance;
-}
-
 void Notices::Post(const QString &text)
 {
     {

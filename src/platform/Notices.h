@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Singleton.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -6,11 +8,10 @@ namespace platform {
 
 // One-time notices from the platform layer (a corrupt settings file put aside, no keyring).
 // The app shows them in a dialog; the background program prints them.
-class Notices : public QObject
+class Notices : public QObject, public Singleton<Notices>
 {
     Q_OBJECT
 public:
-    static Notices &Instance();
     // Each distinct text is posted once per process.
     void Post(const QString &text);
     QStringList TakePending();

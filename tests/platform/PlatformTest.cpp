@@ -1,6 +1,9 @@
 #include "TestSupport.h"
 #include "platform/Colors.h"
 #include "platform/DialogHost.h"
+#include "platform/Dispatcher.h"
+#include "platform/FilePicker.h"
+#include "platform/Frame.h"
 #include "platform/Notifications.h"
 #include "platform/SingleInstance.h"
 
@@ -9,8 +12,18 @@
 #include <QDBusMetaType>
 #include <QDBusArgument>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QSignalSpy>
+#include <QThread>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
+Q_IMPORT_QML_PLUGIN(BrindlecapTest_FramePagesPlugin)
 
 TEST(Colors, NamesAndHexTexts)
 {
@@ -58,6 +71,258 @@ TEST(DialogHost, AnswersComeBackToTheirCaller)
     host.Cancel(id);
     EXPECT_EQ(testsupport::Run(std::move(pending)), platform::DialogHost::Cancelled);
     EXPECT_TRUE(host.OpenDialogs().isEmpty());
+}
+
+TEST(DialogHost, DialogsClosingInOneTurnEachGetTheirOwnAnswer)
+{
+    auto &host = platform::DialogHost::Instance();
+    const QStringList commands{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    for (const bool newestFirst : {true, false}) {
+        SCOPED_TRACE(newestFirst ? "newest first" : "oldest first");
+        std::vector<QCoro::Task<int>> pending;
+        int ids[4] = {};
+        for (int &id : ids)
+            pending.push_back(host.ShowAsync(QStringLiteral("t"), QStringLiteral("c"), commands, 2, &id));
+        ASSERT_EQ(host.OpenDialogs().size(), 4);
+        // All closed before any waiter runs; a second answer to a closed dialog changes nothing.
+        std::vector<std::function<void()>> closes{[&] { host.Answer(ids[0], 1); }, [&] { host.Cancel(ids[1]); },
+                                                  [&] { host.Dismiss(ids[2]); }, [&] { host.Answer(ids[3], 7); }};
+        if (newestFirst)
+            std::reverse(closes.begin(), closes.end());
+        for (const auto &close : closes)
+            close();
+        host.Answer(ids[0], 0);
+        EXPECT_EQ(host.LatestId(), 0);
+        const int expected[] = {1, platform::DialogHost::Cancelled, 2, 2};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(testsupport::Run(std::move(pending[i])), expected[i]) << "dialog " << i;
+    }
+}
+
+TEST(FilePicker, PickersClosingInOneTurnEachGetTheirOwnFile)
+{
+    auto &picker = platform::FilePicker::Instance();
+    int first = 0;
+    int second = 0;
+    auto a = picker.PickSingleFileAsync({QStringLiteral(".png")}, QStringLiteral("/tmp"), &first);
+    auto b = picker.PickSingleFileAsync({QStringLiteral(".jpg")}, QStringLiteral("/tmp"), &second);
+    ASSERT_EQ(picker.OpenPickers().size(), 2);
+    EXPECT_EQ(picker.OpenPickers().at(1).toMap().value(QStringLiteral("nameFilter")).toString(), QStringLiteral("(*.jpg)"));
+    picker.Pick(second, QUrl::fromLocalFile(QStringLiteral("/tmp/b.jpg")));
+    picker.Pick(first, QUrl(QStringLiteral("https://example.com/a.png")));
+    EXPECT_EQ(testsupport::Run(std::move(a)), std::nullopt);
+    EXPECT_EQ(testsupport::Run(std::move(b)), std::optional<QString>(QStringLiteral("/tmp/b.jpg")));
+}
+
+namespace {
+std::unique_ptr<QObject> CreateFromMarkup(QQmlEngine &engine, const QByteArray &markup)
+{
+    QQmlComponent component(&engine);
+    component.setData(markup, QUrl(QStringLiteral("qrc:/inline-test.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    EXPECT_TRUE(object) << component.errorString().toStdString();
+    return object;
+}
+
+QQuickItem *FindItem(QQuickItem *root, const QString &name)
+{
+    if (!root || root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = FindItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST(DialogLayer, OpenDialogsStayWhenOthersComeAndGo)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    auto window = CreateFromMarkup(engine, R"(
+        import QtQuick
+        import QtQuick.Controls
+        import Brindlecap.Platform
+        ApplicationWindow { id: w; width: 600; height: 400; DialogLayer { objectName: "layer"; overlay: w.Overlay.overlay } }
+    )");
+    ASSERT_TRUE(window);
+    QObject *layer = window->findChild<QObject *>(QStringLiteral("layer"));
+    ASSERT_TRUE(layer);
+    auto dialogAt = [layer](int index) {
+        QObject *dialog = nullptr;
+        QMetaObject::invokeMethod(layer, "objectAt", Q_RETURN_ARG(QObject *, dialog), Q_ARG(int, index));
+        return QPointer<QObject>(dialog);
+    };
+    auto &host = platform::DialogHost::Instance();
+    int first = 0;
+    auto a = host.ShowAsync(QStringLiteral("One"), QStringLiteral("first"), {}, 0, &first);
+    const QPointer<QObject> firstDialog = dialogAt(0);
+    ASSERT_TRUE(firstDialog);
+    EXPECT_EQ(firstDialog->property("title").toString(), QStringLiteral("One"));
+
+    int second = 0;
+    auto b = host.ShowAsync(QStringLiteral("Two"), QStringLiteral("second"), {QStringLiteral("Yes"), QStringLiteral("No")}, 1, &second);
+    EXPECT_EQ(layer->property("count").toInt(), 2);
+    EXPECT_EQ(dialogAt(0), firstDialog) << "adding a dialog re-created the open one";
+    const QPointer<QObject> secondDialog = dialogAt(1);
+    ASSERT_TRUE(secondDialog);
+    auto *text = secondDialog->findChild<QObject *>(QStringLiteral("messageText"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->property("text").toString(), QStringLiteral("second"));
+
+    host.Answer(first, 0);
+    EXPECT_EQ(layer->property("count").toInt(), 1);
+    EXPECT_EQ(dialogAt(0), secondDialog);
+    // The second dialog's "No" button answers through the host.
+    auto *no = FindItem(secondDialog->property("footer").value<QQuickItem *>(), QStringLiteral("dialogButton1"));
+    ASSERT_TRUE(no);
+    QMetaObject::invokeMethod(no, "clicked");
+    EXPECT_EQ(testsupport::Run(std::move(a)), 0);
+    EXPECT_EQ(testsupport::Run(std::move(b)), 1);
+    EXPECT_EQ(layer->property("count").toInt(), 0);
+}
+
+namespace {
+class FrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(platform::Frame::RegisterPageModule(QStringLiteral("BrindlecapTest.FramePages")));
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        root = CreateFromMarkup(engine, "import Brindlecap.Platform\nFrameBase { width: 320; height: 200 }");
+        frame = qobject_cast<platform::Frame *>(root.get());
+        ASSERT_TRUE(frame);
+    }
+    QString Shown() const
+    {
+        auto *text = frame->Content() ? frame->Content()->findChild<QObject *>(QStringLiteral("parameterText")) : nullptr;
+        return text ? text->property("text").toString() : QString();
+    }
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    platform::Frame *frame = nullptr;
+};
+} // namespace
+
+TEST_F(FrameTest, PagesComeFromTheirModuleWithTheParameterAsInput)
+{
+    EXPECT_FALSE(platform::Frame::RegisterPageModule(QStringLiteral("BrindlecapTest.NoSuchModule")));
+    EXPECT_TRUE(platform::Frame::IsPageTypeRegistered(QStringLiteral("InputPage")));
+    EXPECT_EQ(platform::Frame::RegisteredPageTypes().value(QStringLiteral("InputPage")).scheme(), QStringLiteral("qrc"));
+
+    ASSERT_TRUE(frame->Navigate(QStringLiteral("InputPage"), QStringLiteral("r/pics")));
+    auto *page = qobject_cast<platform::Page *>(frame->Content());
+    ASSERT_TRUE(page);
+    // Set while the page was built, so `required` holds and bindings see it from the start.
+    EXPECT_EQ(page->property("parameterAtCompletion").toString(), QStringLiteral("r/pics"));
+    EXPECT_EQ(Shown(), QStringLiteral("r/pics"));
+    EXPECT_EQ(page->PageTypeName(), QStringLiteral("InputPage"));
+    EXPECT_EQ(page->size(), QSizeF(320, 200));
+    frame->setWidth(500);
+    EXPECT_EQ(page->width(), 500);
+
+    // A page without the page base is shown too; it has nowhere to take the parameter.
+    ASSERT_TRUE(frame->Navigate(QStringLiteral("PlainItemPage"), 42));
+    EXPECT_EQ(frame->Content()->objectName(), QStringLiteral("plainItem"));
+}
+
+TEST_F(FrameTest, FailedNavigationLeavesThePageAndTheBackStack)
+{
+    ASSERT_TRUE(frame->Navigate(QStringLiteral("InputPage"), QStringLiteral("first")));
+    const QPointer<QQuickItem> page = frame->Content();
+    QSignalSpy failed(frame, &platform::Frame::NavigationFailed);
+    QSignalSpy navigated(frame, &platform::Frame::Navigated);
+    for (const char *type : {"NoSuchPage", "NotAnItemPage", "NeedsTitlePage"}) {
+        SCOPED_TRACE(type);
+        EXPECT_FALSE(frame->Navigate(QString::fromLatin1(type), QStringLiteral("x")));
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_EQ(failed.takeFirst().at(0).toString(), QString::fromLatin1(type));
+        EXPECT_EQ(frame->Content(), page);
+        EXPECT_EQ(frame->CurrentPageType(), QStringLiteral("InputPage"));
+        EXPECT_FALSE(frame->CanGoBack());
+    }
+    EXPECT_EQ(navigated.size(), 0);
+}
+
+TEST_F(FrameTest, BackStackKeepsTypesAndParameters)
+{
+    QSignalSpy navigated(frame, &platform::Frame::Navigated);
+    EXPECT_FALSE(frame->GoBack());
+    for (const char *parameter : {"a", "b", "c"})
+        ASSERT_TRUE(frame->Navigate(QStringLiteral("InputPage"), QString::fromLatin1(parameter)));
+    ASSERT_TRUE(frame->Navigate(QStringLiteral("PlainItemPage")));
+    EXPECT_EQ(navigated.size(), 4);
+    ASSERT_EQ(frame->BackStack().size(), 3);
+    EXPECT_EQ(frame->BackStack().at(1).parameter.toString(), QStringLiteral("b"));
+    EXPECT_TRUE(frame->property("canGoBack").toBool());
+
+    const QPointer<QQuickItem> plain = frame->Content();
+    ASSERT_TRUE(frame->GoBack());
+    // Going back builds the page again, with its parameter, and lets go of the one shown.
+    EXPECT_EQ(Shown(), QStringLiteral("c"));
+    EXPECT_EQ(frame->CurrentPageType(), QStringLiteral("InputPage"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(plain.isNull());
+
+    frame->RemoveBackEntry(1); // "b"
+    frame->RemoveBackEntry(5); // out of range: nothing
+    ASSERT_EQ(frame->BackStack().size(), 1);
+    ASSERT_TRUE(frame->GoBack());
+    EXPECT_EQ(Shown(), QStringLiteral("a"));
+    EXPECT_FALSE(frame->CanGoBack());
+    EXPECT_FALSE(frame->GoBack());
+    EXPECT_EQ(Shown(), QStringLiteral("a"));
+}
+
+TEST(Dispatcher, LowPriorityWorkRunsOnTheUiThreadAfterOtherEvents)
+{
+    // Qt keeps the priority order among events posted since its queue last ran empty: deletions
+    // left over from earlier tests would keep it from running empty.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QStringList order;
+    QObject context;
+    platform::Dispatcher::RunLowPriority([&] { order << QStringLiteral("low"); });
+    QMetaObject::invokeMethod(&context, [&] { order << QStringLiteral("normal"); }, Qt::QueuedConnection);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("normal"), QStringLiteral("low")}));
+
+    // Handed over from another thread, it still runs on the UI thread.
+    QThread *ranOn = nullptr;
+    std::unique_ptr<QThread> worker(QThread::create([&] { platform::Dispatcher::RunLowPriority([&] { ranOn = QThread::currentThread(); }); }));
+    worker->start();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ranOn != nullptr; }));
+    worker->wait();
+    EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+
+    // A coroutine that yields goes on after work posted before it resumes.
+    order.clear();
+    auto yielding = [](QStringList *out) -> QCoro::Task<> {
+        co_await platform::Dispatcher::YieldLowPriority();
+        *out << QStringLiteral("resumed");
+    };
+    auto task = yielding(&order);
+    QMetaObject::invokeMethod(&context, [&] { order << QStringLiteral("normal"); }, Qt::QueuedConnection);
+    EXPECT_TRUE(order.isEmpty());
+    testsupport::Run(std::move(task));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("normal"), QStringLiteral("resumed")}));
+}
+
+TEST(QmlWarnings, FailTheRunningTest)
+{
+    QQmlEngine engine;
+    // A deliberate binding error: the handler must turn it into a failure of this test.
+    EXPECT_NONFATAL_FAILURE(CreateFromMarkup(engine, "import QtQuick\nItem { property int v: missing.value }"),
+                            "ReferenceError: missing is not defined");
+    EXPECT_NONFATAL_FAILURE(CreateFromMarkup(engine, "import QtQuick\nItem { Component.onCompleted: console.warn('careful') }"),
+                            "careful");
+    // Expected ones pass, and are counted; other output of the engine is left alone.
+    testsupport::QmlWarningsExpected expected(QRegularExpression(QStringLiteral("missing is not defined")));
+    CreateFromMarkup(engine, "import QtQuick\nItem { property int v: missing.value; Component.onCompleted: console.log('fine') }");
+    EXPECT_EQ(expected.Seen(), 1);
+    qWarning("a C++ warning is not the QML engine's");
 }
 
 namespace {

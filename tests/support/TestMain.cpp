@@ -24,5 +24,6 @@ int main(int argc, char **argv)
     // No test reaches the real user service manager: a stand-in accepts every systemctl call.
     platform::BackgroundScheduler::SetSystemctlRunner([](QStringList) -> QCoro::Task<std::optional<int>> { co_return 0; });
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::InstallQmlWarningHandler();
     return RUN_ALL_TESTS();
 }

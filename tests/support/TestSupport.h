@@ -1,5 +1,6 @@
 #pragma once
 #include <QCoroTask>
+#include <QRegularExpression>
 #include <QString>
 #include <chrono>
 #include <exception>
@@ -11,6 +12,27 @@ namespace testsupport {
 
 // The temporary home every test binary runs in (XDG_CONFIG_HOME, XDG_DATA_HOME and HOME below it).
 QString TempHome();
+
+// Turns every warning of the QML engine (its categories, console warnings, errors of bindings and
+// scripts naming a QML file and line) into a failure of the running test. Installed by the test main.
+void InstallQmlWarningHandler();
+
+// While it lives, QML warnings matching `pattern` are expected and do not fail the test.
+class QmlWarningsExpected
+{
+public:
+    explicit QmlWarningsExpected(QRegularExpression pattern);
+    ~QmlWarningsExpected();
+    QmlWarningsExpected(const QmlWarningsExpected &) = delete;
+    QmlWarningsExpected &operator=(const QmlWarningsExpected &) = delete;
+    // How many matching warnings were seen.
+    int Seen() const { return m_seen; }
+
+private:
+    friend struct QmlWarningFilter;
+    QRegularExpression m_pattern;
+    int m_seen = 0;
+};
 
 // Dismisses every dialog still open, so no caller is left waiting.
 void CloseOpenDialogs();

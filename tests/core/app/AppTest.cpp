@@ -1,13 +1,14 @@
 #include "core/app/App.h"
-#include "core/bindable/DelegateCommand.h"
 #include "platform/Delay.h"
 #include "core/app/GetAppVersion.h"
 #include "core/app/Navigation.h"
 #include "TestSupport.h"
 #include "core/app/ThemeAwareFrame.h"
+#include "TestPages.h"
 #include "platform/ApplicationData.h"
 #include "platform/Colors.h"
 #include "platform/DialogHost.h"
+#include "platform/Notices.h"
 #include "platform/Notifications.h"
 #include "platform/SystemInfo.h"
 
@@ -21,31 +22,9 @@
 
 Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
+Q_IMPORT_QML_PLUGIN(BrindlecapTest_AppPagesPlugin)
 
 using platform::ApplicationData;
-
-// The main page's side of start-up: the link hand-over and the view model's inbox command.
-class TestViewModel : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(QObject *GoToInboxCommand READ GoToInboxCommand CONSTANT)
-public:
-    QObject *GoToInboxCommand() { return &command; }
-    int inboxRuns = 0;
-    DelegateCommand command{[this](const QVariant &) { ++inboxRuns; }};
-};
-
-class TestMainPage : public platform::Page
-{
-    Q_OBJECT
-    Q_PROPERTY(QObject *DataContext READ DataContext CONSTANT)
-public:
-    QObject *DataContext() { return &viewModel; }
-    Q_INVOKABLE void ParseAndLoadNavigationUrl(const QString &link) { loadedLinks << link; }
-    void OnNavigatedTo(const QVariant &parameter) override { setProperty("navigationParameter", parameter); }
-    QStringList loadedLinks;
-    TestViewModel viewModel;
-};
 
 namespace {
 QString LocalText(const char *key)
@@ -65,10 +44,7 @@ protected:
         App::RefreshToken.reset();
         App::AccountName.reset();
         App::SetShowUpdateNotes(false);
-        platform::Frame::RegisterPageType(QStringLiteral("MainPage"), QUrl(QStringLiteral("qrc:/testpages/MainPage.qml")));
-        for (const char *name : {"PostListView", "FlipviewMainView", "MessagingView", "ProfileView"})
-            platform::Frame::RegisterPageType(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/testpages/SimplePage.qml")));
-        qmlRegisterType<TestMainPage>("BrindlecapTest", 1, 0, "TestMainPage");
+        ASSERT_TRUE(platform::Frame::RegisterPageModule(QStringLiteral("BrindlecapTest.AppPages")));
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/"));
     }
@@ -349,6 +325,43 @@ TEST_F(AppTest, DialogsReplaceAndAnswer)
             host.Answer(host.LatestId(), q.answer);
         EXPECT_EQ(testsupport::Run(std::move(asked)), QString::fromLatin1(q.result));
     }
+}
+
+TEST_F(AppTest, DialogsClosingTogetherEachReachTheirCaller)
+{
+    App &a = MakeApp();
+    a.OnLaunched({});
+    auto &host = platform::DialogHost::Instance();
+
+    // Three messages at once: each replaces the one before, and every caller goes on.
+    bool done[3] = {};
+    std::vector<QCoro::Task<>> shown;
+    for (int i = 0; i < 3; ++i)
+        shown.push_back(ShowAndRecord(QStringLiteral("message %1").arg(i), &done[i]));
+    ASSERT_EQ(host.OpenDialogs().size(), 1);
+    host.Dismiss(host.LatestId());
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return done[0] && done[1] && done[2]; }));
+
+    // Three notices posted together: the newest stays on screen.
+    for (int i = 0; i < 3; ++i)
+        platform::Notices::Instance().Post(QStringLiteral("burst notice %1").arg(i));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return host.OpenDialogs().size() == 1; }));
+    EXPECT_EQ(host.OpenDialogs().first().toMap().value(QStringLiteral("content")).toString(), QStringLiteral("burst notice 2"));
+    host.Dismiss(host.LatestId());
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return host.LatestId() == 0; }));
+
+    // Stacked questions answered in one turn, each with its own answer.
+    std::vector<QCoro::Task<QString>> asked;
+    for (int i = 0; i < 3; ++i)
+        asked.push_back(App::ShowYesNoDialog(QStringLiteral("Reset account %1?").arg(i)));
+    const QVariantList open = host.OpenDialogs();
+    ASSERT_EQ(open.size(), 3);
+    host.Answer(open.at(2).toMap().value(QStringLiteral("id")).toInt(), 0);
+    host.Dismiss(open.at(0).toMap().value(QStringLiteral("id")).toInt());
+    host.Answer(open.at(1).toMap().value(QStringLiteral("id")).toInt(), 1);
+    const char *expected[] = {"No", "No", "Yes"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(testsupport::Run(std::move(asked[i])), QString::fromLatin1(expected[i])) << "question " << i;
 }
 
 static QQuickItem *FindItem(QQuickItem *root, const QString &name)

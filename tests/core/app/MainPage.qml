@@ -1,6 +1,6 @@
 import QtQuick
 import Brindlecap.Platform
-import BrindlecapTest
+import BrindlecapTest.AppPages
 
 // A main page for start-up tests: records what it was asked to do.
 TestMainPage {

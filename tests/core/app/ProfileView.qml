@@ -1,0 +1,5 @@
+import QtQuick
+import Brindlecap.Platform
+
+PageBase {
+}

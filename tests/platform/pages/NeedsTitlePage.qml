@@ -1,0 +1,7 @@
+import QtQuick
+import Brindlecap.Platform
+
+// An input the frame cannot give: navigating to it fails.
+PageBase {
+    required property string title
+}
