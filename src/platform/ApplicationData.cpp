@@ -1,6 +1,5 @@
 #include "platform/ApplicationData.h"
 
-#include "platform/Delay.h"
 #include "platform/Notices.h"
 #include "platform/Paths.h"
 #include "platform/SecretStore.h"
@@ -71,12 +70,6 @@ QString SettingsContainer::FilePath() const
     return ConfigFolder() + QLatin1Char('/') + m_fileName;
 }
 
-std::chrono::milliseconds SettingsContainer::LockTimeout()
-{
-    // Writers hold it for milliseconds; scaled in tests, but never so short that a busy machine trips it.
-    return std::max(Scaled(std::chrono::seconds(10)), std::chrono::milliseconds(1000));
-}
-
 SettingsContainer::Stored SettingsContainer::ReadFile(bool keepAside) const
 {
     Stored stored;
@@ -145,7 +138,7 @@ void SettingsContainer::RefreshIfChanged() const
     const qint64 size = info.exists() ? info.size() : -1;
     if (m_loaded && modified == m_loadedModified && size == m_loadedSize)
         return;
-    FileLock lock(FilePath() + QStringLiteral(".lock"), LockTimeout());
+    FileLock lock(FilePath() + QStringLiteral(".lock"), LockWait());
     if (!lock.IsLocked())
         TellLocked(FilePath());
     // Without the lock the file is still read (writes are renames), but an unreadable one stays put.
@@ -174,7 +167,7 @@ bool SettingsContainer::WriteFileLocked(const Stored &stored)
 SettingsContainer::ChangeResult SettingsContainer::Change(const QString &key, const std::optional<QVariant> &value)
 {
     QMutexLocker guard(&m_mutex);
-    FileLock lock(FilePath() + QStringLiteral(".lock"), LockTimeout());
+    FileLock lock(FilePath() + QStringLiteral(".lock"), LockWait());
     Stored stored;
     bool fromFile = false;
     if (lock.IsLocked()) {

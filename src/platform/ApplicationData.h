@@ -5,7 +5,6 @@
 #include <QMutex>
 #include <QString>
 #include <QVariant>
-#include <chrono>
 #include <optional>
 
 namespace platform {
@@ -33,9 +32,6 @@ public:
     void Clear();
 
     QString FilePath() const;
-
-    // The longest wait for another process's lock.
-    static std::chrono::milliseconds LockTimeout();
 
 private:
     struct Stored

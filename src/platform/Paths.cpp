@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "platform/Delay.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -186,6 +188,12 @@ QString KeepAside(const QString &path, const QString &suffix, int copies)
     if (!target.isEmpty() && ::rename(from.constData(), QFile::encodeName(target).constData()) == 0)
         return target;
     return {};
+}
+
+std::chrono::milliseconds LockWait()
+{
+    // Writers hold it for milliseconds; scaled in tests, but never so short that a busy machine trips it.
+    return std::max(Scaled(std::chrono::seconds(10)), std::chrono::milliseconds(1000));
 }
 
 FileLock::FileLock(const QString &path, std::chrono::milliseconds timeout)

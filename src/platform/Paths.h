@@ -40,6 +40,9 @@ bool ReplaceFile(const QString &path, const QByteArray &bytes);
 // copies stay; once `copies` names are taken, the last one is reused. The new name, or a null string.
 QString KeepAside(const QString &path, const QString &suffix, int copies = 5);
 
+// The longest wait for another process's FileLock.
+std::chrono::milliseconds LockWait();
+
 // An exclusive lock shared with other processes: flock on path (created 0600, never through a
 // link), waited for at most `timeout`. Released on destruction, or by the kernel if the holder dies.
 class FileLock

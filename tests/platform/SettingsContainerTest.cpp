@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "platform/ApplicationData.h"
 #include "platform/Notices.h"
+#include "platform/Notifications.h"
 #include "platform/Paths.h"
 
 #include <QFile>
@@ -277,4 +278,21 @@ TEST_F(SettingsContainerTest, FoldersAndFilesAreOwnerOnlyWhateverTheUmask)
     QFile::setPermissions(local.FilePath(), QFileDevice::Permissions(0x6666));
     ASSERT_TRUE(local.Insert(QStringLiteral("Theme"), QStringLiteral("Light")));
     EXPECT_EQ(ModeOf(local.FilePath()), 0600u);
+}
+
+TEST_F(SettingsContainerTest, ToastHistoryGoesOnPastAPlantedLockAndFifo)
+{
+    using namespace testsupport;
+    const QString path = platform::ToastHistory::FilePath();
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral(".lock")));
+    ASSERT_TRUE(PlantFifo(path));
+    QList<platform::ToastHistory::Entry> history;
+    FinishesWithin("the toast history", [&] {
+        platform::ToastHistory::Add({QStringLiteral("t"), QStringLiteral("g"), 7, QStringLiteral("a")});
+        history = platform::ToastHistory::GetHistory();
+    });
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.first().NotificationId, 7u);
+    EXPECT_FALSE(IsLink(path));
+    EXPECT_EQ(ModeOf(path), 0600u);
 }
