@@ -120,6 +120,12 @@ void SettingsContainer::NoteLoaded() const
     m_loaded = true;
 }
 
+std::chrono::milliseconds SettingsContainer::NextLockWait() const
+{
+    // While another holds the lock, one long wait, not one per change.
+    return m_lockFailed ? std::chrono::milliseconds(100) : LockWait();
+}
+
 void SettingsContainer::ApplyUnsaved(Stored &stored) const
 {
     for (auto it = m_unsaved.begin(); it != m_unsaved.end(); ++it) {
@@ -138,7 +144,8 @@ void SettingsContainer::RefreshIfChanged() const
     const qint64 size = info.exists() ? info.size() : -1;
     if (m_loaded && modified == m_loadedModified && size == m_loadedSize)
         return;
-    FileLock lock(FilePath() + QStringLiteral(".lock"), LockWait());
+    FileLock lock(FilePath() + QStringLiteral(".lock"), NextLockWait());
+    m_lockFailed = !lock.IsLocked();
     if (!lock.IsLocked())
         TellLocked(FilePath());
     // Without the lock the file is still read (writes are renames), but an unreadable one stays put.
@@ -167,7 +174,8 @@ bool SettingsContainer::WriteFileLocked(const Stored &stored)
 SettingsContainer::ChangeResult SettingsContainer::Change(const QString &key, const std::optional<QVariant> &value)
 {
     QMutexLocker guard(&m_mutex);
-    FileLock lock(FilePath() + QStringLiteral(".lock"), LockWait());
+    FileLock lock(FilePath() + QStringLiteral(".lock"), NextLockWait());
+    m_lockFailed = !lock.IsLocked();
     Stored stored;
     bool fromFile = false;
     if (lock.IsLocked()) {

@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <optional>
 
 namespace platform {
@@ -48,6 +49,7 @@ private:
     Stored ReadFile(bool keepAside) const;
     void RefreshIfChanged() const;
     void ApplyUnsaved(Stored &stored) const;
+    std::chrono::milliseconds NextLockWait() const;
     ChangeResult Change(const QString &key, const std::optional<QVariant> &value);
     bool WriteFileLocked(const Stored &stored);
     void NoteLoaded() const;
@@ -61,6 +63,7 @@ private:
     mutable QDateTime m_loadedModified;
     mutable qint64 m_loadedSize = -1;
     mutable bool m_loaded = false;
+    mutable bool m_lockFailed = false; // the last wait for the lock ran out
 };
 
 // The app's two containers. Roaming holds the account keys; its secret keys ("AccessToken",

@@ -1,7 +1,7 @@
 #pragma once
 // The four list files of the local folder. Each holds one whole list and is always written whole:
 // to a temporary file that is then renamed into place, one save of a file at a time. No operation
-// throws or shows anything; each failure has the fixed result its callers rely on.
+// throws; each failure has the fixed result its callers rely on, and a damaged file is told once.
 #include "core/models/ObservableCollection.h"
 #include "core/models/StoredListXml.h"
 #include "core/models/ViewRecords.h"
