@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <fcntl.h>
 #include <QProcess>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -196,9 +195,7 @@ TEST_F(SettingsContainerTest, HostileHomeNeverHangsAndLosesNothing)
         testsupport::ResetAppState();
         const QString fileName = QStringLiteral("hostile-%1.json").arg(index++);
         const QString path = platform::ConfigFolder() + QLatin1Char('/') + fileName;
-        const QString outside = TempHome() + QStringLiteral("/outside");
-        QDir(outside).removeRecursively();
-        QDir().mkpath(outside);
+        const QString outside = FreshOutsideFolder(TempHome());
         c.plant(path, outside);
         platform::Notices::Instance().TakePending();
 
@@ -208,14 +205,8 @@ TEST_F(SettingsContainerTest, HostileHomeNeverHangsAndLosesNothing)
         bool canShow = true;
         FinishesWithin(c.name, [&] {
             WithoutReadOverride noOverride;
-            if (c.unreadable) {
-                const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-                canShow = noOverride.Active() && fd < 0;
-                if (fd >= 0)
-                    ::close(fd);
-                if (!canShow)
-                    return;
-            }
+            if (c.unreadable && !(canShow = noOverride.Active() && CannotRead(path)))
+                return;
             SettingsContainer container(fileName);
             keep = container.LookupText(QStringLiteral("Keep"));
             stored = container.Insert(QStringLiteral("Added"), QStringLiteral("yes"));

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <future>
 #include <linux/capability.h>
@@ -71,6 +72,24 @@ private:
     bool m_dropped = false;
     bool m_active = false;
 };
+
+// True when this thread cannot open path for reading.
+inline bool CannotRead(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd >= 0)
+        ::close(fd);
+    return fd < 0;
+}
+
+// An empty folder beyond the app's folders, for the targets of planted links.
+inline QString FreshOutsideFolder(const QString &home)
+{
+    const QString outside = home + QStringLiteral("/outside");
+    QDir(outside).removeRecursively();
+    QDir().mkpath(outside);
+    return outside;
+}
 
 inline QByteArray BytesOf(const QString &path)
 {

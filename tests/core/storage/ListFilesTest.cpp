@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 
@@ -226,9 +225,7 @@ TEST_F(ListFiles_, HostileHomeNeverHangsAndLosesNothing)
         SCOPED_TRACE(c.name);
         ResetAppState();
         const QString path = ListFiles::PathOf(SaveLoadFavSubs::PinnedFile);
-        const QString outside = TempHome() + QStringLiteral("/outside");
-        QDir(outside).removeRecursively();
-        QDir().mkpath(outside);
+        const QString outside = FreshOutsideFolder(TempHome());
         c.plant(path, outside);
 
         QStringList loaded;
@@ -236,14 +233,8 @@ TEST_F(ListFiles_, HostileHomeNeverHangsAndLosesNothing)
         bool canShow = true;
         FinishesWithin(c.name, [&] {
             WithoutReadOverride noOverride;
-            if (c.unreadable) {
-                const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-                canShow = noOverride.Active() && fd < 0;
-                if (fd >= 0)
-                    ::close(fd);
-                if (!canShow)
-                    return;
-            }
+            if (c.unreadable && !(canShow = noOverride.Active() && CannotRead(path)))
+                return;
             auto pins = QCoro::waitFor(SaveLoadFavSubs::LoadPinnedSubs());
             loaded = Names(pins);
             pins->Add(Collection({"added"})->At(0));
