@@ -9,9 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 namespace platform {
 namespace {
@@ -54,6 +52,15 @@ bool IsSecretKey(const QString &fileName, const QString &key)
 {
     return fileName == QLatin1String("roaming.json") && SecretStore::IsSecretKey(key);
 }
+
+
+constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+
+void TellLocked(const QString &path)
+{
+    Notices::Instance().Post(
+        QStringLiteral("The settings file %1 could not be locked. The settings already loaded are used.").arg(path));
+}
 } // namespace
 
 SettingsContainer::SettingsContainer(QString fileName) : m_fileName(std::move(fileName)) {}
@@ -63,36 +70,71 @@ QString SettingsContainer::FilePath() const
     return ConfigFolder() + QLatin1Char('/') + m_fileName;
 }
 
-QHash<QString, QVariant> SettingsContainer::ReadFileLocked() const
+SettingsContainer::Stored SettingsContainer::ReadFile(bool keepAside) const
 {
-    QHash<QString, QVariant> values;
+    Stored stored;
     const QString path = FilePath();
-    QFile file(path);
-    if (!file.exists())
-        return values;
-    if (!file.open(QIODevice::ReadOnly)) {
-        Notices::Instance().Post(QStringLiteral("The settings file %1 could not be read; defaults are used.").arg(path));
-        return values;
+    const FileRead read = ReadRegularFile(path, kMaxFileBytes);
+    if (read.status == FileRead::Missing)
+        return stored;
+    QJsonObject object;
+    bool damaged = read.status != FileRead::Read;
+    if (!damaged) {
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(read.bytes, &error);
+        damaged = error.error != QJsonParseError::NoError || !document.isObject();
+        object = document.object();
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        // Keep the user's file for inspection; start empty rather than refuse to run.
-        const QString aside = path + QStringLiteral(".corrupt");
-        QFile::remove(aside);
-        QFile::rename(path, aside);
+    if (damaged) {
+        // Never written over: kept for inspection, and the app starts empty rather than refuse to run.
+        stored.writable = false;
+        if (!keepAside)
+            return stored;
+        const QString aside = KeepAside(path, QStringLiteral(".corrupt"));
+        if (aside.isNull()) {
+            Notices::Instance().Post(QStringLiteral("The settings file %1 could not be read; defaults are used.").arg(path));
+            return stored;
+        }
+        stored.writable = true;
         Notices::Instance().Post(
-            QStringLiteral("The settings file was damaged and has been kept as %1. Default settings are used.").arg(aside));
-        return values;
+            (read.status == FileRead::Read
+                 ? QStringLiteral("The settings file was damaged and has been kept as %1. Default settings are used.")
+                 : QStringLiteral("The settings file could not be read and has been kept as %1. Default settings are used."))
+                .arg(aside));
+        return stored;
     }
-    const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (auto value = Decode(it.value()))
-            values.insert(it.key(), *value);
+            stored.values.insert(it.key(), *value);
+        else
+            stored.undecoded.insert(it.key(), it.value());
     }
-    return values;
+    return stored;
+}
+
+void SettingsContainer::NoteLoaded() const
+{
+    const QFileInfo info(FilePath());
+    m_loadedModified = info.exists() ? info.lastModified() : QDateTime();
+    m_loadedSize = info.exists() ? info.size() : -1;
+    m_loaded = true;
+}
+
+std::chrono::milliseconds SettingsContainer::NextLockWait() const
+{
+    // While another holds the lock, one long wait, not one per change.
+    return m_lockFailed ? std::chrono::milliseconds(100) : LockWait();
+}
+
+void SettingsContainer::ApplyUnsaved(Stored &stored) const
+{
+    for (auto it = m_unsaved.begin(); it != m_unsaved.end(); ++it) {
+        stored.undecoded.remove(it.key());
+        if (*it)
+            stored.values.insert(it.key(), **it);
+        else
+            stored.values.remove(it.key());
+    }
 }
 
 void SettingsContainer::RefreshIfChanged() const
@@ -102,33 +144,76 @@ void SettingsContainer::RefreshIfChanged() const
     const qint64 size = info.exists() ? info.size() : -1;
     if (m_loaded && modified == m_loadedModified && size == m_loadedSize)
         return;
-    QLockFile lock(FilePath() + QStringLiteral(".lock"));
-    lock.lock();
-    m_values = ReadFileLocked();
-    const QFileInfo after(FilePath());
-    m_loadedModified = after.exists() ? after.lastModified() : QDateTime();
-    m_loadedSize = after.exists() ? after.size() : -1;
-    m_loaded = true;
+    FileLock lock(FilePath() + QStringLiteral(".lock"), NextLockWait());
+    m_lockFailed = !lock.IsLocked();
+    if (!lock.IsLocked())
+        TellLocked(FilePath());
+    // Without the lock the file is still read (writes are renames), but an unreadable one stays put.
+    Stored stored = ReadFile(lock.IsLocked());
+    if (stored.writable) {
+        ApplyUnsaved(stored);
+        m_values = std::move(stored.values);
+        m_undecoded = std::move(stored.undecoded);
+    }
+    NoteLoaded();
 }
 
-bool SettingsContainer::WriteFileLocked(const QHash<QString, QVariant> &values)
+bool SettingsContainer::WriteFileLocked(const Stored &stored)
 {
-    QJsonObject object;
-    for (auto it = values.begin(); it != values.end(); ++it) {
+    QJsonObject object = stored.undecoded;
+    for (auto it = stored.values.begin(); it != stored.values.end(); ++it) {
         if (auto encoded = Encode(it.value()))
             object.insert(it.key(), *encoded);
     }
-    QSaveFile file(FilePath());
-    if (!file.open(QIODevice::WriteOnly))
+    if (!ReplaceFile(FilePath(), QJsonDocument(object).toJson(QJsonDocument::Indented)))
         return false;
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
-    if (!file.commit())
-        return false;
-    const QFileInfo info(FilePath());
-    m_loadedModified = info.lastModified();
-    m_loadedSize = info.size();
-    m_loaded = true;
+    NoteLoaded();
     return true;
+}
+
+SettingsContainer::ChangeResult SettingsContainer::Change(const QString &key, const std::optional<QVariant> &value)
+{
+    QMutexLocker guard(&m_mutex);
+    FileLock lock(FilePath() + QStringLiteral(".lock"), NextLockWait());
+    m_lockFailed = !lock.IsLocked();
+    Stored stored;
+    bool fromFile = false;
+    if (lock.IsLocked()) {
+        stored = ReadFile(true);
+        fromFile = stored.writable;
+    } else {
+        TellLocked(FilePath());
+    }
+    if (fromFile) {
+        ApplyUnsaved(stored);
+    } else {
+        // What this process has (its unsaved changes included) goes on.
+        stored.values = m_values;
+        stored.undecoded = m_undecoded;
+    }
+    ChangeResult result;
+    result.had = stored.values.contains(key) || stored.undecoded.contains(key);
+    stored.undecoded.remove(key);
+    if (value)
+        stored.values.insert(key, *value);
+    else
+        stored.values.remove(key);
+    m_values = stored.values;
+    m_undecoded = stored.undecoded;
+    if (!fromFile) {
+        m_unsaved.insert(key, value);
+        return result;
+    }
+    if (!value && !result.had && m_unsaved.isEmpty()) {
+        result.stored = true; // nothing to write
+        return result;
+    }
+    result.stored = WriteFileLocked(stored);
+    if (result.stored)
+        m_unsaved.clear();
+    else
+        m_unsaved.insert(key, value);
+    return result;
 }
 
 bool SettingsContainer::Insert(const QString &key, const QVariant &value)
@@ -141,13 +226,7 @@ bool SettingsContainer::Insert(const QString &key, const QVariant &value)
         SecretStore::Instance().Set(key, value.toString());
         return true;
     }
-    QMutexLocker guard(&m_mutex);
-    QLockFile lock(FilePath() + QStringLiteral(".lock"));
-    lock.lock();
-    QHash<QString, QVariant> values = ReadFileLocked();
-    values.insert(key, value);
-    m_values = values;
-    return WriteFileLocked(values);
+    return Change(key, value).stored;
 }
 
 std::optional<QVariant> SettingsContainer::Lookup(const QString &key) const
@@ -180,15 +259,7 @@ bool SettingsContainer::Remove(const QString &key)
 {
     if (IsSecretKey(m_fileName, key))
         return SecretStore::Instance().Remove(key);
-    QMutexLocker guard(&m_mutex);
-    QLockFile lock(FilePath() + QStringLiteral(".lock"));
-    lock.lock();
-    QHash<QString, QVariant> values = ReadFileLocked();
-    const bool removed = values.remove(key) > 0;
-    m_values = values;
-    if (removed)
-        WriteFileLocked(values);
-    return removed;
+    return Change(key, std::nullopt).had;
 }
 
 QStringList SettingsContainer::Keys() const
@@ -203,6 +274,8 @@ void SettingsContainer::Clear()
     QMutexLocker guard(&m_mutex);
     QFile::remove(FilePath());
     m_values.clear();
+    m_undecoded = {};
+    m_unsaved.clear();
     m_loaded = false;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 #include <QDateTime>
 #include <QHash>
+#include <QJsonObject>
 #include <QMutex>
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <optional>
 
 namespace platform {
@@ -12,12 +14,14 @@ namespace platform {
 // Values are text (QString), bool, int32 (qint32) or double; other types are refused.
 // Every change re-reads the file under a lock, applies itself and writes the whole file
 // atomically, so the app and the background program can write at once without losing keys.
+// Entries it cannot decode (from a newer version) are written back as they were. When the lock
+// cannot be had in time, the user is told and changes hold in memory until a later write.
 class SettingsContainer
 {
 public:
     explicit SettingsContainer(QString fileName);
 
-    // False when the value's type is not one of the four.
+    // False when the value's type is not one of the four, or it could not be stored yet.
     bool Insert(const QString &key, const QVariant &value);
     std::optional<QVariant> Lookup(const QString &key) const;
     // The text stored under key; a null string when absent or not text.
@@ -31,16 +35,35 @@ public:
     QString FilePath() const;
 
 private:
-    QHash<QString, QVariant> ReadFileLocked() const;
+    struct Stored
+    {
+        QHash<QString, QVariant> values;
+        QJsonObject undecoded; // kept as they are
+        bool writable = true;  // false when an unreadable file could not be kept aside
+    };
+    struct ChangeResult
+    {
+        bool stored = false;
+        bool had = false;
+    };
+    Stored ReadFile(bool keepAside) const;
     void RefreshIfChanged() const;
-    bool WriteFileLocked(const QHash<QString, QVariant> &values);
+    void ApplyUnsaved(Stored &stored) const;
+    std::chrono::milliseconds NextLockWait() const;
+    ChangeResult Change(const QString &key, const std::optional<QVariant> &value);
+    bool WriteFileLocked(const Stored &stored);
+    void NoteLoaded() const;
 
     QString m_fileName;
     mutable QMutex m_mutex;
     mutable QHash<QString, QVariant> m_values;
+    mutable QJsonObject m_undecoded;
+    // Changes not yet stored (none: removed); applied over the file until a write succeeds.
+    mutable QHash<QString, std::optional<QVariant>> m_unsaved;
     mutable QDateTime m_loadedModified;
     mutable qint64 m_loadedSize = -1;
     mutable bool m_loaded = false;
+    mutable bool m_lockFailed = false; // the last wait for the lock ran out
 };
 
 // The app's two containers. Roaming holds the account keys; its secret keys ("AccessToken",

@@ -1,6 +1,7 @@
 #include "platform/BackgroundScheduler.h"
 
 #include "platform/Notices.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QCoroProcess>
@@ -22,14 +23,6 @@ const QString kUnitPrefix = QStringLiteral("brindlecap-");
 const QString kProgramName = QStringLiteral("brindlecap-background");
 const QString kBusPrefix = QStringLiteral("org.brindlecap.Background.");
 constexpr std::chrono::seconds kSystemctlTimeout{5};
-
-QString XdgOr(const char *variable, const QString &fallbackBelowHome)
-{
-    const QString value = qEnvironmentVariable(variable);
-    if (!value.isEmpty() && QDir::isAbsolutePath(value))
-        return value;
-    return QDir::homePath() + fallbackBelowHome;
-}
 
 QCoro::Task<std::optional<int>> RunSystemctl(QStringList arguments)
 {
@@ -180,12 +173,12 @@ void SetAccessAnswer(std::function<BackgroundAccessStatus()> answer)
 
 QString UnitFolder()
 {
-    return XdgOr("XDG_CONFIG_HOME", QStringLiteral("/.config")) + QStringLiteral("/systemd/user");
+    return XdgConfigHome() + QStringLiteral("/systemd/user");
 }
 
 QString DBusServiceFolder()
 {
-    return XdgOr("XDG_DATA_HOME", QStringLiteral("/.local/share")) + QStringLiteral("/dbus-1/services");
+    return XdgDataHome() + QStringLiteral("/dbus-1/services");
 }
 
 QString BackgroundProgram()

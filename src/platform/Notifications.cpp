@@ -9,8 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
-#include <QSaveFile>
 #include <QVariantMap>
 #include <functional>
 
@@ -21,11 +19,11 @@ int g_lastBadge = -1;
 QList<ToastHistory::Entry> ReadLocked()
 {
     QList<ToastHistory::Entry> entries;
-    QFile file(ToastHistory::FilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const FileRead read = ReadRegularFile(ToastHistory::FilePath(), 4 * 1024 * 1024);
+    if (read.status != FileRead::Read)
         return entries;
     // An unreadable history only loses the list of shown notifications, never user data.
-    const QJsonArray array = QJsonDocument::fromJson(file.readAll()).array();
+    const QJsonArray array = QJsonDocument::fromJson(read.bytes).array();
     for (const QJsonValue &v : array) {
         const QJsonObject o = v.toObject();
         entries.append({o.value(QLatin1String("tag")).toString(), o.value(QLatin1String("group")).toString(),
@@ -44,17 +42,13 @@ void WriteLocked(const QList<ToastHistory::Entry> &entries)
                                  {QStringLiteral("id"), qint64(e.NotificationId)},
                                  {QStringLiteral("argument"), e.Argument}});
     }
-    QSaveFile file(ToastHistory::FilePath());
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
-        file.commit();
-    }
+    ReplaceFile(ToastHistory::FilePath(), QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
 void Update(const std::function<void(QList<ToastHistory::Entry> &)> &change)
 {
-    QLockFile lock(ToastHistory::FilePath() + QStringLiteral(".lock"));
-    lock.lock();
+    // Past the bounded wait it goes on unlocked: a lost race costs a history entry, a hang the app.
+    FileLock lock(ToastHistory::FilePath() + QStringLiteral(".lock"), LockWait());
     auto entries = ReadLocked();
     change(entries);
     WriteLocked(entries);
@@ -81,8 +75,7 @@ QString ToastHistory::FilePath()
 
 QList<ToastHistory::Entry> ToastHistory::GetHistory()
 {
-    QLockFile lock(FilePath() + QStringLiteral(".lock"));
-    lock.lock();
+    FileLock lock(FilePath() + QStringLiteral(".lock"), LockWait());
     return ReadLocked();
 }
 

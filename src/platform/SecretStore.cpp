@@ -4,11 +4,12 @@
 #include "platform/Notices.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QFile>
+#include <QThread>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <memory>
 #include <qt6keychain/keychain.h>
 
@@ -39,6 +40,13 @@ bool IsBackendFailure(QKeychain::Error error)
 }
 } // namespace
 
+SecretStore::SecretStore()
+{
+    // The keyring jobs need an event loop: the app's, whichever thread asks first.
+    if (auto *app = QCoreApplication::instance())
+        moveToThread(app->thread());
+}
+
 SecretStore &SecretStore::Instance()
 {
     static SecretStore store;
@@ -57,6 +65,7 @@ QString SecretStore::FallbackFilePath()
 
 void SecretStore::ResetForTests()
 {
+    QMutexLocker lock(&m_mutex);
     m_cache.clear();
     m_backend = Backend::Unknown;
     m_loaded = false;
@@ -64,9 +73,8 @@ void SecretStore::ResetForTests()
 
 void SecretStore::UseFileBackend()
 {
-    if (m_backend == Backend::File)
+    if (m_backend.exchange(Backend::File) == Backend::File)
         return;
-    m_backend = Backend::File;
     // Told once, not at every start.
     auto &local = ApplicationData::LocalSettings();
     const QString toldKey = QStringLiteral("KeyringFallbackNoticeShown");
@@ -133,6 +141,7 @@ QCoro::Task<> SecretStore::LoadAsync()
         QFile::remove(FallbackFilePath());
     }
     // Writes made before the load finished win over what was stored.
+    QMutexLocker lock(&m_mutex);
     for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
         loaded.insert(it.key(), it.value());
     m_cache = loaded;
@@ -141,6 +150,7 @@ QCoro::Task<> SecretStore::LoadAsync()
 
 std::optional<QString> SecretStore::Get(const QString &key) const
 {
+    QMutexLocker lock(&m_mutex);
     auto it = m_cache.constFind(key);
     if (it == m_cache.constEnd())
         return std::nullopt;
@@ -149,30 +159,57 @@ std::optional<QString> SecretStore::Get(const QString &key) const
 
 void SecretStore::Set(const QString &key, const QString &value)
 {
-    m_cache.insert(key, value);
     Enqueue(Op::Write, key, value);
 }
 
 bool SecretStore::Remove(const QString &key)
 {
-    const bool had = m_cache.remove(key) > 0;
-    Enqueue(Op::Remove, key, {});
+    return Enqueue(Op::Remove, key, {});
+}
+
+bool SecretStore::Enqueue(Op op, const QString &key, const QString &value)
+{
+    bool had = false;
+    bool start = false;
+    {
+        // One lock for cache and queue, so the store sees the writes in the cache's order.
+        QMutexLocker lock(&m_mutex);
+        if (op == Op::Write)
+            m_cache.insert(key, value);
+        else
+            had = m_cache.remove(key) > 0;
+        m_queue.append({op, key, value});
+        start = !std::exchange(m_running, true);
+    }
+    if (start) {
+        // The worker runs on this object's thread, where the keyring jobs get their events.
+        if (QThread::currentThread() == thread())
+            RunQueueAsync();
+        else
+            QMetaObject::invokeMethod(this, [this] { RunQueueAsync(); }, Qt::QueuedConnection);
+    }
     return had;
 }
 
-void SecretStore::Enqueue(Op op, const QString &key, const QString &value)
+bool SecretStore::IsRunning() const
 {
-    m_queue.append({op, key, value});
-    if (!m_running)
-        RunQueueAsync();
+    QMutexLocker lock(&m_mutex);
+    return m_running;
 }
 
 QCoro::Task<> SecretStore::RunQueueAsync()
 {
     // One worker, so writes reach the store one by one in the order they were made.
-    m_running = true;
-    while (!m_queue.isEmpty()) {
-        const Pending next = m_queue.takeFirst();
+    for (;;) {
+        Pending next;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_queue.isEmpty()) {
+                m_running = false;
+                break;
+            }
+            next = m_queue.takeFirst();
+        }
         if (m_backend != Backend::File) {
             const bool stored = co_await KeyringWriteAsync(next.op, next.key, next.value);
             if (stored) {
@@ -191,23 +228,22 @@ QCoro::Task<> SecretStore::RunQueueAsync()
         if (!WriteFallbackFile(values))
             Notices::Instance().Post(QStringLiteral("Your sign-in could not be saved to %1.").arg(FallbackFilePath()));
     }
-    m_running = false;
     emit Flushed();
 }
 
 QCoro::Task<> SecretStore::FlushAsync()
 {
-    while (m_running)
+    while (IsRunning())
         co_await qCoro(this, &SecretStore::Flushed);
 }
 
 QHash<QString, QString> SecretStore::ReadFallbackFile() const
 {
     QHash<QString, QString> values;
-    QFile file(FallbackFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const FileRead read = ReadRegularFile(FallbackFilePath(), 1024 * 1024);
+    if (read.status != FileRead::Read)
         return values;
-    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject object = QJsonDocument::fromJson(read.bytes).object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (IsSecretKey(it.key()) && it.value().isString())
             values.insert(it.key(), it.value().toString());
@@ -220,12 +256,7 @@ bool SecretStore::WriteFallbackFile(const QHash<QString, QString> &values) const
     QJsonObject object;
     for (auto it = values.begin(); it != values.end(); ++it)
         object.insert(it.key(), it.value());
-    QSaveFile file(FallbackFilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    return file.commit();
+    return ReplaceFile(FallbackFilePath(), QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 } // namespace platform

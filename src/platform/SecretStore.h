@@ -1,8 +1,10 @@
 #pragma once
 #include <QCoroTask>
 #include <QHash>
+#include <QMutex>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <optional>
 
 namespace platform {
@@ -10,7 +12,8 @@ namespace platform {
 // The account's tokens. Kept in the desktop keyring (Secret Service / KWallet through QtKeychain);
 // where no keyring answers, in an owner-only (0600) file, and the user is told once.
 // Reads come from a cache filled by LoadAsync at process start; writes update the cache at once
-// and reach the store in call order.
+// and reach the store in call order. Get, Set and Remove may be called from any thread; the store
+// itself is written from the thread the object lives on (the app's main thread).
 class SecretStore : public QObject
 {
     Q_OBJECT
@@ -21,13 +24,13 @@ public:
     static bool IsSecretKey(const QString &key);
 
     QCoro::Task<> LoadAsync();
-    bool IsLoaded() const { return m_loaded; }
+    bool IsLoaded() const { return m_loaded.load(); }
     std::optional<QString> Get(const QString &key) const;
     void Set(const QString &key, const QString &value);
     bool Remove(const QString &key);
     // Completes when every write started so far has reached the store.
     QCoro::Task<> FlushAsync();
-    Backend CurrentBackend() const { return m_backend; }
+    Backend CurrentBackend() const { return m_backend.load(); }
 
     // Where the file fallback lives.
     static QString FallbackFilePath();
@@ -38,13 +41,15 @@ signals:
     void Flushed();
 
 private:
+    SecretStore();
     enum class Op { Write, Remove };
     struct Pending {
-        Op op;
+        Op op = Op::Write;
         QString key;
         QString value;
     };
-    void Enqueue(Op op, const QString &key, const QString &value);
+    // Applies the change to the cache and queues it; true when a removed key was there.
+    bool Enqueue(Op op, const QString &key, const QString &value);
     QCoro::Task<> RunQueueAsync();
     QCoro::Task<std::optional<QString>> KeyringReadAsync(QString key, bool *backendFailed);
     QCoro::Task<bool> KeyringWriteAsync(Op op, QString key, QString value);
@@ -52,9 +57,12 @@ private:
     QHash<QString, QString> ReadFallbackFile() const;
     bool WriteFallbackFile(const QHash<QString, QString> &values) const;
 
+    bool IsRunning() const;
+
+    mutable QMutex m_mutex; // guards the cache, the queue and m_running
     QHash<QString, QString> m_cache;
-    Backend m_backend = Backend::Unknown;
-    bool m_loaded = false;
+    std::atomic<Backend> m_backend = Backend::Unknown;
+    std::atomic<bool> m_loaded = false;
     QList<Pending> m_queue;
     bool m_running = false;
 };

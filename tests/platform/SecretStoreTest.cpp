@@ -4,7 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 using platform::SecretStore;
 
@@ -50,4 +53,45 @@ TEST(SecretStore, TokensSurviveARestartWithoutTouchingTheRoamingFile)
     testsupport::Run(store.LoadAsync());
     EXPECT_FALSE(roaming.HasKey(QStringLiteral("AccessToken")));
     EXPECT_TRUE(roaming.HasKey(QStringLiteral("RefreshToken")));
+}
+
+// The app's threads and its helpers use the tokens at once; the store ends as the cache does.
+TEST(SecretStore, ConcurrentReadsAndWritesReachTheStoreInTheCachesOrder)
+{
+    auto &store = SecretStore::Instance();
+    store.ResetForTests();
+    testsupport::Run(store.LoadAsync());
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 40;
+    std::atomic<int> finished = 0;
+    std::atomic<int> badReads = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const QString key = t % 2 ? QStringLiteral("AccessToken") : QStringLiteral("RefreshToken");
+            for (int i = 0; i < kRounds; ++i) {
+                store.Set(key, QStringLiteral("t%1-%2").arg(t).arg(i));
+                // Keys of their own too, so the cache grows (and rehashes) under the readers.
+                store.Set(QStringLiteral("Scratch-%1-%2").arg(t).arg(i), QStringLiteral("s"));
+                if (const auto seen = store.Get(key); seen && !seen->startsWith(QLatin1Char('t')))
+                    ++badReads;
+                if (i % 10 == 9)
+                    store.Remove(key);
+            }
+            ++finished;
+        });
+    }
+    // The store's own thread keeps writing meanwhile.
+    const bool allDone = testsupport::WaitUntil([&] { return finished == kThreads; }, std::chrono::seconds(60));
+    for (auto &thread : threads)
+        thread.join();
+    ASSERT_TRUE(allDone);
+    EXPECT_EQ(badReads, 0);
+    const auto access = store.Get(QStringLiteral("AccessToken"));
+    const auto refresh = store.Get(QStringLiteral("RefreshToken"));
+    testsupport::Run(store.FlushAsync(), std::chrono::seconds(60));
+    store.ResetForTests();
+    testsupport::Run(store.LoadAsync());
+    EXPECT_EQ(store.Get(QStringLiteral("AccessToken")), access);
+    EXPECT_EQ(store.Get(QStringLiteral("RefreshToken")), refresh);
 }

@@ -1,8 +1,13 @@
+#include "HostileHome.h"
 #include "TestSupport.h"
 #include "platform/ApplicationData.h"
 #include "platform/Notices.h"
+#include "platform/Notifications.h"
+#include "platform/Paths.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -97,4 +102,188 @@ TEST_F(SettingsContainerTest, CorruptFileIsKeptAsideAndReportedOnce)
     SettingsContainer mixed(QStringLiteral("local.json"));
     EXPECT_EQ(mixed.Keys().size(), 2);
     EXPECT_TRUE(mixed.Lookup(QStringLiteral("D"))->toBool());
+}
+
+namespace {
+// One planted home per case. Each case has a file name of its own, so every notice is its own too.
+struct HostileCase
+{
+    const char *name;
+    // Plants the case at path; `outside` is a folder beyond the config folder.
+    std::function<void(const QString &path, const QString &outside)> plant;
+    bool stored;           // whether a change reaches the file
+    const char *told;      // a notice naming the file says this; null: no notice
+    std::function<void(const QString &path, const QString &outside)> nothingLost;
+    QString keep;          // what "Keep" reads at first
+    bool unreadable = false; // mode 0200: needs the read override dropped as root
+};
+
+const QByteArray kMine = R"({"Keep": ["text", "mine"]})";
+
+bool IsFifo(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+std::unique_ptr<platform::FileLock> g_heldByOther;
+} // namespace
+
+TEST_F(SettingsContainerTest, HostileHomeNeverHangsAndLosesNothing)
+{
+    using namespace testsupport;
+    const QByteArray huge = R"({"Keep": ["text", "mine"])" + QByteArray(5 * 1024 * 1024, ' ') + "}";
+    const QByteArray foreign = R"({"Keep": ["text", "theirs"], "Other": ["int32", 1]})";
+    const QByteArray undecodable = R"({"Keep": ["text", "mine"], "Newer": ["uuid", "1b4e"], "AsText": ["int32", "5"], "Bare": 5})";
+    const HostileCase cases[] = {
+        {"lock is a directory",
+         [](const QString &p, const QString &) { ASSERT_TRUE(Plant(p, kMine) && QDir().mkpath(p + ".lock")); },
+         false, "could not be locked",
+         [](const QString &p, const QString &) {
+             EXPECT_EQ(BytesOf(p), kMine);
+             EXPECT_TRUE(QFileInfo(p + ".lock").isDir());
+         },
+         "mine"},
+        {"lock held by another writer that never lets go",
+         [](const QString &p, const QString &) {
+             Plant(p, kMine);
+             g_heldByOther = std::make_unique<platform::FileLock>(p + ".lock", std::chrono::milliseconds(0));
+             ASSERT_TRUE(g_heldByOther->IsLocked());
+         },
+         false, "could not be locked", [](const QString &p, const QString &) { EXPECT_EQ(BytesOf(p), kMine); }, "mine"},
+        {"FIFO", [](const QString &p, const QString &) { ASSERT_TRUE(PlantFifo(p)); }, true, "could not be read and has been kept",
+         [](const QString &p, const QString &) { EXPECT_TRUE(IsFifo(p + ".corrupt")); }, {}},
+        {"link to /dev/zero", [](const QString &p, const QString &) { ASSERT_TRUE(PlantLink(p, "/dev/zero")); }, true,
+         "could not be read and has been kept",
+         [](const QString &p, const QString &) { EXPECT_EQ(QFileInfo(p + ".corrupt").symLinkTarget(), "/dev/zero"); }, {}},
+        {"file over 4 MiB", [&](const QString &p, const QString &) { ASSERT_TRUE(Plant(p, huge)); }, true,
+         "could not be read and has been kept", [&](const QString &p, const QString &) { EXPECT_EQ(BytesOf(p + ".corrupt"), huge); }, {}},
+        {"link to a foreign file",
+         [&](const QString &p, const QString &o) { ASSERT_TRUE(Plant(o + "/foreign.json", foreign) && PlantLink(p, o + "/foreign.json")); },
+         true, nullptr,
+         [&](const QString &p, const QString &o) {
+             EXPECT_EQ(BytesOf(o + "/foreign.json"), foreign);
+             EXPECT_EQ(SettingsContainer(QFileInfo(p).fileName()).Lookup("Other")->toInt(), 1);
+         },
+         "theirs"},
+        {"dangling link", [](const QString &p, const QString &o) { ASSERT_TRUE(PlantLink(p, o + "/made-here.json")); }, true, nullptr,
+         [](const QString &, const QString &o) { EXPECT_FALSE(QFileInfo::exists(o + "/made-here.json")); }, {}},
+        {"write-only file", [](const QString &p, const QString &) { ASSERT_TRUE(Plant(p, kMine, QFileDevice::WriteOwner)); }, true,
+         "could not be read and has been kept", [](const QString &p, const QString &) { EXPECT_EQ(BytesOf(p + ".corrupt"), kMine); },
+         {}, true},
+        {"entries this version cannot decode", [&](const QString &p, const QString &) { ASSERT_TRUE(Plant(p, undecodable)); }, true,
+         nullptr,
+         [&](const QString &p, const QString &) {
+             const QJsonObject before = QJsonDocument::fromJson(undecodable).object();
+             const QJsonObject after = QJsonDocument::fromJson(BytesOf(p)).object();
+             for (const char *key : {"Newer", "AsText", "Bare"})
+                 EXPECT_EQ(after.value(key), before.value(key)) << key;
+         },
+         "mine"},
+        {"second corruption",
+         [](const QString &p, const QString &) { ASSERT_TRUE(Plant(p + ".corrupt", "first copy") && Plant(p, "{\"Keep\": [\"te")); },
+         true, "was damaged",
+         [](const QString &p, const QString &) {
+             EXPECT_EQ(BytesOf(p + ".corrupt"), "first copy");
+             EXPECT_EQ(BytesOf(p + ".corrupt.1"), "{\"Keep\": [\"te");
+         },
+         {}},
+    };
+    int index = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ResetAppState();
+        const QString fileName = QStringLiteral("hostile-%1.json").arg(index++);
+        const QString path = platform::ConfigFolder() + QLatin1Char('/') + fileName;
+        const QString outside = FreshOutsideFolder(TempHome());
+        c.plant(path, outside);
+        platform::Notices::Instance().TakePending();
+
+        QString keep;
+        QString inMemory;
+        bool stored = false;
+        bool canShow = true;
+        FinishesWithin(c.name, [&] {
+            WithoutReadOverride noOverride;
+            if (c.unreadable && !(canShow = noOverride.Active() && CannotRead(path)))
+                return;
+            SettingsContainer container(fileName);
+            keep = container.LookupText(QStringLiteral("Keep"));
+            stored = container.Insert(QStringLiteral("Added"), QStringLiteral("yes"));
+            inMemory = container.LookupText(QStringLiteral("Added"));
+        });
+        g_heldByOther.reset();
+        if (!canShow) {
+            ADD_FAILURE() << "the write-only file stays readable here (root could not drop its read override)";
+            continue;
+        }
+        EXPECT_EQ(keep, c.keep);
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(inMemory, QStringLiteral("yes")); // the app goes on with what it has
+        if (c.stored) {
+            EXPECT_FALSE(IsLink(path));
+            EXPECT_EQ(ModeOf(path), 0600u);
+            EXPECT_EQ(SettingsContainer(fileName).LookupText(QStringLiteral("Added")), QStringLiteral("yes"));
+        }
+        const QStringList notices = platform::Notices::Instance().TakePending().filter(fileName);
+        if (c.told) {
+            ASSERT_EQ(notices.size(), 1) << notices.join('\n').toStdString();
+            EXPECT_TRUE(notices.first().contains(QLatin1String(c.told))) << notices.first().toStdString();
+        } else {
+            EXPECT_TRUE(notices.isEmpty()) << notices.join('\n').toStdString();
+        }
+        c.nothingLost(path, outside);
+    }
+}
+
+TEST_F(SettingsContainerTest, LockedOutChangesAreStoredByTheNextWrite)
+{
+    auto &local = ApplicationData::LocalSettings();
+    ASSERT_TRUE(local.Insert(QStringLiteral("Before"), qint32(1)));
+    {
+        platform::FileLock other(local.FilePath() + QStringLiteral(".lock"), std::chrono::milliseconds(0));
+        ASSERT_TRUE(other.IsLocked());
+        testsupport::FinishesWithin("a locked-out write", [&] { EXPECT_FALSE(local.Insert(QStringLiteral("Meanwhile"), qint32(2))); });
+    }
+    ASSERT_TRUE(local.Insert(QStringLiteral("After"), qint32(3)));
+    SettingsContainer fresh(QStringLiteral("local.json"));
+    EXPECT_EQ(fresh.Keys().size(), 3);
+    EXPECT_EQ(fresh.Lookup(QStringLiteral("Meanwhile"))->toInt(), 2);
+}
+
+TEST_F(SettingsContainerTest, FoldersAndFilesAreOwnerOnlyWhateverTheUmask)
+{
+    using testsupport::ModeOf;
+    testsupport::Umask permissive(0);
+    const QString home = testsupport::TempHome();
+    for (const char *sub : {"/config", "/data"})
+        QDir(home + QLatin1String(sub)).removeRecursively();
+    auto &local = ApplicationData::LocalSettings();
+    ASSERT_TRUE(local.Insert(QStringLiteral("Theme"), QStringLiteral("Dark")));
+    EXPECT_EQ(ModeOf(home + QStringLiteral("/config")), 0700u);
+    EXPECT_EQ(ModeOf(platform::ConfigFolder()), 0700u);
+    EXPECT_EQ(ModeOf(local.FilePath()), 0600u);
+    EXPECT_EQ(ModeOf(local.FilePath() + QStringLiteral(".lock")), 0600u);
+    EXPECT_EQ(ModeOf(platform::LocalFolder()), 0700u);
+    // A file the user opened up is owner-only again after the next write.
+    QFile::setPermissions(local.FilePath(), QFileDevice::Permissions(0x6666));
+    ASSERT_TRUE(local.Insert(QStringLiteral("Theme"), QStringLiteral("Light")));
+    EXPECT_EQ(ModeOf(local.FilePath()), 0600u);
+}
+
+TEST_F(SettingsContainerTest, ToastHistoryGoesOnPastAPlantedLockAndFifo)
+{
+    using namespace testsupport;
+    const QString path = platform::ToastHistory::FilePath();
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral(".lock")));
+    ASSERT_TRUE(PlantFifo(path));
+    QList<platform::ToastHistory::Entry> history;
+    FinishesWithin("the toast history", [&] {
+        platform::ToastHistory::Add({QStringLiteral("t"), QStringLiteral("g"), 7, QStringLiteral("a")});
+        history = platform::ToastHistory::GetHistory();
+    });
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.first().NotificationId, 7u);
+    EXPECT_FALSE(IsLink(path));
+    EXPECT_EQ(ModeOf(path), 0600u);
 }

@@ -3,6 +3,9 @@
 #include <QBuffer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <string_view>
+#include <algorithm>
+#include <vector>
 
 namespace StoredListXml {
 
@@ -261,6 +264,112 @@ const Property<ViewedPostModel> kViewedProps[] = {
     {u"ViewedTimestamp", Kind::Text, [](ViewedPostModel &m, const QString &v) { m.ViewedTimestamp = v; }, nullptr, nullptr},
 };
 
+// QXmlStreamReader checks each attribute of a tag against all before it, so a tag with 100k
+// attributes takes minutes. Tags with more than a few are rewritten first, in one pass, keeping
+// only what the reader uses (namespace declarations and i:nil) after checking the names are
+// unique. None when such a tag is not well-formed or declares too many namespaces; the bytes as
+// they are when there is nothing to rewrite or the document is not one this pass understands.
+std::optional<QByteArray> WithoutSurplusAttributes(const QByteArray &bytes)
+{
+    constexpr size_t kFewAttributes = 16;
+    constexpr size_t kMaxDeclarations = 64;
+    const std::string_view in(bytes.constData(), size_t(bytes.size()));
+    QByteArray out;
+    size_t copied = 0; // in[copied, pos) still to be copied to out
+    size_t pos = 0;
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::vector<std::pair<std::string_view, std::string_view>> attributes; // name, whole text
+    std::vector<std::string_view> names;
+    auto skipTo = [&](size_t from, std::string_view end) {
+        const size_t at = in.find(end, from);
+        return at == std::string_view::npos ? in.size() : at + end.size();
+    };
+    while ((pos = in.find('<', pos)) != std::string_view::npos) {
+        const std::string_view rest = in.substr(pos);
+        if (rest.starts_with("<!--")) {
+            pos = skipTo(pos + 4, "-->");
+            continue;
+        }
+        if (rest.starts_with("<![CDATA[")) {
+            pos = skipTo(pos + 9, "]]>");
+            continue;
+        }
+        if (rest.starts_with("<?")) {
+            pos = skipTo(pos + 2, "?>");
+            continue;
+        }
+        if (rest.starts_with("<!"))
+            return bytes; // a DTD: left to the reader, which refuses it
+        if (rest.starts_with("</")) {
+            pos = skipTo(pos + 2, ">");
+            continue;
+        }
+        // A start tag: <name (space name = "value")* /?>
+        size_t i = pos + 1;
+        while (i < in.size() && !isSpace(in[i]) && in[i] != '>' && in[i] != '/')
+            ++i;
+        const size_t nameEnd = i;
+        attributes.clear();
+        for (;;) {
+            const size_t gap = i;
+            while (i < in.size() && isSpace(in[i]))
+                ++i;
+            if (i >= in.size())
+                return bytes;
+            if (in[i] == '>' || in[i] == '/')
+                break;
+            if (i == gap)
+                return bytes;
+            const size_t start = i;
+            while (i < in.size() && !isSpace(in[i]) && in[i] != '=' && in[i] != '>' && in[i] != '/')
+                ++i;
+            const std::string_view name = in.substr(start, i - start);
+            while (i < in.size() && isSpace(in[i]))
+                ++i;
+            if (i >= in.size() || in[i] != '=')
+                return bytes;
+            ++i;
+            while (i < in.size() && isSpace(in[i]))
+                ++i;
+            if (i >= in.size() || (in[i] != '"' && in[i] != '\''))
+                return bytes;
+            const size_t close = in.find(in[i], i + 1);
+            if (close == std::string_view::npos)
+                return bytes;
+            i = close + 1;
+            attributes.emplace_back(name, in.substr(start, i - start));
+        }
+        const size_t tagEnd = skipTo(i, ">");
+        if (attributes.size() > kFewAttributes) {
+            names.clear();
+            for (const auto &attribute : attributes)
+                names.push_back(attribute.first);
+            std::sort(names.begin(), names.end());
+            if (std::adjacent_find(names.begin(), names.end()) != names.end())
+                return std::nullopt; // an attribute given twice
+            QByteArray tag(in.data() + pos, qsizetype(nameEnd - pos));
+            size_t declarations = 0;
+            for (const auto &[name, text] : attributes) {
+                const bool declaration = name == "xmlns" || name.starts_with("xmlns:");
+                const bool nil = name.ends_with(":nil");
+                if (declaration && ++declarations > kMaxDeclarations)
+                    return std::nullopt;
+                if (declaration || nil)
+                    tag += ' ' + QByteArray(text.data(), qsizetype(text.size()));
+            }
+            tag += QByteArray(in.data() + i, qsizetype(tagEnd - i));
+            out += QByteArray(in.data() + copied, qsizetype(pos - copied));
+            out += tag;
+            copied = tagEnd;
+        }
+        pos = tagEnd;
+    }
+    if (copied == 0)
+        return bytes;
+    out += QByteArray(in.data() + copied, qsizetype(in.size() - copied));
+    return out;
+}
+
 // Walks the root's children: entries of the item name are read, anything else is skipped.
 template <typename Entry, typename ReadOne>
 bool ReadDocument(QXmlStreamReader &r, const QString &rootName, const QString &itemName, ReadOne readOne)
@@ -355,9 +464,12 @@ QByteArray ToBytes(const ViewedPostList &list)
     return BytesOf(list);
 }
 
-std::optional<SubRedditInfoList> ReadSubRedditInfoList(QIODevice &device)
+std::optional<SubRedditInfoList> ReadSubRedditInfoList(const QByteArray &original)
 {
-    QXmlStreamReader r(&device);
+    const auto bytes = WithoutSurplusAttributes(original);
+    if (!bytes)
+        return std::nullopt;
+    QXmlStreamReader r(*bytes);
     SubRedditInfoList list;
     const bool ok = ReadDocument<SubRedditInfo>(r, QStringLiteral("ArrayOfSubRedditInfo"), QStringLiteral("SubRedditInfo"),
                                                 [&](QXmlStreamReader &reader) {
@@ -377,9 +489,12 @@ std::optional<SubRedditInfoList> ReadSubRedditInfoList(QIODevice &device)
     return list;
 }
 
-std::optional<ViewedPostList> ReadViewedPostList(QIODevice &device)
+std::optional<ViewedPostList> ReadViewedPostList(const QByteArray &original)
 {
-    QXmlStreamReader r(&device);
+    const auto bytes = WithoutSurplusAttributes(original);
+    if (!bytes)
+        return std::nullopt;
+    QXmlStreamReader r(*bytes);
     ViewedPostList list;
     const bool ok = ReadDocument<ViewedPostModel>(r, QStringLiteral("ArrayOfViewedPostModel"), QStringLiteral("ViewedPostModel"),
                                                   [&](QXmlStreamReader &reader) {
@@ -399,20 +514,14 @@ std::optional<ViewedPostList> ReadViewedPostList(QIODevice &device)
     return list;
 }
 
-std::optional<SubRedditInfoList> ReadSubRedditInfoList(const QByteArray &bytes)
+std::optional<SubRedditInfoList> ReadSubRedditInfoList(QIODevice &device)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return ReadSubRedditInfoList(buffer);
+    return ReadSubRedditInfoList(device.readAll());
 }
 
-std::optional<ViewedPostList> ReadViewedPostList(const QByteArray &bytes)
+std::optional<ViewedPostList> ReadViewedPostList(QIODevice &device)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return ReadViewedPostList(buffer);
+    return ReadViewedPostList(device.readAll());
 }
 
 } // namespace StoredListXml

@@ -1,13 +1,15 @@
 #include "core/storage/ListFiles.h"
 
 #include "platform/ApplicationData.h"
+#include "platform/Notices.h"
 #include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
-#include <QSaveFile>
+#include <QSet>
 #include <map>
 #include <memory>
 
@@ -29,30 +31,41 @@ QMutex &LockFor(const QString &fileName)
 
 enum class ReadOutcome { Missing, Unreadable, Read };
 
+constexpr qint64 kMaxListBytes = 16 * 1024 * 1024;
+
+// Told once per file and run, however often it is put aside.
+void TellUnreadable(const QString &fileName, const QString &aside)
+{
+    static QMutex guard;
+    static QSet<QString> told;
+    {
+        QMutexLocker lock(&guard);
+        if (told.contains(fileName))
+            return;
+        told.insert(fileName);
+    }
+    platform::Notices::Instance().Post(
+        QStringLiteral("The list file was damaged and has been kept as %1.").arg(aside));
+}
+
 // Reads the file's bytes and parses them; an unreadable file is renamed aside, never deleted.
 template <typename Parse>
 ReadOutcome ReadListFile(const QString &fileName, Parse parse)
 {
     QMutexLocker lock(&LockFor(fileName));
     const QString path = ListFiles::PathOf(fileName);
-    QFile file(path);
-    if (!file.exists())
+    const platform::FileRead read = platform::ReadRegularFile(path, kMaxListBytes);
+    if (read.status == platform::FileRead::Missing)
         return ReadOutcome::Missing;
-    bool parsed = false;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        const bool readOk = file.error() == QFileDevice::NoError;
-        file.close();
-        parsed = readOk && parse(bytes);
-    }
-    if (parsed)
+    if (read.status == platform::FileRead::Read && parse(read.bytes))
         return ReadOutcome::Read;
-    const QString aside = ListFiles::UnreadablePathOf(fileName);
-    QFile::remove(aside);
-    if (QFile::rename(path, aside))
-        qCWarning(lcListFiles) << "unreadable list file kept aside as" << aside;
-    else
+    const QString aside = platform::KeepAside(path, QStringLiteral(".unreadable"));
+    if (aside.isNull()) {
         qCWarning(lcListFiles) << "unreadable list file could not be kept aside:" << path;
+    } else {
+        qCWarning(lcListFiles) << "unreadable list file kept aside as" << aside;
+        TellUnreadable(fileName, aside);
+    }
     return ReadOutcome::Unreadable;
 }
 
@@ -91,15 +104,7 @@ bool WriteWhole(const QString &fileName, const QByteArray &bytes)
 {
     QMutexLocker lock(&LockFor(fileName));
     const QString path = PathOf(fileName);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::EnsureOwnerFolder(QFileInfo(path).absolutePath()) && platform::ReplaceFile(path, bytes);
 }
 } // namespace ListFiles
 

@@ -1,7 +1,7 @@
 #pragma once
 // The four list files of the local folder. Each holds one whole list and is always written whole:
 // to a temporary file that is then renamed into place, one save of a file at a time. No operation
-// throws or shows anything; each failure has the fixed result its callers rely on.
+// throws; each failure has the fixed result its callers rely on, and a damaged file is told once.
 #include "core/models/ObservableCollection.h"
 #include "core/models/StoredListXml.h"
 #include "core/models/ViewRecords.h"
@@ -51,8 +51,10 @@ public:
 namespace ListFiles {
 // The path of a list file in the local folder.
 QString PathOf(const QString &fileName);
-// Where an unreadable list file is kept aside before its reader returns its failure result.
+// Where an unreadable list file is kept aside before its reader returns its failure result; later
+// ones go to NAME.unreadable.1, .2, ... so the first stays.
 QString UnreadablePathOf(const QString &fileName);
-// Writes the bytes in place of the file (temporary file + rename); false on any failure.
+// Writes the bytes in place of the file (owner-only temporary file + rename, so a link there is
+// replaced, not followed); false on any failure.
 bool WriteWhole(const QString &fileName, const QByteArray &bytes);
 } // namespace ListFiles

@@ -1,6 +1,8 @@
 #include "core/storage/ListFiles.h"
+#include "HostileHome.h"
 #include "TestSupport.h"
 #include "platform/ApplicationData.h"
+#include "platform/Notices.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -134,6 +136,7 @@ TEST_F(ListFiles_, UnreadableFileIsKeptAside)
         {"another root", StoredListXml::ToBytes(StoredListXml::ViewedPostList{})},
         {"empty file", QByteArray()},
     };
+    platform::Notices::Instance().TakePending();
     for (const auto &b : bad) {
         SCOPED_TRACE(b.name);
         testsupport::ResetAppState();
@@ -150,6 +153,10 @@ TEST_F(ListFiles_, UnreadableFileIsKeptAside)
         EXPECT_EQ(FileBytes(aside), b.bytes);
         EXPECT_EQ(Names(testsupport::Run(SaveLoadFavSubs::LoadPinnedSubs())), QStringList{"Brindlecap"});
     }
+    // Told once, as a damaged settings file is, not at every read.
+    const QStringList told = platform::Notices::Instance().TakePending().filter(SaveLoadFavSubs::PinnedFile);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(ListFiles::UnreadablePathOf(SaveLoadFavSubs::PinnedFile)));
 
     WriteFile(ListFiles::PathOf(SaveLoadFavSubs::FullListFile), whole.left(40));
     EXPECT_EQ(testsupport::Run(SaveLoadFavSubs::LoadFullSubRedditList()), nullptr);
@@ -169,4 +176,116 @@ TEST_F(ListFiles_, SaveFailsWhenTheFolderCannotBeWritten)
     QDir().mkpath(ListFiles::PathOf(SaveLoadFavSubs::PinnedFile));
     EXPECT_FALSE(testsupport::Run(SaveLoadFavSubs::SavePinnedSubList(Collection({"pics"}))));
     EXPECT_TRUE(QFileInfo(ListFiles::PathOf(SaveLoadFavSubs::PinnedFile)).isDir());
+}
+
+TEST_F(ListFiles_, HostileHomeNeverHangsAndLosesNothing)
+{
+    using namespace testsupport;
+    const Umask permissive(0); // what is created is owner-only all the same
+    const QByteArray theirs = StoredListXml::ToBytes(Collection({"theirs"})->Items());
+    const QByteArray huge = StoredListXml::ToBytes(Collection({"mine"})->Items()) + QByteArray(17 * 1024 * 1024, ' ');
+    const QByteArray mine = StoredListXml::ToBytes(Collection({"mine"})->Items());
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &path, const QString &outside)> plant;
+        QStringList loaded; // the pins read at first
+        std::function<void(const QString &path, const QString &outside)> nothingLost;
+        bool unreadable = false; // mode 0200: needs the read override dropped as root
+    } cases[] = {
+        {"FIFO", [](const QString &p, const QString &) { ASSERT_TRUE(PlantFifo(p)); }, {"Brindlecap"},
+         [](const QString &p, const QString &) { EXPECT_FALSE(QFileInfo(p + ".unreadable").isFile()); }},
+        {"link to /dev/zero", [](const QString &p, const QString &) { ASSERT_TRUE(PlantLink(p, "/dev/zero")); }, {"Brindlecap"},
+         [](const QString &p, const QString &) { EXPECT_EQ(QFileInfo(p + ".unreadable").symLinkTarget(), "/dev/zero"); }},
+        {"file over 16 MiB", [&](const QString &p, const QString &) { ASSERT_TRUE(Plant(p, huge)); }, {"Brindlecap"},
+         [&](const QString &p, const QString &) { EXPECT_EQ(BytesOf(p + ".unreadable"), huge); }},
+        {"link to a foreign file",
+         [&](const QString &p, const QString &o) { ASSERT_TRUE(Plant(o + "/theirs.txt", theirs) && PlantLink(p, o + "/theirs.txt")); },
+         {"theirs"}, [&](const QString &, const QString &o) { EXPECT_EQ(BytesOf(o + "/theirs.txt"), theirs); }},
+        {"dangling link", [](const QString &p, const QString &o) { ASSERT_TRUE(PlantLink(p, o + "/made-here.txt")); }, {"Brindlecap"},
+         [](const QString &, const QString &o) { EXPECT_FALSE(QFileInfo::exists(o + "/made-here.txt")); }},
+        {"write-only file", [&](const QString &p, const QString &) { ASSERT_TRUE(Plant(p, mine, QFileDevice::WriteOwner)); },
+         {"Brindlecap"}, [&](const QString &p, const QString &) { EXPECT_EQ(BytesOf(p + ".unreadable"), mine); }, true},
+        {"second and later corruptions",
+         [](const QString &p, const QString &) {
+             for (const char *n : {"", ".1", ".2", ".3", ".4"})
+                 ASSERT_TRUE(Plant(p + ".unreadable" + n, QByteArray("copy") + n));
+             ASSERT_TRUE(Plant(p, "not xml"));
+         },
+         {"Brindlecap"},
+         [](const QString &p, const QString &) {
+             // A few copies at most; the first ones stay.
+             for (const char *n : {"", ".1", ".2", ".3"})
+                 EXPECT_EQ(BytesOf(p + ".unreadable" + n), QByteArray("copy") + n);
+             EXPECT_EQ(BytesOf(p + ".unreadable.4"), "not xml");
+             EXPECT_FALSE(QFileInfo::exists(p + ".unreadable.5"));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAppState();
+        const QString path = ListFiles::PathOf(SaveLoadFavSubs::PinnedFile);
+        const QString outside = FreshOutsideFolder(TempHome());
+        c.plant(path, outside);
+
+        QStringList loaded;
+        bool saved = false;
+        bool canShow = true;
+        FinishesWithin(c.name, [&] {
+            WithoutReadOverride noOverride;
+            if (c.unreadable && !(canShow = noOverride.Active() && CannotRead(path)))
+                return;
+            auto pins = QCoro::waitFor(SaveLoadFavSubs::LoadPinnedSubs());
+            loaded = Names(pins);
+            pins->Add(Collection({"added"})->At(0));
+            saved = QCoro::waitFor(SaveLoadFavSubs::SavePinnedSubList(pins));
+        });
+        if (!canShow) {
+            ADD_FAILURE() << "the write-only file stays readable here (root could not drop its read override)";
+            continue;
+        }
+        EXPECT_EQ(loaded, c.loaded);
+        ASSERT_TRUE(saved);
+        EXPECT_FALSE(IsLink(path));
+        EXPECT_EQ(ModeOf(path), 0600u);
+        EXPECT_EQ(ModeOf(platform::LocalFolder()), 0700u);
+        EXPECT_EQ(Names(testsupport::Run(SaveLoadFavSubs::LoadPinnedSubs())), c.loaded + QStringList{"added"});
+        c.nothingLost(path, outside);
+    }
+}
+
+TEST(StoredListXml, ManyAttributesReadAsFewDo)
+{
+    QByteArray many;
+    for (int i = 0; i < 2000; ++i)
+        many += " a" + QByteArray::number(i) + (i % 2 ? "=\"x>y'\"" : "='q\"'");
+    const QByteArray root = "<ArrayOfSubRedditInfo xmlns=\"http://schemas.datacontract.org/2004/07/Brindlecap.Models\" "
+                            "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\"";
+    const struct
+    {
+        const char *name;
+        QByteArray doc;
+        std::optional<QStringList> names; // none: unreadable; a null name is a nil entry
+    } cases[] = {
+        {"on an entry", root + "><SubRedditInfo" + many + "><Name>pics</Name></SubRedditInfo></ArrayOfSubRedditInfo>",
+         QStringList{"pics"}},
+        {"on the root", root + many + "><SubRedditInfo><Name>pics</Name></SubRedditInfo></ArrayOfSubRedditInfo>", QStringList{"pics"}},
+        {"beside i:nil", root + "><SubRedditInfo" + many + " i:nil=\"true\"/><SubRedditInfo><Name>x</Name></SubRedditInfo></ArrayOfSubRedditInfo>",
+         QStringList{QString(), "x"}},
+        {"one given twice", root + "><SubRedditInfo" + many + " a7='again'><Name>pics</Name></SubRedditInfo></ArrayOfSubRedditInfo>",
+         std::nullopt},
+        {"thousands of namespaces", root + "><SubRedditInfo" + QByteArray(many).replace(" a", " xmlns:a") + "/></ArrayOfSubRedditInfo>",
+         std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto list = StoredListXml::ReadSubRedditInfoList(c.doc);
+        ASSERT_EQ(list.has_value(), c.names.has_value());
+        if (!list)
+            continue;
+        QStringList names;
+        for (const auto &info : *list)
+            names << (info ? info->Name() : QString());
+        EXPECT_EQ(names, *c.names);
+    }
 }
