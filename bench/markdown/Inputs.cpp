@@ -157,6 +157,11 @@ std::vector<std::pair<std::string, std::string>> Pathological(int size)
     std::string quoteDepths;
     for (int depth = 0; int(quoteDepths.size()) < size; ++depth)
         quoteDepths += deepQuote.substr(0, size_t(depth % 31 + 1) * 2) + "a\n";
+    // Paragraphs that step between the deepest level and the first: each step closes or opens
+    // thirty quotes on one line.
+    std::string quoteSteps;
+    while (int(quoteSteps.size()) < size)
+        quoteSteps += deepQuote + "a\n\n> b\n\n";
     return {
         {"quotes", std::string(size_t(size), '>') + " x"},
         {"quote_lines", repeat("> > > > > > > > > > > > > > > > a\n")},
@@ -169,6 +174,7 @@ std::vector<std::pair<std::string, std::string>> Pathological(int size)
         {"spaced_quotes", repeat("> ") + "x"},
         {"deep_quote_lines", repeat(deepQuote + "a\n")},
         {"quote_depths", quoteDepths},
+        {"quote_steps", quoteSteps},
         {"stars", std::string(size_t(size), '*')},
         {"open_bold", repeat("**a ")},
         {"open_italic", repeat("_a ")},
