@@ -150,12 +150,31 @@ std::vector<std::pair<std::string, std::string>> Pathological(int size)
     std::string nestedList;
     for (int depth = 0; int(nestedList.size()) < size; ++depth)
         nestedList += std::string(size_t(depth % 200) * 2, ' ') + "- a\n";
+    // Many lines at the deepest quote level, and every depth up to it in turn.
+    std::string deepQuote;
+    for (int i = 0; i < 31; ++i)
+        deepQuote += "> ";
+    std::string quoteDepths;
+    for (int depth = 0; int(quoteDepths.size()) < size; ++depth)
+        quoteDepths += deepQuote.substr(0, size_t(depth % 31 + 1) * 2) + "a\n";
+    // Paragraphs that step between the deepest level and the first: each step closes or opens
+    // thirty quotes on one line.
+    std::string quoteSteps;
+    while (int(quoteSteps.size()) < size)
+        quoteSteps += deepQuote + "a\n\n> b\n\n";
     return {
         {"quotes", std::string(size_t(size), '>') + " x"},
         {"quote_lines", repeat("> > > > > > > > > > > > > > > > a\n")},
         {"list_markers", repeat("- ") + "a"},
         {"nested_lists", nestedList},
         {"list_paragraphs", repeat("- a\n\n  b\n\n")},
+        {"paragraphs", repeat("a\n\nb\n\n")}, // the floor for the paragraph items: as many blocks
+        {"numbered_paragraph_items", repeat("1. a\n\n2. b\n\n")},
+        {"bulleted_paragraph_items", repeat("* a\n\n* b\n\n")},
+        {"spaced_quotes", repeat("> ") + "x"},
+        {"deep_quote_lines", repeat(deepQuote + "a\n")},
+        {"quote_depths", quoteDepths},
+        {"quote_steps", quoteSteps},
         {"stars", std::string(size_t(size), '*')},
         {"open_bold", repeat("**a ")},
         {"open_italic", repeat("_a ")},

@@ -80,6 +80,29 @@ TEST(BlockParser, Quotes)
     RunCases(cases);
 }
 
+TEST(BlockParser, QuoteInsideQuote)
+{
+    // The line that opens an inner quote is read on from where the outer level stopped.
+    const ParseCase cases[] = {
+        {"> > |a|b|\n> > |-|-|\n> > |1|2|", R"~(Q{Q{Table[-,-]{Row(Cell("a") Cell("b")) Row(Cell("1") Cell("2"))}}})~"},
+        {"> a\n> > b|c\n> > -|-", R"~(Q{P("a") Q{Table[-,-]{Row(Cell("b") Cell("c"))}}})~"},
+        {"> |a|\n> > |-|\n> > x", R"~(Q{P("|a|") Q{P("|-| x")}})~"},
+        {"> |a|\n> |-|\n> > |b|\n> > |-|", R"~(Q{Table[-]{Row(Cell("a")) Row(Cell(">") Cell("b")) Row(Cell(">") Cell("-"))}})~"},
+        {"> > > a\r\n> > > b\r\n", R"~(Q{Q{Q{P("a b")}}})~"},
+        {">\t> a", R"~(Q{Code"> a"})~"},
+        {">  > a", R"~(Q{Q{P("a")}})~"},
+        {"> >     code\n> > b", R"~(Q{Q{Code"code" P("b")}})~"},
+        {"> > a\n> > ---\n> > b", R"~(Q{Q{H2("a") P("b")}})~"},
+    };
+    RunCases(cases);
+    // Past the nesting bound the markers stay text, table bars and all.
+    const std::string quotes = "Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{Q{";
+    const std::string closes(quotes.size() / 2, '}');
+    EXPECT_EQ(PrintParse(QStringLiteral("> ").repeated(31) + QStringLiteral("|a|")), quotes + R"(P("|a|"))" + closes);
+    EXPECT_EQ(PrintParse(QStringLiteral("> ").repeated(33) + QStringLiteral("|a|")),
+              quotes + R"(P("> > |a|"))" + closes);
+}
+
 TEST(BlockParser, References)
 {
     const ParseCase cases[] = {

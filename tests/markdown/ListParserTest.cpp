@@ -57,3 +57,18 @@ TEST(ListParser, ListsInsideQuotes)
     };
     RunCases(cases);
 }
+
+TEST(ListParser, ItemsOfParagraphs)
+{
+    // Each item is finished as soon as the next one starts; simple and block-parsed items mix.
+    const ParseCase cases[] = {
+        {"1. a\n\n2. b\n\n3. c", R"~(OL{LI{P("a")} LI{P("b")} LI{P("c")}})~"},
+        {"* a\n\n* b\n\n  c\n\n* d", R"~(UL{LI{P("a")} LI{P("b") P("c")} LI{P("d")}})~"},
+        {"1. a\n\n2. b\n\n   c\n\n   d\n3. e", R"~(OL{LI{P("a")} LI{P("b") P("c") P("d")} LI{P("e")}})~"},
+        {"* a\n  * b\n\n    c\n* d\n\n  e", R"~(UL{LI{P("a") UL{LI{P("b")}} P("c")} LI{P("d") P("e")}})~"},
+        {"- a\n\n  - b\n\n    c\n\n- d", R"~(UL{LI{P("a") UL{LI{P("b")}} P("c")} LI{P("d")}})~"},
+        {"1. a\n   * b\n\n2. c\n\n   > q", R"~(OL{LI{P("a") UL{LI{P("b")}}} LI{P("c") Q{P("q")}}})~"},
+        {"- a\n\n  > q\n\n- b", R"~(UL{LI{P("a") Q{P("q")}} LI{P("b")}})~"},
+    };
+    RunCases(cases);
+}

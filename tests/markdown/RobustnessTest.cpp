@@ -115,6 +115,8 @@ TEST(Robustness, RunsOfOpenersStayLinear)
         QStringLiteral("> ").repeated(n / 2),
         QStringLiteral(">\n>>\n").repeated(n / 6),
         QStringLiteral("- a\n  ").repeated(n / 6),
+        QStringLiteral("1. a\n\n2. b\n\n").repeated(n / 12),
+        (QStringLiteral("> ").repeated(31) + QStringLiteral("a\n")).repeated(n / 64),
     };
     for (const QString &input : inputs) {
         SCOPED_TRACE(input.left(12).toStdString());

@@ -10,8 +10,9 @@ thread_local TextIndexScope *t_topScope = nullptr;
 
 TextIndexScope::TextIndexScope(const QString &text) : m_text(&text), m_previous(t_topScope)
 {
-    if (!TextIndex::Find(text))
-        m_index.emplace(text);
+    m_active = TextIndex::Find(text);
+    if (!m_active)
+        m_active = &m_index.emplace(text);
     t_topScope = this;
 }
 
@@ -23,8 +24,8 @@ TextIndexScope::~TextIndexScope()
 TextIndex *TextIndex::Find(const QString &text)
 {
     for (TextIndexScope *scope = t_topScope; scope; scope = scope->m_previous) {
-        if (scope->m_text == &text && scope->m_index)
-            return &*scope->m_index;
+        if (scope->m_text == &text)
+            return scope->m_active;
     }
     return nullptr;
 }

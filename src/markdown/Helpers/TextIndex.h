@@ -59,6 +59,9 @@ private:
     const QString *m_text = nullptr;
     TextIndexScope *m_previous = nullptr;
     std::optional<TextIndex> m_index; // empty when an outer scope already indexes this text
+    // This scope's index or the outer one it reuses: nested scopes over one text (a level per
+    // quote or list) find it at the top instead of walking down to the scope that owns it.
+    TextIndex *m_active = nullptr;
 };
 
 } // namespace Markdown::Helpers

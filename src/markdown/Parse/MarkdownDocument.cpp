@@ -94,6 +94,21 @@ bool IsListMarkerStart(QChar c)
     return c == u'*' || c == u'+' || c == u'-' || (c >= u'0' && c <= u'9');
 }
 
+// What a quote level already knows of the line that opens the quote inside it: where its own
+// markers end (at the '>' that opens the inner quote), the line break, and whether the line
+// can hold a table. The inner level starts from there instead of scanning the line again, so
+// a line is scanned once, not once per level.
+struct OpeningLine
+{
+    int markersEnd;   // the '>' of the inner quote
+    int contentStart; // the outer level's content start
+    int newLine;      // first '\n' from markersEnd, or -1
+    int barFreeEnd;   // no '|' lies in [line start, barFreeEnd)
+};
+
+BlockList ParseBlocks(const QString &markdown, int start, int end, int quoteDepth, int &actualEnd,
+                      const OpeningLine *opening);
+
 } // namespace
 
 void MarkdownDocument::Parse(const QString &markdownText)
@@ -153,6 +168,14 @@ const LinkReferenceBlock *MarkdownDocument::LookUpReference(const QString &id) c
 
 BlockList MarkdownDocument::Parse(const QString &markdown, int start, int end, int quoteDepth, int &actualEnd)
 {
+    return ParseBlocks(markdown, start, end, quoteDepth, actualEnd, nullptr);
+}
+
+namespace {
+
+BlockList ParseBlocks(const QString &markdown, int start, int end, int quoteDepth, int &actualEnd,
+                      const OpeningLine *opening)
+{
     BlockList blocks;
     end = std::min(end, int(markdown.size()));
     if (start >= end) {
@@ -172,6 +195,12 @@ BlockList MarkdownDocument::Parse(const QString &markdown, int start, int end, i
         int contentStart = lineStart;
         int scan = lineStart;
         int due = quoteDepth;
+        if (opening) {
+            // The outer level stopped at the '>' of this level; the loop below takes it.
+            contentStart = opening->contentStart;
+            scan = opening->markersEnd;
+            due = 1;
+        }
         bool hasFirst = false;
         QChar first;
         for (;;) {
@@ -201,7 +230,7 @@ BlockList MarkdownDocument::Parse(const QString &markdown, int start, int end, i
 
         int nextLineStart = end;
         int lineEnd = end;
-        const int newLine = Common::IndexOf(markdown, QChar(u'\n'), scan, end);
+        const int newLine = opening ? opening->newLine : Common::IndexOf(markdown, QChar(u'\n'), scan, end);
         if (newLine >= 0) {
             nextLineStart = newLine + 1;
             lineEnd = (newLine > scan && s[newLine - 1] == u'\r') ? newLine - 1 : newLine;
@@ -212,6 +241,7 @@ BlockList MarkdownDocument::Parse(const QString &markdown, int start, int end, i
             paragraph.Complete();
         } else {
             std::unique_ptr<MarkdownBlock> block;
+            int barFreeEnd = lineStart;
             const bool indented = scan > contentStart;
             if (first == u'#' && !indented) {
                 block = HeaderBlock::ParseHashPrefixedHeader(markdown, scan, lineEnd);
@@ -229,15 +259,22 @@ BlockList MarkdownDocument::Parse(const QString &markdown, int start, int end, i
                     block = ListBlock::Parse(markdown, lineStart, end, quoteDepth, blockEnd);
                 if (!block && indented)
                     block = CodeBlock::Parse(markdown, lineStart, end, quoteDepth, blockEnd);
-                if (!block)
-                    block = TableBlock::Parse(markdown, lineStart, lineEnd, end, quoteDepth, blockEnd);
+                if (!block) {
+                    if (opening && lineEnd <= opening->barFreeEnd)
+                        barFreeEnd = lineEnd;
+                    else if (Common::IndexOf(markdown, QChar(u'|'), lineStart, lineEnd) < 0)
+                        barFreeEnd = lineEnd;
+                    else
+                        block = TableBlock::Parse(markdown, lineStart, lineEnd, end, quoteDepth, blockEnd);
+                }
                 if (block && blockEnd > lineStart)
                     nextLineStart = blockEnd;
             }
             if (!block && first == u'>' && t_blockDepth < Common::MaxBlockNesting) {
                 auto quote = std::make_unique<QuoteBlock>();
                 int quoteEnd = lineStart;
-                quote->Blocks = Parse(markdown, lineStart, end, quoteDepth + 1, quoteEnd);
+                const OpeningLine inner{scan, contentStart, newLine, barFreeEnd};
+                quote->Blocks = ParseBlocks(markdown, lineStart, end, quoteDepth + 1, quoteEnd, &inner);
                 if (quoteEnd > lineStart)
                     nextLineStart = quoteEnd;
                 block = std::move(quote);
@@ -259,11 +296,14 @@ BlockList MarkdownDocument::Parse(const QString &markdown, int start, int end, i
         previousStart = contentStart;
         previousEnd = lineEnd;
         lineStart = nextLineStart;
+        opening = nullptr;
     }
     paragraph.Complete();
     actualEnd = lineStart;
     return blocks;
 }
+
+} // namespace
 
 QString MarkdownDocument::ToString() const
 {

@@ -154,7 +154,10 @@ public:
                                             int &actualEnd);
     static std::optional<ListItemPreamble> ParseItemPreamble(const QString &markdown, int start, int maxEnd);
     static void AppendTextToListItem(ListItemBlock *listItem, const QString &markdown, int start, int end);
+    // Turns the parse-time texts of the list's items (or of one item) into blocks; true when
+    // any of them went through the block parser.
     static bool ReplaceStringBuilders(ListBlock &list);
+    static bool ReplaceItemBuilders(ListItemBlock &item);
     QString ToString() const override;
 
 protected:

@@ -107,6 +107,11 @@ std::unique_ptr<ListBlock> ListBlock::Parse(const QString &markdown, int start, 
                     break;
                 }
             }
+            if (found == 0) {
+                // The outermost list's last item is complete: its text becomes blocks now,
+                // while it is still in the cache, rather than in a second pass over the list.
+                ReplaceItemBuilders(*outermost->Items.back());
+            }
             if (found >= 0) {
                 target = stack[size_t(found)].List;
                 stack.resize(size_t(found) + 1);
@@ -161,7 +166,7 @@ std::unique_ptr<ListBlock> ListBlock::Parse(const QString &markdown, int start, 
         actualEnd = start;
         return nullptr;
     }
-    ReplaceStringBuilders(*outermost);
+    ReplaceItemBuilders(*outermost->Items.back());
     return outermost;
 }
 
@@ -169,57 +174,65 @@ bool ListBlock::ReplaceStringBuilders(ListBlock &list)
 {
     bool usedBlockParser = false;
     for (auto &item : list.Items) {
-        const auto builders = std::count_if(item->Blocks.begin(), item->Blocks.end(), [](const auto &block) {
-            return block->Type == MarkdownBlockType::ListItemBuilder;
-        });
-        bool useBlockParser = builders > 1;
-        for (auto &block : item->Blocks) {
-            if (block->Type == MarkdownBlockType::List && ReplaceStringBuilders(static_cast<ListBlock &>(*block)))
-                useBlockParser = true;
-        }
-        // Each block parse of an item's text can hold further lists; past the bound the text is
-        // kept as one paragraph instead of recursing again.
-        if (t_itemParseDepth >= Common::MaxBlockNesting)
-            useBlockParser = false;
+        if (ReplaceItemBuilders(*item))
+            usedBlockParser = true;
+    }
+    return usedBlockParser;
+}
 
-        if (!useBlockParser) {
-            // Each builder becomes one paragraph in its place.
-            for (auto &block : item->Blocks) {
-                if (block->Type != MarkdownBlockType::ListItemBuilder)
-                    continue;
-                const auto &builder = static_cast<ListItemBuilder &>(*block);
-                auto paragraph = std::make_unique<ParagraphBlock>();
-                // A one-line text splits the same in place as copied out: the characters before
-                // an item's text (marker, space) never take part in a match.
-                if (builder.source) {
-                    paragraph->Inlines =
-                        Common::ParseInlineChildren(*builder.source, builder.sourceStart, builder.sourceEnd, false);
-                } else {
-                    paragraph->Inlines =
-                        Common::ParseInlineChildren(builder.Builder, 0, int(builder.Builder.size()), false);
-                }
-                block = std::move(paragraph);
+bool ListBlock::ReplaceItemBuilders(ListItemBlock &item)
+{
+    const auto builders = std::count_if(item.Blocks.begin(), item.Blocks.end(), [](const auto &block) {
+        return block->Type == MarkdownBlockType::ListItemBuilder;
+    });
+    bool useBlockParser = builders > 1;
+    for (auto &block : item.Blocks) {
+        if (block->Type == MarkdownBlockType::List && ReplaceStringBuilders(static_cast<ListBlock &>(*block)))
+            useBlockParser = true;
+    }
+    // Each block parse of an item's text can hold further lists; past the bound the text is
+    // kept as one paragraph instead of recursing again.
+    if (t_itemParseDepth >= Common::MaxBlockNesting)
+        useBlockParser = false;
+
+    if (!useBlockParser) {
+        // Each builder becomes one paragraph in its place.
+        for (auto &block : item.Blocks) {
+            if (block->Type != MarkdownBlockType::ListItemBuilder)
+                continue;
+            const auto &builder = static_cast<ListItemBuilder &>(*block);
+            auto paragraph = std::make_unique<ParagraphBlock>();
+            // A one-line text splits the same in place as copied out: the characters before
+            // an item's text (marker, space) never take part in a match.
+            if (builder.source) {
+                paragraph->Inlines =
+                    Common::ParseInlineChildren(*builder.source, builder.sourceStart, builder.sourceEnd, false);
+            } else {
+                paragraph->Inlines =
+                    Common::ParseInlineChildren(builder.Builder, 0, int(builder.Builder.size()), false);
             }
+            block = std::move(paragraph);
+        }
+        return false;
+    }
+    bool usedBlockParser = false;
+    BlockList replaced;
+    replaced.reserve(item.Blocks.size());
+    for (auto &block : item.Blocks) {
+        if (block->Type != MarkdownBlockType::ListItemBuilder) {
+            replaced.push_back(std::move(block));
             continue;
         }
-        BlockList replaced;
-        replaced.reserve(item->Blocks.size());
-        for (auto &block : item->Blocks) {
-            if (block->Type != MarkdownBlockType::ListItemBuilder) {
-                replaced.push_back(std::move(block));
-                continue;
-            }
-            const QString text = static_cast<ListItemBuilder &>(*block).Text();
-            ++t_itemParseDepth;
-            int actualEnd = 0;
-            BlockList parsed = MarkdownDocument::Parse(text, 0, int(text.size()), 0, actualEnd);
-            --t_itemParseDepth;
-            for (auto &child : parsed)
-                replaced.push_back(std::move(child));
-            usedBlockParser = true;
-        }
-        item->Blocks = std::move(replaced);
+        const QString text = static_cast<ListItemBuilder &>(*block).Text();
+        ++t_itemParseDepth;
+        int actualEnd = 0;
+        BlockList parsed = MarkdownDocument::Parse(text, 0, int(text.size()), 0, actualEnd);
+        --t_itemParseDepth;
+        for (auto &child : parsed)
+            replaced.push_back(std::move(child));
+        usedBlockParser = true;
     }
+    item.Blocks = std::move(replaced);
     return usedBlockParser;
 }
 
