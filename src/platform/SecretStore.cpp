@@ -58,6 +58,7 @@ QString SecretStore::FallbackFilePath()
 void SecretStore::ResetForTests()
 {
     m_cache.clear();
+    m_removedBeforeLoad.clear();
     m_backend = Backend::Unknown;
     m_loaded = false;
 }
@@ -132,9 +133,12 @@ QCoro::Task<> SecretStore::LoadAsync()
         }
         QFile::remove(FallbackFilePath());
     }
-    // Writes made before the load finished win over what was stored.
+    // Writes and removals made before the load finished win over what was stored.
     for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
         loaded.insert(it.key(), it.value());
+    for (const QString &key : std::as_const(m_removedBeforeLoad))
+        loaded.remove(key);
+    m_removedBeforeLoad.clear();
     m_cache = loaded;
     m_loaded = true;
 }
@@ -150,12 +154,15 @@ std::optional<QString> SecretStore::Get(const QString &key) const
 void SecretStore::Set(const QString &key, const QString &value)
 {
     m_cache.insert(key, value);
+    m_removedBeforeLoad.remove(key);
     Enqueue(Op::Write, key, value);
 }
 
 bool SecretStore::Remove(const QString &key)
 {
     const bool had = m_cache.remove(key) > 0;
+    if (!m_loaded)
+        m_removedBeforeLoad.insert(key);
     Enqueue(Op::Remove, key, {});
     return had;
 }

@@ -2,6 +2,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -53,6 +54,7 @@ private:
     bool WriteFallbackFile(const QHash<QString, QString> &values) const;
 
     QHash<QString, QString> m_cache;
+    QSet<QString> m_removedBeforeLoad;
     Backend m_backend = Backend::Unknown;
     bool m_loaded = false;
     QList<Pending> m_queue;

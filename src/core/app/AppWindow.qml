@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import Brindlecap.Platform
 import Brindlecap.Core
 
-// The app's one window. Its content is the root ThemeAwareFrame that App creates.
+// The app's one window. Its content is the root ThemeAwareFrame, in which App shows the main page.
 ApplicationWindow {
     id: window
     objectName: "appWindow"
@@ -14,14 +14,19 @@ ApplicationWindow {
     minimumHeight: 480
     visible: false
 
-    property ThemeAwareFrame rootFrame: null
     // The frame's requested theme wins once a switch happened; before that the process theme.
-    readonly property int effectiveTheme: rootFrame && rootFrame.RequestedTheme !== ElementTheme.Default
-                                          ? rootFrame.RequestedTheme : AppResources.RequestedTheme
+    readonly property int effectiveTheme: frame.RequestedTheme !== ElementTheme.Default
+                                          ? frame.RequestedTheme : AppResources.RequestedTheme
 
     Material.theme: effectiveTheme === ElementTheme.Dark ? Material.Dark : Material.Light
     Material.accent: AppResources.SystemAccentColor
     color: Material.backgroundColor
+
+    ThemeAwareFrame {
+        id: frame
+        objectName: "rootFrame"
+        anchors.fill: parent
+    }
 
     DialogLayer {
         overlay: window.Overlay.overlay
