@@ -221,6 +221,7 @@ void App::EnsureWindow()
         throw std::runtime_error("the window could not be created: " + component.errorString().toStdString());
     }
     m_window->setTitle(QGuiApplication::applicationDisplayName());
+    connect(m_window, &QQuickWindow::frameSwapped, this, [this] { m_frameShown = true; }, Qt::SingleShotConnection);
     // The window declares the root frame: start-up step 7 finds it there.
     ThemeAwareFrame *frame = RootFrame();
     if (!frame)
@@ -257,6 +258,23 @@ void App::RunStartUpSteps()
 }
 
 void App::NotificationTail()
+{
+    // The tail's file work would hold up the first frame: a window still waiting for its first
+    // frame runs it just after.
+    if (m_window && m_window->isVisible() && !m_frameShown) {
+        if (!m_tailPending) {
+            m_tailPending = true;
+            connect(m_window, &QQuickWindow::frameSwapped, this, [this] {
+                m_tailPending = false;
+                RunNotificationTail();
+            }, Qt::SingleShotConnection);
+        }
+        return;
+    }
+    RunNotificationTail();
+}
+
+void App::RunNotificationTail()
 {
     try {
         platform::ToastHistory::RemoveGroup(QStringLiteral("toast"));

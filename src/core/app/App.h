@@ -106,10 +106,13 @@ private:
     QQuickItem *ContentHost() const;
     IMainPage *MainPage() const;
     void NotificationTail();
+    void RunNotificationTail();
     void EnsureWindow();
     QCoro::Task<> ShowPendingNotices();
 
     QQmlEngine *m_engine = nullptr;
     QQuickWindow *m_window = nullptr;
     bool m_noticesHooked = false;
+    bool m_frameShown = false;
+    bool m_tailPending = false;
 };

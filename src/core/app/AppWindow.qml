@@ -28,10 +28,30 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
-    DialogLayer {
-        overlay: window.Overlay.overlay
+    // The dialog and file-picker layers load when first needed, by address: naming their types
+    // here would load the types of their controls before the first frame.
+    Loader {
+        id: dialogLayer
+        function load() {
+            if (status === Loader.Null)
+                setSource("qrc:/Brindlecap/Platform/DialogLayer.qml", { overlay: window.Overlay.overlay })
+        }
+        Component.onCompleted: if (DialogHost.openDialogs.length > 0) load()
+        Connections {
+            target: DialogHost
+            function onOpenDialogsChanged() { dialogLayer.load() }
+        }
     }
-    FilePickerLayer {
-        window: window
+    Loader {
+        id: filePickerLayer
+        function load() {
+            if (status === Loader.Null)
+                setSource("qrc:/Brindlecap/Platform/FilePickerLayer.qml", { window: window })
+        }
+        Component.onCompleted: if (FilePicker.openPickers.length > 0) load()
+        Connections {
+            target: FilePicker
+            function onOpenPickersChanged() { filePickerLayer.load() }
+        }
     }
 }

@@ -500,7 +500,10 @@ TEST_F(AppTest, NotificationTailSetsTheBadgeToWhatIsLeft)
             ToastHistory::Add({QStringLiteral("t%1").arg(i), QStringLiteral("toast"), 0, {}});
         for (int i = 0; i < c.others; ++i)
             ToastHistory::Add({QStringLiteral("o%1").arg(i), QStringLiteral("messages"), 0, {}});
+        platform::BadgeUpdater::SetCount(-1);
         MakeApp().OnLaunched({});
+        // The first start sets the badge once the window has shown its first frame.
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return platform::BadgeUpdater::LastCount() != -1; }));
         EXPECT_EQ(platform::BadgeUpdater::LastCount(), c.others);
         EXPECT_EQ(ToastHistory::GetHistory().size(), c.others);
         app.reset();
