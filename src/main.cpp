@@ -1,4 +1,5 @@
 #include "core/app/App.h"
+#include "core/app/FirstFrameReport.h"
 #include "Program.h"
 #include "platform/Frame.h"
 #include "platform/SingleInstance.h"
@@ -8,9 +9,6 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
-#include <atomic>
-#include <chrono>
-#include <memory>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
@@ -18,23 +16,6 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
 
 namespace {
-// Start-up measurements (bench/startup): print the monotonic clock at the first frame and quit.
-// Taken on the render thread, as the frame is swapped.
-void ReportFirstFrame(QQuickWindow *window)
-{
-    if (!window)
-        return;
-    auto reported = std::make_shared<std::atomic_bool>(false);
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [reported] {
-        if (reported->exchange(true))
-            return;
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::printf("first-frame %lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
-        std::fflush(stdout);
-        QMetaObject::invokeMethod(qGuiApp, &QGuiApplication::quit, Qt::QueuedConnection);
-    }, Qt::DirectConnection);
-}
-
 QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)
 {
     // Without a window there is nothing to go on with. Queued: the event loop may not run yet.

@@ -1,12 +1,10 @@
 // The floor of the start-up comparison: a Material window with one label, the size of the app's.
+#include "core/app/FirstFrameReport.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <atomic>
-#include <chrono>
-#include <memory>
-#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -34,15 +32,6 @@ ApplicationWindow {
     auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)
         return 1;
-    // Taken on the render thread, as the frame is swapped (as the app does).
-    auto reported = std::make_shared<std::atomic_bool>(false);
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [reported] {
-        if (reported->exchange(true))
-            return;
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::printf("first-frame %lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
-        std::fflush(stdout);
-        QMetaObject::invokeMethod(qGuiApp, &QGuiApplication::quit, Qt::QueuedConnection);
-    }, Qt::DirectConnection);
+    ReportFirstFrame(window);
     return QGuiApplication::exec();
 }
