@@ -222,7 +222,7 @@ void App::EnsureWindow()
     }
     m_window->setTitle(QGuiApplication::applicationDisplayName());
     connect(m_window, &QQuickWindow::frameSwapped, this, [this] { m_frameShown = true; }, Qt::SingleShotConnection);
-    // The window declares the root frame: start-up step 7 finds it there.
+    // The window declares the root frame.
     ThemeAwareFrame *frame = RootFrame();
     if (!frame)
         throw std::runtime_error("the window has no root frame");
