@@ -1,12 +1,13 @@
 #include "core/app/App.h"
+#include "core/app/FirstFrameReport.h"
 #include "Program.h"
 #include "platform/Frame.h"
-#include "platform/SecretStore.h"
 #include "platform/SingleInstance.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 
@@ -15,19 +16,11 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
 
 namespace {
-// The tokens come from the keyring before the account state is read.
-QCoro::Task<> Start(App &app, platform::CommandLine line)
+QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)
 {
-    co_await platform::SecretStore::Instance().LoadAsync();
-    try {
-        if (line.IsLaunch)
-            app.OnLaunched(line.Launch);
-        else
-            co_await app.OnActivated(line.Activation);
-    } catch (const std::exception &e) {
-        App::Current_UnhandledException(QString::fromUtf8(e.what()));
-        QGuiApplication::exit(1);
-    }
+    // Without a window there is nothing to go on with. Queued: the event loop may not run yet.
+    if (!co_await app.Activate(args) && !(app.Window() && app.Window()->isVisible()))
+        QMetaObject::invokeMethod(qGuiApp, [] { QGuiApplication::exit(1); }, Qt::QueuedConnection);
 }
 } // namespace
 
@@ -45,12 +38,14 @@ int Program::Main(int argc, char **argv)
     QGuiApplication::setApplicationDisplayName(displayName);
 
     const platform::CommandLine line = platform::ParseCommandLine(arguments);
+    platform::IActivatedEventArgs activation = line.Activation;
+    if (line.IsLaunch) {
+        activation.Kind = platform::ActivationKind::Launch;
+        activation.Argument = line.Launch.Arguments;
+    }
     platform::SingleInstance instance;
     if (!instance.Register()) {
-        platform::IActivatedEventArgs forwarded = line.Activation;
-        if (line.IsLaunch)
-            forwarded.Kind = platform::ActivationKind::Launch;
-        if (platform::SingleInstance::Forward(forwarded))
+        if (platform::SingleInstance::Forward(activation))
             return 0;
         std::fprintf(stderr, "brindlecap: another instance owns the session name but did not answer; starting anyway\n");
     }
@@ -61,14 +56,14 @@ int Program::Main(int argc, char **argv)
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     App app(&engine);
+    // A start handed over by a later process: its errors are logged and the app goes on.
     QObject::connect(&instance, &platform::SingleInstance::Activated, &app,
-                     [&app](const platform::IActivatedEventArgs &args) {
-                         if (args.Kind == platform::ActivationKind::Launch)
-                             app.OnLaunched({args.Argument, false});
-                         else
-                             app.OnActivated(args);
-                     });
-    Start(app, line);
+                     [&app](const platform::IActivatedEventArgs &args) { app.Activate(args); });
+    // The keyring answers while the window is built; the tokens are applied when it has.
+    App::LoadTokensAsync();
+    FirstStart(app, activation);
+    if (arguments.contains(QStringLiteral("--report-first-frame")))
+        ReportFirstFrame(app.Window());
     return QGuiApplication::exec();
 }
 

@@ -67,6 +67,7 @@ void SecretStore::ResetForTests()
 {
     QMutexLocker lock(&m_mutex);
     m_cache.clear();
+    m_removedBeforeLoad.clear();
     m_backend = Backend::Unknown;
     m_loaded = false;
 }
@@ -140,10 +141,13 @@ QCoro::Task<> SecretStore::LoadAsync()
         }
         QFile::remove(FallbackFilePath());
     }
-    // Writes made before the load finished win over what was stored.
+    // Writes and removals made before the load finished win over what was stored.
     QMutexLocker lock(&m_mutex);
     for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
         loaded.insert(it.key(), it.value());
+    for (const QString &key : std::as_const(m_removedBeforeLoad))
+        loaded.remove(key);
+    m_removedBeforeLoad.clear();
     m_cache = loaded;
     m_loaded = true;
 }
@@ -174,10 +178,14 @@ bool SecretStore::Enqueue(Op op, const QString &key, const QString &value)
     {
         // One lock for cache and queue, so the store sees the writes in the cache's order.
         QMutexLocker lock(&m_mutex);
-        if (op == Op::Write)
+        if (op == Op::Write) {
             m_cache.insert(key, value);
-        else
+            m_removedBeforeLoad.remove(key);
+        } else {
             had = m_cache.remove(key) > 0;
+            if (!m_loaded)
+                m_removedBeforeLoad.insert(key);
+        }
         m_queue.append({op, key, value});
         start = !std::exchange(m_running, true);
     }

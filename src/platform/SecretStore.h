@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <optional>
@@ -61,6 +62,7 @@ private:
 
     mutable QMutex m_mutex; // guards the cache, the queue and m_running
     QHash<QString, QString> m_cache;
+    QSet<QString> m_removedBeforeLoad;
     std::atomic<Backend> m_backend = Backend::Unknown;
     std::atomic<bool> m_loaded = false;
     QList<Pending> m_queue;

@@ -2,6 +2,7 @@
 #include "core/app/App.h"
 
 #include "core/app/GetAppVersion.h"
+#include "core/app/IMainPage.h"
 #include "core/app/Navigation.h"
 #include "core/app/ServiceHosts.h"
 #include "core/app/ThemeAwareFrame.h"
@@ -11,9 +12,12 @@
 #include "platform/Delay.h"
 #include "platform/Notices.h"
 #include "platform/Notifications.h"
+#include "platform/SecretStore.h"
 #include "platform/SystemInfo.h"
 
+#include <QCoroSignal>
 #include <QGuiApplication>
+#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -36,6 +40,9 @@ const QString kPostListView = QStringLiteral("PostListView");
 const QString kMessagingView = QStringLiteral("MessagingView");
 // The walk back to the post list gives up after this many pages.
 constexpr int kMaxWalkBack = 20;
+const QString kUnparsableLink = QStringLiteral("The url provided could not be parsed.");
+
+bool g_tokensApplied = false;
 
 std::optional<QString> RoamingText(const QString &key)
 {
@@ -102,6 +109,37 @@ void App::LoadRoamingSettings()
     AccessToken = RoamingText(QStringLiteral("AccessToken"));
     RefreshToken = RoamingText(QStringLiteral("RefreshToken"));
     AccountName = RoamingText(QStringLiteral("AccountName"));
+}
+
+void App::ApplyStoredTokens()
+{
+    AccessToken = RoamingText(QStringLiteral("AccessToken"));
+    RefreshToken = RoamingText(QStringLiteral("RefreshToken"));
+    g_tokensApplied = true;
+    if (App *app = Current())
+        emit app->StoredTokensApplied();
+}
+
+QCoro::Task<> App::LoadTokensAsync()
+{
+    g_tokensApplied = false;
+    co_await platform::SecretStore::Instance().LoadAsync();
+    ApplyStoredTokens();
+}
+
+bool App::TokensApplied()
+{
+    return g_tokensApplied;
+}
+
+QCoro::Task<> App::WaitForTokensAsync()
+{
+    while (!g_tokensApplied) {
+        QPointer<App> app(Current());
+        if (!app)
+            co_return;
+        co_await qCoro(app.data(), &App::StoredTokensApplied);
+    }
 }
 
 void App::GetUsersSelectedAccentColor()
@@ -183,6 +221,20 @@ void App::EnsureWindow()
         throw std::runtime_error("the window could not be created: " + component.errorString().toStdString());
     }
     m_window->setTitle(QGuiApplication::applicationDisplayName());
+    connect(m_window, &QQuickWindow::frameSwapped, this, [this] { m_frameShown = true; }, Qt::SingleShotConnection);
+    // The window declares the root frame.
+    ThemeAwareFrame *frame = RootFrame();
+    if (!frame)
+        throw std::runtime_error("the window has no root frame");
+    connect(frame, &platform::Frame::NavigationFailed, this, &App::OnNavigationFailed);
+}
+
+IMainPage *App::MainPage() const
+{
+    ThemeAwareFrame *frame = RootFrame();
+    if (!frame || frame->CurrentPageType() != kMainPage)
+        return nullptr;
+    return qobject_cast<IMainPage *>(frame->Content());
 }
 
 void App::RunStartUpSteps()
@@ -203,22 +255,26 @@ void App::RunStartUpSteps()
     if (platform::DeviceFamily() == QLatin1String("Windows.Xbox"))
         DrawToEdgeOfScreenOnXbox();
     EnsureWindow();
-    if (!RootFrame()) {
-        auto *frame = new ThemeAwareFrame(ContentHost());
-        QQmlEngine::setContextForObject(frame, m_engine->rootContext());
-        frame->setObjectName(QStringLiteral("rootFrame"));
-        connect(frame, &platform::Frame::NavigationFailed, this, &App::OnNavigationFailed);
-        m_window->setProperty("rootFrame", QVariant::fromValue<QObject *>(frame));
-        // The frame fills the window.
-        QQuickItem *content = ContentHost();
-        auto fill = [frame, content] { frame->setSize(content->size()); };
-        connect(content, &QQuickItem::widthChanged, frame, fill);
-        connect(content, &QQuickItem::heightChanged, frame, fill);
-        fill();
-    }
 }
 
 void App::NotificationTail()
+{
+    // The tail's file work would hold up the first frame: a window still waiting for its first
+    // frame runs it just after.
+    if (m_window && m_window->isVisible() && !m_frameShown) {
+        if (!m_tailPending) {
+            m_tailPending = true;
+            connect(m_window, &QQuickWindow::frameSwapped, this, [this] {
+                m_tailPending = false;
+                RunNotificationTail();
+            }, Qt::SingleShotConnection);
+        }
+        return;
+    }
+    RunNotificationTail();
+}
+
+void App::RunNotificationTail()
 {
     try {
         platform::ToastHistory::RemoveGroup(QStringLiteral("toast"));
@@ -270,32 +326,114 @@ QString App::RewriteProtocolLink(const QString &link)
     return result;
 }
 
+namespace {
+// RFC 3986 dot-segment removal; a ".." at the top stays at the top.
+QString WithoutDotSegments(const QString &path)
+{
+    const QStringList segments = path.split(QLatin1Char('/'));
+    QStringList kept;
+    for (int i = 0; i < segments.size(); ++i) {
+        const QString &segment = segments.at(i);
+        const bool last = i == segments.size() - 1;
+        if (segment == QLatin1String(".") || segment == QLatin1String("..")) {
+            if (segment == QLatin1String("..") && kept.size() > 1)
+                kept.removeLast();
+            if (last)
+                kept.append(QString()); // "/a/b/.." names the folder "/a/"
+            continue;
+        }
+        kept.append(segment);
+    }
+    return kept.join(QLatin1Char('/'));
+}
+
+// Whether `host` is the host of the configured address `base`, or (subdomains) below its domain.
+bool IsHostOf(const QString &host, int port, const QString &base, bool subdomains)
+{
+    const QUrl configured(base);
+    QString domain = configured.host(QUrl::EncodeUnicode);
+    if (domain.isEmpty() || port != configured.port(443))
+        return false;
+    if (host == domain)
+        return true;
+    if (!subdomains || !QHostAddress(domain).isNull())
+        return false;
+    if (domain.startsWith(QLatin1String("www.")))
+        domain = domain.mid(4);
+    return host == domain || host.endsWith(QLatin1Char('.') + domain);
+}
+} // namespace
+
+std::optional<QString> App::ServiceLink(const QString &link)
+{
+    QUrl url(link, QUrl::StrictMode);
+    // A "@" anywhere in the authority is user info, even an empty one.
+    if (!url.isValid() || url.scheme() != QLatin1String("https")
+        || url.authority(QUrl::FullyEncoded).contains(QLatin1Char('@')))
+        return std::nullopt;
+    const QString host = url.host(QUrl::EncodeUnicode);
+    const int port = url.port(443);
+    if (host.isEmpty())
+        return std::nullopt;
+    const bool ours = IsHostOf(host, port, ServiceHosts::PublicWebHost(), true)
+        || IsHostOf(host, port, ServiceHosts::OAuthApiHost(), true)
+        || IsHostOf(host, port, ServiceHosts::ShortLinkHost(), false);
+    if (!ours)
+        return std::nullopt;
+    // QUrl has decoded "%2e" to "." already.
+    url.setPath(WithoutDotSegments(url.path(QUrl::FullyEncoded)), QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QCoro::Task<bool> App::Activate(platform::IActivatedEventArgs args)
+{
+    try {
+        if (args.Kind == platform::ActivationKind::Launch)
+            OnLaunched({args.Argument, false});
+        else
+            co_await OnActivated(args);
+        co_return true;
+    } catch (const std::exception &e) {
+        Current_UnhandledException(QString::fromUtf8(e.what()));
+    } catch (...) {
+        Current_UnhandledException(QStringLiteral("unknown error"));
+    }
+    co_return false;
+}
+
 QCoro::Task<> App::OnActivated(platform::IActivatedEventArgs args)
 {
     QPointer<App> self(this);
-    const bool cold = RootFrame() == nullptr;
+    // The window and its root frame are built together: no window, a cold activation.
+    const bool cold = m_window == nullptr;
     if (args.Kind == platform::ActivationKind::Protocol) {
-        QString link = RewriteProtocolLink(args.Uri.toString(QUrl::FullyEncoded));
-        const QUrl parsed(link, QUrl::StrictMode);
-        if (!parsed.isValid() || parsed.isRelative()) {
-            link.clear();
-            co_await ShowDialog(QStringLiteral("The url provided could not be parsed."));
-            if (!self)
-                co_return;
-        }
+        const std::optional<QString> accepted = ServiceLink(RewriteProtocolLink(args.Uri.toString(QUrl::FullyEncoded)));
+        // A link that is not the service's goes on as the empty link, which the main page ignores.
+        const QString link = accepted.value_or(QString());
         if (cold) {
             RunStartUpSteps();
             RootFrame()->Navigate(kMainPage, QStringLiteral("launchuri:") + link);
             ActivateWindow();
-        } else if (Navigation *nav = NavService()) {
-            for (int round = 0; round < kMaxWalkBack && nav->CurrentPageType() != kPostListView; ++round) {
-                nav->NavigateBack();
-                co_await platform::Delay(std::chrono::milliseconds(500));
-                if (!self || NavService() != nav)
-                    co_return;
+        }
+        if (!accepted) {
+            // Cold, the window is up first: the dialog lives in it, and no one could close it before.
+            co_await ShowDialog(kUnparsableLink);
+            if (!self)
+                co_return;
+        }
+        if (!cold) {
+            if (Navigation *nav = NavService()) {
+                for (int round = 0; round < kMaxWalkBack && nav->CurrentPageType() != kPostListView; ++round) {
+                    nav->NavigateBack();
+                    co_await platform::Delay(std::chrono::milliseconds(500));
+                    if (!self || NavService() != nav)
+                        co_return;
+                }
+                if (IMainPage *page = MainPage())
+                    page->ParseAndLoadNavigationUrl(link);
             }
-            if (QQuickItem *page = RootFrame()->Content(); page && RootFrame()->CurrentPageType() == kMainPage)
-                QMetaObject::invokeMethod(page, "ParseAndLoadNavigationUrl", Q_ARG(QString, link));
         }
     } else {
         if (cold) {
@@ -303,13 +441,8 @@ QCoro::Task<> App::OnActivated(platform::IActivatedEventArgs args)
             RootFrame()->Navigate(kMainPage, QStringLiteral("toast"));
             ActivateWindow();
         } else if (Navigation *nav = NavService(); nav && nav->CurrentPageType() != kMessagingView) {
-            if (QQuickItem *page = RootFrame()->Content()) {
-                // The main page's data context is the main view model.
-                auto *viewModel = page->property("DataContext").value<QObject *>();
-                auto *command = viewModel ? viewModel->property("GoToInboxCommand").value<QObject *>() : nullptr;
-                if (command)
-                    QMetaObject::invokeMethod(command, "Execute", Q_ARG(QVariant, QVariant()));
-            }
+            if (IMainPage *page = MainPage())
+                page->ExecuteGoToInbox();
         }
         if (!cold && m_window)
             m_window->requestActivate();

@@ -10,6 +10,7 @@
 class Navigation;
 class ThemeChanger;
 class ThemeAwareFrame;
+class IMainPage;
 class QQuickWindow;
 class QQuickItem;
 class QQmlEngine;
@@ -28,12 +29,12 @@ public:
     static inline std::optional<QString> AccountName;
     // Scheme and host of the service base, no trailing slash.
     static inline QString BaseUrl;
-    static inline ThemeChanger *MyThemeChanger = nullptr;
     // How a comment tree is shown; mirrors the setting of that name.
     static inline QString CommentViewingMode = QStringLiteral("Tap to view");
 
+    // Forwards to the two singletons, Navigation::Instance and ThemeChanger::Instance.
     static Navigation *NavService();
-    static void SetNavService(Navigation *navigation);
+    static ThemeChanger *MyThemeChanger();
     static bool GetShowUpdateNotes();
     static void SetShowUpdateNotes(bool value);
     static bool GetAllowJavaScript();
@@ -58,6 +59,19 @@ public:
 
     void OnLaunched(const platform::LaunchActivatedEventArgs &args);
     QCoro::Task<> OnActivated(platform::IActivatedEventArgs args);
+    // The entry of every start, the first and each one a later process hands over: a Launch
+    // kind carries the launch's argument text. An error goes to the last-chance handler and the
+    // app goes on; the result says whether the activation completed.
+    QCoro::Task<bool> Activate(platform::IActivatedEventArgs args);
+
+    // Reads the tokens from the secret store and applies them. The first start runs this beside
+    // building the window: the keyring can take a while to answer, and nothing before the view
+    // model needs the tokens.
+    static QCoro::Task<> LoadTokensAsync();
+    static void ApplyStoredTokens();
+    static bool TokensApplied();
+    // Completes once the stored tokens are applied (at once when they are).
+    static QCoro::Task<> WaitForTokensAsync();
     void OnSuspending();
     void OnNavigationFailed(const QString &pageTypeName);
 
@@ -76,20 +90,29 @@ public:
 signals:
     void ShowUpdateNotesChanged();
     void AllowJavaScriptChanged();
+    void StoredTokensApplied();
 
 public:
     // Strips a leading "brindlecap:" or "reddit:" and completes "//host/..." with "https:".
     static QString RewriteProtocolLink(const QString &link);
+    // A rewritten activation link when it is an https link to the service's web hosts (with their
+    // subdomains) or its short-link host, with no user info: given back with "." and ".."
+    // resolved. Anything else is none.
+    static std::optional<QString> ServiceLink(const QString &link);
 
 private:
     void RunStartUpSteps();
     void ActivateWindow();
     QQuickItem *ContentHost() const;
+    IMainPage *MainPage() const;
     void NotificationTail();
+    void RunNotificationTail();
     void EnsureWindow();
     QCoro::Task<> ShowPendingNotices();
 
     QQmlEngine *m_engine = nullptr;
     QQuickWindow *m_window = nullptr;
     bool m_noticesHooked = false;
+    bool m_frameShown = false;
+    bool m_tailPending = false;
 };

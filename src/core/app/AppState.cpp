@@ -1,6 +1,8 @@
 // The process-wide state of App and its two dialogs.
 #include "core/app/App.h"
 
+#include "core/app/Navigation.h"
+#include "core/app/ThemeAwareFrame.h"
 #include "platform/DialogHost.h"
 
 #include <QCoreApplication>
@@ -8,7 +10,6 @@
 #include <QPointer>
 
 namespace {
-Navigation *g_navService = nullptr;
 bool g_showUpdateNotes = false;
 bool g_allowJavaScript = false;
 App *g_current = nullptr;
@@ -28,12 +29,12 @@ const QString kTitle = QStringLiteral("Attention!");
 
 Navigation *App::NavService()
 {
-    return g_navService;
+    return Navigation::Instance();
 }
 
-void App::SetNavService(Navigation *navigation)
+ThemeChanger *App::MyThemeChanger()
 {
-    g_navService = navigation;
+    return ThemeChanger::Instance;
 }
 
 bool App::GetShowUpdateNotes()

@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import Brindlecap.Platform
 import Brindlecap.Core
 
-// The app's one window. Its content is the root ThemeAwareFrame that App creates.
+// The app's one window. Its content is the root ThemeAwareFrame, in which App shows the main page.
 ApplicationWindow {
     id: window
     objectName: "appWindow"
@@ -14,19 +14,44 @@ ApplicationWindow {
     minimumHeight: 480
     visible: false
 
-    property ThemeAwareFrame rootFrame: null
     // The frame's requested theme wins once a switch happened; before that the process theme.
-    readonly property int effectiveTheme: rootFrame && rootFrame.RequestedTheme !== ElementTheme.Default
-                                          ? rootFrame.RequestedTheme : AppResources.RequestedTheme
+    readonly property int effectiveTheme: frame.RequestedTheme !== ElementTheme.Default
+                                          ? frame.RequestedTheme : AppResources.RequestedTheme
 
     Material.theme: effectiveTheme === ElementTheme.Dark ? Material.Dark : Material.Light
     Material.accent: AppResources.SystemAccentColor
     color: Material.backgroundColor
 
-    DialogLayer {
-        overlay: window.Overlay.overlay
+    ThemeAwareFrame {
+        id: frame
+        objectName: "rootFrame"
+        anchors.fill: parent
     }
-    FilePickerLayer {
-        window: window
+
+    // The dialog and file-picker layers load when first needed, by address: naming their types
+    // here would load the types of their controls before the first frame.
+    Loader {
+        id: dialogLayer
+        function load() {
+            if (status === Loader.Null)
+                setSource("qrc:/Brindlecap/Platform/DialogLayer.qml", { overlay: window.Overlay.overlay })
+        }
+        Component.onCompleted: if (DialogHost.openDialogs.rowCount() > 0) load()
+        Connections {
+            target: DialogHost.openDialogs
+            function onRowsInserted() { dialogLayer.load() }
+        }
+    }
+    Loader {
+        id: filePickerLayer
+        function load() {
+            if (status === Loader.Null)
+                setSource("qrc:/Brindlecap/Platform/FilePickerLayer.qml", { window: window })
+        }
+        Component.onCompleted: if (FilePicker.openPickers.rowCount() > 0) load()
+        Connections {
+            target: FilePicker.openPickers
+            function onRowsInserted() { filePickerLayer.load() }
+        }
     }
 }

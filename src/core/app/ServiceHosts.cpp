@@ -79,6 +79,11 @@ QString ServiceHosts::ImageHost()
     return Host(ImageHostKey, QStringLiteral("https://api.imgur.com"));
 }
 
+QString ServiceHosts::ShortLinkHost()
+{
+    return Host(ShortLinkHostKey, QStringLiteral("https://redd.it"));
+}
+
 QString ServiceHosts::OAuthClientId()
 {
     return ClientId(OAuthClientIdKey, QStringLiteral("Qw7xKp2LzT4mYe"));

@@ -12,6 +12,7 @@ public:
     static inline const QString PublicWebHostKey = QStringLiteral("PublicWebHost");
     static inline const QString OAuthApiHostKey = QStringLiteral("OAuthApiHost");
     static inline const QString ImageHostKey = QStringLiteral("ImageHost");
+    static inline const QString ShortLinkHostKey = QStringLiteral("ShortLinkHost");
     static inline const QString OAuthClientIdKey = QStringLiteral("OAuthClientId");
     static inline const QString ImageHostClientIdKey = QStringLiteral("ImageHostClientId");
     // Milliseconds without any byte moving after which a request is given up.
@@ -22,6 +23,8 @@ public:
     static QString PublicWebHost();
     static QString OAuthApiHost();
     static QString ImageHost();
+    // The service's short-link domain (links to posts).
+    static QString ShortLinkHost();
     static QString OAuthClientId();
     static QString ImageHostClientId();
     static std::chrono::milliseconds TransferTimeout();

@@ -274,11 +274,11 @@ void AppSettings::SetSelectedTheme(const QString &value)
     localSettings.Insert(QStringLiteral("AppTheme"), NonNull(value));
     const bool dark = value == kDark;
     // Before the main page has loaded there is no changer: App applies the stored theme at start.
-    if (App::MyThemeChanger) {
+    if (ThemeChanger *changer = App::MyThemeChanger()) {
         if (dark)
-            App::MyThemeChanger->DarkTheme();
+            changer->DarkTheme();
         else
-            App::MyThemeChanger->LightTheme();
+            changer->LightTheme();
     }
     RecolourTitleBar(dark);
     OnPropertyChanged(QStringLiteral("SelectedTheme"));

@@ -1,6 +1,7 @@
 #include "core/app/App.h"
 #include "platform/Delay.h"
 #include "core/app/GetAppVersion.h"
+#include "core/app/IMainPage.h"
 #include "core/app/Navigation.h"
 #include "TestSupport.h"
 #include "core/app/ThemeAwareFrame.h"
@@ -10,8 +11,12 @@
 #include "platform/DialogHost.h"
 #include "platform/Notices.h"
 #include "platform/Notifications.h"
+#include "platform/SecretStore.h"
+#include "platform/SingleInstance.h"
 #include "platform/SystemInfo.h"
+#include "core/app/ServiceHosts.h"
 
+#include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -39,6 +44,7 @@ protected:
     void SetUp() override
     {
         testsupport::ResetAppState();
+        platform::Notices::Instance().TakePending(); // what earlier tests left for the next window
         platform::OverridePackageVersion({1, 2, 0, 0});
         App::AccessToken.reset();
         App::RefreshToken.reset();
@@ -50,9 +56,9 @@ protected:
     }
     void TearDown() override
     {
+        QObject::disconnect(dialogsRecorded);
         testsupport::CloseOpenDialogs();
         navigation.reset();
-        App::SetNavService(nullptr);
         app.reset();
         engine.reset();
     }
@@ -62,6 +68,18 @@ protected:
         return *app;
     }
     QQuickItem *MainPage() { return app->RootFrame() ? app->RootFrame()->Content() : nullptr; }
+    // Answers every dialog at once and records "title|content" of each.
+    QStringList *RecordDialogs()
+    {
+        auto &host = platform::DialogHost::Instance();
+        dialogsRecorded = QObject::connect(&host, &platform::DialogHost::Shown,
+                                           [this, &host](int id, const QString &title, const QString &content, const QStringList &) {
+                                               dialogs << title + QLatin1Char('|') + content;
+                                               dialogsWithoutWindow += !(app && app->Window() && app->Window()->isVisible());
+                                               host.Dismiss(id);
+                                           });
+        return &dialogs;
+    }
     TestMainPage *Page() { return qobject_cast<TestMainPage *>(MainPage()); }
     // The main page's inner frame showing `pages`, last one current, with the navigation service over it.
     void ShowInnerPages(const QStringList &pages)
@@ -71,12 +89,53 @@ protected:
         for (const QString &page : pages)
             ASSERT_TRUE(inner->Navigate(page));
         navigation = std::make_unique<Navigation>(inner);
-        App::SetNavService(navigation.get());
+        ASSERT_EQ(App::NavService(), navigation.get());
     }
 
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<App> app;
     std::unique_ptr<Navigation> navigation;
+    QMetaObject::Connection dialogsRecorded;
+    QStringList dialogs;
+    int dialogsWithoutWindow = 0;
+};
+
+platform::IActivatedEventArgs FromCommandLine(const char *link)
+{
+    return platform::ParseCommandLine({QStringLiteral("brindlecap"), QString::fromUtf8(link)}).Activation;
+}
+
+const QString kUnparsable = QStringLiteral("Attention!|The url provided could not be parsed.");
+
+// Activation links after the rewrite: only https links to the service's hosts go on.
+const struct {
+    const char *link;
+    const char *accepted; // nullptr: refused
+} kActivationLinks[] = {
+    {"brindlecap://www.reddit.com/r/pics/", "https://www.reddit.com/r/pics/"},
+    {"reddit://reddit.com/r/pics", "https://reddit.com/r/pics"},
+    {"brindlecap://old.reddit.com/r/linux/comments/x1/t/?sort=new#c2", "https://old.reddit.com/r/linux/comments/x1/t/?sort=new#c2"},
+    {"brindlecap:https://www.reddit.com/r/x", "https://www.reddit.com/r/x"},
+    {"brindlecap://redd.it/x1", "https://redd.it/x1"},
+    {"BRINDLECAP://WWW.Reddit.COM/r/x", "https://www.reddit.com/r/x"},
+    {"brindlecap://www.reddit.com/r/pics/./new/../", "https://www.reddit.com/r/pics/"},
+    {"brindlecap://www.reddit.com/r/%2e%2e/%2E%2E/../user/x", "https://www.reddit.com/user/x"},
+    {"brindlecap:javascript:alert(1)", nullptr},
+    {"brindlecap:file:///etc/passwd", nullptr},
+    {"brindlecap:data:text/html,<b>x</b>", nullptr},
+    {"brindlecap:ftp://www.reddit.com/r/x", nullptr},
+    {"brindlecap:http://www.reddit.com/r/x", nullptr},
+    {"brindlecap://evil.example/r/pics", nullptr},
+    {"brindlecap://www.reddit.com.evil.example/r/pics", nullptr},
+    {"brindlecap://notreddit.com/r/pics", nullptr},
+    {"brindlecap://www.reddit.com:8443/r/pics", nullptr},
+    {"brindlecap://user:pw@www.reddit.com/r/pics", nullptr},
+    {"brindlecap://@www.reddit.com/r/pics", nullptr},
+    {"brindlecap://www.reddit.com%2f@evil.example/r/pics", nullptr},
+    {"brindlecap:reddit://www.reddit.com/r/pics", nullptr},
+    {"brindlecap://https://evil.example/r/pics", nullptr},
+    {"brindlecap:///r/pics", nullptr},
+    {"brindlecap:r/pics", nullptr},
 };
 } // namespace
 
@@ -172,6 +231,63 @@ TEST(AppLinks, ProtocolRewrite)
         EXPECT_EQ(App::RewriteProtocolLink(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
 }
 
+TEST_F(AppTest, ActivationLinksColdOnlyForTheService)
+{
+    RecordDialogs();
+    for (const auto &c : kActivationLinks) {
+        SCOPED_TRACE(c.link);
+        dialogs.clear();
+        App &a = MakeApp();
+        EXPECT_TRUE(testsupport::Run(a.Activate(FromCommandLine(c.link))));
+        ASSERT_NE(Page(), nullptr);
+        EXPECT_EQ(Page()->property("navigationParameter").toString(),
+                  QStringLiteral("launchuri:") + QString::fromUtf8(c.accepted ? c.accepted : ""));
+        EXPECT_EQ(dialogs, c.accepted ? QStringList() : QStringList{kUnparsable});
+        EXPECT_TRUE(a.Window()->isVisible());
+        app.reset();
+    }
+    // The dialog is shown in the window, so the window is up before it.
+    EXPECT_EQ(dialogsWithoutWindow, 0);
+}
+
+TEST_F(AppTest, ActivationLinksWarmOnlyForTheService)
+{
+    App &a = MakeApp();
+    a.OnLaunched({});
+    ShowInnerPages({QStringLiteral("PostListView")});
+    RecordDialogs();
+    for (const auto &c : kActivationLinks) {
+        SCOPED_TRACE(c.link);
+        dialogs.clear();
+        Page()->loadedLinks.clear();
+        EXPECT_TRUE(testsupport::Run(a.Activate(FromCommandLine(c.link))));
+        EXPECT_EQ(Page()->loadedLinks, QStringList{QString::fromUtf8(c.accepted ? c.accepted : "")});
+        EXPECT_EQ(dialogs, c.accepted ? QStringList() : QStringList{kUnparsable});
+    }
+}
+
+TEST_F(AppTest, ActivationLinksFollowTheHostSettings)
+{
+    auto &local = ApplicationData::LocalSettings();
+    local.Insert(ServiceHosts::PublicWebHostKey, QStringLiteral("https://www.example.test:8443"));
+    local.Insert(ServiceHosts::OAuthApiHostKey, QStringLiteral("https://api.example.test:8443"));
+    local.Insert(ServiceHosts::ShortLinkHostKey, QStringLiteral("https://ex.test"));
+    const struct {
+        const char *link;
+        bool accepted;
+    } cases[] = {
+        {"https://www.example.test:8443/r/x", true},
+        {"https://m.example.test:8443/r/x", true},
+        {"https://example.test:8443/r/x", true},
+        {"https://ex.test/abc", true},
+        {"https://www.example.test/r/x", false}, // another port
+        {"https://sub.ex.test/abc", false},      // the short-link host only
+        {"https://www.reddit.com/r/x", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(App::ServiceLink(QString::fromLatin1(c.link)).has_value(), c.accepted) << c.link;
+}
+
 TEST_F(AppTest, LaunchNavigatesOnceAndPrelaunchWaits)
 {
     App &a = MakeApp();
@@ -262,6 +378,76 @@ TEST_F(AppTest, WarmToastOpensTheInboxUnlessShown)
     EXPECT_EQ(inboxRuns(), 1);
 }
 
+TEST_F(AppTest, FailedActivationsAreLoggedAndTheAppGoesOn)
+{
+    App &a = MakeApp();
+    a.OnLaunched({QStringLiteral("arg"), true}); // a frame without a page
+    platform::IActivatedEventArgs launch;
+    launch.Kind = platform::ActivationKind::Launch;
+    launch.Argument = QStringLiteral("fail");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(testsupport::Run(a.Activate(launch)));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("unhandled error: the page failed"), std::string::npos);
+
+    launch.Argument = QStringLiteral("arg");
+    app.reset();
+    MakeApp();
+    EXPECT_TRUE(testsupport::Run(app->Activate(launch)));
+    ShowInnerPages({QStringLiteral("PostListView")});
+    Page()->failInbox = true;
+    platform::IActivatedEventArgs toast;
+    toast.Kind = platform::ActivationKind::ToastNotification;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(testsupport::Run(app->Activate(toast)));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("unhandled error: the inbox failed"), std::string::npos);
+    Page()->failInbox = false;
+    EXPECT_TRUE(testsupport::Run(app->Activate(toast)));
+    EXPECT_EQ(Page()->viewModel.inboxRuns, 1);
+}
+
+TEST_F(AppTest, TheWindowDoesNotWaitForTheTokens)
+{
+    auto &store = platform::SecretStore::Instance();
+    auto &roaming = ApplicationData::RoamingSettings();
+    const struct {
+        const char *name;
+        platform::PackageVersion version;
+        bool tokensKept;
+    } cases[] = {{"first run", {1, 2, 0, 0}, true}, {"first run of 1.1.6.0", {1, 1, 6, 0}, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ResetAppState();
+        platform::OverridePackageVersion(c.version);
+        testsupport::Run(store.LoadAsync());
+        roaming.Insert(QStringLiteral("AccessToken"), QStringLiteral("a"));
+        roaming.Insert(QStringLiteral("RefreshToken"), QStringLiteral("r"));
+        roaming.Insert(QStringLiteral("AccountName"), QStringLiteral("someone"));
+        testsupport::Run(store.FlushAsync());
+        store.ResetForTests(); // a new process: nothing read yet
+
+        auto tokens = App::LoadTokensAsync();
+        App &a = MakeApp();
+        a.OnLaunched({});
+        EXPECT_TRUE(a.Window()->isVisible());
+        EXPECT_FALSE(App::TokensApplied());
+        EXPECT_FALSE(App::AccessToken.has_value());
+        EXPECT_EQ(App::AccountName.has_value(), c.tokensKept);
+        testsupport::Run(App::WaitForTokensAsync());
+        EXPECT_TRUE(App::TokensApplied());
+        EXPECT_EQ(App::AccessToken.value_or(QString()), c.tokensKept ? QStringLiteral("a") : QString());
+        EXPECT_EQ(App::RefreshToken.value_or(QString()), c.tokensKept ? QStringLiteral("r") : QString());
+        testsupport::Run(std::move(tokens));
+
+        // What the next start reads.
+        testsupport::Run(store.FlushAsync());
+        store.ResetForTests();
+        testsupport::Run(store.LoadAsync());
+        EXPECT_EQ(roaming.HasKey(QStringLiteral("AccessToken")), c.tokensKept);
+        EXPECT_EQ(roaming.HasKey(QStringLiteral("RefreshToken")), c.tokensKept);
+        app.reset();
+    }
+}
+
 TEST_F(AppTest, NotificationTailSetsTheBadgeToWhatIsLeft)
 {
     using platform::ToastHistory;
@@ -276,7 +462,10 @@ TEST_F(AppTest, NotificationTailSetsTheBadgeToWhatIsLeft)
             ToastHistory::Add({QStringLiteral("t%1").arg(i), QStringLiteral("toast"), 0, {}});
         for (int i = 0; i < c.others; ++i)
             ToastHistory::Add({QStringLiteral("o%1").arg(i), QStringLiteral("messages"), 0, {}});
+        platform::BadgeUpdater::SetCount(-1);
         MakeApp().OnLaunched({});
+        // The first start sets the badge once the window has shown its first frame.
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return platform::BadgeUpdater::LastCount() != -1; }));
         EXPECT_EQ(platform::BadgeUpdater::LastCount(), c.others);
         EXPECT_EQ(ToastHistory::GetHistory().size(), c.others);
         app.reset();

@@ -1,9 +1,11 @@
 #pragma once
+#include "core/app/IMainPage.h"
 #include "core/bindable/DelegateCommand.h"
 #include "platform/Frame.h"
 
 #include <QObject>
 #include <QStringList>
+#include <stdexcept>
 #include <QtQml/qqmlregistration.h>
 
 // The main page's side of start-up: the link hand-over and the view model's inbox command.
@@ -18,14 +20,27 @@ public:
     DelegateCommand command{[this](const QVariant &) { ++inboxRuns; }};
 };
 
-class TestMainPage : public platform::Page
+class TestMainPage : public platform::Page, public IMainPage
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(IMainPage)
     Q_PROPERTY(QObject *DataContext READ DataContext CONSTANT)
 public:
     QObject *DataContext() { return &viewModel; }
-    Q_INVOKABLE void ParseAndLoadNavigationUrl(const QString &link) { loadedLinks << link; }
+    void ParseAndLoadNavigationUrl(const QString &link) override { loadedLinks << link; }
+    void ExecuteGoToInbox() override
+    {
+        if (failInbox)
+            throw std::runtime_error("the inbox failed");
+        viewModel.command.Execute();
+    }
+    void OnNavigatedTo(const QVariant &parameter) override
+    {
+        if (parameter.toString() == QLatin1String("fail"))
+            throw std::runtime_error("the page failed");
+    }
+    bool failInbox = false;
     QStringList loadedLinks;
     TestViewModel viewModel;
 };

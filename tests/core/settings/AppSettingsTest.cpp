@@ -27,14 +27,7 @@ protected:
         SchedulerFixture::SetUp();
         App::CommentViewingMode = QStringLiteral("Tap to view");
         App::SetAllowJavaScript(false);
-        App::MyThemeChanger = nullptr;
     }
-    void TearDown() override
-    {
-        App::MyThemeChanger = nullptr;
-        SchedulerFixture::TearDown();
-    }
-
     std::unique_ptr<AppSettings> Load()
     {
         auto settings = std::make_unique<AppSettings>();
@@ -145,7 +138,7 @@ TEST_F(AppSettingsTest, StoredValuesAreRestored)
 
     ThemeAwareFrame frame;
     ThemeChanger changer(&frame);
-    App::MyThemeChanger = &changer;
+    ASSERT_EQ(App::MyThemeChanger(), &changer);
     auto settings = std::make_unique<AppSettings>();
     // Nothing to wait for on a desktop without registration: loading ends inside the constructor.
     EXPECT_TRUE(settings->IsLoaded());
@@ -303,7 +296,7 @@ TEST_F(AppSettingsTest, MirroredSettingsReachAppBeforeTheNotification)
 {
     ThemeAwareFrame frame;
     ThemeChanger changer(&frame);
-    App::MyThemeChanger = &changer;
+    ASSERT_EQ(App::MyThemeChanger(), &changer);
     auto settings = Load();
     EXPECT_EQ(frame.AppTheme(), ElementTheme::Dark);
 
