@@ -1,6 +1,5 @@
 #include "core/models/ServiceRecords.h"
 
-#include "core/models/VoteRule.h"
 
 using jsonmap::Element;
 using jsonmap::Field;
@@ -399,25 +398,6 @@ void modelComments::Data2::setNew(std::optional<bool> value)
     OnPropertyChanged(QStringLiteral("New"));
 }
 
-void modelComments::Data2::setUpvoted(std::optional<bool> value)
-{
-    if (m_upvoted == value)
-        return;
-    m_upvoted = value;
-    setPreviousVote(VoteRule::Apply(true, value, m_downvoted, [this] { setDownvoted(false); }));
-    OnPropertyChanged(QStringLiteral("upvoted"));
-}
-
-void modelComments::Data2::setDownvoted(std::optional<bool> value)
-{
-    if (m_downvoted == value)
-        return;
-    m_downvoted = value;
-    setPreviousVote(VoteRule::Apply(false, value, m_upvoted, [this] { setUpvoted(false); }));
-    OnPropertyChanged(QStringLiteral("downvoted"));
-}
-
-
 const jsonmap::RecordMap<Messages::Data2> &Messages::Data2::JsonMap()
 {
     static const jsonmap::RecordMap<Messages::Data2> map{
@@ -593,65 +573,11 @@ const jsonmap::RecordMap<MultiRedditsModel::RootObject> &MultiRedditsModel::Root
     return map;
 }
 
-const jsonmap::RecordMap<ProfileModel::MwebXpromoInterstitialFpV2> &ProfileModel::MwebXpromoInterstitialFpV2::JsonMap()
+const jsonmap::RecordMap<ProfileModel::Experiment> &ProfileModel::Experiment::JsonMap()
 {
-    static const jsonmap::RecordMap<ProfileModel::MwebXpromoInterstitialFpV2> map{
-        jsonmap::Field<&ProfileModel::MwebXpromoInterstitialFpV2::variant>("variant"),
-        jsonmap::Field<&ProfileModel::MwebXpromoInterstitialFpV2::experiment_id>("experiment_id"),
-    };
-    return map;
-}
-
-const jsonmap::RecordMap<ProfileModel::MwebXpromoInterstitialListingAndroid> &ProfileModel::MwebXpromoInterstitialListingAndroid::JsonMap()
-{
-    static const jsonmap::RecordMap<ProfileModel::MwebXpromoInterstitialListingAndroid> map{
-        jsonmap::Field<&ProfileModel::MwebXpromoInterstitialListingAndroid::variant>("variant"),
-        jsonmap::Field<&ProfileModel::MwebXpromoInterstitialListingAndroid::experiment_id>("experiment_id"),
-    };
-    return map;
-}
-
-const jsonmap::RecordMap<ProfileModel::ShowRulesOnSubmitPage> &ProfileModel::ShowRulesOnSubmitPage::JsonMap()
-{
-    static const jsonmap::RecordMap<ProfileModel::ShowRulesOnSubmitPage> map{
-        jsonmap::Field<&ProfileModel::ShowRulesOnSubmitPage::variant>("variant"),
-        jsonmap::Field<&ProfileModel::ShowRulesOnSubmitPage::experiment_id>("experiment_id"),
-    };
-    return map;
-}
-
-const jsonmap::RecordMap<ProfileModel::MwebXpromoInterstitialListingIos> &ProfileModel::MwebXpromoInterstitialListingIos::JsonMap()
-{
-    static const jsonmap::RecordMap<ProfileModel::MwebXpromoInterstitialListingIos> map{
-        jsonmap::Field<&ProfileModel::MwebXpromoInterstitialListingIos::variant>("variant"),
-        jsonmap::Field<&ProfileModel::MwebXpromoInterstitialListingIos::experiment_id>("experiment_id"),
-    };
-    return map;
-}
-
-const jsonmap::RecordMap<ProfileModel::MwebXpromoInterstitialFpIos> &ProfileModel::MwebXpromoInterstitialFpIos::JsonMap()
-{
-    static const jsonmap::RecordMap<ProfileModel::MwebXpromoInterstitialFpIos> map{
-        jsonmap::Field<&ProfileModel::MwebXpromoInterstitialFpIos::variant>("variant"),
-        jsonmap::Field<&ProfileModel::MwebXpromoInterstitialFpIos::experiment_id>("experiment_id"),
-    };
-    return map;
-}
-
-const jsonmap::RecordMap<ProfileModel::MwebXpromoInterstitialListingV2> &ProfileModel::MwebXpromoInterstitialListingV2::JsonMap()
-{
-    static const jsonmap::RecordMap<ProfileModel::MwebXpromoInterstitialListingV2> map{
-        jsonmap::Field<&ProfileModel::MwebXpromoInterstitialListingV2::variant>("variant"),
-        jsonmap::Field<&ProfileModel::MwebXpromoInterstitialListingV2::experiment_id>("experiment_id"),
-    };
-    return map;
-}
-
-const jsonmap::RecordMap<ProfileModel::MwebXpromoInterstitialFpAndroid> &ProfileModel::MwebXpromoInterstitialFpAndroid::JsonMap()
-{
-    static const jsonmap::RecordMap<ProfileModel::MwebXpromoInterstitialFpAndroid> map{
-        jsonmap::Field<&ProfileModel::MwebXpromoInterstitialFpAndroid::variant>("variant"),
-        jsonmap::Field<&ProfileModel::MwebXpromoInterstitialFpAndroid::experiment_id>("experiment_id"),
+    static const jsonmap::RecordMap<ProfileModel::Experiment> map{
+        jsonmap::Field<&ProfileModel::Experiment::variant>("variant"),
+        jsonmap::Field<&ProfileModel::Experiment::experiment_id>("experiment_id"),
     };
     return map;
 }

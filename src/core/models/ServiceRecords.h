@@ -5,6 +5,7 @@
 #include "core/models/JsonMapping.h"
 #include "core/models/ObservableCollection.h"
 #include "core/bindable/ViewModelBase.h"
+#include "core/models/Votable.h"
 
 #include <QHash>
 #include <QJsonValue>
@@ -269,82 +270,80 @@ struct CommentDepth
 
 // A comment (or the post entry of a comment page) plus the app's display state of it.
 
-class Data2 : public ViewModelBase
+class Data2 : public Votable
 {
     Q_OBJECT
-    Q_PROPERTY(QString domain READ domain WRITE setDomain)
-    Q_PROPERTY(QString context READ context WRITE setContext)
-    Q_PROPERTY(QString link_title READ link_title WRITE setLink_title)
-    Q_PROPERTY(QJsonValue banned_by READ banned_by WRITE setBanned_by)
-    Q_PROPERTY(QString subreddit READ subreddit WRITE setSubreddit)
-    Q_PROPERTY(QString selftext_html READ selftext_html WRITE setSelftext_html)
-    Q_PROPERTY(QString selftext READ selftext WRITE setSelftext)
-    Q_PROPERTY(QJsonValue suggested_sort READ suggested_sort WRITE setSuggested_sort)
-    Q_PROPERTY(QJsonValue secure_media READ secure_media WRITE setSecure_media)
-    Q_PROPERTY(QJsonValue link_flair_text READ link_flair_text WRITE setLink_flair_text)
-    Q_PROPERTY(QString id READ id WRITE setId)
-    Q_PROPERTY(QJsonValue from_kind READ from_kind WRITE setFrom_kind)
-    Q_PROPERTY(int gilded READ gilded WRITE setGilded)
-    Q_PROPERTY(bool isGilded READ isGilded WRITE setIsGilded)
-    Q_PROPERTY(bool archived READ archived WRITE setArchived)
-    Q_PROPERTY(bool clicked READ clicked WRITE setClicked)
-    Q_PROPERTY(QJsonValue report_reasons READ report_reasons WRITE setReport_reasons)
-    Q_PROPERTY(QString author READ author WRITE setAuthor)
-    Q_PROPERTY(QJsonValue media READ media WRITE setMedia)
-    Q_PROPERTY(QString name READ name WRITE setName)
-    Q_PROPERTY(QJsonValue approved_by READ approved_by WRITE setApproved_by)
-    Q_PROPERTY(bool over_18 READ over_18 WRITE setOver_18)
-    Q_PROPERTY(bool hidden READ hidden WRITE setHidden)
-    Q_PROPERTY(QString thumbnail READ thumbnail WRITE setThumbnail)
-    Q_PROPERTY(QString subreddit_id READ subreddit_id WRITE setSubreddit_id)
-    Q_PROPERTY(QVariant edited READ editedValue)
-    Q_PROPERTY(QJsonValue link_flair_css_class READ link_flair_css_class WRITE setLink_flair_css_class)
-    Q_PROPERTY(QString author_flair_css_class READ author_flair_css_class WRITE setAuthor_flair_css_class)
-    Q_PROPERTY(int downs READ downs WRITE setDowns)
-    Q_PROPERTY(bool saved READ saved WRITE setSaved)
-    Q_PROPERTY(QJsonValue removal_reason READ removal_reason WRITE setRemoval_reason)
-    Q_PROPERTY(bool stickied READ stickied WRITE setStickied)
-    Q_PROPERTY(QJsonValue from READ from WRITE setFrom)
-    Q_PROPERTY(bool is_self READ is_self WRITE setIs_self)
-    Q_PROPERTY(QJsonValue from_id READ from_id WRITE setFrom_id)
-    Q_PROPERTY(QString permalink READ permalink WRITE setPermalink)
-    Q_PROPERTY(bool locked READ locked WRITE setLocked)
-    Q_PROPERTY(bool hide_score READ hide_score WRITE setHide_score)
-    Q_PROPERTY(double created READ created WRITE setCreated)
-    Q_PROPERTY(QString url READ url WRITE setUrl)
-    Q_PROPERTY(QString author_flair_text READ author_flair_text WRITE setAuthor_flair_text)
-    Q_PROPERTY(bool quarantine READ quarantine WRITE setQuarantine)
-    Q_PROPERTY(QString title READ title WRITE setTitle)
-    Q_PROPERTY(double created_utc READ created_utc WRITE setCreated_utc)
-    Q_PROPERTY(int ups READ ups WRITE setUps)
-    Q_PROPERTY(double upvote_ratio READ upvote_ratio WRITE setUpvote_ratio)
-    Q_PROPERTY(int num_comments READ num_comments WRITE setNum_comments)
-    Q_PROPERTY(bool visited READ visited WRITE setVisited)
-    Q_PROPERTY(QJsonValue num_reports READ num_reports WRITE setNum_reports)
-    Q_PROPERTY(QString distinguished READ distinguished WRITE setDistinguished)
-    Q_PROPERTY(QString link_id READ link_id WRITE setLink_id)
-    Q_PROPERTY(QString parent_id READ parent_id WRITE setParent_id)
+    QML_NAMED_ELEMENT(Comment)
+    QML_UNCREATABLE("records are made by the app")
+    Q_PROPERTY(QString domain READ domain CONSTANT)
+    Q_PROPERTY(QString context READ context CONSTANT)
+    Q_PROPERTY(QString link_title READ link_title CONSTANT)
+    Q_PROPERTY(QJsonValue banned_by READ banned_by CONSTANT)
+    Q_PROPERTY(QString subreddit READ subreddit CONSTANT)
+    Q_PROPERTY(QString selftext_html READ selftext_html WRITE setSelftext_html NOTIFY selftext_htmlChanged)
+    Q_PROPERTY(QString selftext READ selftext WRITE setSelftext NOTIFY selftextChanged)
+    Q_PROPERTY(QJsonValue suggested_sort READ suggested_sort CONSTANT)
+    Q_PROPERTY(QJsonValue secure_media READ secure_media CONSTANT)
+    Q_PROPERTY(QJsonValue link_flair_text READ link_flair_text WRITE setLink_flair_text NOTIFY link_flair_textChanged)
+    Q_PROPERTY(QString id READ id CONSTANT)
+    Q_PROPERTY(QJsonValue from_kind READ from_kind CONSTANT)
+    Q_PROPERTY(int gilded READ gilded CONSTANT)
+    Q_PROPERTY(bool isGilded READ isGilded CONSTANT)
+    Q_PROPERTY(bool archived READ archived CONSTANT)
+    Q_PROPERTY(bool clicked READ clicked WRITE setClicked NOTIFY clickedChanged)
+    Q_PROPERTY(QJsonValue report_reasons READ report_reasons CONSTANT)
+    Q_PROPERTY(QString author READ author CONSTANT)
+    Q_PROPERTY(QJsonValue media READ media CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(QJsonValue approved_by READ approved_by CONSTANT)
+    Q_PROPERTY(bool over_18 READ over_18 CONSTANT)
+    Q_PROPERTY(bool hidden READ hidden WRITE setHidden NOTIFY hiddenChanged)
+    Q_PROPERTY(QString thumbnail READ thumbnail CONSTANT)
+    Q_PROPERTY(QString subreddit_id READ subreddit_id CONSTANT)
+    Q_PROPERTY(QVariant edited READ editedValue CONSTANT)
+    Q_PROPERTY(QJsonValue link_flair_css_class READ link_flair_css_class WRITE setLink_flair_css_class NOTIFY link_flair_css_classChanged)
+    Q_PROPERTY(QString author_flair_css_class READ author_flair_css_class WRITE setAuthor_flair_css_class NOTIFY author_flair_css_classChanged)
+    Q_PROPERTY(int downs READ downs WRITE setDowns NOTIFY downsChanged)
+    Q_PROPERTY(bool saved READ saved WRITE setSaved NOTIFY savedChanged)
+    Q_PROPERTY(QJsonValue removal_reason READ removal_reason CONSTANT)
+    Q_PROPERTY(bool stickied READ stickied CONSTANT)
+    Q_PROPERTY(QJsonValue from READ from CONSTANT)
+    Q_PROPERTY(bool is_self READ is_self CONSTANT)
+    Q_PROPERTY(QJsonValue from_id READ from_id CONSTANT)
+    Q_PROPERTY(QString permalink READ permalink CONSTANT)
+    Q_PROPERTY(bool locked READ locked WRITE setLocked NOTIFY lockedChanged)
+    Q_PROPERTY(bool hide_score READ hide_score CONSTANT)
+    Q_PROPERTY(double created READ created CONSTANT)
+    Q_PROPERTY(QString url READ url CONSTANT)
+    Q_PROPERTY(QString author_flair_text READ author_flair_text WRITE setAuthor_flair_text NOTIFY author_flair_textChanged)
+    Q_PROPERTY(bool quarantine READ quarantine CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(double created_utc READ created_utc CONSTANT)
+    Q_PROPERTY(int ups READ ups WRITE setUps NOTIFY upsChanged)
+    Q_PROPERTY(double upvote_ratio READ upvote_ratio CONSTANT)
+    Q_PROPERTY(int num_comments READ num_comments WRITE setNum_comments NOTIFY num_commentsChanged)
+    Q_PROPERTY(bool visited READ visited WRITE setVisited NOTIFY visitedChanged)
+    Q_PROPERTY(QJsonValue num_reports READ num_reports CONSTANT)
+    Q_PROPERTY(QString distinguished READ distinguished CONSTANT)
+    Q_PROPERTY(QString link_id READ link_id CONSTANT)
+    Q_PROPERTY(QString parent_id READ parent_id CONSTANT)
     Q_PROPERTY(QVariant controversiality READ controversialityValue NOTIFY controversialityChanged)
-    Q_PROPERTY(bool IsControversial READ IsControversial WRITE setIsControversial)
-    Q_PROPERTY(QString body_html READ body_html WRITE setBody_html)
-    Q_PROPERTY(QVariant score_hidden READ score_hiddenValue)
-    Q_PROPERTY(int commentDepth READ commentDepth WRITE setCommentDepth)
-    Q_PROPERTY(bool isOP READ isOP WRITE setIsOP)
-    Q_PROPERTY(bool isInContext READ isInContext WRITE setIsInContext)
-    Q_PROPERTY(bool IsNew READ IsNew WRITE setIsNew)
+    Q_PROPERTY(bool IsControversial READ IsControversial CONSTANT)
+    Q_PROPERTY(QString body_html READ body_html WRITE setBody_html NOTIFY body_htmlChanged)
+    Q_PROPERTY(QVariant score_hidden READ score_hiddenValue CONSTANT)
+    Q_PROPERTY(int commentDepth READ commentDepth CONSTANT)
+    Q_PROPERTY(bool isOP READ isOP CONSTANT)
+    Q_PROPERTY(bool isInContext READ isInContext CONSTANT)
+    Q_PROPERTY(bool IsNew READ IsNew WRITE setIsNew NOTIFY IsNewChanged)
     Q_PROPERTY(QVariant New READ NewValue NOTIFY NewChanged)
     Q_PROPERTY(QString MarkAsButtonText READ MarkAsButtonText WRITE setMarkAsButtonText NOTIFY MarkAsButtonTextChanged)
     Q_PROPERTY(QVariant likes READ likesValue NOTIFY likesChanged)
     Q_PROPERTY(int score READ score WRITE setScore NOTIFY scoreChanged)
-    Q_PROPERTY(int PreviousVote READ PreviousVote WRITE setPreviousVote NOTIFY PreviousVoteChanged)
-    Q_PROPERTY(int CurrentVote READ CurrentVote WRITE setCurrentVote NOTIFY CurrentVoteChanged)
-    Q_PROPERTY(QVariant upvoted READ upvotedValue NOTIFY upvotedChanged)
-    Q_PROPERTY(QVariant downvoted READ downvotedValue NOTIFY downvotedChanged)
     Q_PROPERTY(bool ShowChildren READ ShowChildren WRITE setShowChildren NOTIFY ShowChildrenChanged)
     Q_PROPERTY(bool isCommenter READ isCommenter WRITE setIsCommenter NOTIFY isCommenterChanged)
     Q_PROPERTY(QString body READ body WRITE setBody NOTIFY bodyChanged)
 public:
-    using ViewModelBase::ViewModelBase;
+    using Votable::Votable;
     static const jsonmap::RecordMap<Data2> &JsonMap();
     QString domain() const { return m_domain; }
     void setDomain(const QString &value) { m_domain = value; }
@@ -359,9 +358,9 @@ public:
     QString subreddit() const { return m_subreddit; }
     void setSubreddit(const QString &value) { m_subreddit = value; }
     QString selftext_html() const { return m_selftext_html; }
-    void setSelftext_html(const QString &value) { m_selftext_html = value; }
+    void setSelftext_html(const QString &value) { if (!SetIfChanged(m_selftext_html, value, "selftext_html")) m_selftext_html = value; }
     QString selftext() const { return m_selftext; }
-    void setSelftext(const QString &value) { m_selftext = value; }
+    void setSelftext(const QString &value) { if (!SetIfChanged(m_selftext, value, "selftext")) m_selftext = value; }
     QJsonValue suggested_sort() const { return m_suggested_sort; }
     void setSuggested_sort(const QJsonValue &value) { m_suggested_sort = value; }
     std::optional<QList<QJsonValue>> user_reports() const { return m_user_reports; }
@@ -369,7 +368,7 @@ public:
     QJsonValue secure_media() const { return m_secure_media; }
     void setSecure_media(const QJsonValue &value) { m_secure_media = value; }
     QJsonValue link_flair_text() const { return m_link_flair_text; }
-    void setLink_flair_text(const QJsonValue &value) { m_link_flair_text = value; }
+    void setLink_flair_text(const QJsonValue &value) { SetIfChanged(m_link_flair_text, value, "link_flair_text"); }
     QString id() const { return m_id; }
     void setId(const QString &value) { m_id = value; }
     QJsonValue from_kind() const { return m_from_kind; }
@@ -381,7 +380,7 @@ public:
     bool archived() const { return m_archived; }
     void setArchived(bool value) { m_archived = value; }
     bool clicked() const { return m_clicked; }
-    void setClicked(bool value) { m_clicked = value; }
+    void setClicked(bool value) { SetIfChanged(m_clicked, value, "clicked"); }
     QJsonValue report_reasons() const { return m_report_reasons; }
     void setReport_reasons(const QJsonValue &value) { m_report_reasons = value; }
     QString author() const { return m_author; }
@@ -395,7 +394,7 @@ public:
     bool over_18() const { return m_over_18; }
     void setOver_18(bool value) { m_over_18 = value; }
     bool hidden() const { return m_hidden; }
-    void setHidden(bool value) { m_hidden = value; }
+    void setHidden(bool value) { SetIfChanged(m_hidden, value, "hidden"); }
     QString thumbnail() const { return m_thumbnail; }
     void setThumbnail(const QString &value) { m_thumbnail = value; }
     QString subreddit_id() const { return m_subreddit_id; }
@@ -404,17 +403,17 @@ public:
     QVariant editedValue() const { return m_edited ? QVariant(*m_edited) : QVariant(); }
     void setEdited(std::optional<bool> value) { m_edited = value; }
     QJsonValue link_flair_css_class() const { return m_link_flair_css_class; }
-    void setLink_flair_css_class(const QJsonValue &value) { m_link_flair_css_class = value; }
+    void setLink_flair_css_class(const QJsonValue &value) { SetIfChanged(m_link_flair_css_class, value, "link_flair_css_class"); }
     QString author_flair_css_class() const { return m_author_flair_css_class; }
-    void setAuthor_flair_css_class(const QString &value) { m_author_flair_css_class = value; }
+    void setAuthor_flair_css_class(const QString &value) { if (!SetIfChanged(m_author_flair_css_class, value, "author_flair_css_class")) m_author_flair_css_class = value; }
     qint32 downs() const { return m_downs; }
-    void setDowns(qint32 value) { m_downs = value; }
+    void setDowns(qint32 value) { SetIfChanged(m_downs, value, "downs"); }
     std::optional<QList<QJsonValue>> mod_reports() const { return m_mod_reports; }
     void setMod_reports(const std::optional<QList<QJsonValue>> &value) { m_mod_reports = value; }
     std::shared_ptr<SecureMediaEmbed> secure_media_embed() const { return m_secure_media_embed; }
     void setSecure_media_embed(const std::shared_ptr<SecureMediaEmbed> &value) { m_secure_media_embed = value; }
     bool saved() const { return m_saved; }
-    void setSaved(bool value) { m_saved = value; }
+    void setSaved(bool value) { SetIfChanged(m_saved, value, "saved"); }
     QJsonValue removal_reason() const { return m_removal_reason; }
     void setRemoval_reason(const QJsonValue &value) { m_removal_reason = value; }
     bool stickied() const { return m_stickied; }
@@ -428,7 +427,7 @@ public:
     QString permalink() const { return m_permalink; }
     void setPermalink(const QString &value) { m_permalink = value; }
     bool locked() const { return m_locked; }
-    void setLocked(bool value) { m_locked = value; }
+    void setLocked(bool value) { SetIfChanged(m_locked, value, "locked"); }
     bool hide_score() const { return m_hide_score; }
     void setHide_score(bool value) { m_hide_score = value; }
     double created() const { return m_created; }
@@ -436,7 +435,7 @@ public:
     QString url() const { return m_url; }
     void setUrl(const QString &value) { m_url = value; }
     QString author_flair_text() const { return m_author_flair_text; }
-    void setAuthor_flair_text(const QString &value) { m_author_flair_text = value; }
+    void setAuthor_flair_text(const QString &value) { if (!SetIfChanged(m_author_flair_text, value, "author_flair_text")) m_author_flair_text = value; }
     bool quarantine() const { return m_quarantine; }
     void setQuarantine(bool value) { m_quarantine = value; }
     QString title() const { return m_title; }
@@ -444,13 +443,13 @@ public:
     double created_utc() const { return m_created_utc; }
     void setCreated_utc(double value) { m_created_utc = value; }
     qint32 ups() const { return m_ups; }
-    void setUps(qint32 value) { m_ups = value; }
+    void setUps(qint32 value) { SetIfChanged(m_ups, value, "ups"); }
     double upvote_ratio() const { return m_upvote_ratio; }
     void setUpvote_ratio(double value) { m_upvote_ratio = value; }
     qint32 num_comments() const { return m_num_comments; }
-    void setNum_comments(qint32 value) { m_num_comments = value; }
+    void setNum_comments(qint32 value) { SetIfChanged(m_num_comments, value, "num_comments"); }
     bool visited() const { return m_visited; }
-    void setVisited(bool value) { m_visited = value; }
+    void setVisited(bool value) { SetIfChanged(m_visited, value, "visited"); }
     QJsonValue num_reports() const { return m_num_reports; }
     void setNum_reports(const QJsonValue &value) { m_num_reports = value; }
     QString distinguished() const { return m_distinguished; }
@@ -467,7 +466,7 @@ public:
     bool IsControversial() const { return m_IsControversial; }
     void setIsControversial(bool value) { m_IsControversial = value; }
     QString body_html() const { return m_body_html; }
-    void setBody_html(const QString &value) { m_body_html = value; }
+    void setBody_html(const QString &value) { if (!SetIfChanged(m_body_html, value, "body_html")) m_body_html = value; }
     std::optional<bool> score_hidden() const { return m_score_hidden; }
     QVariant score_hiddenValue() const { return m_score_hidden ? QVariant(*m_score_hidden) : QVariant(); }
     void setScore_hidden(std::optional<bool> value) { m_score_hidden = value; }
@@ -478,7 +477,7 @@ public:
     bool isInContext() const { return m_isInContext; }
     void setIsInContext(bool value) { m_isInContext = value; }
     bool IsNew() const { return m_IsNew; }
-    void setIsNew(bool value) { m_IsNew = value; }
+    void setIsNew(bool value) { SetIfChanged(m_IsNew, value, "IsNew"); }
     std::optional<bool> New() const { return m_New; }
     QVariant NewValue() const { return m_New ? QVariant(*m_New) : QVariant(); }
     void setNew(std::optional<bool> value);
@@ -489,16 +488,6 @@ public:
     void setLikes(std::optional<bool> value) { SetAndNotify(m_likes, value, "likes"); }
     qint32 score() const { return m_score; }
     void setScore(qint32 value) { SetIfChanged(m_score, value, "score"); }
-    qint32 PreviousVote() const { return m_PreviousVote; }
-    void setPreviousVote(qint32 value) { SetIfChanged(m_PreviousVote, value, "PreviousVote"); }
-    qint32 CurrentVote() const { return m_CurrentVote; }
-    void setCurrentVote(qint32 value) { SetIfChanged(m_CurrentVote, value, "CurrentVote"); }
-    std::optional<bool> upvoted() const { return m_upvoted; }
-    QVariant upvotedValue() const { return m_upvoted ? QVariant(*m_upvoted) : QVariant(); }
-    void setUpvoted(std::optional<bool> value);
-    std::optional<bool> downvoted() const { return m_downvoted; }
-    QVariant downvotedValue() const { return m_downvoted ? QVariant(*m_downvoted) : QVariant(); }
-    void setDownvoted(std::optional<bool> value);
     bool ShowChildren() const { return m_ShowChildren; }
     void setShowChildren(bool value) { SetAndNotify(m_ShowChildren, value, "ShowChildren"); }
     bool isCommenter() const { return m_isCommenter; }
@@ -509,15 +498,27 @@ public:
     void setAll_awardings(const std::shared_ptr<QList<AllAwardsModel>> &value) { SetIfChanged(m_all_awardings, value, "all_awardings"); } // compares the list object
 
 signals:
+    void selftext_htmlChanged();
+    void selftextChanged();
+    void link_flair_textChanged();
+    void clickedChanged();
+    void hiddenChanged();
+    void link_flair_css_classChanged();
+    void author_flair_css_classChanged();
+    void downsChanged();
+    void savedChanged();
+    void lockedChanged();
+    void author_flair_textChanged();
+    void upsChanged();
+    void num_commentsChanged();
+    void visitedChanged();
+    void body_htmlChanged();
+    void IsNewChanged();
     void controversialityChanged();
     void NewChanged();
     void MarkAsButtonTextChanged();
     void likesChanged();
     void scoreChanged();
-    void PreviousVoteChanged();
-    void CurrentVoteChanged();
-    void upvotedChanged();
-    void downvotedChanged();
     void ShowChildrenChanged();
     void isCommenterChanged();
     void bodyChanged();
@@ -576,14 +577,10 @@ private:
     std::optional<qint32> m_controversiality;
     qint32 m_commentDepth = 0;
     qint32 m_score = 0;
-    qint32 m_PreviousVote = 0;
-    qint32 m_CurrentVote = 0;
     std::optional<bool> m_edited;
     std::optional<bool> m_score_hidden;
     std::optional<bool> m_New;
     std::optional<bool> m_likes;
-    std::optional<bool> m_upvoted;
-    std::optional<bool> m_downvoted;
     bool m_isGilded = false;
     bool m_archived = false;
     bool m_clicked = false;
@@ -614,7 +611,7 @@ struct Data2
 {
     QString body;
     std::optional<bool> was_comment;
-    std::optional<qint32> first_message;
+    std::optional<qint64> first_message;
     QString name;
     QString first_message_name;
     double created = 0;
@@ -676,15 +673,17 @@ struct SingleMessage
 class MessageThread : public ViewModelBase
 {
     Q_OBJECT
-    Q_PROPERTY(QString Parent_Id READ Parent_Id WRITE setParent_Id)
-    Q_PROPERTY(QString Subject READ Subject WRITE setSubject)
-    Q_PROPERTY(QString ToUser READ ToUser WRITE setToUser)
-    Q_PROPERTY(QString LastMessageText READ LastMessageText WRITE setLastMessageText)
-    Q_PROPERTY(QString LastMessageAuthor READ LastMessageAuthor WRITE setLastMessageAuthor)
-    Q_PROPERTY(double LastMessageTime READ LastMessageTime WRITE setLastMessageTime)
+    QML_ELEMENT
+    QML_UNCREATABLE("records are made by the app")
+    Q_PROPERTY(QString Parent_Id READ Parent_Id CONSTANT)
+    Q_PROPERTY(QString Subject READ Subject CONSTANT)
+    Q_PROPERTY(QString ToUser READ ToUser CONSTANT)
+    Q_PROPERTY(QString LastMessageText READ LastMessageText WRITE setLastMessageText NOTIFY LastMessageTextChanged)
+    Q_PROPERTY(QString LastMessageAuthor READ LastMessageAuthor WRITE setLastMessageAuthor NOTIFY LastMessageAuthorChanged)
+    Q_PROPERTY(double LastMessageTime READ LastMessageTime WRITE setLastMessageTime NOTIFY LastMessageTimeChanged)
     Q_PROPERTY(bool New READ New WRITE setNew NOTIFY NewChanged)
     Q_PROPERTY(QString MarkAsButtonText READ MarkAsButtonText WRITE setMarkAsButtonText NOTIFY MarkAsButtonTextChanged)
-    Q_PROPERTY(QObject *MessagesList READ MessagesListObject)
+    Q_PROPERTY(ObservableCollectionBase *MessagesList READ MessagesListObject NOTIFY MessagesListChanged)
 public:
     using ViewModelBase::ViewModelBase;
     QString Parent_Id() const { return m_Parent_Id; }
@@ -694,20 +693,24 @@ public:
     QString ToUser() const { return m_ToUser; }
     void setToUser(const QString &value) { m_ToUser = value; }
     QString LastMessageText() const { return m_LastMessageText; }
-    void setLastMessageText(const QString &value) { m_LastMessageText = value; }
+    void setLastMessageText(const QString &value) { if (!SetIfChanged(m_LastMessageText, value, "LastMessageText")) m_LastMessageText = value; }
     QString LastMessageAuthor() const { return m_LastMessageAuthor; }
-    void setLastMessageAuthor(const QString &value) { m_LastMessageAuthor = value; }
+    void setLastMessageAuthor(const QString &value) { if (!SetIfChanged(m_LastMessageAuthor, value, "LastMessageAuthor")) m_LastMessageAuthor = value; }
     double LastMessageTime() const { return m_LastMessageTime; }
-    void setLastMessageTime(double value) { m_LastMessageTime = value; }
+    void setLastMessageTime(double value) { SetIfChanged(m_LastMessageTime, value, "LastMessageTime"); }
     std::shared_ptr<ObservableCollection<Messages::SingleMessage>> MessagesList() const { return m_MessagesList; }
-    void setMessagesList(const std::shared_ptr<ObservableCollection<Messages::SingleMessage>> &value) { m_MessagesList = value; }
+    void setMessagesList(const std::shared_ptr<ObservableCollection<Messages::SingleMessage>> &value) { bindable::KeepInCpp(value.get()); SetIfChanged(m_MessagesList, value, "MessagesList"); }
     bool New() const { return m_New; }
     void setNew(bool value);
     QString MarkAsButtonText() const { return m_MarkAsButtonText; }
     void setMarkAsButtonText(const QString &value) { SetIfChanged(m_MarkAsButtonText, value, "MarkAsButtonText"); }
-    QObject *MessagesListObject() const { return m_MessagesList.get(); }
+    ObservableCollectionBase *MessagesListObject() const { return m_MessagesList.get(); }
 
 signals:
+    void LastMessageTextChanged();
+    void LastMessageAuthorChanged();
+    void LastMessageTimeChanged();
+    void MessagesListChanged();
     void NewChanged();
     void MarkAsButtonTextChanged();
 
@@ -843,56 +846,17 @@ struct RootObject
 class ProfileModel : public ViewModelBase
 {
     Q_OBJECT
-    Q_PROPERTY(QString kind READ kind WRITE setKind)
+    QML_ELEMENT
+    QML_UNCREATABLE("records are made by the app")
+    Q_PROPERTY(QString kind READ kind CONSTANT)
 public:
 public:
-    struct MwebXpromoInterstitialFpV2
+    // An experiment the user takes part in; every experiment of the feature switches has this shape.
+    struct Experiment
     {
         QString variant;
-        qint32 experiment_id = 0;
-        static const jsonmap::RecordMap<MwebXpromoInterstitialFpV2> &JsonMap();
-    };
-
-    struct MwebXpromoInterstitialListingAndroid
-    {
-        QString variant;
-        qint32 experiment_id = 0;
-        static const jsonmap::RecordMap<MwebXpromoInterstitialListingAndroid> &JsonMap();
-    };
-
-    struct ShowRulesOnSubmitPage
-    {
-        QString variant;
-        qint32 experiment_id = 0;
-        static const jsonmap::RecordMap<ShowRulesOnSubmitPage> &JsonMap();
-    };
-
-    struct MwebXpromoInterstitialListingIos
-    {
-        QString variant;
-        qint32 experiment_id = 0;
-        static const jsonmap::RecordMap<MwebXpromoInterstitialListingIos> &JsonMap();
-    };
-
-    struct MwebXpromoInterstitialFpIos
-    {
-        QString variant;
-        qint32 experiment_id = 0;
-        static const jsonmap::RecordMap<MwebXpromoInterstitialFpIos> &JsonMap();
-    };
-
-    struct MwebXpromoInterstitialListingV2
-    {
-        QString variant;
-        qint32 experiment_id = 0;
-        static const jsonmap::RecordMap<MwebXpromoInterstitialListingV2> &JsonMap();
-    };
-
-    struct MwebXpromoInterstitialFpAndroid
-    {
-        QString variant;
-        qint32 experiment_id = 0;
-        static const jsonmap::RecordMap<MwebXpromoInterstitialFpAndroid> &JsonMap();
+        qint64 experiment_id = 0;
+        static const jsonmap::RecordMap<Experiment> &JsonMap();
     };
 
     // The service's feature switches of the user.
@@ -900,21 +864,21 @@ public:
     {
         std::optional<bool> live_happening_now;
         std::optional<bool> adserver_reporting;
-        std::shared_ptr<MwebXpromoInterstitialFpV2> mweb_xpromo_interstitial_fp_v2;
+        std::shared_ptr<Experiment> mweb_xpromo_interstitial_fp_v2;
         std::optional<bool> ads_auto_refund;
-        std::shared_ptr<MwebXpromoInterstitialListingAndroid> mweb_xpromo_interstitial_listing_android;
+        std::shared_ptr<Experiment> mweb_xpromo_interstitial_listing_android;
         std::optional<bool> mobile_web_targeting;
         std::optional<bool> ads_auction;
         std::optional<bool> adzerk_do_not_track;
         std::optional<bool> whitelisted_pms;
-        std::shared_ptr<ShowRulesOnSubmitPage> show_rules_on_submit_page;
+        std::shared_ptr<Experiment> show_rules_on_submit_page;
         std::optional<bool> sticky_comments;
         std::optional<bool> upgrade_cookies;
         std::optional<bool> ads_prefs;
-        std::shared_ptr<MwebXpromoInterstitialListingIos> mweb_xpromo_interstitial_listing_ios;
+        std::shared_ptr<Experiment> mweb_xpromo_interstitial_listing_ios;
         std::optional<bool> legacy_search_pref;
         std::optional<bool> orangereds_as_emails;
-        std::shared_ptr<MwebXpromoInterstitialFpIos> mweb_xpromo_interstitial_fp_ios;
+        std::shared_ptr<Experiment> mweb_xpromo_interstitial_fp_ios;
         std::optional<bool> expando_events;
         std::optional<bool> eu_cookie_policy;
         std::optional<bool> utm_comment_links;
@@ -924,7 +888,7 @@ public:
         std::optional<bool> outbound_clicktracking;
         std::optional<bool> image_uploads;
         std::optional<bool> new_loggedin_cache_policy;
-        std::shared_ptr<MwebXpromoInterstitialListingV2> mweb_xpromo_interstitial_listing_v2;
+        std::shared_ptr<Experiment> mweb_xpromo_interstitial_listing_v2;
         std::optional<bool> https_redirect;
         std::optional<bool> screenview_events;
         std::optional<bool> pause_ads;
@@ -940,7 +904,7 @@ public:
         std::optional<bool> interest_targeting;
         std::optional<bool> post_embed;
         std::optional<bool> scroll_events;
-        std::shared_ptr<MwebXpromoInterstitialFpAndroid> mweb_xpromo_interstitial_fp_android;
+        std::shared_ptr<Experiment> mweb_xpromo_interstitial_fp_android;
         std::optional<bool> adblock_test;
         std::optional<bool> activity_service_read;
         static const jsonmap::RecordMap<Features> &JsonMap();
@@ -993,48 +957,50 @@ namespace SideBar {
 class Data : public ViewModelBase
 {
     Q_OBJECT
-    Q_PROPERTY(QString banner_img READ banner_img WRITE setBanner_img)
-    Q_PROPERTY(QString submit_text_html READ submit_text_html WRITE setSubmit_text_html)
-    Q_PROPERTY(QVariant user_is_banned READ user_is_bannedValue)
-    Q_PROPERTY(QVariant wiki_enabled READ wiki_enabledValue)
-    Q_PROPERTY(QVariant show_media READ show_mediaValue)
-    Q_PROPERTY(QString id READ id WRITE setId)
-    Q_PROPERTY(QVariant user_is_contributor READ user_is_contributorValue)
-    Q_PROPERTY(QString submit_text READ submit_text WRITE setSubmit_text)
-    Q_PROPERTY(QString display_name READ display_name WRITE setDisplay_name)
-    Q_PROPERTY(QString header_img READ header_img WRITE setHeader_img)
-    Q_PROPERTY(QString description_html READ description_html WRITE setDescription_html)
-    Q_PROPERTY(QString title READ title WRITE setTitle)
-    Q_PROPERTY(QVariant collapse_deleted_comments READ collapse_deleted_commentsValue)
-    Q_PROPERTY(QString public_description READ public_description WRITE setPublic_description)
-    Q_PROPERTY(QVariant over18 READ over18Value)
-    Q_PROPERTY(QString public_description_html READ public_description_html WRITE setPublic_description_html)
-    Q_PROPERTY(QJsonValue icon_size READ icon_size WRITE setIcon_size)
-    Q_PROPERTY(QJsonValue suggested_comment_sort READ suggested_comment_sort WRITE setSuggested_comment_sort)
-    Q_PROPERTY(QString icon_img READ icon_img WRITE setIcon_img)
-    Q_PROPERTY(QString header_title READ header_title WRITE setHeader_title)
-    Q_PROPERTY(QString description READ description WRITE setDescription)
-    Q_PROPERTY(QVariant user_is_muted READ user_is_mutedValue)
-    Q_PROPERTY(QJsonValue submit_link_label READ submit_link_label WRITE setSubmit_link_label)
-    Q_PROPERTY(int accounts_active READ accounts_active WRITE setAccounts_active)
-    Q_PROPERTY(QVariant public_traffic READ public_trafficValue)
-    Q_PROPERTY(int subscribers READ subscribers WRITE setSubscribers)
-    Q_PROPERTY(QJsonValue submit_text_label READ submit_text_label WRITE setSubmit_text_label)
-    Q_PROPERTY(QString lang READ lang WRITE setLang)
-    Q_PROPERTY(QString key_color READ key_color WRITE setKey_color)
-    Q_PROPERTY(QString name READ name WRITE setName)
-    Q_PROPERTY(double created READ created WRITE setCreated)
-    Q_PROPERTY(QString url READ url WRITE setUrl)
-    Q_PROPERTY(QVariant quarantine READ quarantineValue)
-    Q_PROPERTY(QVariant hide_ads READ hide_adsValue)
-    Q_PROPERTY(double created_utc READ created_utc WRITE setCreated_utc)
-    Q_PROPERTY(QJsonValue banner_size READ banner_size WRITE setBanner_size)
-    Q_PROPERTY(QVariant user_is_moderator READ user_is_moderatorValue)
-    Q_PROPERTY(QVariant user_sr_theme_enabled READ user_sr_theme_enabledValue)
-    Q_PROPERTY(QVariant show_media_preview READ show_media_previewValue)
-    Q_PROPERTY(int comment_score_hide_mins READ comment_score_hide_mins WRITE setComment_score_hide_mins)
-    Q_PROPERTY(QString subreddit_type READ subreddit_type WRITE setSubreddit_type)
-    Q_PROPERTY(QString submission_type READ submission_type WRITE setSubmission_type)
+    QML_NAMED_ELEMENT(SubredditAbout)
+    QML_UNCREATABLE("records are made by the app")
+    Q_PROPERTY(QString banner_img READ banner_img CONSTANT)
+    Q_PROPERTY(QString submit_text_html READ submit_text_html CONSTANT)
+    Q_PROPERTY(QVariant user_is_banned READ user_is_bannedValue CONSTANT)
+    Q_PROPERTY(QVariant wiki_enabled READ wiki_enabledValue CONSTANT)
+    Q_PROPERTY(QVariant show_media READ show_mediaValue CONSTANT)
+    Q_PROPERTY(QString id READ id CONSTANT)
+    Q_PROPERTY(QVariant user_is_contributor READ user_is_contributorValue CONSTANT)
+    Q_PROPERTY(QString submit_text READ submit_text CONSTANT)
+    Q_PROPERTY(QString display_name READ display_name WRITE setDisplay_name NOTIFY display_nameChanged)
+    Q_PROPERTY(QString header_img READ header_img CONSTANT)
+    Q_PROPERTY(QString description_html READ description_html CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QVariant collapse_deleted_comments READ collapse_deleted_commentsValue CONSTANT)
+    Q_PROPERTY(QString public_description READ public_description CONSTANT)
+    Q_PROPERTY(QVariant over18 READ over18Value CONSTANT)
+    Q_PROPERTY(QString public_description_html READ public_description_html CONSTANT)
+    Q_PROPERTY(QJsonValue icon_size READ icon_size CONSTANT)
+    Q_PROPERTY(QJsonValue suggested_comment_sort READ suggested_comment_sort CONSTANT)
+    Q_PROPERTY(QString icon_img READ icon_img CONSTANT)
+    Q_PROPERTY(QString header_title READ header_title CONSTANT)
+    Q_PROPERTY(QString description READ description CONSTANT)
+    Q_PROPERTY(QVariant user_is_muted READ user_is_mutedValue CONSTANT)
+    Q_PROPERTY(QJsonValue submit_link_label READ submit_link_label CONSTANT)
+    Q_PROPERTY(int accounts_active READ accounts_active WRITE setAccounts_active NOTIFY accounts_activeChanged)
+    Q_PROPERTY(QVariant public_traffic READ public_trafficValue CONSTANT)
+    Q_PROPERTY(int subscribers READ subscribers WRITE setSubscribers NOTIFY subscribersChanged)
+    Q_PROPERTY(QJsonValue submit_text_label READ submit_text_label CONSTANT)
+    Q_PROPERTY(QString lang READ lang CONSTANT)
+    Q_PROPERTY(QString key_color READ key_color CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(double created READ created CONSTANT)
+    Q_PROPERTY(QString url READ url CONSTANT)
+    Q_PROPERTY(QVariant quarantine READ quarantineValue CONSTANT)
+    Q_PROPERTY(QVariant hide_ads READ hide_adsValue CONSTANT)
+    Q_PROPERTY(double created_utc READ created_utc CONSTANT)
+    Q_PROPERTY(QJsonValue banner_size READ banner_size CONSTANT)
+    Q_PROPERTY(QVariant user_is_moderator READ user_is_moderatorValue CONSTANT)
+    Q_PROPERTY(QVariant user_sr_theme_enabled READ user_sr_theme_enabledValue CONSTANT)
+    Q_PROPERTY(QVariant show_media_preview READ show_media_previewValue CONSTANT)
+    Q_PROPERTY(int comment_score_hide_mins READ comment_score_hide_mins CONSTANT)
+    Q_PROPERTY(QString subreddit_type READ subreddit_type CONSTANT)
+    Q_PROPERTY(QString submission_type READ submission_type CONSTANT)
     Q_PROPERTY(QVariant user_is_subscriber READ user_is_subscriberValue NOTIFY user_is_subscriberChanged)
 public:
     using ViewModelBase::ViewModelBase;
@@ -1060,7 +1026,7 @@ public:
     QString submit_text() const { return m_submit_text; }
     void setSubmit_text(const QString &value) { m_submit_text = value; }
     QString display_name() const { return m_display_name; }
-    void setDisplay_name(const QString &value) { m_display_name = value; }
+    void setDisplay_name(const QString &value) { if (!SetIfChanged(m_display_name, value, "display_name")) m_display_name = value; }
     QString header_img() const { return m_header_img; }
     void setHeader_img(const QString &value) { m_header_img = value; }
     QString description_html() const { return m_description_html; }
@@ -1093,14 +1059,14 @@ public:
     QJsonValue submit_link_label() const { return m_submit_link_label; }
     void setSubmit_link_label(const QJsonValue &value) { m_submit_link_label = value; }
     qint32 accounts_active() const { return m_accounts_active; }
-    void setAccounts_active(qint32 value) { m_accounts_active = value; }
+    void setAccounts_active(qint32 value) { SetIfChanged(m_accounts_active, value, "accounts_active"); }
     std::optional<bool> public_traffic() const { return m_public_traffic; }
     QVariant public_trafficValue() const { return m_public_traffic ? QVariant(*m_public_traffic) : QVariant(); }
     void setPublic_traffic(std::optional<bool> value) { m_public_traffic = value; }
     std::optional<QList<qint32>> header_size() const { return m_header_size; }
     void setHeader_size(const std::optional<QList<qint32>> &value) { m_header_size = value; }
     qint32 subscribers() const { return m_subscribers; }
-    void setSubscribers(qint32 value) { m_subscribers = value; }
+    void setSubscribers(qint32 value) { SetIfChanged(m_subscribers, value, "subscribers"); }
     QJsonValue submit_text_label() const { return m_submit_text_label; }
     void setSubmit_text_label(const QJsonValue &value) { m_submit_text_label = value; }
     QString lang() const { return m_lang; }
@@ -1143,6 +1109,9 @@ public:
     void setUser_is_subscriber(std::optional<bool> value) { SetAndNotify(m_user_is_subscriber, value, "user_is_subscriber"); }
 
 signals:
+    void display_nameChanged();
+    void accounts_activeChanged();
+    void subscribersChanged();
     void user_is_subscriberChanged();
 
 private:
@@ -1238,11 +1207,11 @@ struct Data1
     QString lang;
     QString key_color;
     QString name;
-    float created = 0;
+    double created = 0;
     QString url;
     std::optional<bool> quarantine;
     std::optional<bool> hide_ads;
-    float created_utc = 0;
+    double created_utc = 0;
     std::optional<QList<qint32>> banner_size;
     std::optional<bool> user_is_moderator;
     std::optional<bool> user_sr_theme_enabled;
@@ -1287,7 +1256,7 @@ struct Image
     QString id;
     QJsonValue title;
     QString description;
-    std::optional<qint32> datetime;
+    std::optional<qint64> datetime; // seconds since 1970
     QString type;
     std::optional<bool> animated;
     std::optional<qint32> width;
@@ -1300,7 +1269,7 @@ struct Image
     QJsonValue nsfw;
     QJsonValue section;
     QJsonValue account_url;
-    std::optional<qint32> account_id;
+    std::optional<qint64> account_id;
     std::optional<bool> is_ad;
     std::optional<QList<QJsonValue>> tags;
     std::optional<bool> in_gallery;
@@ -1319,12 +1288,12 @@ struct Data
     QString id;
     QString title;
     QJsonValue description;
-    std::optional<qint32> datetime;
+    std::optional<qint64> datetime; // seconds since 1970
     QString cover;
     std::optional<qint32> cover_width;
     std::optional<qint32> cover_height;
     QString account_url;
-    std::optional<qint32> account_id;
+    std::optional<qint64> account_id;
     QString privacy;
     QString layout;
     std::optional<qint32> views;
@@ -1340,7 +1309,7 @@ struct Data
     QString section;
     std::optional<qint32> comment_count;
     QString topic;
-    std::optional<qint32> topic_id;
+    std::optional<qint64> topic_id;
     std::optional<qint32> images_count;
     std::optional<bool> in_gallery;
     std::optional<bool> is_ad;

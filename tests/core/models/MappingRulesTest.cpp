@@ -1,5 +1,6 @@
 #include "core/models/RecordReaders.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QSet>
 #include <QThread>
@@ -296,8 +297,8 @@ TEST(MappingRules, LongListsMapAlikeOnSeveralThreads)
         ASSERT_TRUE(page);
         EXPECT_EQ(jsonmap::ToJson(*page), jsonmap::ToJson(*serial));
         EXPECT_EQ(count, 300);
-        // Every bindable record belongs to the caller, whichever thread built it.
-        EXPECT_EQ(threads, QSet<QThread *>{caller});
+        // Every bindable record belongs to the application's thread, whichever thread built it.
+        EXPECT_EQ(threads, QSet<QThread *>{qApp->thread()});
     }
 }
 
