@@ -278,38 +278,38 @@ class Data2 : public Votable
     Q_PROPERTY(QString domain READ domain CONSTANT)
     Q_PROPERTY(QString context READ context CONSTANT)
     Q_PROPERTY(QString link_title READ link_title CONSTANT)
-    Q_PROPERTY(QJsonValue banned_by READ banned_by CONSTANT)
+    Q_PROPERTY(QVariant banned_by READ banned_byValue CONSTANT)
     Q_PROPERTY(QString subreddit READ subreddit CONSTANT)
     Q_PROPERTY(QString selftext_html READ selftext_html WRITE setSelftext_html NOTIFY selftext_htmlChanged)
     Q_PROPERTY(QString selftext READ selftext WRITE setSelftext NOTIFY selftextChanged)
-    Q_PROPERTY(QJsonValue suggested_sort READ suggested_sort CONSTANT)
-    Q_PROPERTY(QJsonValue secure_media READ secure_media CONSTANT)
-    Q_PROPERTY(QJsonValue link_flair_text READ link_flair_text WRITE setLink_flair_text NOTIFY link_flair_textChanged)
+    Q_PROPERTY(QVariant suggested_sort READ suggested_sortValue CONSTANT)
+    Q_PROPERTY(QVariant secure_media READ secure_mediaValue CONSTANT)
+    Q_PROPERTY(QVariant link_flair_text READ link_flair_textValue NOTIFY link_flair_textChanged)
     Q_PROPERTY(QString id READ id CONSTANT)
-    Q_PROPERTY(QJsonValue from_kind READ from_kind CONSTANT)
+    Q_PROPERTY(QVariant from_kind READ from_kindValue CONSTANT)
     Q_PROPERTY(int gilded READ gilded CONSTANT)
     Q_PROPERTY(bool isGilded READ isGilded CONSTANT)
     Q_PROPERTY(bool archived READ archived CONSTANT)
     Q_PROPERTY(bool clicked READ clicked WRITE setClicked NOTIFY clickedChanged)
-    Q_PROPERTY(QJsonValue report_reasons READ report_reasons CONSTANT)
+    Q_PROPERTY(QVariant report_reasons READ report_reasonsValue CONSTANT)
     Q_PROPERTY(QString author READ author CONSTANT)
-    Q_PROPERTY(QJsonValue media READ media CONSTANT)
+    Q_PROPERTY(QVariant media READ mediaValue CONSTANT)
     Q_PROPERTY(QString name READ name CONSTANT)
-    Q_PROPERTY(QJsonValue approved_by READ approved_by CONSTANT)
+    Q_PROPERTY(QVariant approved_by READ approved_byValue CONSTANT)
     Q_PROPERTY(bool over_18 READ over_18 CONSTANT)
     Q_PROPERTY(bool hidden READ hidden WRITE setHidden NOTIFY hiddenChanged)
     Q_PROPERTY(QString thumbnail READ thumbnail CONSTANT)
     Q_PROPERTY(QString subreddit_id READ subreddit_id CONSTANT)
     Q_PROPERTY(QVariant edited READ editedValue CONSTANT)
-    Q_PROPERTY(QJsonValue link_flair_css_class READ link_flair_css_class WRITE setLink_flair_css_class NOTIFY link_flair_css_classChanged)
+    Q_PROPERTY(QVariant link_flair_css_class READ link_flair_css_classValue NOTIFY link_flair_css_classChanged)
     Q_PROPERTY(QString author_flair_css_class READ author_flair_css_class WRITE setAuthor_flair_css_class NOTIFY author_flair_css_classChanged)
     Q_PROPERTY(int downs READ downs WRITE setDowns NOTIFY downsChanged)
     Q_PROPERTY(bool saved READ saved WRITE setSaved NOTIFY savedChanged)
-    Q_PROPERTY(QJsonValue removal_reason READ removal_reason CONSTANT)
+    Q_PROPERTY(QVariant removal_reason READ removal_reasonValue CONSTANT)
     Q_PROPERTY(bool stickied READ stickied CONSTANT)
-    Q_PROPERTY(QJsonValue from READ from CONSTANT)
+    Q_PROPERTY(QVariant from READ fromValue CONSTANT)
     Q_PROPERTY(bool is_self READ is_self CONSTANT)
-    Q_PROPERTY(QJsonValue from_id READ from_id CONSTANT)
+    Q_PROPERTY(QVariant from_id READ from_idValue CONSTANT)
     Q_PROPERTY(QString permalink READ permalink CONSTANT)
     Q_PROPERTY(bool locked READ locked WRITE setLocked NOTIFY lockedChanged)
     Q_PROPERTY(bool hide_score READ hide_score CONSTANT)
@@ -323,7 +323,7 @@ class Data2 : public Votable
     Q_PROPERTY(double upvote_ratio READ upvote_ratio CONSTANT)
     Q_PROPERTY(int num_comments READ num_comments WRITE setNum_comments NOTIFY num_commentsChanged)
     Q_PROPERTY(bool visited READ visited WRITE setVisited NOTIFY visitedChanged)
-    Q_PROPERTY(QJsonValue num_reports READ num_reports CONSTANT)
+    Q_PROPERTY(QVariant num_reports READ num_reportsValue CONSTANT)
     Q_PROPERTY(QString distinguished READ distinguished CONSTANT)
     Q_PROPERTY(QString link_id READ link_id CONSTANT)
     Q_PROPERTY(QString parent_id READ parent_id CONSTANT)
@@ -352,6 +352,7 @@ public:
     QString link_title() const { return m_link_title; }
     void setLink_title(const QString &value) { m_link_title = value; }
     QJsonValue banned_by() const { return m_banned_by; }
+    QVariant banned_byValue() const { return m_banned_by.toVariant(); }
     void setBanned_by(const QJsonValue &value) { m_banned_by = value; }
     std::shared_ptr<MediaEmbed> media_embed() const { return m_media_embed; }
     void setMedia_embed(const std::shared_ptr<MediaEmbed> &value) { m_media_embed = value; }
@@ -362,16 +363,20 @@ public:
     QString selftext() const { return m_selftext; }
     void setSelftext(const QString &value) { if (!SetIfChanged(m_selftext, value, "selftext")) m_selftext = value; }
     QJsonValue suggested_sort() const { return m_suggested_sort; }
+    QVariant suggested_sortValue() const { return m_suggested_sort.toVariant(); }
     void setSuggested_sort(const QJsonValue &value) { m_suggested_sort = value; }
     std::optional<QList<QJsonValue>> user_reports() const { return m_user_reports; }
     void setUser_reports(const std::optional<QList<QJsonValue>> &value) { m_user_reports = value; }
     QJsonValue secure_media() const { return m_secure_media; }
+    QVariant secure_mediaValue() const { return m_secure_media.toVariant(); }
     void setSecure_media(const QJsonValue &value) { m_secure_media = value; }
     QJsonValue link_flair_text() const { return m_link_flair_text; }
+    QVariant link_flair_textValue() const { return m_link_flair_text.toVariant(); }
     void setLink_flair_text(const QJsonValue &value) { SetIfChanged(m_link_flair_text, value, "link_flair_text"); }
     QString id() const { return m_id; }
     void setId(const QString &value) { m_id = value; }
     QJsonValue from_kind() const { return m_from_kind; }
+    QVariant from_kindValue() const { return m_from_kind.toVariant(); }
     void setFrom_kind(const QJsonValue &value) { m_from_kind = value; }
     qint32 gilded() const { return m_gilded; }
     void setGilded(qint32 value) { m_gilded = value; }
@@ -382,14 +387,17 @@ public:
     bool clicked() const { return m_clicked; }
     void setClicked(bool value) { SetIfChanged(m_clicked, value, "clicked"); }
     QJsonValue report_reasons() const { return m_report_reasons; }
+    QVariant report_reasonsValue() const { return m_report_reasons.toVariant(); }
     void setReport_reasons(const QJsonValue &value) { m_report_reasons = value; }
     QString author() const { return m_author; }
     void setAuthor(const QString &value) { m_author = value; }
     QJsonValue media() const { return m_media; }
+    QVariant mediaValue() const { return m_media.toVariant(); }
     void setMedia(const QJsonValue &value) { m_media = value; }
     QString name() const { return m_name; }
     void setName(const QString &value) { m_name = value; }
     QJsonValue approved_by() const { return m_approved_by; }
+    QVariant approved_byValue() const { return m_approved_by.toVariant(); }
     void setApproved_by(const QJsonValue &value) { m_approved_by = value; }
     bool over_18() const { return m_over_18; }
     void setOver_18(bool value) { m_over_18 = value; }
@@ -403,6 +411,7 @@ public:
     QVariant editedValue() const { return m_edited ? QVariant(*m_edited) : QVariant(); }
     void setEdited(std::optional<bool> value) { m_edited = value; }
     QJsonValue link_flair_css_class() const { return m_link_flair_css_class; }
+    QVariant link_flair_css_classValue() const { return m_link_flair_css_class.toVariant(); }
     void setLink_flair_css_class(const QJsonValue &value) { SetIfChanged(m_link_flair_css_class, value, "link_flair_css_class"); }
     QString author_flair_css_class() const { return m_author_flair_css_class; }
     void setAuthor_flair_css_class(const QString &value) { if (!SetIfChanged(m_author_flair_css_class, value, "author_flair_css_class")) m_author_flair_css_class = value; }
@@ -415,14 +424,17 @@ public:
     bool saved() const { return m_saved; }
     void setSaved(bool value) { SetIfChanged(m_saved, value, "saved"); }
     QJsonValue removal_reason() const { return m_removal_reason; }
+    QVariant removal_reasonValue() const { return m_removal_reason.toVariant(); }
     void setRemoval_reason(const QJsonValue &value) { m_removal_reason = value; }
     bool stickied() const { return m_stickied; }
     void setStickied(bool value) { m_stickied = value; }
     QJsonValue from() const { return m_from; }
+    QVariant fromValue() const { return m_from.toVariant(); }
     void setFrom(const QJsonValue &value) { m_from = value; }
     bool is_self() const { return m_is_self; }
     void setIs_self(bool value) { m_is_self = value; }
     QJsonValue from_id() const { return m_from_id; }
+    QVariant from_idValue() const { return m_from_id.toVariant(); }
     void setFrom_id(const QJsonValue &value) { m_from_id = value; }
     QString permalink() const { return m_permalink; }
     void setPermalink(const QString &value) { m_permalink = value; }
@@ -451,6 +463,7 @@ public:
     bool visited() const { return m_visited; }
     void setVisited(bool value) { SetIfChanged(m_visited, value, "visited"); }
     QJsonValue num_reports() const { return m_num_reports; }
+    QVariant num_reportsValue() const { return m_num_reports.toVariant(); }
     void setNum_reports(const QJsonValue &value) { m_num_reports = value; }
     QString distinguished() const { return m_distinguished; }
     void setDistinguished(const QString &value) { m_distinguished = value; }
@@ -975,17 +988,17 @@ class Data : public ViewModelBase
     Q_PROPERTY(QString public_description READ public_description CONSTANT)
     Q_PROPERTY(QVariant over18 READ over18Value CONSTANT)
     Q_PROPERTY(QString public_description_html READ public_description_html CONSTANT)
-    Q_PROPERTY(QJsonValue icon_size READ icon_size CONSTANT)
-    Q_PROPERTY(QJsonValue suggested_comment_sort READ suggested_comment_sort CONSTANT)
+    Q_PROPERTY(QVariant icon_size READ icon_sizeValue CONSTANT)
+    Q_PROPERTY(QVariant suggested_comment_sort READ suggested_comment_sortValue CONSTANT)
     Q_PROPERTY(QString icon_img READ icon_img CONSTANT)
     Q_PROPERTY(QString header_title READ header_title CONSTANT)
     Q_PROPERTY(QString description READ description CONSTANT)
     Q_PROPERTY(QVariant user_is_muted READ user_is_mutedValue CONSTANT)
-    Q_PROPERTY(QJsonValue submit_link_label READ submit_link_label CONSTANT)
+    Q_PROPERTY(QVariant submit_link_label READ submit_link_labelValue CONSTANT)
     Q_PROPERTY(int accounts_active READ accounts_active WRITE setAccounts_active NOTIFY accounts_activeChanged)
     Q_PROPERTY(QVariant public_traffic READ public_trafficValue CONSTANT)
     Q_PROPERTY(int subscribers READ subscribers WRITE setSubscribers NOTIFY subscribersChanged)
-    Q_PROPERTY(QJsonValue submit_text_label READ submit_text_label CONSTANT)
+    Q_PROPERTY(QVariant submit_text_label READ submit_text_labelValue CONSTANT)
     Q_PROPERTY(QString lang READ lang CONSTANT)
     Q_PROPERTY(QString key_color READ key_color CONSTANT)
     Q_PROPERTY(QString name READ name CONSTANT)
@@ -994,7 +1007,7 @@ class Data : public ViewModelBase
     Q_PROPERTY(QVariant quarantine READ quarantineValue CONSTANT)
     Q_PROPERTY(QVariant hide_ads READ hide_adsValue CONSTANT)
     Q_PROPERTY(double created_utc READ created_utc CONSTANT)
-    Q_PROPERTY(QJsonValue banner_size READ banner_size CONSTANT)
+    Q_PROPERTY(QVariant banner_size READ banner_sizeValue CONSTANT)
     Q_PROPERTY(QVariant user_is_moderator READ user_is_moderatorValue CONSTANT)
     Q_PROPERTY(QVariant user_sr_theme_enabled READ user_sr_theme_enabledValue CONSTANT)
     Q_PROPERTY(QVariant show_media_preview READ show_media_previewValue CONSTANT)
@@ -1044,8 +1057,10 @@ public:
     QString public_description_html() const { return m_public_description_html; }
     void setPublic_description_html(const QString &value) { m_public_description_html = value; }
     QJsonValue icon_size() const { return m_icon_size; }
+    QVariant icon_sizeValue() const { return m_icon_size.toVariant(); }
     void setIcon_size(const QJsonValue &value) { m_icon_size = value; }
     QJsonValue suggested_comment_sort() const { return m_suggested_comment_sort; }
+    QVariant suggested_comment_sortValue() const { return m_suggested_comment_sort.toVariant(); }
     void setSuggested_comment_sort(const QJsonValue &value) { m_suggested_comment_sort = value; }
     QString icon_img() const { return m_icon_img; }
     void setIcon_img(const QString &value) { m_icon_img = value; }
@@ -1057,6 +1072,7 @@ public:
     QVariant user_is_mutedValue() const { return m_user_is_muted ? QVariant(*m_user_is_muted) : QVariant(); }
     void setUser_is_muted(std::optional<bool> value) { m_user_is_muted = value; }
     QJsonValue submit_link_label() const { return m_submit_link_label; }
+    QVariant submit_link_labelValue() const { return m_submit_link_label.toVariant(); }
     void setSubmit_link_label(const QJsonValue &value) { m_submit_link_label = value; }
     qint32 accounts_active() const { return m_accounts_active; }
     void setAccounts_active(qint32 value) { SetIfChanged(m_accounts_active, value, "accounts_active"); }
@@ -1068,6 +1084,7 @@ public:
     qint32 subscribers() const { return m_subscribers; }
     void setSubscribers(qint32 value) { SetIfChanged(m_subscribers, value, "subscribers"); }
     QJsonValue submit_text_label() const { return m_submit_text_label; }
+    QVariant submit_text_labelValue() const { return m_submit_text_label.toVariant(); }
     void setSubmit_text_label(const QJsonValue &value) { m_submit_text_label = value; }
     QString lang() const { return m_lang; }
     void setLang(const QString &value) { m_lang = value; }
@@ -1088,6 +1105,7 @@ public:
     double created_utc() const { return m_created_utc; }
     void setCreated_utc(double value) { m_created_utc = value; }
     QJsonValue banner_size() const { return m_banner_size; }
+    QVariant banner_sizeValue() const { return m_banner_size.toVariant(); }
     void setBanner_size(const QJsonValue &value) { m_banner_size = value; }
     std::optional<bool> user_is_moderator() const { return m_user_is_moderator; }
     QVariant user_is_moderatorValue() const { return m_user_is_moderator ? QVariant(*m_user_is_moderator) : QVariant(); }
