@@ -210,6 +210,8 @@ bool Choose(const KeyIndex &index, Element value, Element *chosen, unsigned char
 
 namespace {
 std::atomic<int> mapThreads{0}; // 0 until first asked
+std::atomic<qsizetype> parallelMinBytes{2 * 1024 * 1024};
+thread_local qsizetype parsedBytes = 0; // of the reply last parsed on this thread
 thread_local int sharedListDepth = 0;
 thread_local std::vector<QObject *> *builtHere = nullptr;
 
@@ -296,9 +298,20 @@ void SetMapThreads(int threads)
     mapThreads.store(std::max(threads, 1));
 }
 
+qsizetype ParallelMinBytes()
+{
+    return parallelMinBytes.load();
+}
+
+void SetParallelMinBytes(qsizetype bytes)
+{
+    parallelMinBytes.store(std::max<qsizetype>(bytes, 0));
+}
+
 bool SharesOut(size_t count)
 {
-    return count >= ParallelMinItems && sharedListDepth == 0 && MapThreads() > 1;
+    return count >= ParallelMinItems && sharedListDepth == 0 && parsedBytes >= parallelMinBytes.load()
+           && MapThreads() > 1;
 }
 
 void NoteBuilt(QObject *record)
@@ -608,6 +621,7 @@ bool Convert(Element e, QJsonValue &out)
 bool Parse(const QByteArray &json, Element &root)
 {
     thread_local simdjson::dom::parser parser;
+    parsedBytes = json.size();
     const bool padded = json.capacity() - json.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
     auto result = parser.parse(reinterpret_cast<const uint8_t *>(json.constData()), size_t(json.size()), !padded);
     return result.get(root) == simdjson::SUCCESS;

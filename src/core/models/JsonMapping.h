@@ -155,13 +155,20 @@ concept MappedRecord = requires { T::JsonMap(); };
 // Lists with fewer items are mapped on the calling thread alone.
 inline constexpr size_t ParallelMinItems = 16;
 
+// Replies smaller than this (2 MiB) are mapped on the calling thread alone: on real-shaped comment
+// pages of 50 to 500 comments (up to 1.2 MB) sharing gained nothing or lost; from 1,000 comments
+// (2.3 MB) it gained clearly. 0 shares every long list.
+qsizetype ParallelMinBytes();
+void SetParallelMinBytes(qsizetype bytes);
+
 // How many threads a long list may use, the calling one included; 1 maps everything on the caller.
 // Defaults to the machine's cores, at most 6: the work is bound by memory, and more threads than
 // that gained nothing in the benchmark.
 int MapThreads();
 void SetMapThreads(int threads);
 
-// Whether a list of count records is mapped on several threads here (never inside such a mapping).
+// Whether a list of count records is mapped on several threads here (never inside such a mapping, nor
+// for a reply below ParallelMinBytes).
 bool SharesOut(size_t count);
 
 // Runs map(i) for every i below count, on this thread and on helper threads, and answers whether

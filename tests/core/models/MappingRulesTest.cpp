@@ -268,10 +268,17 @@ void CollectThreads(const std::shared_ptr<modelComments::Data> &data, QSet<QThre
     }
 }
 
+// The test pages are small: they share out whatever their size while the guard lives.
 struct MapThreadsGuard
 {
     int saved = jsonmap::MapThreads();
-    ~MapThreadsGuard() { jsonmap::SetMapThreads(saved); }
+    qsizetype savedMinBytes = jsonmap::ParallelMinBytes();
+    MapThreadsGuard() { jsonmap::SetParallelMinBytes(0); }
+    ~MapThreadsGuard()
+    {
+        jsonmap::SetMapThreads(saved);
+        jsonmap::SetParallelMinBytes(savedMinBytes);
+    }
 };
 } // namespace
 
@@ -317,4 +324,19 @@ TEST(MappingRules, LongListsReportTheFirstFailureInOrder)
     }
     // The thread's reader keeps working after a failed shared list.
     EXPECT_TRUE(RecordReaders::ReadCommentPage(CommentPage(20)));
+}
+
+TEST(MappingRules, SmallRepliesMapOnTheCallingThread)
+{
+    MapThreadsGuard guard;
+    jsonmap::SetMapThreads(4);
+    const QByteArray bytes = CommentPage(100);
+    jsonmap::Element root;
+    ASSERT_TRUE(jsonmap::Parse(bytes, root));
+    EXPECT_TRUE(jsonmap::SharesOut(100));
+    jsonmap::SetParallelMinBytes(bytes.size() + 1);
+    EXPECT_FALSE(jsonmap::SharesOut(100));
+    jsonmap::SetParallelMinBytes(bytes.size());
+    EXPECT_TRUE(jsonmap::SharesOut(100));
+    EXPECT_FALSE(jsonmap::SharesOut(jsonmap::ParallelMinItems - 1));
 }
