@@ -1,5 +1,6 @@
 #include "core/models/ViewRecords.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -217,9 +218,14 @@ TEST(ViewRecords, AlbumSelectionAndFlairOptions)
     SubRedditPost post;
     QSignalSpy spy(&post, &ViewModelBase::PropertyChanged);
     auto options = std::make_shared<ObservableCollection<FlairModel::Choice>>();
+    QAbstractItemModelTester tester(options.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     post.setFlairOptions(options);
     EXPECT_EQ(post.FlairOptions(), options);
     EXPECT_EQ(spy.count(), 0);
+    FlairModel::Choice choice;
+    choice.flair_text = QStringLiteral("OC");
+    options->AddRange({choice, choice});
+    EXPECT_EQ(options->get(1).value<FlairModel::Choice>().flair_text, "OC");
 }
 
 TEST(ViewRecords, ModeNumbers)
