@@ -1,5 +1,7 @@
 #pragma once
 // Records of a comment page (a post listing and a comment listing) and of comment listings.
+// Text setters that notify on change still store a text that compares equal (an empty text for a
+// null one), so a record keeps exactly what it was given (the list files tell the two apart).
 #include "core/models/JsonMapping.h"
 #include "core/models/ListingRecords.h"
 #include "core/models/Votable.h"

@@ -1,5 +1,7 @@
 #pragma once
 // Records of a subreddit's about page and of subreddit listings.
+// Text setters that notify on change still store a text that compares equal (an empty text for a
+// null one), so a record keeps exactly what it was given (the list files tell the two apart).
 #include "core/models/JsonMapping.h"
 #include "core/bindable/ViewModelBase.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 // The app's own records that the views bind to, and the two plain records of the list files.
+// Text setters that notify on change still store a text that compares equal (an empty text for a
+// null one), so a record keeps exactly what it was given (the list files tell the two apart).
 #include "core/models/ObservableCollection.h"
 #include "core/models/ServiceRecords.h"
 #include "core/bindable/ViewModelBase.h"
