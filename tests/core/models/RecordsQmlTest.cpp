@@ -252,3 +252,15 @@ TEST(RecordsQml, ReadersHandRecordsToTheAppThread)
     list.Add(about->data);
     EXPECT_EQ(list.Count(), 1);
 }
+
+TEST(RecordsQmlDeathTest, ChangingARecordOffItsThreadAsserts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QThread worker;
+    worker.start();
+    auto info = std::make_unique<SubRedditInfo>();
+    info->moveToThread(&worker); // as a record left on a pool thread would be
+    EXPECT_DEBUG_DEATH(info->setFavorite(true), "off its object's thread");
+    worker.quit();
+    worker.wait();
+}
