@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include <limits>
 #include <map>
 #include <gtest/gtest.h>
 
@@ -339,4 +340,29 @@ TEST(MappingRules, SmallRepliesMapOnTheCallingThread)
     jsonmap::SetParallelMinBytes(bytes.size());
     EXPECT_TRUE(jsonmap::SharesOut(100));
     EXPECT_FALSE(jsonmap::SharesOut(jsonmap::ParallelMinItems - 1));
+}
+
+TEST(MappingRules, IdsPastThirtyTwoBits)
+{
+    const struct
+    {
+        const char *value;
+        std::optional<qint64> expected; // none: the reply does not map
+    } cases[] = {
+        {"6577314447", 6577314447},
+        {"6577314447.0", 6577314447},
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+        {"9223372036854775808", std::nullopt},
+        {"9.3e18", std::nullopt},
+        {"6577314447.5", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto inbox = RecordReaders::ReadMessages(QByteArray(R"({"kind":"Listing","data":{"children":[{"kind":"t4","data":{"first_message":)")
+                                                       + c.value + "}}]}}");
+        ASSERT_EQ(inbox.has_value(), c.expected.has_value());
+        if (inbox)
+            EXPECT_EQ(inbox->data->children->at(0).data->first_message, c.expected);
+    }
 }
