@@ -1,10 +1,15 @@
-// A generated comment page of 5,000 comments (about 11 MB) mapped to comment records, against a bare
-// simdjson parse and walk of the same bytes in the same run. The mapping runs as the app runs it
-// (top-level comments shared among threads) and on one thread.
+// Generated comment pages mapped to comment records, against a bare simdjson parse and walk of the
+// same bytes in the same run: a deep page of 5,000 comments (about 11 MB) and pages shaped like real
+// ones (about a quarter of the comments at the top level) of 50, 200, 500 and 5,000 comments. The
+// mapping runs as the app runs it (off the application thread, top-level comments shared among
+// threads when the page is large enough, records handed to the application thread) and on one thread.
 #include "core/models/RecordReaders.h"
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <map>
+#include <thread>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,6 +54,7 @@ struct Generator
     std::mt19937 rng{20231221};
     int next = 0;
     int limit = 5000;
+    bool real = false; // a real page's shape: most threads short, many top-level comments
 
     std::string Body()
     {
@@ -69,7 +75,7 @@ struct Generator
     {
         const int id = next++;
         std::string replies = "\"\"";
-        std::uniform_int_distribution<int> fan(0, depth < 6 ? 3 : 1);
+        std::uniform_int_distribution<int> fan(0, real ? (depth == 0 ? 3 : depth < 4 ? 1 : 0) : depth < 6 ? 3 : 1);
         const int count = fan(rng);
         std::string children;
         for (int i = 0; i < count && next < limit; ++i) {
@@ -97,16 +103,22 @@ struct Generator
     }
 };
 
-const QByteArray &Reply()
+// comments 0: the deep 5,000-comment page; else a real-shaped page of that many comments.
+const QByteArray &Reply(int comments = 0)
 {
-    static const QByteArray bytes = [] {
-        const std::string page = Generator().Page();
+    static std::map<int, QByteArray> pages;
+    auto it = pages.find(comments);
+    if (it == pages.end()) {
+        Generator generator;
+        generator.limit = comments ? comments : 5000;
+        generator.real = comments != 0;
+        const std::string page = generator.Page();
         QByteArray b;
         b.reserve(qsizetype(page.size() + simdjson::SIMDJSON_PADDING));
         b.append(page.data(), qsizetype(page.size()));
-        return b;
-    }();
-    return bytes;
+        it = pages.emplace(comments, std::move(b)).first;
+    }
+    return it->second;
 }
 
 // Touches every value once, as the cheapest possible consumer of the parsed reply.
@@ -152,9 +164,18 @@ size_t CountComments(const std::shared_ptr<modelComments::Data> &data)
     return n;
 }
 
+// state.range(0): the page (see Reply).
+size_t TopLevel(const QByteArray &bytes)
+{
+    jsonmap::Element root;
+    if (!jsonmap::Parse(bytes, root))
+        return 0;
+    return simdjson::dom::array(root.at(1)["data"]["children"]).size();
+}
+
 void BM_BareSimdjsonWalk(benchmark::State &state)
 {
-    const QByteArray &bytes = Reply();
+    const QByteArray &bytes = Reply(int(state.range(0)));
     for (auto _ : state) {
         jsonmap::Element root;
         if (!jsonmap::Parse(bytes, root)) {
@@ -207,12 +228,16 @@ void BM_ParseAndKeepEveryString(benchmark::State &state)
     }
 }
 
-// state.range(0): threads the mapping may use (0: its default).
+// state.range(0): the page (see Reply); state.range(1): threads the mapping may use (0: as the app
+// maps, by its size threshold; 1: one thread; more: shared among that many, whatever the size).
 void BM_MapCommentPage(benchmark::State &state)
 {
-    const QByteArray &bytes = Reply();
+    const QByteArray &bytes = Reply(int(state.range(0)));
     const int defaultThreads = jsonmap::MapThreads();
-    jsonmap::SetMapThreads(state.range(0) ? int(state.range(0)) : defaultThreads);
+    const qsizetype defaultMinBytes = jsonmap::ParallelMinBytes();
+    jsonmap::SetMapThreads(state.range(1) ? int(state.range(1)) : defaultThreads);
+    if (state.range(1) > 1)
+        jsonmap::SetParallelMinBytes(0);
     size_t comments = 0;
     for (auto _ : state) {
         auto page = RecordReaders::ReadCommentPage(bytes);
@@ -232,11 +257,39 @@ void BM_MapCommentPage(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
     state.counters["comments"] = double(comments);
     state.counters["threads"] = jsonmap::MapThreads();
+    state.counters["top"] = double(TopLevel(bytes));
     jsonmap::SetMapThreads(defaultThreads);
+    jsonmap::SetParallelMinBytes(defaultMinBytes);
 }
 } // namespace
 
-BENCHMARK(BM_BareSimdjsonWalk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ParseAndKeepEveryString)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_MapCommentPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_MAIN();
+// Pages: the deep one, then real-shaped ones by size.
+void Pages(benchmark::internal::Benchmark *b)
+{
+    for (int comments : {0, 50, 200, 500, 1000, 2000, 5000})
+        b->Arg(comments);
+}
+void PagesAndThreads(benchmark::internal::Benchmark *b)
+{
+    for (int comments : {0, 50, 200, 500, 1000, 2000, 5000})
+        for (int threads : {0, 1, 6})
+            b->Args({comments, threads});
+}
+
+BENCHMARK(BM_BareSimdjsonWalk)->Apply(Pages)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_ParseAndKeepEveryString)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MapCommentPage)->Apply(PagesAndThreads)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// The records are handed to the application's thread, as in the app; the benchmarks run on another
+// thread, as the readers run on the pool.
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    std::thread runner([] { benchmark::RunSpecifiedBenchmarks(); });
+    runner.join();
+    benchmark::Shutdown();
+    return 0;
+}
