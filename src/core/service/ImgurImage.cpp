@@ -1,9 +1,9 @@
 #include "core/service/ImgurImage.h"
 
-#include "core/app/App.h"
-#include "core/app/ServiceHosts.h"
+#include "core/session/ServiceHosts.h"
 #include "core/service/ServiceLog.h"
 #include "core/service/ServiceNetwork.h"
+#include "core/session/Prompts.h"
 #include "platform/FilePicker.h"
 
 #include <QCoroFuture>
@@ -18,7 +18,7 @@ const QString kError = QStringLiteral("Error");
 
 QCoro::Task<QString> UploadFailed()
 {
-    auto shown = App::ShowDialog(QStringLiteral("An error occured during upload."));
+    auto shown = prompts::ShowDialog(QStringLiteral("An error occured during upload."));
     co_await std::move(shown);
     co_return kError;
 }
@@ -68,5 +68,9 @@ QCoro::Task<QString> ImgurImage::SelectAndUploadImage()
         co_return co_await std::move(failed);
     }
     const QJsonValue link = doc.object().value(QLatin1String("data")).toObject().value(QLatin1String("link"));
-    co_return link.isString() ? link.toString() : QString();
+    // No conditional expression here: see the g++ 12 note in Loaders.cpp.
+    QString linkText;
+    if (link.isString())
+        linkText = link.toString();
+    co_return linkText;
 }

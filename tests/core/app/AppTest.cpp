@@ -1,7 +1,7 @@
 #include "core/app/App.h"
 #include "core/bindable/DelegateCommand.h"
 #include "platform/Delay.h"
-#include "core/app/GetAppVersion.h"
+#include "core/session/GetAppVersion.h"
 #include "core/app/Navigation.h"
 #include "TestSupport.h"
 #include "core/app/ThemeAwareFrame.h"

@@ -1,4 +1,4 @@
-#include "core/app/ServiceHosts.h"
+#include "core/session/ServiceHosts.h"
 #include "TestSupport.h"
 #include "platform/ApplicationData.h"
 
