@@ -16,6 +16,12 @@
 namespace {
 const QString kError = QStringLiteral("Error");
 
+// Not in the coroutine: see StartReading in ReadOnPool.h.
+QFuture<QByteArray> Serialise(ImgurImage::ImgurFile file)
+{
+    return QtConcurrent::run([file = std::move(file)] { return file.ToJson(); });
+}
+
 QCoro::Task<QString> UploadFailed()
 {
     auto shown = prompts::ShowDialog(QStringLiteral("An error occured during upload."));
@@ -52,7 +58,7 @@ QCoro::Task<QString> ImgurImage::SelectAndUploadImage()
         auto failed = UploadFailed();
         co_return co_await std::move(failed);
     }
-    auto serialised = QtConcurrent::run([file = std::move(file)] { return file.ToJson(); });
+    auto serialised = Serialise(std::move(file));
     const QByteArray body = co_await serialised;
 
     const QUrl url(ServiceHosts::ImageHost() + QStringLiteral("/3/image"));
@@ -68,9 +74,5 @@ QCoro::Task<QString> ImgurImage::SelectAndUploadImage()
         co_return co_await std::move(failed);
     }
     const QJsonValue link = doc.object().value(QLatin1String("data")).toObject().value(QLatin1String("link"));
-    // No conditional expression here: see the g++ 12 note in Loaders.cpp.
-    QString linkText;
-    if (link.isString())
-        linkText = link.toString();
-    co_return linkText;
+    co_return link.isString() ? link.toString() : QString();
 }

@@ -10,9 +10,7 @@
 #include "core/session/Prompts.h"
 #include "core/session/Session.h"
 
-#include <QCoroFuture>
 #include <QSet>
-#include <QtConcurrent>
 
 namespace {
 struct Sort {
@@ -59,8 +57,6 @@ QCoro::Task<SubRedditPostsModel::SubPosts> LoadListing(QString path)
     co_return SubRedditPostsModel::SubPosts{};
 }
 
-// Not inside the coroutine: g++ 12 destroys the temporaries of a conditional expression in a
-// coroutine body twice (seen at -O2 as a corrupt heap).
 QString SubListPath()
 {
     if (Session::AccountName)
