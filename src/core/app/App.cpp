@@ -1,10 +1,10 @@
 // Start-up, activation and the last-chance handlers of the app.
 #include "core/app/App.h"
 
-#include "core/app/GetAppVersion.h"
+#include "core/session/GetAppVersion.h"
 #include "core/app/IMainPage.h"
 #include "core/app/Navigation.h"
-#include "core/app/ServiceHosts.h"
+#include "core/session/ServiceHosts.h"
 #include "core/app/ThemeAwareFrame.h"
 #include "core/bindable/DelegateCommand.h"
 #include "platform/ApplicationData.h"
@@ -27,12 +27,6 @@
 Q_LOGGING_CATEGORY(lcApp, "brindlecap.app")
 
 using platform::ApplicationData;
-
-QString GetAppVersion::Get()
-{
-    const auto v = platform::CurrentPackageVersion();
-    return QStringLiteral("%1.%2.%3.%4").arg(v.Major).arg(v.Minor).arg(v.Build).arg(v.Revision);
-}
 
 namespace {
 const QString kMainPage = QStringLiteral("MainPage");

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <optional>
 
 // Where the service, its OAuth endpoints and the image host live, and the client ids the app
 // presents to them. Each is a local setting whose default is the real value, so tests and the
@@ -17,6 +18,8 @@ public:
     static inline const QString ImageHostClientIdKey = QStringLiteral("ImageHostClientId");
     // Milliseconds without any byte moving after which a request is given up.
     static inline const QString TransferTimeoutKey = QStringLiteral("ServiceTransferTimeout");
+    // Milliseconds after which a request is given up however its bytes move.
+    static inline const QString RequestDeadlineKey = QStringLiteral("ServiceRequestDeadline");
 
     // Scheme and host, no trailing "/". A setting that is not an https address (or an http one
     // on this machine) is ignored: tokens must not travel in the clear.
@@ -28,9 +31,14 @@ public:
     static QString OAuthClientId();
     static QString ImageHostClientId();
     static std::chrono::milliseconds TransferTimeout();
+    static std::chrono::milliseconds RequestDeadline();
 
     // https anywhere, plain http only to this machine.
     static bool IsWebAddress(const QUrl &url);
+    // `path` on `host` (scheme and host as above), or none when the result could be anywhere
+    // else: the path must begin with one "/", be percent-encoded, and hold no "@", "\\" or
+    // fragment; the result's scheme, host and port must be the host's own.
+    static std::optional<QUrl> Resolve(const QString &host, const QString &path);
     // Whether `host` is usable as one of the hosts above; gives it without a trailing "/".
     static bool IsUsableHost(const QString &host, QString *normalised = nullptr);
 };
