@@ -1,5 +1,6 @@
 #include "core/app/App.h"
 #include "Program.h"
+#include "Views/Placeholders/PlaceholderPages.h"
 #include "platform/Frame.h"
 #include "platform/SecretStore.h"
 #include "platform/SingleInstance.h"
@@ -13,6 +14,8 @@
 Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ViewModelPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
 
 namespace {
 // The tokens come from the keyring before the account state is read.
@@ -57,6 +60,7 @@ int Program::Main(int argc, char **argv)
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     platform::Frame::RegisterPageType(QStringLiteral("MainPage"), QUrl(QStringLiteral("qrc:/Brindlecap/Shell/MainPage.qml")));
+    RegisterPlaceholderPages();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

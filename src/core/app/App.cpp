@@ -9,6 +9,8 @@
 #include "platform/ApplicationData.h"
 #include "platform/Colors.h"
 #include "platform/Delay.h"
+#include "platform/Lifecycle.h"
+#include "platform/SystemNavigation.h"
 #include "platform/Notices.h"
 #include "platform/Notifications.h"
 #include "platform/SystemInfo.h"
@@ -60,8 +62,13 @@ QString WithoutSecrets(QString text)
 App::App(QQmlEngine *engine, QObject *parent) : QObject(parent), m_engine(engine)
 {
     SetCurrent(this);
-    // The desktop has no suspension; leaving the app is the last chance to complete saves.
-    connect(qGuiApp, &QGuiApplication::aboutToQuit, this, &App::OnSuspending);
+    auto &lifecycle = platform::Lifecycle::Instance();
+    lifecycle.InstallQuitHandling();
+    connect(&lifecycle, &platform::Lifecycle::Suspending, this, [this](platform::SuspendingEventArgs *args) {
+        // App's own deferral is completed at once; the view model's is the one that waits.
+        args->GetDeferral()->Complete();
+        OnSuspending();
+    });
     GetUserSelectedTheme();
 }
 
@@ -183,6 +190,8 @@ void App::EnsureWindow()
         throw std::runtime_error("the window could not be created: " + component.errorString().toStdString());
     }
     m_window->setTitle(QGuiApplication::applicationDisplayName());
+    platform::Lifecycle::Instance().Watch(m_window);
+    platform::SystemNavigationManager::Instance().Watch(m_window);
 }
 
 void App::RunStartUpSteps()

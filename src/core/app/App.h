@@ -80,12 +80,13 @@ signals:
 public:
     // Strips a leading "brindlecap:" or "reddit:" and completes "//host/..." with "https:".
     static QString RewriteProtocolLink(const QString &link);
+    // Removes the "toast" group of the notification history and sets the badge to what is left.
+    static void NotificationTail();
 
 private:
     void RunStartUpSteps();
     void ActivateWindow();
     QQuickItem *ContentHost() const;
-    void NotificationTail();
     void EnsureWindow();
     QCoro::Task<> ShowPendingNotices();
 
