@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <chrono>
+#include <QtQml/qqml.h>
+#include <type_traits>
 #include <typeinfo>
 
 class TappedLink;
@@ -81,13 +83,25 @@ class MyVisualTreeHelper
 public:
     static constexpr qsizetype Limit = 9999999;
 
+    // Exactly T: a C++ subclass is not, an element markup made (wrapped by the engine) is.
+    template <typename T>
+    static bool IsExactly(const QQuickItem *item)
+    {
+        const std::type_info &type = typeid(*item);
+        if (type == typeid(T))
+            return true;
+        if constexpr (std::is_default_constructible_v<T>)
+            return type == typeid(QQmlPrivate::QQmlElement<T>);
+        return false;
+    }
+
     template <typename T>
     static void FindChildren(QQuickItem *parent, QList<T *> &found)
     {
         if (!parent)
             return;
         for (QQuickItem *child : parent->childItems()) {
-            if (typeid(*child) == typeid(T))
+            if (IsExactly<T>(child))
                 found.append(static_cast<T *>(child));
             if (found.size() > Limit)
                 return;
