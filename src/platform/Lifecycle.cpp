@@ -1,5 +1,7 @@
 #include "platform/Lifecycle.h"
 
+#include "platform/Delay.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -134,7 +136,7 @@ void Lifecycle::InstallQuitHandling()
     // aboutToQuit comes after the main loop has ended; a nested loop still runs the deferred work.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         m_quitting = true;
-        SuspendAndWait(QuitWait);
+        SuspendAndWait(Scaled(QuitWait));
     });
 }
 
