@@ -10,6 +10,36 @@
 using namespace std::chrono_literals;
 
 namespace {
+// The start parameter's waits give up after this long.
+constexpr auto kStartWaitLimit = 30s;
+
+// Until the navigation service and a view model past its first selection exist; false on giving up.
+QCoro::Task<bool> WaitForStartUp(QPointer<MainPageViewModel> vm)
+{
+    const int rounds = int(kStartWaitLimit / 50ms);
+    for (int i = 0; vm && !App::NavService() && i < rounds; ++i)
+        co_await platform::Delay(50ms);
+    for (int i = 0; vm && vm->HeaderText() == QLatin1String("Loading...") && i < rounds; ++i)
+        co_await platform::Delay(50ms);
+    co_return vm && App::NavService() && vm->HeaderText() != QLatin1String("Loading...");
+}
+
+QCoro::Task<> ActOnStartParameter(QPointer<MainPage> page, QString parameter)
+{
+    if (!page)
+        co_return;
+    QPointer<MainPageViewModel> vm(page->DataContext());
+    const bool toast = parameter == QLatin1String("toast");
+    if (!toast && !parameter.contains(QLatin1String("launchuri")))
+        co_return;
+    if (!co_await WaitForStartUp(vm) || !page)
+        co_return;
+    if (toast)
+        vm->GoToInboxCommand()->Execute();
+    else
+        page->ParseAndLoadNavigationUrl(QString(parameter).remove(QStringLiteral("launchuri:")));
+}
+
 QCoro::Task<> LoadLaunchLink(QPointer<MainPageViewModel> vm, QString link)
 {
     if (!vm)
@@ -21,7 +51,7 @@ QCoro::Task<> LoadLaunchLink(QPointer<MainPageViewModel> vm, QString link)
     const qsizetype at = link.indexOf(QLatin1String("/r/"));
     if (link.isEmpty() || at < 0)
         co_return;
-    while (vm && vm->IsSubLoading())
+    for (int i = 0; vm && vm->IsSubLoading() && i < int(kStartWaitLimit / 100ms); ++i)
         co_await platform::Delay(100ms);
     if (!vm)
         co_return;
@@ -69,4 +99,10 @@ void MainPage::componentComplete()
 void MainPage::ParseAndLoadNavigationUrl(const QString &link)
 {
     LoadLaunchLink(m_viewModel, link);
+}
+
+void MainPage::OnNavigatedTo(const QVariant &parameter)
+{
+    platform::Page::OnNavigatedTo(parameter);
+    ActOnStartParameter(this, parameter.toString());
 }

@@ -26,6 +26,8 @@ public:
 
     // A launch link: a post is opened, a subreddit loaded; anything else is ignored.
     Q_INVOKABLE void ParseAndLoadNavigationUrl(const QString &link);
+    // "toast" opens the inbox, "launchuri:" + a link loads it, once start-up has selected a subreddit.
+    void OnNavigatedTo(const QVariant &parameter) override;
 
 signals:
     void navFrameChanged();

@@ -156,8 +156,9 @@ protected:
         vm = std::make_unique<RecordingViewModel>();
         if (prepare)
             prepare(*vm);
-        if (waitForStartUp)
+        if (waitForStartUp) {
             EXPECT_TRUE(testsupport::WaitUntil([this] { return vm->StartUpFinished(); }));
+        }
         return *vm;
     }
     std::unique_ptr<RecordingViewModel> vm;

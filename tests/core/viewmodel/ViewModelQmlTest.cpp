@@ -3,6 +3,7 @@
 #include "ViewModelFixture.h"
 #include "Views/Placeholders/PlaceholderPages.h"
 #include "core/app/Navigation.h"
+#include "core/storage/ListFiles.h"
 
 #include <QAbstractItemModelTester>
 #include <QQmlComponent>
@@ -39,6 +40,9 @@ protected:
         g_previous = qInstallMessageHandler(Collect);
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/"));
+    }
+    void CreatePage()
+    {
         window = std::make_unique<QQuickWindow>();
         window->resize(800, 600);
         QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/Brindlecap/Shell/MainPage.qml")));
@@ -71,6 +75,7 @@ QString TextOf(QQuickItem *root, const char *name)
 
 TEST_F(QmlTest, PageShowsItsViewModel)
 {
+    CreatePage();
     QObject *context = page->property("DataContext").value<QObject *>();
     auto *model = qobject_cast<MainPageViewModel *>(context);
     ASSERT_NE(model, nullptr);
@@ -107,6 +112,7 @@ TEST_F(QmlTest, PageShowsItsViewModel)
 
 TEST_F(QmlTest, ASelectionChangeLoadsTheSubreddit)
 {
+    CreatePage();
     auto *model = page->DataContext();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return model->StartUpFinished(); }));
     auto entries = RecordingViewModel::List({"linux"});
@@ -116,4 +122,19 @@ TEST_F(QmlTest, ASelectionChangeLoadsTheSubreddit)
     ASSERT_TRUE(model->setProperty("SelectedSubReddit", QVariant::fromValue(entries->At(0).get())));
     EXPECT_EQ(model->SelectedSubReddit(), entries->At(0));
     EXPECT_TRUE(testsupport::WaitUntil([&] { return model->ShowHeaderImage(); })) << "the list ran LoadSubRedditCommand";
+}
+
+TEST_F(QmlTest, StartParameters)
+{
+    ASSERT_TRUE(testsupport::Run(SaveLoadFavSubs::SaveFullSubRedditList(RecordingViewModel::List({"frontpage", "linux"}))));
+    CreatePage();
+    auto *model = page->DataContext();
+    page->OnNavigatedTo(QStringLiteral("toast"));
+    // Only after the first selection has left "Loading...".
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return page->NavService()->CurrentPageType() == "MessagingView"; }));
+    EXPECT_NE(model->HeaderText(), "Loading...");
+
+    page->OnNavigatedTo(QStringLiteral("launchuri:https://www.reddit.com/r/linux"));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return model->SelectedSubReddit() && model->SelectedSubReddit()->Name() == "linux"; }));
+    EXPECT_EQ(model->SearchedSubName(), "") << "the searched name is empty again";
 }
