@@ -97,6 +97,7 @@ void Lifecycle::Watch(QWindow *window)
     if (m_window)
         disconnect(m_window, nullptr, this, nullptr);
     m_window = window;
+    m_shown = window && window->isVisible();
     if (!window)
         return;
     connect(window, &QWindow::windowStateChanged, this, &Lifecycle::OnWindowStateChanged);
@@ -108,6 +109,10 @@ void Lifecycle::OnWindowStateChanged()
     if (!m_window || m_quitting)
         return;
     const bool away = !m_window->isVisible() || (m_window->windowStates() & Qt::WindowMinimized);
+    // A window not yet shown is starting, not leaving.
+    if (!m_shown && !m_window->isVisible())
+        return;
+    m_shown = true;
     if (away)
         Suspend();
     else

@@ -69,6 +69,7 @@ private:
     bool m_suspended = false;
     bool m_quitting = false;
     bool m_quitHooked = false;
+    bool m_shown = false;
     int m_pending = 0;
 };
 

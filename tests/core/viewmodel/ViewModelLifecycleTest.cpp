@@ -87,11 +87,14 @@ TEST_F(LifecycleTest, MinimisedOrHiddenSuspendsAndBackResumes)
     model.ViewedPostList()->append(ViewedPostModel{"min1", 1, "1700000000"});
     QQuickWindow window;
     window.resize(300, 200);
-    window.show();
     auto &lifecycle = platform::Lifecycle::Instance();
     lifecycle.Watch(&window);
     QSignalSpy suspending(&lifecycle, &platform::Lifecycle::Suspending);
     QSignalSpy resuming(&lifecycle, &platform::Lifecycle::Resuming);
+    // Being shown the first time is starting, neither of the two.
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(suspending.count() + resuming.count(), 0);
 
     window.showMinimized();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return suspending.count() == 1; }));

@@ -131,10 +131,17 @@ TEST_F(QmlTest, StartParameters)
     auto *model = page->DataContext();
     page->OnNavigatedTo(QStringLiteral("toast"));
     // Only after the first selection has left "Loading...".
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return page->NavService()->CurrentPageType() == "MessagingView"; }));
+    auto *navFrame = page->NavFrame();
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        QQuickItem *shown = navFrame->Content();
+        return navFrame->CurrentPageType() == "MessagingView" && shown->opacity() == 1 && shown->x() == 0
+            && model->HeaderMode() == Mode::Hidden;
+    }));
     EXPECT_NE(model->HeaderText(), "Loading...");
 
     page->OnNavigatedTo(QStringLiteral("launchuri:https://www.reddit.com/r/linux"));
     ASSERT_TRUE(testsupport::WaitUntil([&] { return model->SelectedSubReddit() && model->SelectedSubReddit()->Name() == "linux"; }));
     EXPECT_EQ(model->SearchedSubName(), "") << "the searched name is empty again";
+    // The list's load of the new selection ends with the header image shown.
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return model->ShowHeaderImage(); }));
 }
