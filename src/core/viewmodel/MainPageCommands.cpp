@@ -76,18 +76,35 @@ void MainPageViewModel::CreateCommands()
 
 void MainPageViewModel::LoadHomePageBody()
 {
-    if (!m_MyHomePageSub || !m_SubRedditList)
+    if (!m_MyHomePageSub)
         return;
-    std::shared_ptr<SubRedditInfo> home;
-    int matches = 0;
-    for (const auto &entry : *m_SubRedditList)
-        if (entry->Name() == m_MyHomePageSub->Name()) {
-            home = entry;
-            ++matches;
-        }
-    if (matches != 1)
+    auto home = OnlyListedAs(m_MyHomePageSub->Name());
+    if (!home)
         throw std::runtime_error("the home subreddit is not in the side list once");
     SetSelectedSubReddit(home);
+}
+
+QCoro::Task<bool> MainPageViewModel::LoadPostsAndSideBar(std::shared_ptr<SubRedditInfo> subReddit, bool sideBarOfSelection)
+{
+    QPointer<MainPageViewModel> self(this);
+    co_await LoadPosts(subReddit);
+    if (!self)
+        co_return false;
+    // The selection is read again: it may have changed while the posts loaded.
+    co_await LoadSideBar(sideBarOfSelection ? m_SelectedSubReddit : subReddit);
+    co_return bool(self);
+}
+
+QCoro::Task<bool> MainPageViewModel::HideHeaderForPage()
+{
+    // The pauses let the views animate the menu and the header away.
+    QPointer<MainPageViewModel> self(this);
+    co_await platform::Delay(100ms);
+    if (!self)
+        co_return false;
+    SetHeaderMode(Mode::Hidden);
+    co_await platform::Delay(75ms);
+    co_return bool(self);
 }
 
 QCoro::Task<> MainPageViewModel::LoadSubRedditBody(QVariant sort)
@@ -99,11 +116,7 @@ QCoro::Task<> MainPageViewModel::LoadSubRedditBody(QVariant sort)
     if (const auto text = AsText(sort))
         SetCurrentSortMode(*text);
     SetShowHeaderImage(false);
-    co_await LoadPosts(m_SelectedSubReddit);
-    if (!self)
-        co_return;
-    co_await LoadSideBar(m_SelectedSubReddit);
-    if (!self)
+    if (!co_await LoadPostsAndSideBar(m_SelectedSubReddit, true))
         co_return;
     co_await platform::Delay(100ms);
     if (self)
@@ -134,11 +147,7 @@ QCoro::Task<> MainPageViewModel::LoadSearchedSubBody(QVariant sort)
         SetSelectedSubReddit(nullptr);
         SetCurrentSubReddit(searched->Url());
         SetIsMenuOpen(false);
-        co_await LoadPosts(searched);
-        if (!self)
-            co_return;
-        co_await LoadSideBar(searched);
-        if (!self)
+        if (!co_await LoadPostsAndSideBar(searched, false))
             co_return;
         SetSearchedSubName(QStringLiteral(""));
         co_return;
@@ -162,12 +171,7 @@ QCoro::Task<> MainPageViewModel::GoToProfilePageBody(QVariant userName)
     SetProfile(std::make_shared<ProfileModel>());
     m_UserSubmittedComments->Clear();
     m_UserSubmittedPosts->Clear();
-    co_await platform::Delay(100ms);
-    if (!self)
-        co_return;
-    SetHeaderMode(Mode::Hidden);
-    co_await platform::Delay(75ms);
-    if (!self)
+    if (!co_await HideHeaderForPage())
         co_return;
     if (vmsession::CurrentPageType() != kProfileView) {
         if (Navigation *nav = vmsession::NavService())
@@ -198,12 +202,7 @@ QCoro::Task<> MainPageViewModel::GoToInboxBody()
 {
     QPointer<MainPageViewModel> self(this);
     SetIsMenuOpen(false);
-    co_await platform::Delay(100ms);
-    if (!self)
-        co_return;
-    SetHeaderMode(Mode::Hidden);
-    co_await platform::Delay(75ms);
-    if (!self)
+    if (!co_await HideHeaderForPage())
         co_return;
     if (m_PrivateMessageList)
         m_PrivateMessageList->Clear();

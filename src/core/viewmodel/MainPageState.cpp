@@ -158,12 +158,12 @@ QCoro::Task<> MainPageViewModel::InitializeProperties()
         for (const auto &entry : *fromFile)
             m_SubRedditList->Add(entry);
     }
-    if (m_PinnedSubRedditList)
-        connect(m_PinnedSubRedditList.get(), &QAbstractItemModel::rowsInserted, this,
-                &MainPageViewModel::PinnedSubRedditList_CollectionChanged);
-    if (m_PinnedSubRedditList)
-        connect(m_PinnedSubRedditList.get(), &QAbstractItemModel::rowsRemoved, this,
-                &MainPageViewModel::PinnedSubRedditList_CollectionChanged);
+    // Without a pin list, pin changes are not saved until the next start.
+    if (auto *pins = m_PinnedSubRedditList.get()) {
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(pins, signal, this, &MainPageViewModel::PinnedSubRedditList_CollectionChanged);
+        connect(pins, &QAbstractItemModel::modelReset, this, &MainPageViewModel::PinnedSubRedditList_CollectionChanged);
+    }
 
     GetSavedHomePageSubReddit();
     if (m_MyHomePageSub) {
@@ -171,14 +171,7 @@ QCoro::Task<> MainPageViewModel::InitializeProperties()
         if (!self)
             co_return;
         // Looked up after the wait; none or several matches skip the selection.
-        std::shared_ptr<SubRedditInfo> home;
-        int matches = 0;
-        for (const auto &entry : *m_SubRedditList)
-            if (m_MyHomePageSub && entry->Name() == m_MyHomePageSub->Name()) {
-                home = entry;
-                ++matches;
-            }
-        if (matches == 1) {
+        if (auto home = m_MyHomePageSub ? OnlyListedAs(m_MyHomePageSub->Name()) : nullptr) {
             allowMenuToClose = false;
             SetSelectedSubReddit(home);
             allowMenuToClose = true;
@@ -245,16 +238,21 @@ void MainPageViewModel::GetSavedHomePageSubReddit()
         name = QStringLiteral("frontpage");
         localSettings->Insert(key, name);
     }
+    if (auto found = OnlyListedAs(name))
+        SetMyHomePageSub(found);
+}
+
+std::shared_ptr<SubRedditInfo> MainPageViewModel::OnlyListedAs(const QString &name) const
+{
     std::shared_ptr<SubRedditInfo> found;
-    int matches = 0;
     if (m_SubRedditList)
         for (const auto &entry : *m_SubRedditList)
             if (entry->Name() == name) {
+                if (found)
+                    return nullptr;
                 found = entry;
-                ++matches;
             }
-    if (matches == 1)
-        SetMyHomePageSub(found);
+    return found;
 }
 
 void MainPageViewModel::ConnectViewEvents()

@@ -339,6 +339,12 @@ private:
     void CreateCommands();
     void ConnectViewEvents();
     // Command bodies.
+    // False when the view model went away meanwhile.
+    QCoro::Task<bool> LoadPostsAndSideBar(std::shared_ptr<SubRedditInfo> subReddit, bool sideBarOfSelection);
+    // Waits, hides the header, waits; false when the view model went away meanwhile.
+    QCoro::Task<bool> HideHeaderForPage();
+    // The one side-list entry of that name; null for none or several.
+    std::shared_ptr<SubRedditInfo> OnlyListedAs(const QString &name) const;
     QCoro::Task<> LoadSubRedditBody(QVariant sort);
     QCoro::Task<> LoadSearchedSubBody(QVariant sort);
     QCoro::Task<> GoToProfilePageBody(QVariant userName);

@@ -49,8 +49,8 @@ public:
 Q_DECLARE_METATYPE(ViewCommand)
 
 // One instance per hub type for the process, owned by C++.
-template <typename Hub>
-class ViewEventHub : public QObject
+template <typename Hub, typename Signals = QObject>
+class ViewEventHub : public Signals
 {
 public:
     static Hub &Instance()
@@ -129,60 +129,61 @@ signals:
 };
 
 // The three flip-view title cards raise the same events.
-class FlipviewTitleContentViewEvents : public ViewEventHub<FlipviewTitleContentViewEvents>
+class FlipviewTitleCardSignals : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 signals:
     void SaveTapped(SubRedditPost *post);
     void UpvoteDownvote(SubRedditPost *post);
     void OpenPostFullscreen(const ViewCommand &link);
 };
 
-class FlipviewTitleContentViewSwipeCommentsEvents : public ViewEventHub<FlipviewTitleContentViewSwipeCommentsEvents>
+class FlipviewTitleContentViewEvents : public ViewEventHub<FlipviewTitleContentViewEvents, FlipviewTitleCardSignals>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-signals:
-    void SaveTapped(SubRedditPost *post);
-    void UpvoteDownvote(SubRedditPost *post);
-    void OpenPostFullscreen(const ViewCommand &link);
 };
 
-class FlipviewTitleContentViewFancyEvents : public ViewEventHub<FlipviewTitleContentViewFancyEvents>
+class FlipviewTitleContentViewSwipeCommentsEvents
+    : public ViewEventHub<FlipviewTitleContentViewSwipeCommentsEvents, FlipviewTitleCardSignals>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-signals:
-    void SaveTapped(SubRedditPost *post);
-    void UpvoteDownvote(SubRedditPost *post);
-    void OpenPostFullscreen(const ViewCommand &link);
 };
 
-class FlipviewMainViewEvents : public ViewEventHub<FlipviewMainViewEvents>
+class FlipviewTitleContentViewFancyEvents : public ViewEventHub<FlipviewTitleContentViewFancyEvents, FlipviewTitleCardSignals>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+};
+
+// The post commands of both flip views.
+class FlipviewPostCommandSignals : public QObject
+{
+    Q_OBJECT
+signals:
+    void AddCommentTapped(const ViewCommand &command);
+    void GetSetFlair(const ViewCommand &command);
+    void EditPost(const ViewCommand &command);
+};
+
+class FlipviewMainViewEvents : public ViewEventHub<FlipviewMainViewEvents, FlipviewPostCommandSignals>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 signals:
     void ShowHideComments();
-    void AddCommentTapped(const ViewCommand &command);
-    void GetSetFlair(const ViewCommand &command);
-    void EditPost(const ViewCommand &command);
 };
 
-class FlipviewMainUserControlEvents : public ViewEventHub<FlipviewMainUserControlEvents>
+class FlipviewMainUserControlEvents : public ViewEventHub<FlipviewMainUserControlEvents, FlipviewPostCommandSignals>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-signals:
-    void AddCommentTapped(const ViewCommand &command);
-    void GetSetFlair(const ViewCommand &command);
-    void EditPost(const ViewCommand &command);
 };
 
 class PostListViewEvents : public ViewEventHub<PostListViewEvents>
@@ -194,23 +195,27 @@ signals:
     void SubmitNewPost(const ViewCommand &command);
 };
 
-class ProfileViewCommentsEvents : public ViewEventHub<ProfileViewCommentsEvents>
+// The comment rows of the profile and the inbox.
+class CommentRowSignals : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 signals:
     void UpvoteDownvoteComment(modelComments::Data2 *comment);
     void LinkTapped(const ViewCommand &link);
 };
 
-class InboxCommentViewEvents : public ViewEventHub<InboxCommentViewEvents>
+class ProfileViewCommentsEvents : public ViewEventHub<ProfileViewCommentsEvents, CommentRowSignals>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+};
+
+class InboxCommentViewEvents : public ViewEventHub<InboxCommentViewEvents, CommentRowSignals>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 signals:
-    void UpvoteDownvoteComment(modelComments::Data2 *comment);
-    void LinkTapped(const ViewCommand &link);
     void EditComment(const ViewCommand &command);
 };

@@ -37,6 +37,13 @@ protected:
             platform::Frame::RegisterPageType(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/testpages/SimplePage.qml")));
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/"));
+        FreshFrame();
+    }
+    // An empty frame with the service over it.
+    void FreshFrame()
+    {
+        navigation.reset();
+        delete frame;
         frame = new platform::Frame;
         frame->setSize({400, 300});
         QQmlEngine::setContextForObject(frame, engine->rootContext());
@@ -114,11 +121,7 @@ TEST_F(NavigationTest, BackRule)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        navigation.reset();
-        delete frame;
-        frame = new platform::Frame;
-        QQmlEngine::setContextForObject(frame, engine->rootContext());
-        navigation = std::make_unique<Navigation>(frame, &owner);
+        FreshFrame();
         owner.link.setIsPanelOpen(false);
         owner.link.setShowAlbumFlipView(false);
         owner.link.setAlbumImageList(nullptr);
@@ -142,8 +145,9 @@ TEST_F(NavigationTest, BackRule)
             EXPECT_FALSE(owner.link.IsLoading());
             EXPECT_EQ(owner.link.albumImageList()->Count(), 0);
         }
-        if (c.url == "processrunning")
+        if (c.url == "processrunning") {
             EXPECT_EQ(owner.link.Url(), "processrunning");
+        }
     }
 }
 
@@ -160,11 +164,7 @@ TEST_F(NavigationTest, QuickPressesGoBackAtMostOnePageEach)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        navigation.reset();
-        delete frame;
-        frame = new platform::Frame;
-        QQmlEngine::setContextForObject(frame, engine->rootContext());
-        navigation = std::make_unique<Navigation>(frame, &owner);
+        FreshFrame();
         Show(c.pages);
         EXPECT_TRUE(platform::SystemNavigationManager::Instance().RequestBack());
         EXPECT_TRUE(platform::SystemNavigationManager::Instance().RequestBack());
