@@ -2,6 +2,7 @@
 #include "ViewModelFixture.h"
 #include "Views/Placeholders/PlaceholderPages.h"
 #include "core/app/Navigation.h"
+#include "core/service/ServiceNames.h"
 #include "core/settings/AppSettings.h"
 
 #include <QQmlEngine>
@@ -265,4 +266,38 @@ TEST_F(CommandsTest, OneLineBodies)
         EXPECT_EQ(vm->calls, QStringList({c.call}));
         EXPECT_TRUE(c.command->CanExecute(QVariant(42)));
     }
+}
+
+TEST_F(CommandsTest, NamesFromOutside)
+{
+    const struct {
+        const char *name;
+        bool subreddit;
+        bool user;
+    } cases[] = {
+        {"pics", true, true},
+        {"ab", true, false},
+        {"a", false, false},
+        {"abcdefghijklmnopqrstu", true, false}, // 21
+        {"abcdefghijklmnopqrstuv", false, false},
+        {"pics+linux", true, false},
+        {"pics+", false, false},
+        {"pics/", true, false},
+        {"pics//", false, false},
+        {"ask_science", true, true},
+        {"some-one", false, true},
+        {"pics?x=1", false, false},
+        {"@evil.example", false, false},
+        {"", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ServiceNames::IsSubRedditName(c.name), c.subreddit);
+        EXPECT_EQ(ServiceNames::IsUserName(c.name), c.user);
+    }
+    // An accepted multi-name reaches the load as typed.
+    vm->SetSearchedSubName("pics+linux");
+    vm->calls.clear();
+    Run(vm->LoadSearchedSub(), "hot");
+    EXPECT_EQ(vm->calls.value(0), "LoadPosts:pics+linux");
 }
