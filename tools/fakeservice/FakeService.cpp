@@ -601,6 +601,24 @@ void FakeService::RegisterServiceRoutes()
         if (!ServeData("r/" + m[1].str() + "/about.json", req, res))
             JsonError(res, 404);
     });
+    // The signed-in account; the demo account has three unread messages.
+    Route("GET", R"(/api/v1/me/?)", [this](const httplib::Request &req, httplib::Response &res, const std::smatch &) {
+        if (ServeData("api/v1/me.json", req, res))
+            return;
+        SendJson(res, 200, QJsonDocument(QJsonObject{{"name", "demo_user"},
+                                                     {"id", "d3m0"},
+                                                     {"is_employee", false},
+                                                     {"created", 1500000000.0},
+                                                     {"created_utc", 1500000000.0},
+                                                     {"link_karma", 1234},
+                                                     {"comment_karma", 5678},
+                                                     {"over_18", false},
+                                                     {"is_gold", false},
+                                                     {"is_mod", false},
+                                                     {"has_verified_email", true},
+                                                     {"gold_creddits", 0},
+                                                     {"inbox_count", 3}}));
+    });
     // Subreddit lists, kept as pages.
     Route("GET", R"(/subreddits/(default|mine/subscriber)\.json)", [this](const httplib::Request &req, httplib::Response &res, const std::smatch &m) {
         if (!ServeData("subreddits/" + m[1].str(), req, res))

@@ -98,14 +98,16 @@ public:
     // subdomains) or its short-link host, with no user info: given back with "." and ".."
     // resolved. Anything else is none.
     static std::optional<QString> ServiceLink(const QString &link);
+    // Removes the "toast" group of the notification history and sets the badge to what is left.
+    static void NotificationTail();
 
 private:
     void RunStartUpSteps();
     void ActivateWindow();
     QQuickItem *ContentHost() const;
     IMainPage *MainPage() const;
-    void NotificationTail();
-    void RunNotificationTail();
+    // The tail, once the window has shown its first frame.
+    void NotificationTailAfterFirstFrame();
     void EnsureWindow();
     QCoro::Task<> ShowPendingNotices();
 
