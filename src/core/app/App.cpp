@@ -5,6 +5,7 @@
 #include "core/app/IMainPage.h"
 #include "core/app/Navigation.h"
 #include "core/session/ServiceHosts.h"
+#include "core/session/SessionEvents.h"
 #include "core/app/ThemeAwareFrame.h"
 #include "core/bindable/DelegateCommand.h"
 #include "platform/ApplicationData.h"
@@ -48,16 +49,6 @@ std::optional<QString> RoamingText(const QString &key)
     return value->toString();
 }
 
-// Error texts can carry request details; tokens never reach the log.
-QString WithoutSecrets(QString text)
-{
-    for (const auto &secret : {App::AccessToken, App::RefreshToken}) {
-        if (secret && secret->size() >= 4)
-            text.replace(*secret, QStringLiteral("[token]"));
-    }
-    return text;
-}
-
 } // namespace
 
 App::App(QQmlEngine *engine, QObject *parent) : QObject(parent), m_engine(engine)
@@ -70,6 +61,7 @@ App::App(QQmlEngine *engine, QObject *parent) : QObject(parent), m_engine(engine
         args->GetDeferral()->Complete();
         OnSuspending();
     });
+    connect(&SessionEvents::Instance(), &SessionEvents::AllowJavaScriptChanged, this, &App::AllowJavaScriptChanged);
     GetUserSelectedTheme();
 }
 
@@ -168,12 +160,12 @@ void App::DrawToEdgeOfScreenOnXbox()
 
 void App::Current_UnhandledException(const QString &what)
 {
-    std::fprintf(stderr, "brindlecap: unhandled error: %s\n", qPrintable(WithoutSecrets(what)));
+    SessionEvents::ReportUnhandled(what);
 }
 
 void App::TaskScheduler_UnobservedTaskException(const QString &what)
 {
-    std::fprintf(stderr, "brindlecap: unobserved task error: %s\n", qPrintable(WithoutSecrets(what)));
+    SessionEvents::ReportUnobserved(what);
 }
 
 void App::OnNavigationFailed(const QString &pageTypeName)

@@ -4,10 +4,10 @@
 #include "core/app/Navigation.h"
 #include "core/app/ThemeAwareFrame.h"
 #include "core/session/Prompts.h"
+#include "core/session/SessionEvents.h"
 
 namespace {
 bool g_showUpdateNotes = false;
-bool g_allowJavaScript = false;
 App *g_current = nullptr;
 } // namespace
 
@@ -37,16 +37,12 @@ void App::SetShowUpdateNotes(bool value)
 
 bool App::GetAllowJavaScript()
 {
-    return g_allowJavaScript;
+    return SessionEvents::AllowJavaScript();
 }
 
 void App::SetAllowJavaScript(bool value)
 {
-    if (g_allowJavaScript == value)
-        return;
-    g_allowJavaScript = value;
-    if (g_current)
-        emit g_current->AllowJavaScriptChanged();
+    SessionEvents::SetAllowJavaScript(value);
 }
 
 App *App::Current()

@@ -1,5 +1,7 @@
 #include "core/app/ThemeAwareFrame.h"
 
+#include "core/session/SessionEvents.h"
+
 #include <stdexcept>
 
 void ThemeAwareFrame::ThemeProxyClass::SetTheme(int value)
@@ -68,10 +70,18 @@ ThemeChanger::ThemeChanger(ThemeAwareFrame *frame)
         throw std::logic_error("Only one instance of ThemeChanger can exist.");
     m_frame = frame;
     Instance = this;
+    // The settings switch the theme through the session, not through this object.
+    m_themeRequests = QObject::connect(&SessionEvents::Instance(), &SessionEvents::ThemeRequested, [this](bool dark) {
+        if (dark)
+            DarkTheme();
+        else
+            LightTheme();
+    });
 }
 
 ThemeChanger::~ThemeChanger()
 {
+    QObject::disconnect(m_themeRequests);
     if (Instance == this)
         Instance = nullptr;
 }

@@ -72,4 +72,5 @@ public:
 
 private:
     QPointer<ThemeAwareFrame> m_frame;
+    QMetaObject::Connection m_themeRequests;
 };

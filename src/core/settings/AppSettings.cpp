@@ -1,8 +1,8 @@
 #include "core/settings/AppSettings.h"
 
-#include "core/app/App.h"
 #include "core/settings/BackgroundTasks.h"
-#include "core/app/ThemeAwareFrame.h"
+#include "core/session/Session.h"
+#include "core/session/SessionEvents.h"
 #include "platform/ApplicationData.h"
 #include "platform/Colors.h"
 #include "platform/SystemInfo.h"
@@ -160,7 +160,7 @@ QCoro::Task<> AppSettings::GetSavedValues()
             qCWarning(lcSettings) << "accent colour not restored";
         }
         LoadBool("IsJavaScriptEnabled", false, &AppSettings::SetIsJavaScriptEnabled, &AppSettings::IsJavaScriptEnabled);
-        App::SetAllowJavaScript(_isJavaScriptEnabled);
+        SessionEvents::SetAllowJavaScript(_isJavaScriptEnabled);
         LoadBool("ShowClock", false, &AppSettings::SetShowClock, &AppSettings::ShowClock);
         if (_showClock)
             co_await ShowSystemClock();
@@ -211,9 +211,9 @@ QCoro::Task<> AppSettings::GetSavedValues()
                  &AppSettings::AllowSwipeToVoteComments);
     } catch (const std::exception &error) {
         // The later options keep their initial values; the app goes on.
-        App::Current_UnhandledException(QStringLiteral("Loading the settings stopped: ") + QString::fromUtf8(error.what()));
+        SessionEvents::ReportUnhandled(QStringLiteral("Loading the settings stopped: ") + QString::fromUtf8(error.what()));
     } catch (...) {
-        App::Current_UnhandledException(QStringLiteral("Loading the settings stopped."));
+        SessionEvents::ReportUnhandled(QStringLiteral("Loading the settings stopped."));
     }
     if (self)
         _loaded = true;
@@ -274,12 +274,7 @@ void AppSettings::SetSelectedTheme(const QString &value)
     localSettings.Insert(QStringLiteral("AppTheme"), NonNull(value));
     const bool dark = value == kDark;
     // Before the main page has loaded there is no changer: App applies the stored theme at start.
-    if (ThemeChanger *changer = App::MyThemeChanger()) {
-        if (dark)
-            changer->DarkTheme();
-        else
-            changer->LightTheme();
-    }
+    SessionEvents::RequestTheme(dark);
     RecolourTitleBar(dark);
     OnPropertyChanged(QStringLiteral("SelectedTheme"));
 }
@@ -325,7 +320,7 @@ void AppSettings::SetIsJavaScriptEnabled(bool value)
         return;
     _isJavaScriptEnabled = value;
     localSettings.Insert(QStringLiteral("IsJavaScriptEnabled"), value);
-    App::SetAllowJavaScript(value);
+    SessionEvents::SetAllowJavaScript(value);
     OnPropertyChanged(QStringLiteral("IsJavaScriptEnabled"));
 }
 
@@ -355,7 +350,7 @@ void AppSettings::SetCommentViewingMode(const QString &value)
         return;
     _commentViewingMode = value;
     localSettings.Insert(QStringLiteral("CommentView"), NonNull(value));
-    App::CommentViewingMode = value;
+    Session::CommentViewingMode = value;
     OnPropertyChanged(QStringLiteral("CommentViewingMode"));
 }
 
