@@ -6,12 +6,14 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QHash>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickTextDocument>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
@@ -103,6 +105,22 @@ QQuickItem *Create(QQmlComponent *component, QQuickItem *parent)
     return item;
 }
 
+// The tree names the monospace font generically; Qt gets the system's fixed font itself.
+QStringList Families(const QString &family)
+{
+    if (family == MonospaceFamily())
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont).families();
+    return {family};
+}
+
+// Both the family and the family list: text layout on 6.4 reads the single family of a format.
+void SetFamily(QTextCharFormat &format, const QString &family)
+{
+    QFont font;
+    font.setFamilies(Families(family));
+    format.setFont(font, QTextCharFormat::FontPropertiesSpecifiedOnly);
+}
+
 Thickness ToThickness(const QVector4D &v)
 {
     return {v.x(), v.y(), v.z(), v.w()};
@@ -189,7 +207,7 @@ struct Builder
     static QFont Font(const TextSettings &s)
     {
         QFont font;
-        font.setFamilies({s.FontFamily});
+        font.setFamilies(Families(s.FontFamily));
         font.setPixelSize(std::max(1, int(std::lround(s.FontSize))));
         font.setWeight(QFont::Weight(std::clamp(s.FontWeight, 1, 1000)));
         font.setItalic(s.FontStyle == FontStyle::Italic);
@@ -236,7 +254,7 @@ struct Builder
                 const auto &run = static_cast<const Run &>(*element);
                 QTextCharFormat f = format;
                 if (run.FontFamily)
-                    f.setFontFamilies(QStringList{*run.FontFamily});
+                    SetFamily(f, *run.FontFamily);
                 cursor.insertText(Shown(run.Text), f);
                 break;
             }
@@ -250,7 +268,7 @@ struct Builder
                 if (span.Style)
                     f.setFontItalic(*span.Style == FontStyle::Italic);
                 if (span.FontFamily)
-                    f.setFontFamilies(QStringList{*span.FontFamily});
+                    SetFamily(f, *span.FontFamily);
                 if (element->Kind == InlineKind::Underline)
                     f.setFontUnderline(true);
                 if (element->Kind == InlineKind::Hyperlink) {
@@ -292,7 +310,7 @@ struct Builder
         if (p.Style)
             f.setFontItalic(*p.Style == FontStyle::Italic);
         if (p.FontFamily)
-            f.setFontFamilies(QStringList{*p.FontFamily});
+            SetFamily(f, *p.FontFamily);
         return f;
     }
 
