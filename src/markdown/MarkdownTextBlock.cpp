@@ -5,6 +5,7 @@
 #include "markdown/Parse/MarkdownDocument.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
@@ -12,6 +13,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickTextDocument>
+#include <QQuickWindow>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -33,6 +35,7 @@ struct Components
     QQmlComponent *text = nullptr;
     QQmlComponent *rectangle = nullptr;
     QQmlComponent *probe = nullptr;
+    QQmlComponent *toolTip = nullptr;
 };
 
 QQmlComponent *Compile(QQmlEngine *engine, const char *source, const char *name)
@@ -53,17 +56,11 @@ Components &ComponentsFor(QQmlEngine *engine)
     Components c;
     // Plain text only: nothing the tree holds is read as HTML or markdown again.
     c.text = Compile(engine,
-                     "import QtQuick\nimport QtQuick.Controls\n"
-                     "TextEdit {\n"
-                     "    property string hoverTarget: \"\"\n"
-                     "    readOnly: true\n"
-                     "    textFormat: TextEdit.PlainText\n"
-                     "    ToolTip.visible: hoverTarget !== \"\"\n"
-                     "    ToolTip.text: hoverTarget\n"
-                     "    ToolTip.delay: 400\n"
-                     "    HoverHandler { enabled: parent.hoverTarget !== \"\"; cursorShape: Qt.PointingHandCursor }\n"
-                     "}\n",
+                     "import QtQuick\n"
+                     "TextEdit { readOnly: true; textFormat: TextEdit.PlainText }\n",
                      "TextItem.qml");
+    // One per control, made on the first hover of a link.
+    c.toolTip = Compile(engine, "import QtQuick.Controls\nToolTip { delay: 400 }\n", "LinkToolTip.qml");
     c.rectangle = Compile(engine, "import QtQuick\nRectangle { color: \"transparent\" }\n", "Box.qml");
     c.probe = Compile(engine,
                       "import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Material\n"
@@ -170,6 +167,10 @@ struct LayoutNode
     std::vector<QQuickItem *> lines; // a table's: vertical, then horizontal
     TableLayout::Measure measure;
     std::vector<LayoutNode> children;
+    // Text is laid out once per width: the natural width, and the height at the last width.
+    double naturalWidth = -1;
+    double heightAtWidth = -1;
+    double height = 0;
 };
 
 } // namespace detail
@@ -184,6 +185,14 @@ struct Builder
     QColor linkColor;
     QList<QQuickItem *> *textItems;
     std::function<void(QQuickItem *)> hookText;
+
+    // A plain item where nothing is painted, a rectangle where a colour is.
+    static QQuickItem *Plain(QQuickItem *parent)
+    {
+        auto *item = new QQuickItem(parent);
+        item->setParent(parent);
+        return item;
+    }
 
     QQuickItem *Box(QQuickItem *parent, const Brush &background)
     {
@@ -317,6 +326,8 @@ struct Builder
     void FillRich(QTextDocument *document, const RichTextBlock &block)
     {
         QTextCursor cursor(document);
+        // One change for the text item, not one per run.
+        cursor.beginEditBlock();
         bool first = true;
         for (const Paragraph &p : block.Blocks) {
             QTextBlockFormat bf;
@@ -331,6 +342,7 @@ struct Builder
             first = false;
             Inlines(cursor, p.Children, ParagraphFormat(QTextCharFormat(), p), 0);
         }
+        cursor.endEditBlock();
     }
 
     void Build(LayoutNode &node, const UIElement &element, QQuickItem *parent)
@@ -343,7 +355,7 @@ struct Builder
         switch (element.Kind) {
         case ElementKind::StackPanel: {
             const auto &panel = static_cast<const StackPanel &>(element);
-            node.item = Box(parent, panel.Background);
+            node.item = panel.Background ? Box(parent, panel.Background) : Plain(parent);
             node.borderThickness = panel.BorderThickness;
             node.padding = panel.Padding;
             Sides(node, panel.BorderBrush);
@@ -363,6 +375,7 @@ struct Builder
                 node, parent, text.Settings,
                 text.HorizontalAlignment == HorizontalAlignment::Right ? TextAlignment::Right : TextAlignment::Left);
             QTextCursor cursor(document);
+            cursor.beginEditBlock();
             QString shown = text.Text;
             shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             shown.remove(QLatin1Char('\r'));
@@ -373,6 +386,7 @@ struct Builder
                 cursor.select(QTextCursor::Document);
                 cursor.mergeBlockFormat(bf);
             }
+            cursor.endEditBlock();
             // A right-aligned bullet fills its gutter cell and aligns its text.
             if (node.halign == HorizontalAlignment::Right)
                 node.halign = HorizontalAlignment::Stretch;
@@ -392,7 +406,7 @@ struct Builder
         }
         case ElementKind::Grid: {
             const auto &grid = static_cast<const Grid &>(element);
-            node.item = Box(parent, std::nullopt);
+            node.item = Plain(parent);
             node.gutter = grid.GutterWidth;
             node.rows = grid.RowCount;
             node.children.resize(grid.Children.size());
@@ -408,7 +422,7 @@ struct Builder
         }
         case ElementKind::Table: {
             const auto &table = static_cast<const TablePanel &>(element);
-            node.item = Box(parent, std::nullopt);
+            node.item = Plain(parent);
             node.columns = table.ColumnCount;
             node.rows = table.RowCount;
             node.line = table.BorderThickness;
@@ -439,8 +453,12 @@ double Natural(LayoutNode &node);
 
 double TextNatural(LayoutNode &node)
 {
-    node.document->setTextWidth(-1);
-    return std::ceil(node.document->idealWidth());
+    if (node.naturalWidth < 0) {
+        node.document->setTextWidth(-1);
+        node.naturalWidth = std::ceil(node.document->idealWidth());
+        node.heightAtWidth = -1;
+    }
+    return node.naturalWidth;
 }
 
 double Natural(LayoutNode &node)
@@ -476,8 +494,13 @@ double Natural(LayoutNode &node)
 
 double TextHeight(LayoutNode &node, double width)
 {
-    node.document->setTextWidth(node.wrap ? std::max(width, 0.0) : -1);
-    return std::ceil(node.document->size().height());
+    width = node.wrap ? std::max(width, 0.0) : -1;
+    if (node.heightAtWidth != width || node.document->textWidth() != width) {
+        node.document->setTextWidth(width);
+        node.heightAtWidth = width;
+        node.height = std::ceil(node.document->size().height());
+    }
+    return node.height;
 }
 
 void Place(QQuickItem *item, double x, double y, double w, double h)
@@ -591,24 +614,49 @@ bool MarkdownTextBlock::IsDarkTheme() const
     return !m_themeProbe || m_themeProbe->property("themeDark").toBool();
 }
 
+// One probe per window (or per engine outside any window) reads the theme for every control in
+// it: a Material control is costly to make, and a window has one theme.
 void MarkdownTextBlock::EnsureThemeProbe()
 {
-    if (m_themeProbe)
-        return;
     QQmlEngine *engine = qmlEngine(this);
-    Components &components = ComponentsFor(engine ? engine : SharedEngine());
-    if (!components.probe->isReady())
-        return;
-    QObject *object = components.probe->create(components.probe->engine()->rootContext());
-    m_themeProbe = qobject_cast<QQuickItem *>(object);
-    if (!m_themeProbe) {
-        delete object;
-        return;
+    if (!engine)
+        engine = SharedEngine();
+    QQuickItem *host = window() ? window()->contentItem() : nullptr;
+    QObject *key = host ? static_cast<QObject *>(host) : engine;
+    static QHash<QObject *, QPointer<QQuickItem>> probes;
+    QPointer<QQuickItem> &probe = probes[key];
+    if (!probe) {
+        Components &components = ComponentsFor(engine);
+        if (!components.probe->isReady())
+            return;
+        QObject *object = components.probe->create(components.probe->engine()->rootContext());
+        probe = qobject_cast<QQuickItem *>(object);
+        if (!probe) {
+            delete object;
+            return;
+        }
+        probe->setParent(key);
+        probe->setParentItem(host);
+        QObject::connect(key, &QObject::destroyed, [key] { probes.remove(key); });
     }
-    m_themeProbe->setParent(this);
-    m_themeProbe->setParentItem(this);
+    if (probe == m_themeProbe)
+        return;
+    if (m_themeProbe)
+        disconnect(m_themeProbe, SIGNAL(themeChanged()), this, SLOT(OnThemeChanged()));
+    const bool hadProbe = m_themeProbe != nullptr;
+    m_themeProbe = probe;
     connect(m_themeProbe, SIGNAL(themeChanged()), this, SLOT(OnThemeChanged()));
-    m_themeKey = ThemeKey();
+    if (hadProbe)
+        OnThemeChanged(); // moved to another window: its theme may differ
+    else
+        m_themeKey = ThemeKey();
+}
+
+void MarkdownTextBlock::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange && value.window && isComponentComplete())
+        EnsureThemeProbe();
 }
 
 QString MarkdownTextBlock::ThemeKey() const
@@ -833,13 +881,32 @@ void MarkdownTextBlock::OnLinkActivated(const QString &anchor)
     emit OnMarkdownLinkTapped(args.Link);
 }
 
+// Hover shows where a link goes, with a pointing hand; the markdown tooltip stays hidden.
 void MarkdownTextBlock::OnLinkHovered(const QString &anchor)
 {
     auto *item = qobject_cast<QQuickItem *>(sender());
     if (!item)
         return;
     const QString *url = ListeningUrl(anchor);
-    item->setProperty("hoverTarget", url ? *url : QString());
+    m_hoverTarget = url ? *url : QString();
+    if (url)
+        item->setCursor(QCursor(Qt::PointingHandCursor));
+    else
+        item->unsetCursor();
+    if (!m_toolTip && url) {
+        QQmlEngine *engine = qmlEngine(this);
+        Components &components = ComponentsFor(engine ? engine : SharedEngine());
+        if (components.toolTip->isReady()) {
+            m_toolTip = components.toolTip->create(components.toolTip->engine()->rootContext());
+            if (m_toolTip)
+                m_toolTip->setParent(this);
+        }
+    }
+    if (m_toolTip) {
+        m_toolTip->setProperty("parent", QVariant::fromValue(item));
+        m_toolTip->setProperty("text", m_hoverTarget);
+        m_toolTip->setProperty("visible", url != nullptr);
+    }
 }
 
 bool MarkdownTextBlock::event(QEvent *event)

@@ -160,6 +160,8 @@ public:
     QStringList ListeningLinks() const;
     int RenderCount() const { return m_renderCount; }
     bool IsDarkTheme() const;
+    // The target of the link under the mouse, as its tooltip shows it.
+    QString HoverTarget() const { return m_hoverTarget; }
 
 signals:
     void OnMarkdownReady(bool wasError, const QString &error);
@@ -168,6 +170,7 @@ signals:
 protected:
     void componentComplete() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
     bool event(QEvent *event) override;
 
 private:
@@ -203,6 +206,8 @@ private:
     QString m_themeKey;
     bool m_themeCheckQueued = false;
     QList<QQuickItem *> m_textItems;
+    QString m_hoverTarget;
+    QPointer<QObject> m_toolTip;
     std::unique_ptr<detail::LayoutNode> m_content;
 };
 

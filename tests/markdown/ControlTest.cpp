@@ -266,7 +266,10 @@ TEST_F(ControlTest, RealClicksGiveOneEventWithTheExactUrl)
     EXPECT_EQ(listener.links.size(), 5);
     // Hover shows the target, never the markdown tooltip.
     QMetaObject::invokeMethod(item, "linkHovered", Q_ARG(QString, anchor));
-    EXPECT_EQ(item->property("hoverTarget").toString(), QStringLiteral("/r/pics"));
+    EXPECT_EQ(view->HoverTarget(), QStringLiteral("/r/pics"));
+    EXPECT_EQ(item->cursor().shape(), Qt::PointingHandCursor);
+    QMetaObject::invokeMethod(item, "linkHovered", Q_ARG(QString, QString()));
+    EXPECT_TRUE(view->HoverTarget().isEmpty());
 }
 
 TEST_F(ControlTest, WeakSubscribers)
