@@ -5,6 +5,10 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QSet>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -335,4 +339,27 @@ TEST_F(ControlTest, HostileTextShowsLiterally)
         for (const QString &anchor : anchors)
             EXPECT_TRUE(QRegularExpression(QStringLiteral("^link:\\d+$")).match(anchor).hasMatch()) << anchor.toStdString();
     }
+}
+
+TEST_F(ControlTest, DemoSideBarDrawsSomething)
+{
+    QFile file(QStringLiteral(BRINDLECAP_DEMO_DIR "/r/linux/about.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString sideBar = QJsonDocument::fromJson(file.readAll())["data"]["description"].toString();
+    ASSERT_GT(sideBar.size(), 500);
+    MarkdownTextBlock *view = Make();
+    ASSERT_TRUE(view);
+    view->setWidth(320);
+    view->setMarkdown(sideBar);
+    EXPECT_GT(view->ListeningLinks().size(), 15);
+    window->resize(340, int(view->implicitHeight()) + 20);
+    EXPECT_GT(view->implicitHeight(), 800);
+    const QImage image = window->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    }
+    EXPECT_GT(colours.size(), 50); // text, code, quote and link colours, anti-aliased
 }
