@@ -15,17 +15,6 @@ namespace {
 
 constexpr double Width = 560;
 
-class CountingRegister : public Markdown::Display::ILinkRegister
-{
-public:
-    void RegisterNewHyperLink(Markdown::Display::Hyperlink &link, const QString &url) override
-    {
-        link.Url = url;
-        link.Index = next++;
-    }
-    qint64 next = 0;
-};
-
 QStringList Bodies(int count)
 {
     QStringList bodies;
@@ -60,7 +49,7 @@ void TreeOnly(benchmark::State &state, const QStringList &bodies)
         for (const QString &body : bodies) {
             Markdown::Parse::MarkdownDocument document;
             document.Parse(body);
-            CountingRegister links;
+            Markdown::Display::CountingLinkRegister links;
             auto tree = Markdown::Display::XamlRenderer(document, links, style).Render();
             benchmark::DoNotOptimize(tree.get());
         }

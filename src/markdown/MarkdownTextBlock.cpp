@@ -345,6 +345,14 @@ struct Builder
         cursor.endEditBlock();
     }
 
+    template <typename List>
+    void BuildChildren(LayoutNode &node, const List &children)
+    {
+        node.children.resize(children.size());
+        for (size_t i = 0; i < children.size(); ++i)
+            Build(node.children[i], *children[i], node.item);
+    }
+
     void Build(LayoutNode &node, const UIElement &element, QQuickItem *parent)
     {
         node.kind = element.Kind;
@@ -359,9 +367,7 @@ struct Builder
             node.borderThickness = panel.BorderThickness;
             node.padding = panel.Padding;
             Sides(node, panel.BorderBrush);
-            node.children.resize(panel.Children.size());
-            for (size_t i = 0; i < panel.Children.size(); ++i)
-                Build(node.children[i], *panel.Children[i], node.item);
+            BuildChildren(node, panel.Children);
             break;
         }
         case ElementKind::RichTextBlock: {
@@ -409,9 +415,7 @@ struct Builder
             node.item = Plain(parent);
             node.gutter = grid.GutterWidth;
             node.rows = grid.RowCount;
-            node.children.resize(grid.Children.size());
-            for (size_t i = 0; i < grid.Children.size(); ++i)
-                Build(node.children[i], *grid.Children[i], node.item);
+            BuildChildren(node, grid.Children);
             break;
         }
         case ElementKind::Rectangle: {
@@ -430,9 +434,7 @@ struct Builder
                 node.lines.push_back(Box(node.item, table.BorderBrush));
                 node.lines.back()->setZ(1);
             }
-            node.children.resize(table.Cells.size());
-            for (size_t i = 0; i < table.Cells.size(); ++i)
-                Build(node.children[i], *table.Cells[i], node.item);
+            BuildChildren(node, table.Cells);
             break;
         }
         }

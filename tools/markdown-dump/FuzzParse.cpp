@@ -11,19 +11,13 @@
 #include <cstring>
 
 namespace {
-class IgnoringRegister : public Markdown::Display::ILinkRegister
-{
-public:
-    void RegisterNewHyperLink(Markdown::Display::Hyperlink &, const QString &) override {}
-};
-
 void ParseAndWalk(const QString &text)
 {
     Markdown::Parse::MarkdownDocument document;
     document.Parse(text);
     const QString printed = Markdown::Helpers::TreePrinter::Print(document);
     (void)printed;
-    IgnoringRegister links;
+    Markdown::Display::CountingLinkRegister links;
     const Markdown::Display::RenderStyle style = Markdown::Display::DefaultRenderStyle();
     const auto tree = Markdown::Display::XamlRenderer(document, links, style).Render();
     const QString rendered = Markdown::Display::RenderTreePrinter::Print(*tree, style);

@@ -10,20 +10,6 @@
 #include <cstdio>
 #include <exception>
 
-namespace {
-// Gives each link the next index, as the control does.
-class CountingRegister : public Markdown::Display::ILinkRegister
-{
-public:
-    void RegisterNewHyperLink(Markdown::Display::Hyperlink &link, const QString &url) override
-    {
-        link.Url = url;
-        link.Index = next++;
-    }
-    qint64 next = 0;
-};
-} // namespace
-
 int main(int argc, char **argv)
 {
     QFile input;
@@ -51,7 +37,7 @@ int main(int argc, char **argv)
     document.Parse(text);
     QString printed;
     if (render) {
-        CountingRegister links;
+        Markdown::Display::CountingLinkRegister links;
         const Markdown::Display::RenderStyle style = Markdown::Display::DefaultRenderStyle();
         try {
             auto tree = Markdown::Display::XamlRenderer(document, links, style).Render();

@@ -101,10 +101,8 @@ public:
             attrs.prepend(QStringLiteral("%1x%2").arg(table.ColumnCount).arg(table.RowCount));
             attrs << QStringLiteral("line=") + Number(table.BorderThickness);
             Paint(attrs, "bb", table.BorderBrush);
-            QStringList cells;
-            for (const auto &cell : table.Cells)
-                cells << Element(*cell);
-            return Named("Table", attrs) + u'{' + cells.join(u' ') + u'}';
+            return Named("Table", attrs) + u'{' +
+                   Joined(table.Cells, [this](const UIElement &e) { return Element(e); }) + u'}';
         }
         }
         return {};
@@ -138,14 +136,23 @@ private:
         if (s.FontSize != style.FontSize)
             attrs << QStringLiteral("size=") + Number(s.FontSize);
         if (s.FontWeight != style.FontWeight)
-            attrs << (s.FontWeight == FontWeights::Bold ? QStringLiteral("bold") : QStringLiteral("w=%1").arg(s.FontWeight));
+            attrs << Weight(s.FontWeight);
+    }
+    static QString Weight(int weight)
+    {
+        return weight == FontWeights::Bold ? QStringLiteral("bold") : QStringLiteral("w=%1").arg(weight);
+    }
+    template <typename List, typename Print>
+    static QString Joined(const List &list, const Print &print)
+    {
+        QStringList out;
+        for (const auto &child : list)
+            out << print(*child);
+        return out.join(u' ');
     }
     QString Children(const Elements &children) const
     {
-        QStringList out;
-        for (const auto &child : children)
-            out << Element(*child);
-        return out.join(u' ');
+        return Joined(children, [this](const UIElement &e) { return Element(e); });
     }
     QString ParagraphText(const Paragraph &p) const
     {
@@ -154,17 +161,14 @@ private:
         if (p.FontSize)
             attrs << QStringLiteral("size=") + Number(*p.FontSize);
         if (p.FontWeight)
-            attrs << (*p.FontWeight == FontWeights::Bold ? QStringLiteral("bold") : QStringLiteral("w=%1").arg(*p.FontWeight));
+            attrs << Weight(*p.FontWeight);
         if (p.Style == FontStyle::Italic)
             attrs << QStringLiteral("italic");
         return Named("P", attrs) + u'(' + InlineList(p.Children) + u')';
     }
     QString InlineList(const Inlines &inlines) const
     {
-        QStringList out;
-        for (const auto &element : inlines)
-            out << InlineText(*element);
-        return out.join(u' ');
+        return Joined(inlines, [this](const Inline &e) { return InlineText(e); });
     }
     QString InlineText(const Inline &element) const
     {

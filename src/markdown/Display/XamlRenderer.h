@@ -15,6 +15,18 @@ public:
     virtual void RegisterNewHyperLink(Hyperlink &newHyperlink, const QString &linkUrl) = 0;
 };
 
+// Gives each link the next index, as the control does; for tools and benches.
+class CountingLinkRegister : public ILinkRegister
+{
+public:
+    void RegisterNewHyperLink(Hyperlink &newHyperlink, const QString &linkUrl) override
+    {
+        newHyperlink.Url = linkUrl;
+        newHyperlink.Index = Count++;
+    }
+    qint64 Count = 0;
+};
+
 // Turns one parsed document into a render tree. One renderer serves one render. Render may
 // rewrite the superscripts inside link texts of the document in place.
 class XamlRenderer
