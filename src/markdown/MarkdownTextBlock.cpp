@@ -185,6 +185,7 @@ struct Builder
     QColor linkColor;
     QList<QQuickItem *> *textItems;
     std::function<void(QQuickItem *)> hookText;
+    double widthHint; // the control's width: text items start there, so filling them lays out once
 
     // A plain item where nothing is painted, a rectangle where a colour is.
     static QQuickItem *Plain(QQuickItem *parent)
@@ -229,6 +230,7 @@ struct Builder
     QTextDocument *TextItem(LayoutNode &node, QQuickItem *parent, const TextSettings &s, TextAlignment alignment)
     {
         node.item = Create(components.text, parent);
+        node.item->setWidth(widthHint);
         node.item->setProperty("font", Font(s));
         node.item->setProperty("color", ToColor(s.Foreground));
         node.item->setProperty("selectByMouse", s.IsTextSelectionEnabled);
@@ -804,7 +806,8 @@ void MarkdownTextBlock::Render()
                     &textItems, [this](QQuickItem *item) {
                         connect(item, SIGNAL(linkActivated(QString)), this, SLOT(OnLinkActivated(QString)));
                         connect(item, SIGNAL(linkHovered(QString)), this, SLOT(OnLinkHovered(QString)));
-                    }};
+                    },
+                    width()};
     // Built aside and swapped in whole, so a failure keeps the old content.
     auto *holder = new QQuickItem();
     try {
