@@ -363,3 +363,36 @@ TEST_F(ControlTest, DemoSideBarDrawsSomething)
     }
     EXPECT_GT(colours.size(), 50); // text, code, quote and link colours, anti-aliased
 }
+
+TEST_F(ControlTest, LayoutOfTextAndTables)
+{
+    MarkdownTextBlock *view = Make(QStringLiteral("markdown: \"a  \\nb\\rc\"; isTextSelectionEnabled: false"));
+    ASSERT_TRUE(view);
+    // A line break stays in its paragraph; a carriage return shows nothing.
+    QQuickItem *text = view->TextItems().constFirst();
+    QTextDocument *document = text->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+    EXPECT_EQ(document->blockCount(), 1);
+    EXPECT_EQ(document->toRawText(), QStringLiteral("a\u2028bc"));
+    EXPECT_FALSE(text->property("selectByMouse").toBool());
+    view->setIsTextSelectionEnabled(true);
+    EXPECT_TRUE(view->TextItems().constFirst()->property("selectByMouse").toBool());
+
+    // Cells of a column share their left edge, cells of a row their top; columns do not overlap.
+    view->setMarkdown(QStringLiteral("|a|longer header|c|\n|-|-|-|\n|x|y|a much longer cell that has to wrap "
+                                     "somewhere inside the width of the control|\n|p|q|r|"));
+    const QList<QQuickItem *> cells = view->TextItems();
+    ASSERT_EQ(cells.size(), 9);
+    const auto pos = [&](int i) { return cells[i]->mapToItem(view, QPointF(0, 0)); };
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            SCOPED_TRACE(testing::Message() << r << "," << c);
+            EXPECT_EQ(pos(r * 3 + c).x(), pos(c).x());
+            EXPECT_EQ(pos(r * 3 + c).y(), pos(r * 3).y());
+            if (c > 0)
+                EXPECT_GE(pos(r * 3 + c).x(), pos(r * 3 + c - 1).x() + cells[r * 3 + c - 1]->width());
+        }
+    }
+    EXPECT_GT(cells[5]->height(), cells[4]->height()); // the long cell wraps, its row grows
+    EXPECT_GE(pos(6).y(), pos(5).y() + cells[5]->height());
+    EXPECT_LE(pos(8).x() + cells[8]->width(), view->width());
+}
