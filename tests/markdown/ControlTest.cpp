@@ -19,6 +19,7 @@
 #include <QTextLayout>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -395,4 +396,20 @@ TEST_F(ControlTest, LayoutOfTextAndTables)
     EXPECT_GT(cells[5]->height(), cells[4]->height()); // the long cell wraps, its row grows
     EXPECT_GE(pos(6).y(), pos(5).y() + cells[5]->height());
     EXPECT_LE(pos(8).x() + cells[8]->width(), view->width());
+
+    // The quote's border thickness 2,0,0,0 is one bar down its left side, the full height.
+    view->setMarkdown(QStringLiteral("> quoted\n>\n> text"));
+    QList<QQuickItem *> bars;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems()) {
+            if (child->inherits("QQuickRectangle") && child->width() == 2 &&
+                child->parentItem() && child->height() == child->parentItem()->height() && child->x() == 0)
+                bars << child;
+            walk(child);
+        }
+    };
+    walk(view);
+    ASSERT_EQ(bars.size(), 1);
+    EXPECT_EQ(bars[0]->property("color").value<QColor>(), QColor(80, 80, 80));
+    EXPECT_GT(bars[0]->height(), 2 * cells[0]->height());
 }
