@@ -16,6 +16,7 @@
 Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
 
 namespace {
 // The URIs of every QML module linked in, from their qmldir files in the resources.

@@ -1,5 +1,7 @@
 // Fuzz entry: any bytes, read as UTF-8 (invalid sequences become U+FFFD) and as raw UTF-16 so
-// lone surrogates reach the parser too; the tree is printed to walk all of it.
+// lone surrogates reach the parser too; the tree is printed to walk all of it, then rendered.
+#include "markdown/Display/RenderTreePrinter.h"
+#include "markdown/Display/XamlRenderer.h"
 #include "markdown/Helpers/TreePrinter.h"
 #include "markdown/Parse/Elements/Inlines.h"
 #include "markdown/Parse/MarkdownDocument.h"
@@ -15,6 +17,11 @@ void ParseAndWalk(const QString &text)
     document.Parse(text);
     const QString printed = Markdown::Helpers::TreePrinter::Print(document);
     (void)printed;
+    Markdown::Display::CountingLinkRegister links;
+    const Markdown::Display::RenderStyle style = Markdown::Display::DefaultRenderStyle();
+    const auto tree = Markdown::Display::XamlRenderer(document, links, style).Render();
+    const QString rendered = Markdown::Display::RenderTreePrinter::Print(*tree, style);
+    (void)rendered;
 }
 } // namespace
 

@@ -1,0 +1,116 @@
+// Markdown on screen: the render tree alone, then tree, items and layout in the control, each
+// against plain TextEdit items holding the same texts at the same width (the floor).
+#include "Inputs.h"
+#include "markdown/Display/XamlRenderer.h"
+#include "markdown/MarkdownTextBlock.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr double Width = 560;
+
+QStringList Bodies(int count)
+{
+    QStringList bodies;
+    for (const std::string &body : benchinputs::CommentCorpus(count))
+        bodies << QString::fromStdString(body);
+    return bodies;
+}
+
+QQmlEngine &Engine()
+{
+    static auto *engine = new QQmlEngine(QCoreApplication::instance());
+    return *engine;
+}
+
+// The texts the control shows for each body, one list per body.
+std::vector<QStringList> ShownTexts(const QStringList &bodies)
+{
+    std::vector<QStringList> texts;
+    for (const QString &body : bodies) {
+        Markdown::MarkdownTextBlock view;
+        view.setWidth(Width);
+        view.setMarkdown(body);
+        texts.push_back(view.TextItemTexts());
+    }
+    return texts;
+}
+
+void TreeOnly(benchmark::State &state, const QStringList &bodies)
+{
+    const Markdown::Display::RenderStyle style = Markdown::Display::DefaultRenderStyle();
+    for (auto _ : state) {
+        for (const QString &body : bodies) {
+            Markdown::Parse::MarkdownDocument document;
+            document.Parse(body);
+            Markdown::Display::CountingLinkRegister links;
+            auto tree = Markdown::Display::XamlRenderer(document, links, style).Render();
+            benchmark::DoNotOptimize(tree.get());
+        }
+    }
+}
+
+void Control(benchmark::State &state, const QStringList &bodies)
+{
+    for (auto _ : state) {
+        for (const QString &body : bodies) {
+            auto view = std::make_unique<Markdown::MarkdownTextBlock>();
+            view->setWidth(Width);
+            view->setMarkdown(body);
+            benchmark::DoNotOptimize(view->implicitHeight());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void Floor(benchmark::State &state, const std::vector<QStringList> &texts)
+{
+    QQmlComponent component(&Engine());
+    component.setData("import QtQuick\nTextEdit { readOnly: true; textFormat: TextEdit.PlainText; "
+                      "wrapMode: TextEdit.Wrap }\n",
+                      QUrl(QStringLiteral("qrc:/floor.qml")));
+    for (auto _ : state) {
+        for (const QStringList &body : texts) {
+            auto holder = std::make_unique<QQuickItem>();
+            for (const QString &text : body) {
+                auto *item = qobject_cast<QQuickItem *>(component.create());
+                item->setParent(holder.get());
+                item->setParentItem(holder.get());
+                item->setWidth(Width);
+                item->setProperty("text", text);
+                benchmark::DoNotOptimize(item->property("contentHeight"));
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
+    QGuiApplication app(argc, argv);
+    const QStringList comments = Bodies(500);
+    const QStringList sideBar{QString::fromStdString(benchinputs::SideBar())};
+    const std::vector<QStringList> commentTexts = ShownTexts(comments);
+    const std::vector<QStringList> sideBarTexts = ShownTexts(sideBar);
+
+    benchmark::RegisterBenchmark("Tree/500comments", TreeOnly, comments)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Floor/500comments", Floor, commentTexts)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Control/500comments", Control, comments)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Floor/sidebar", Floor, sideBarTexts)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Control/sidebar", Control, sideBar)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

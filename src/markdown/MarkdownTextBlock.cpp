@@ -1,0 +1,949 @@
+#include "markdown/MarkdownTextBlock.h"
+
+#include "markdown/Display/TableLayout.h"
+#include "markdown/Helpers/DebuggingReporter.h"
+#include "markdown/Parse/MarkdownDocument.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFont>
+#include <QFontDatabase>
+#include <QHash>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickTextDocument>
+#include <QQuickWindow>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <cmath>
+#include <stdexcept>
+
+namespace Markdown {
+
+using namespace Display;
+
+namespace {
+
+const QEvent::Type ClickGuardReset = QEvent::Type(QEvent::registerEventType());
+
+// Items are made from QML components, one set per engine, compiled once.
+struct Components
+{
+    QQmlComponent *text = nullptr;
+    QQmlComponent *rectangle = nullptr;
+    QQmlComponent *probe = nullptr;
+    QQmlComponent *toolTip = nullptr;
+};
+
+QQmlComponent *Compile(QQmlEngine *engine, const char *source, const char *name)
+{
+    auto *component = new QQmlComponent(engine, engine);
+    component->setData(source, QUrl(QStringLiteral("qrc:/Brindlecap/Markdown/") + QLatin1String(name)));
+    if (!component->isReady())
+        Helpers::DebuggingReporter::ReportCriticalError(component->errorString());
+    return component;
+}
+
+Components &ComponentsFor(QQmlEngine *engine)
+{
+    static QHash<QQmlEngine *, Components> all;
+    auto it = all.find(engine);
+    if (it != all.end())
+        return *it;
+    Components c;
+    // Plain text only: nothing the tree holds is read as HTML or markdown again.
+    c.text = Compile(engine,
+                     "import QtQuick\n"
+                     "TextEdit { readOnly: true; textFormat: TextEdit.PlainText }\n",
+                     "TextItem.qml");
+    // One per control, made on the first hover of a link.
+    c.toolTip = Compile(engine, "import QtQuick.Controls\nToolTip { delay: 400 }\n", "LinkToolTip.qml");
+    c.rectangle = Compile(engine, "import QtQuick\nRectangle { color: \"transparent\" }\n", "Box.qml");
+    c.probe = Compile(engine,
+                      "import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Material\n"
+                      "Control {\n"
+                      "    visible: false\n"
+                      "    readonly property color themeForeground: Material.foreground\n"
+                      "    readonly property color themeAccent: Material.accent\n"
+                      "    readonly property bool themeDark: Material.theme === Material.Dark\n"
+                      "    signal themeChanged()\n"
+                      "    onThemeForegroundChanged: themeChanged()\n"
+                      "    onThemeAccentChanged: themeChanged()\n"
+                      "    onThemeDarkChanged: themeChanged()\n"
+                      "    onFontChanged: themeChanged()\n"
+                      "}\n",
+                      "ThemeProbe.qml");
+    QObject::connect(engine, &QObject::destroyed, [engine] { all.remove(engine); });
+    return *all.insert(engine, c);
+}
+
+// The engine of controls made from C++ outside any QML engine.
+QQmlEngine *SharedEngine()
+{
+    static QPointer<QQmlEngine> engine;
+    if (!engine)
+        engine = new QQmlEngine(QCoreApplication::instance());
+    return engine;
+}
+
+QQuickItem *Create(QQmlComponent *component, QQuickItem *parent)
+{
+    QObject *object = component->create(component->engine()->rootContext());
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        delete object;
+        throw std::runtime_error("Cannot create a text item: " + component->errorString().toStdString());
+    }
+    item->setParentItem(parent);
+    item->setParent(parent);
+    return item;
+}
+
+// The tree names the monospace font generically; Qt gets the system's fixed font itself.
+QStringList Families(const QString &family)
+{
+    if (family == MonospaceFamily())
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont).families();
+    return {family};
+}
+
+// Both the family and the family list: text layout on 6.4 reads the single family of a format.
+void SetFamily(QTextCharFormat &format, const QString &family)
+{
+    QFont font;
+    font.setFamilies(Families(family));
+    format.setFont(font, QTextCharFormat::FontPropertiesSpecifiedOnly);
+}
+
+Thickness ToThickness(const QVector4D &v)
+{
+    return {v.x(), v.y(), v.z(), v.w()};
+}
+
+Brush ToBrush(const QColor &c)
+{
+    if (!c.isValid())
+        return std::nullopt;
+    return c.rgba();
+}
+
+QColor ToColor(const Brush &b)
+{
+    return b ? QColor::fromRgba(*b) : QColor(Qt::transparent);
+}
+
+// Light theme: the defaults are dark-theme greys; mirror them.
+Brush Mirrored(const QColor &value, const QColor &darkDefault, bool dark)
+{
+    if (dark || value != darkDefault)
+        return ToBrush(value);
+    return Argb(quint8(value.alpha()), quint8(255 - value.red()), quint8(255 - value.green()),
+                quint8(255 - value.blue()));
+}
+
+} // namespace
+
+namespace detail {
+
+struct LayoutNode
+{
+    ElementKind kind = ElementKind::StackPanel;
+    Thickness margin;
+    HorizontalAlignment halign = HorizontalAlignment::Stretch;
+    int row = 0, column = 0;
+    QQuickItem *item = nullptr;
+    QTextDocument *document = nullptr;
+    bool wrap = true;
+    Thickness borderThickness;
+    Thickness padding;
+    QQuickItem *sides[4] = {}; // left, top, right, bottom border bars
+    double fixedHeight = 0;    // a rule's
+    double gutter = 0;
+    int rows = 0, columns = 0;
+    double line = 0;
+    std::vector<QQuickItem *> lines; // a table's: vertical, then horizontal
+    TableLayout::Measure measure;
+    std::vector<LayoutNode> children;
+    // Text is laid out once per width: the natural width, and the height at the last width.
+    double naturalWidth = -1;
+    double heightAtWidth = -1;
+    double height = 0;
+};
+
+} // namespace detail
+
+using detail::LayoutNode;
+
+namespace {
+
+struct Builder
+{
+    Components &components;
+    QColor linkColor;
+    QList<QQuickItem *> *textItems;
+    std::function<void(QQuickItem *)> hookText;
+    double widthHint; // the control's width: text items start there, so filling them lays out once
+
+    // A plain item where nothing is painted, a rectangle where a colour is.
+    static QQuickItem *Plain(QQuickItem *parent)
+    {
+        auto *item = new QQuickItem(parent);
+        item->setParent(parent);
+        return item;
+    }
+
+    QQuickItem *Box(QQuickItem *parent, const Brush &background)
+    {
+        QQuickItem *item = Create(components.rectangle, parent);
+        item->setProperty("color", ToColor(background));
+        return item;
+    }
+
+    void Sides(LayoutNode &node, const Brush &brush)
+    {
+        const double widths[4] = {node.borderThickness.Left, node.borderThickness.Top, node.borderThickness.Right,
+                                  node.borderThickness.Bottom};
+        for (int i = 0; i < 4; ++i) {
+            if (widths[i] > 0 && brush) {
+                node.sides[i] = Box(node.item, brush);
+                node.sides[i]->setZ(1);
+            }
+        }
+    }
+
+    static QFont Font(const TextSettings &s)
+    {
+        QFont font;
+        font.setFamilies(Families(s.FontFamily));
+        font.setPixelSize(std::max(1, int(std::lround(s.FontSize))));
+        font.setWeight(QFont::Weight(std::clamp(s.FontWeight, 1, 1000)));
+        font.setItalic(s.FontStyle == FontStyle::Italic);
+        font.setStretch(std::clamp(s.FontStretch, 1, 4000));
+        if (s.CharacterSpacing != 0)
+            font.setLetterSpacing(QFont::PercentageSpacing, 100.0 + s.CharacterSpacing / 10.0);
+        return font;
+    }
+
+    QTextDocument *TextItem(LayoutNode &node, QQuickItem *parent, const TextSettings &s, TextAlignment alignment)
+    {
+        node.item = Create(components.text, parent);
+        node.item->setWidth(widthHint);
+        node.item->setProperty("font", Font(s));
+        node.item->setProperty("color", ToColor(s.Foreground));
+        node.item->setProperty("selectByMouse", s.IsTextSelectionEnabled);
+        node.item->setProperty("wrapMode", s.TextWrapping == TextWrapping::Wrap ? 4 : 0);
+        node.item->setProperty("horizontalAlignment", alignment == TextAlignment::Right    ? Qt::AlignRight
+                                                      : alignment == TextAlignment::Center ? Qt::AlignHCenter
+                                                                                           : Qt::AlignLeft);
+        node.wrap = s.TextWrapping == TextWrapping::Wrap;
+        auto *handle = node.item->property("textDocument").value<QQuickTextDocument *>();
+        node.document = handle ? handle->textDocument() : nullptr;
+        if (!node.document)
+            throw std::runtime_error("A text item without a document");
+        node.document->setDocumentMargin(0);
+        textItems->append(node.item);
+        hookText(node.item);
+        return node.document;
+    }
+
+    static QString Shown(QString text)
+    {
+        // A line break stays inside its paragraph; a carriage return shows nothing.
+        text.remove(QLatin1Char('\r'));
+        text.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
+        return text;
+    }
+
+    void Inlines(QTextCursor &cursor, const Display::Inlines &inlines, const QTextCharFormat &format, int level)
+    {
+        for (const auto &element : inlines) {
+            switch (element->Kind) {
+            case InlineKind::Run: {
+                const auto &run = static_cast<const Run &>(*element);
+                QTextCharFormat f = format;
+                if (run.FontFamily)
+                    SetFamily(f, *run.FontFamily);
+                cursor.insertText(Shown(run.Text), f);
+                break;
+            }
+            case InlineKind::Span:
+            case InlineKind::Underline:
+            case InlineKind::Hyperlink: {
+                const auto &span = static_cast<const Span &>(*element);
+                QTextCharFormat f = format;
+                if (span.FontWeight)
+                    f.setFontWeight(*span.FontWeight);
+                if (span.Style)
+                    f.setFontItalic(*span.Style == FontStyle::Italic);
+                if (span.FontFamily)
+                    SetFamily(f, *span.FontFamily);
+                if (element->Kind == InlineKind::Underline)
+                    f.setFontUnderline(true);
+                if (element->Kind == InlineKind::Hyperlink) {
+                    const auto &link = static_cast<const Hyperlink &>(*element);
+                    f.setAnchor(true);
+                    f.setAnchorHref(QStringLiteral("link:%1").arg(link.Index));
+                    f.setForeground(linkColor);
+                    f.setFontUnderline(true);
+                }
+                Inlines(cursor, span.Children, f, level);
+                break;
+            }
+            case InlineKind::Raised: {
+                const auto &raised = static_cast<const Raised &>(*element);
+                if (!raised.Block)
+                    break;
+                for (const Paragraph &p : raised.Block->Blocks) {
+                    QTextCharFormat f = ParagraphFormat(format, p);
+                    // Qt draws raised text at two thirds of its size; the tree's size is what shows.
+                    if (p.FontSize)
+                        f.setProperty(QTextFormat::FontPixelSize, std::max(1, int(std::lround(*p.FontSize * 1.5))));
+                    f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+                    f.setSuperScriptBaseline(50.0 + 45.0 * level);
+                    Inlines(cursor, p.Children, f, level + 1);
+                }
+                break;
+            }
+            }
+        }
+    }
+
+    static QTextCharFormat ParagraphFormat(const QTextCharFormat &base, const Paragraph &p)
+    {
+        QTextCharFormat f = base;
+        if (p.FontSize)
+            f.setProperty(QTextFormat::FontPixelSize, std::max(1, int(std::lround(*p.FontSize))));
+        if (p.FontWeight)
+            f.setFontWeight(*p.FontWeight);
+        if (p.Style)
+            f.setFontItalic(*p.Style == FontStyle::Italic);
+        if (p.FontFamily)
+            SetFamily(f, *p.FontFamily);
+        return f;
+    }
+
+    void FillRich(QTextDocument *document, const RichTextBlock &block)
+    {
+        QTextCursor cursor(document);
+        // One change for the text item, not one per run.
+        cursor.beginEditBlock();
+        bool first = true;
+        for (const Paragraph &p : block.Blocks) {
+            QTextBlockFormat bf;
+            bf.setLeftMargin(p.Margin.Left);
+            bf.setTopMargin(p.Margin.Top);
+            bf.setRightMargin(p.Margin.Right);
+            bf.setBottomMargin(p.Margin.Bottom);
+            if (first)
+                cursor.setBlockFormat(bf);
+            else
+                cursor.insertBlock(bf);
+            first = false;
+            Inlines(cursor, p.Children, ParagraphFormat(QTextCharFormat(), p), 0);
+        }
+        cursor.endEditBlock();
+    }
+
+    template <typename List>
+    void BuildChildren(LayoutNode &node, const List &children)
+    {
+        node.children.resize(children.size());
+        for (size_t i = 0; i < children.size(); ++i)
+            Build(node.children[i], *children[i], node.item);
+    }
+
+    void Build(LayoutNode &node, const UIElement &element, QQuickItem *parent)
+    {
+        node.kind = element.Kind;
+        node.margin = element.Margin;
+        node.halign = element.HorizontalAlignment;
+        node.row = element.GridRow;
+        node.column = element.GridColumn;
+        switch (element.Kind) {
+        case ElementKind::StackPanel: {
+            const auto &panel = static_cast<const StackPanel &>(element);
+            node.item = panel.Background ? Box(parent, panel.Background) : Plain(parent);
+            node.borderThickness = panel.BorderThickness;
+            node.padding = panel.Padding;
+            Sides(node, panel.BorderBrush);
+            BuildChildren(node, panel.Children);
+            break;
+        }
+        case ElementKind::RichTextBlock: {
+            const auto &block = static_cast<const RichTextBlock &>(element);
+            FillRich(TextItem(node, parent, block.Settings, block.TextAlignment), block);
+            break;
+        }
+        case ElementKind::TextBlock: {
+            const auto &text = static_cast<const TextBlock &>(element);
+            QTextDocument *document = TextItem(
+                node, parent, text.Settings,
+                text.HorizontalAlignment == HorizontalAlignment::Right ? TextAlignment::Right : TextAlignment::Left);
+            QTextCursor cursor(document);
+            cursor.beginEditBlock();
+            QString shown = text.Text;
+            shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            shown.remove(QLatin1Char('\r'));
+            cursor.insertText(shown);
+            if (text.LineHeight > 0) {
+                QTextBlockFormat bf;
+                bf.setLineHeight(text.LineHeight, QTextBlockFormat::FixedHeight);
+                cursor.select(QTextCursor::Document);
+                cursor.mergeBlockFormat(bf);
+            }
+            cursor.endEditBlock();
+            // A right-aligned bullet fills its gutter cell and aligns its text.
+            if (node.halign == HorizontalAlignment::Right)
+                node.halign = HorizontalAlignment::Stretch;
+            break;
+        }
+        case ElementKind::Border: {
+            const auto &border = static_cast<const Border &>(element);
+            node.item = Box(parent, border.Background);
+            node.borderThickness = border.BorderThickness;
+            node.padding = border.Padding;
+            Sides(node, border.BorderBrush);
+            if (border.Child) {
+                node.children.resize(1);
+                Build(node.children[0], *border.Child, node.item);
+            }
+            break;
+        }
+        case ElementKind::Grid: {
+            const auto &grid = static_cast<const Grid &>(element);
+            node.item = Plain(parent);
+            node.gutter = grid.GutterWidth;
+            node.rows = grid.RowCount;
+            BuildChildren(node, grid.Children);
+            break;
+        }
+        case ElementKind::Rectangle: {
+            const auto &rule = static_cast<const Rectangle &>(element);
+            node.item = Box(parent, rule.Fill);
+            node.fixedHeight = rule.Height;
+            break;
+        }
+        case ElementKind::Table: {
+            const auto &table = static_cast<const TablePanel &>(element);
+            node.item = Plain(parent);
+            node.columns = table.ColumnCount;
+            node.rows = table.RowCount;
+            node.line = table.BorderThickness;
+            for (int i = 0; i < table.ColumnCount + table.RowCount + 2; ++i) {
+                node.lines.push_back(Box(node.item, table.BorderBrush));
+                node.lines.back()->setZ(1);
+            }
+            BuildChildren(node, table.Cells);
+            break;
+        }
+        }
+    }
+};
+
+double Horizontal(const Thickness &t)
+{
+    return t.Left + t.Right;
+}
+double Vertical(const Thickness &t)
+{
+    return t.Top + t.Bottom;
+}
+
+// Desired width with no bound, margins included.
+double Natural(LayoutNode &node);
+
+double TextNatural(LayoutNode &node)
+{
+    if (node.naturalWidth < 0) {
+        node.document->setTextWidth(-1);
+        node.naturalWidth = std::ceil(node.document->idealWidth());
+        node.heightAtWidth = -1;
+    }
+    return node.naturalWidth;
+}
+
+double Natural(LayoutNode &node)
+{
+    double inner = 0;
+    switch (node.kind) {
+    case ElementKind::RichTextBlock:
+    case ElementKind::TextBlock: inner = TextNatural(node); break;
+    case ElementKind::StackPanel:
+    case ElementKind::Border:
+        for (LayoutNode &child : node.children)
+            inner = std::max(inner, Natural(child));
+        inner += Horizontal(node.borderThickness) + Horizontal(node.padding);
+        break;
+    case ElementKind::Grid:
+        for (LayoutNode &child : node.children) {
+            if (child.column == 1)
+                inner = std::max(inner, Natural(child));
+        }
+        inner += node.gutter;
+        break;
+    case ElementKind::Rectangle: break;
+    case ElementKind::Table: {
+        std::vector<double> natural(size_t(std::max(node.columns, 0)), 0);
+        for (LayoutNode &cell : node.children)
+            natural[size_t(cell.column)] = std::max(natural[size_t(cell.column)], Natural(cell));
+        inner = TableLayout::DesiredSize(natural, {}, node.line).width();
+        break;
+    }
+    }
+    return inner + Horizontal(node.margin);
+}
+
+double TextHeight(LayoutNode &node, double width)
+{
+    width = node.wrap ? std::max(width, 0.0) : -1;
+    if (node.heightAtWidth != width || node.document->textWidth() != width) {
+        node.document->setTextWidth(width);
+        node.heightAtWidth = width;
+        node.height = std::ceil(node.document->size().height());
+    }
+    return node.height;
+}
+
+void Place(QQuickItem *item, double x, double y, double w, double h)
+{
+    item->setPosition(QPointF(x, y));
+    item->setSize(QSizeF(std::max(w, 0.0), std::max(h, 0.0)));
+}
+
+// Lays the node out in a slot of the given width at (x, y) of its parent item; returns its
+// height with margins.
+double Arrange(LayoutNode &node, double x, double y, double width);
+
+double ArrangeInner(LayoutNode &node, double w)
+{
+    switch (node.kind) {
+    case ElementKind::RichTextBlock:
+    case ElementKind::TextBlock: return TextHeight(node, w);
+    case ElementKind::StackPanel:
+    case ElementKind::Border: {
+        const double left = node.borderThickness.Left + node.padding.Left;
+        const double inner = w - left - node.borderThickness.Right - node.padding.Right;
+        double y = node.borderThickness.Top + node.padding.Top;
+        for (LayoutNode &child : node.children)
+            y += Arrange(child, left, y, inner);
+        return y + node.borderThickness.Bottom + node.padding.Bottom;
+    }
+    case ElementKind::Grid: {
+        std::vector<double> rowTop(size_t(node.rows) + 1, 0), rowHeight(size_t(node.rows), 0);
+        // Rows are automatic: first the heights, then the placement.
+        for (LayoutNode &child : node.children) {
+            const double slot = child.column == 0 ? node.gutter : w - node.gutter;
+            rowHeight[size_t(child.row)] = std::max(rowHeight[size_t(child.row)], Arrange(child, 0, 0, slot));
+        }
+        for (int r = 0; r < node.rows; ++r)
+            rowTop[size_t(r) + 1] = rowTop[size_t(r)] + rowHeight[size_t(r)];
+        for (LayoutNode &child : node.children) {
+            const double slot = child.column == 0 ? node.gutter : w - node.gutter;
+            Arrange(child, child.column == 0 ? 0 : node.gutter, rowTop[size_t(child.row)], slot);
+        }
+        return rowTop.back();
+    }
+    case ElementKind::Rectangle: return node.fixedHeight;
+    case ElementKind::Table: return 0; // measured in Arrange
+    }
+    return 0;
+}
+
+// The table panel: every cell measured unbounded, then at its column's width.
+QSizeF ArrangeTable(LayoutNode &node, double available)
+{
+    std::vector<double> natural(size_t(std::max(node.columns, 0)), 0);
+    for (LayoutNode &cell : node.children)
+        natural[size_t(cell.column)] = std::max(natural[size_t(cell.column)], Natural(cell));
+    node.measure.ColumnWidths = TableLayout::ColumnWidths(natural, available, node.line);
+    std::vector<TableLayout::CellHeight> heights;
+    for (LayoutNode &cell : node.children)
+        heights.push_back({cell.row, Arrange(cell, 0, 0, node.measure.ColumnWidths[size_t(cell.column)])});
+    node.measure.RowHeights = TableLayout::RowHeights(node.rows, heights);
+    node.measure.Measured = true;
+    const QSizeF size = TableLayout::DesiredSize(node.measure.ColumnWidths, node.measure.RowHeights, node.line);
+    for (LayoutNode &cell : node.children) {
+        const QRectF r = TableLayout::CellRect(node.measure, node.line, cell.row, cell.column);
+        Arrange(cell, r.x(), r.y(), r.width());
+    }
+    const auto vertical = TableLayout::VerticalLines(node.measure, node.line, size);
+    const auto horizontal = TableLayout::HorizontalLines(node.measure, node.line, size);
+    size_t i = 0;
+    for (const QRectF &r : vertical)
+        Place(node.lines[i++], r.x(), r.y(), r.width(), r.height());
+    for (const QRectF &r : horizontal)
+        Place(node.lines[i++], r.x(), r.y(), r.width(), r.height());
+    return size;
+}
+
+double Arrange(LayoutNode &node, double x, double y, double width)
+{
+    double w = std::max(width - Horizontal(node.margin), 0.0);
+    double h = 0;
+    if (node.kind == ElementKind::Table) {
+        const QSizeF size = ArrangeTable(node, w);
+        w = size.width();
+        h = size.height();
+    } else {
+        if (node.halign != HorizontalAlignment::Stretch)
+            w = std::min(w, Natural(node) - Horizontal(node.margin));
+        h = ArrangeInner(node, w);
+    }
+    Place(node.item, x + node.margin.Left, y + node.margin.Top, w, h);
+    if (node.sides[0])
+        Place(node.sides[0], 0, 0, node.borderThickness.Left, h);
+    if (node.sides[1])
+        Place(node.sides[1], 0, 0, w, node.borderThickness.Top);
+    if (node.sides[2])
+        Place(node.sides[2], w - node.borderThickness.Right, 0, node.borderThickness.Right, h);
+    if (node.sides[3])
+        Place(node.sides[3], 0, h - node.borderThickness.Bottom, w, node.borderThickness.Bottom);
+    return h + Vertical(node.margin);
+}
+
+} // namespace
+
+MarkdownTextBlock::MarkdownTextBlock(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, false);
+}
+
+MarkdownTextBlock::~MarkdownTextBlock() = default;
+
+bool MarkdownTextBlock::IsDarkTheme() const
+{
+    return !m_themeProbe || m_themeProbe->property("themeDark").toBool();
+}
+
+// One probe per window (or per engine outside any window) reads the theme for every control in
+// it: a Material control is costly to make, and a window has one theme.
+void MarkdownTextBlock::EnsureThemeProbe()
+{
+    QQmlEngine *engine = qmlEngine(this);
+    if (!engine)
+        engine = SharedEngine();
+    QQuickItem *host = window() ? window()->contentItem() : nullptr;
+    QObject *key = host ? static_cast<QObject *>(host) : engine;
+    static QHash<QObject *, QPointer<QQuickItem>> probes;
+    QPointer<QQuickItem> &probe = probes[key];
+    if (!probe) {
+        Components &components = ComponentsFor(engine);
+        if (!components.probe->isReady())
+            return;
+        QObject *object = components.probe->create(components.probe->engine()->rootContext());
+        probe = qobject_cast<QQuickItem *>(object);
+        if (!probe) {
+            delete object;
+            return;
+        }
+        probe->setParent(key);
+        probe->setParentItem(host);
+        QObject::connect(key, &QObject::destroyed, [key] { probes.remove(key); });
+    }
+    if (probe == m_themeProbe)
+        return;
+    if (m_themeProbe)
+        disconnect(m_themeProbe, SIGNAL(themeChanged()), this, SLOT(OnThemeChanged()));
+    const bool hadProbe = m_themeProbe != nullptr;
+    m_themeProbe = probe;
+    connect(m_themeProbe, SIGNAL(themeChanged()), this, SLOT(OnThemeChanged()));
+    if (hadProbe)
+        OnThemeChanged(); // moved to another window: its theme may differ
+    else
+        m_themeKey = ThemeKey();
+}
+
+void MarkdownTextBlock::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange && value.window && isComponentComplete())
+        EnsureThemeProbe();
+}
+
+QString MarkdownTextBlock::ThemeKey() const
+{
+    if (!m_themeProbe)
+        return {};
+    const QFont font = m_themeProbe->property("font").value<QFont>();
+    return m_themeProbe->property("themeForeground").value<QColor>().name(QColor::HexArgb) + u'|' +
+           m_themeProbe->property("themeAccent").value<QColor>().name(QColor::HexArgb) + u'|' + font.family() +
+           u'|' + QString::number(font.pixelSize()) + u'|' + QString::number(IsDarkTheme());
+}
+
+// A theme switch re-renders once when it changes what the render uses; its several notifications
+// arrive one by one, so the check waits for the last of them.
+void MarkdownTextBlock::OnThemeChanged()
+{
+    if (std::exchange(m_themeCheckQueued, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_themeCheckQueued = false;
+            const QString key = ThemeKey();
+            if (key == m_themeKey)
+                return;
+            m_themeKey = key;
+            OnPropertyChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+Display::RenderStyle MarkdownTextBlock::CurrentStyle() const
+{
+    const bool dark = IsDarkTheme();
+    RenderStyle s;
+    s.Background = ToBrush(background());
+    s.BorderBrush = ToBrush(borderBrush());
+    s.BorderThickness = ToThickness(borderThickness());
+    s.CharacterSpacing = characterSpacing();
+    QFont themeFont = m_themeProbe ? m_themeProbe->property("font").value<QFont>() : QFont();
+    s.FontFamily = !fontFamily().isEmpty() ? fontFamily() : themeFont.family();
+    const double themeSize = themeFont.pixelSize() > 0 ? themeFont.pixelSize() : themeFont.pointSizeF() * 4.0 / 3.0;
+    s.FontSize = fontSize() > 0 ? fontSize() : (themeSize > 0 ? themeSize : 15);
+    s.FontStretch = fontStretch();
+    s.FontStyle = fontStyle() == 1 ? Display::FontStyle::Italic : Display::FontStyle::Normal;
+    s.FontWeight = fontWeight();
+    QColor themeForeground = m_themeProbe ? m_themeProbe->property("themeForeground").value<QColor>()
+                                          : QColor(dark ? Qt::white : Qt::black);
+    s.Foreground = ToBrush(foreground().isValid() ? foreground() : themeForeground);
+    s.Padding = ToThickness(padding());
+    s.IsTextSelectionEnabled = isTextSelectionEnabled();
+    s.CodeBackground = Mirrored(codeBackground(), QColor(30, 30, 30), dark);
+    s.CodeBorderBrush = Mirrored(codeBorderBrush(), QColor(40, 40, 40), dark);
+    s.CodeBorderThickness = ToThickness(codeBorderThickness());
+    s.CodeForeground = ToBrush(codeForeground());
+    if (!codeFontFamily().isEmpty())
+        s.CodeFontFamily = codeFontFamily();
+    s.CodeMargin = ToThickness(codeMargin());
+    s.CodePadding = ToThickness(codePadding());
+    s.Headers[0] = {header1FontWeight(), header1FontSize(), ToThickness(header1Margin())};
+    s.Headers[1] = {header2FontWeight(), header2FontSize(), ToThickness(header2Margin())};
+    s.Headers[2] = {header3FontWeight(), header3FontSize(), ToThickness(header3Margin())};
+    s.Headers[3] = {header4FontWeight(), header4FontSize(), ToThickness(header4Margin())};
+    s.Headers[4] = {header5FontWeight(), header5FontSize(), ToThickness(header5Margin())};
+    s.Headers[5] = {header6FontWeight(), header6FontSize(), ToThickness(header6Margin())};
+    s.HorizontalRuleBrush = Mirrored(horizontalRuleBrush(), QColor(64, 64, 64), dark);
+    s.HorizontalRuleMargin = ToThickness(horizontalRuleMargin());
+    s.HorizontalRuleThickness = horizontalRuleThickness();
+    s.ListMargin = ToThickness(listMargin());
+    s.ListGutterWidth = listGutterWidth();
+    s.ListBulletSpacing = listBulletSpacing();
+    s.ParagraphMargin = ToThickness(paragraphMargin());
+    s.QuoteBackground = Mirrored(quoteBackground(), QColor(30, 30, 30), dark);
+    s.QuoteBorderBrush = Mirrored(quoteBorderBrush(), QColor(80, 80, 80), dark);
+    s.QuoteBorderThickness = ToThickness(quoteBorderThickness());
+    s.QuoteForeground = Mirrored(quoteForeground(), QColor(180, 180, 180), dark);
+    s.QuoteMargin = ToThickness(quoteMargin());
+    s.QuotePadding = ToThickness(quotePadding());
+    s.TableBorderBrush = Mirrored(tableBorderBrush(), QColor(48, 48, 48), dark);
+    s.TableBorderThickness = tableBorderThickness();
+    s.TableCellPadding = ToThickness(tableCellPadding());
+    s.TableMargin = ToThickness(tableMargin());
+    s.TextWrapping = textWrapping() == 0 ? Display::TextWrapping::NoWrap : Display::TextWrapping::Wrap;
+    return s;
+}
+
+void MarkdownTextBlock::componentComplete()
+{
+    QQuickItem::componentComplete();
+    EnsureThemeProbe();
+    // Properties set while markup made the control render once, now.
+    if (std::exchange(m_pendingRender, false))
+        OnPropertyChanged();
+}
+
+void MarkdownTextBlock::OnPropertyChanged()
+{
+    if (!isComponentComplete()) {
+        m_pendingRender = true;
+        return;
+    }
+    if (m_markdown.isNull())
+        return;
+    UnhookListeners();
+    OnMarkdownReadyArgs args;
+    try {
+        EnsureThemeProbe();
+        Render();
+    } catch (const std::exception &e) {
+        Helpers::DebuggingReporter::ReportCriticalError(QStringLiteral("Error while parsing and rendering: ") +
+                                                        QString::fromUtf8(e.what()));
+        args.WasError = true;
+        args.Exception = std::current_exception();
+    }
+    ++m_renderCount;
+    QString error;
+    if (args.Exception) {
+        try {
+            std::rethrow_exception(args.Exception);
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
+    }
+    m_onMarkdownReady.Raise(this, args);
+    emit OnMarkdownReady(args.WasError, error);
+}
+
+void MarkdownTextBlock::Render()
+{
+    Parse::MarkdownDocument document;
+    document.Parse(m_markdown);
+    const RenderStyle style = CurrentStyle();
+    std::unique_ptr<StackPanel> tree = XamlRenderer(document, *this, style).Render();
+
+    QQmlEngine *engine = qmlEngine(this);
+    Components &components = ComponentsFor(engine ? engine : SharedEngine());
+    if (!components.text->isReady() || !components.rectangle->isReady())
+        throw std::runtime_error("The text components did not load");
+    auto content = std::make_unique<LayoutNode>();
+    QList<QQuickItem *> textItems;
+    const QColor accent = m_themeProbe ? m_themeProbe->property("themeAccent").value<QColor>() : QColor();
+    Builder builder{components, accent.isValid() ? accent : QColor(IsDarkTheme() ? 0x6CB4EE : 0x1565C0),
+                    &textItems, [this](QQuickItem *item) {
+                        connect(item, SIGNAL(linkActivated(QString)), this, SLOT(OnLinkActivated(QString)));
+                        connect(item, SIGNAL(linkHovered(QString)), this, SLOT(OnLinkHovered(QString)));
+                    },
+                    width()};
+    // Built aside and swapped in whole, so a failure keeps the old content.
+    auto *holder = new QQuickItem();
+    try {
+        builder.Build(*content, *tree, holder);
+    } catch (...) {
+        delete holder;
+        throw;
+    }
+    content->item->setParentItem(this);
+    content->item->setParent(this);
+    delete holder;
+    if (m_content && m_content->item)
+        m_content->item->deleteLater(), m_content->item->setParentItem(nullptr);
+    m_content = std::move(content);
+    m_textItems = textItems;
+    Relayout();
+}
+
+void MarkdownTextBlock::Relayout()
+{
+    if (!m_content || m_inLayout)
+        return;
+    m_inLayout = true;
+    const double height = Arrange(*m_content, 0, 0, width() > 0 ? width() : implicitWidth());
+    setImplicitHeight(height);
+    m_inLayout = false;
+}
+
+void MarkdownTextBlock::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.width() != oldGeometry.width())
+        Relayout();
+}
+
+void MarkdownTextBlock::RegisterNewHyperLink(Display::Hyperlink &newHyperlink, const QString &linkUrl)
+{
+    newHyperlink.Url = linkUrl;
+    newHyperlink.Index = m_nextLinkIndex++;
+    m_listeningHyperlinks.push_back({newHyperlink.Index, linkUrl});
+}
+
+void MarkdownTextBlock::UnhookListeners()
+{
+    m_listeningHyperlinks.clear();
+}
+
+const QString *MarkdownTextBlock::ListeningUrl(const QString &anchor) const
+{
+    if (!anchor.startsWith(QLatin1String("link:")))
+        return nullptr;
+    bool ok = false;
+    const qint64 index = anchor.mid(5).toLongLong(&ok);
+    if (!ok)
+        return nullptr;
+    for (const Listening &link : m_listeningHyperlinks) {
+        if (link.Index == index)
+            return &link.Url;
+    }
+    return nullptr;
+}
+
+void MarkdownTextBlock::OnLinkActivated(const QString &anchor)
+{
+    // Only links of the current render are hooked; others stay dead.
+    const QString *url = ListeningUrl(anchor);
+    if (!url)
+        return;
+    if (multiClickDetectionTriggered)
+        return;
+    multiClickDetectionTriggered = true;
+    QCoreApplication::postEvent(this, new QEvent(ClickGuardReset), Qt::HighEventPriority);
+    OnMarkdownLinkTappedArgs args;
+    args.Link = *url;
+    m_onMarkdownLinkTapped.Raise(this, args);
+    emit OnMarkdownLinkTapped(args.Link);
+}
+
+// Hover shows where a link goes, with a pointing hand; the markdown tooltip stays hidden.
+void MarkdownTextBlock::OnLinkHovered(const QString &anchor)
+{
+    auto *item = qobject_cast<QQuickItem *>(sender());
+    if (!item)
+        return;
+    const QString *url = ListeningUrl(anchor);
+    m_hoverTarget = url ? *url : QString();
+    if (url)
+        item->setCursor(QCursor(Qt::PointingHandCursor));
+    else
+        item->unsetCursor();
+    if (!m_toolTip && url) {
+        QQmlEngine *engine = qmlEngine(this);
+        Components &components = ComponentsFor(engine ? engine : SharedEngine());
+        if (components.toolTip->isReady()) {
+            m_toolTip = components.toolTip->create(components.toolTip->engine()->rootContext());
+            if (m_toolTip)
+                m_toolTip->setParent(this);
+        }
+    }
+    if (m_toolTip) {
+        m_toolTip->setProperty("parent", QVariant::fromValue(item));
+        m_toolTip->setProperty("text", m_hoverTarget);
+        m_toolTip->setProperty("visible", url != nullptr);
+    }
+}
+
+bool MarkdownTextBlock::event(QEvent *event)
+{
+    if (event->type() == ClickGuardReset) {
+        multiClickDetectionTriggered = false;
+        return true;
+    }
+    return QQuickItem::event(event);
+}
+
+QList<QQuickItem *> MarkdownTextBlock::TextItems() const
+{
+    return m_textItems;
+}
+
+QStringList MarkdownTextBlock::TextItemTexts() const
+{
+    QStringList texts;
+    for (QQuickItem *item : m_textItems) {
+        if (item)
+            texts << item->property("text").toString();
+    }
+    return texts;
+}
+
+QStringList MarkdownTextBlock::ListeningLinks() const
+{
+    QStringList urls;
+    for (const Listening &link : m_listeningHyperlinks)
+        urls << link.Url;
+    return urls;
+}
+
+} // namespace Markdown
