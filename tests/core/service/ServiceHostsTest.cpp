@@ -54,3 +54,19 @@ TEST(ServiceHostsTest, SettingsAreUsedOnlyWhenSafe)
     local.Insert(ServiceHosts::TransferTimeoutKey, QStringLiteral("soon"));
     EXPECT_EQ(ServiceHosts::TransferTimeout(), std::chrono::milliseconds(30000));
 }
+
+TEST(ServiceHostsTest, MediaHostNamesDefaultAndTakePlainNamesOnly)
+{
+    testsupport::ResetAppState();
+    EXPECT_EQ(ServiceHosts::ServiceImageHostName(), QStringLiteral("i.redd.it"));
+    EXPECT_EQ(ServiceHosts::ServiceVideoHostName(), QStringLiteral("v.redd.it"));
+    EXPECT_EQ(ServiceHosts::UploadHostLabel(), QStringLiteral("reddituploads"));
+    EXPECT_EQ(ServiceHosts::WebDomain(), QStringLiteral("reddit.com"));
+    auto &local = platform::ApplicationData::LocalSettings();
+    local.Insert(ServiceHosts::ServiceVideoHostNameKey, QStringLiteral("clips.example"));
+    EXPECT_EQ(ServiceHosts::ServiceVideoHostName(), QStringLiteral("clips.example"));
+    local.Insert(ServiceHosts::WebDomainKey, QStringLiteral("http://x/"));
+    EXPECT_EQ(ServiceHosts::WebDomain(), QStringLiteral("reddit.com"));
+    local.Insert(ServiceHosts::WebDomainKey, QStringLiteral("a b"));
+    EXPECT_EQ(ServiceHosts::WebDomain(), QStringLiteral("reddit.com"));
+}
