@@ -280,4 +280,35 @@ std::shared_ptr<PostList> Build(SubPosts &subs, const PostBuildState &state)
     return std::make_shared<PostList>(std::move(posts));
 }
 
+ViewedHistory::ViewedHistory(const QList<std::optional<ViewedPostModel>> &history)
+{
+    m_byArticle.reserve(history.size());
+    for (const auto &entry : history) {
+        if (entry && !m_byArticle.contains(entry->Article))
+            m_byArticle.insert(entry->Article, *entry);
+    }
+}
+
+const ViewedPostModel *ViewedHistory::Find(const QString &article) const
+{
+    const auto it = m_byArticle.constFind(article);
+    return it == m_byArticle.cend() ? nullptr : &it.value();
+}
+
+void ViewedHistory::MarkNewComments(SubRedditPost &post, const ViewedPostModel &viewed) const
+{
+    const bool added = viewed.CommentCount < post.num_comments();
+    post.setNewCommentCount(added ? QString::number(qint64(post.num_comments()) - viewed.CommentCount) : QStringLiteral("0"));
+    post.setHasNewComments(added);
+}
+
+void ViewedHistory::Mark(SubRedditPost &post) const
+{
+    const ViewedPostModel *viewed = Find(post.article());
+    if (!viewed)
+        return;
+    post.setIsRead(true);
+    MarkNewComments(post, *viewed);
+}
+
 } // namespace PostCollectionBuilder

@@ -6,8 +6,10 @@
 #include "core/models/ServiceRecords.h"
 #include "core/models/ViewRecords.h"
 
+#include <QHash>
 #include <QString>
 #include <memory>
+#include <optional>
 
 // The service's own hosts, used as plain substrings of a post's link or domain.
 struct PostBuildHosts
@@ -45,5 +47,23 @@ std::shared_ptr<PostList> Build(SubRedditPostsModel::SubPosts &subs, const PostB
 
 // One post; null when it cannot be built.
 std::shared_ptr<SubRedditPost> BuildPost(SubRedditPostsModel::Data2 &post, const PostBuildState &state);
+
+// The viewed-post history, indexed by post id (the first entry of an id counts).
+class ViewedHistory
+{
+public:
+    explicit ViewedHistory(const QList<std::optional<ViewedPostModel>> &history);
+
+    // The entry for `article`, if the post was viewed.
+    const ViewedPostModel *Find(const QString &article) const;
+    // Marks a post read when viewed, and counts the comments added since: "2" for 10 then 12,
+    // "0" when none were added. A post never viewed is left as built.
+    void Mark(SubRedditPost &post) const;
+    // Only the new-comment fields (paging marks IsRead first and may then skip the post).
+    void MarkNewComments(SubRedditPost &post, const ViewedPostModel &viewed) const;
+
+private:
+    QHash<QString, ViewedPostModel> m_byArticle;
+};
 
 } // namespace PostCollectionBuilder

@@ -213,3 +213,27 @@ TEST(HtmlEntities, DecodesNamedAndNumericReferences)
         EXPECT_EQ(HtmlEntities::Decode(QString::fromUtf16(c.in)), QString::fromUtf16(c.out));
     }
 }
+
+TEST(ViewedHistory, MarksReadAndCountsNewComments)
+{
+    auto listing = Listing("listing_kinds.json");
+    const auto posts = PostCollectionBuilder::Build(listing, {});
+    // num_comments in the fixture: up5 14, ir2 14, self 14 (the generator's default).
+    const QList<std::optional<ViewedPostModel>> history = {
+        ViewedPostModel{"up5", 12, "1703000000"}, std::nullopt, ViewedPostModel{"ir2", 14, "1703000000"},
+        ViewedPostModel{"up5", 1, "1703000001"}, // later duplicates do not count
+        ViewedPostModel{"self", 20, "1703000000"}};
+    const PostCollectionBuilder::ViewedHistory viewed(history);
+    for (const auto &post : *posts)
+        viewed.Mark(*post);
+    const struct { const char *article; bool read; const char *count; bool hasNew; } cases[] = {
+        {"up5", true, "2", true}, {"ir2", true, "0", false}, {"self", true, "0", false}, {"web", false, "", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.article);
+        const auto post = Find(*posts, QString::fromLatin1(c.article));
+        EXPECT_EQ(post->IsRead(), c.read);
+        EXPECT_EQ(post->NewCommentCount(), QLatin1String(c.count));
+        EXPECT_EQ(post->NewCommentCount().isNull(), !c.read);
+        EXPECT_EQ(post->HasNewComments(), c.hasNew);
+    }
+}
