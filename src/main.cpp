@@ -1,6 +1,7 @@
 #include "core/app/App.h"
 #include "core/app/FirstFrameReport.h"
 #include "Program.h"
+#include "Views/Placeholders/PlaceholderPages.h"
 #include "platform/Frame.h"
 #include "platform/SingleInstance.h"
 
@@ -14,6 +15,8 @@
 Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ViewModelPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
 
 namespace {
 QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)
@@ -52,6 +55,7 @@ int Program::Main(int argc, char **argv)
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Shell"));
+    RegisterPlaceholderPages();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -33,6 +33,13 @@ QCoro::Task<QKeychain::Error> RunJob(QKeychain::Job *job, QString key)
     co_return job->error();
 }
 
+// BRINDLECAP_SECRET_STORE=file keeps the tokens in the owner-only file and never asks a keyring
+// (the offline demo, whose account must not reach the user's keyring).
+bool FileBackendRequested()
+{
+    return qEnvironmentVariable("BRINDLECAP_SECRET_STORE") == QLatin1String("file");
+}
+
 bool IsBackendFailure(QKeychain::Error error)
 {
     return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented
@@ -116,6 +123,8 @@ QCoro::Task<bool> SecretStore::KeyringWriteAsync(Op op, QString key, QString val
 QCoro::Task<> SecretStore::LoadAsync()
 {
     QHash<QString, QString> loaded;
+    if (m_backend == Backend::Unknown && FileBackendRequested())
+        m_backend = Backend::File;
     if (m_backend != Backend::File) {
         bool failed = false;
         for (const QString &key : kSecretKeys) {
@@ -208,6 +217,8 @@ bool SecretStore::IsRunning() const
 QCoro::Task<> SecretStore::RunQueueAsync()
 {
     // One worker, so writes reach the store one by one in the order they were made.
+    if (m_backend == Backend::Unknown && FileBackendRequested())
+        m_backend = Backend::File;
     for (;;) {
         Pending next;
         {

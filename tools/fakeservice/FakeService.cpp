@@ -12,7 +12,11 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cctype>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace fakeservice {
 
@@ -71,6 +75,32 @@ QJsonObject EmptyListingData()
 {
     return QJsonObject{{"after", QJsonValue::Null}, {"before", QJsonValue::Null}, {"dist", 0},
                        {"modhash", ""}, {"geo_filter", ""}, {"children", QJsonArray()}};
+}
+
+int Port(const sockaddr_storage &address)
+{
+    if (address.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in &>(address).sin_port);
+    if (address.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6 &>(address).sin6_port);
+    return -1;
+}
+
+// Shuts the server's socket to the peer at `peerPort` (httplib does not hand its sockets to
+// handlers): the client sees the connection end before any answer.
+void DropConnection(int localPort, int peerPort)
+{
+    for (int fd = 3; fd < 4096; ++fd) {
+        sockaddr_storage local{}, peer{};
+        socklen_t localSize = sizeof local, peerSize = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localSize) != 0
+            || getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerSize) != 0)
+            continue;
+        if (Port(local) == localPort && Port(peer) == peerPort) {
+            shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
 }
 
 void SendJson(httplib::Response &res, int status, const QJsonDocument &doc)
@@ -284,8 +314,21 @@ void FakeService::Dispatch(const httplib::Request &req, httplib::Response &res)
         Record(req);
     if (faulted && fault.delayMs > 0)
         WaitMs(fault.delayMs);
+    if (faulted && fault.dropBeforeHeaders) {
+        DropConnection(m_port, req.remote_port);
+        return;
+    }
 
-    if (faulted && fault.status != 0) {
+    if (faulted && !fault.redirectTo.empty()) {
+        res.status = fault.status != 0 ? fault.status : 302;
+        res.set_header("Location", fault.redirectTo);
+        res.set_content("{}", kJson);
+    } else if (faulted && fault.bodyBytes > 0) {
+        const std::string head = "{\"pad\":\"", tail = "\"}";
+        const size_t pad = fault.bodyBytes > head.size() + tail.size() ? fault.bodyBytes - head.size() - tail.size() : 0;
+        res.status = fault.status != 0 ? fault.status : 200;
+        res.set_content(head + std::string(pad, 'x') + tail, kJson);
+    } else if (faulted && fault.status != 0) {
         if (fault.body.empty()) {
             JsonError(res, fault.status);
         } else {
@@ -321,6 +364,20 @@ void FakeService::Dispatch(const httplib::Request &req, httplib::Response &res)
                                          return false; // drops the connection mid-body
                                      sink.write(full->data() + offset, half - offset);
                                      return true;
+                                 });
+    } else if (faulted && fault.dripMs > 0) {
+        auto full = std::make_shared<std::string>(std::move(res.body));
+        res.body.clear();
+        const std::string type = res.get_header_value("Content-Type");
+        res.headers.erase("Content-Type");
+        const int drip = fault.dripMs;
+        res.set_content_provider(full->size(), type.empty() ? kJson : type,
+                                 [this, full, drip](size_t offset, size_t, httplib::DataSink &sink) {
+                                     if (offset >= full->size() || !sink.write(full->data() + offset, 1))
+                                         return false;
+                                     WaitMs(drip);
+                                     std::lock_guard lock(m_mutex);
+                                     return !m_stopped;
                                  });
     }
 }
@@ -398,7 +455,8 @@ bool FakeService::ServeData(const std::string &relative, const httplib::Request 
 
 void FakeService::RegisterControlRoutes()
 {
-    // POST /__fault {"method","path","query","status","body","content_type","delay_ms","cut_off","times","until_refresh"}
+    // POST /__fault {"method","path","query","status","body","content_type","delay_ms","cut_off","times","until_refresh",
+    //               "redirect_to","drip_ms","drop_before_headers","body_bytes"}
     Route("POST", "/__fault", [this](const httplib::Request &req, httplib::Response &res, const std::smatch &) {
         QJsonParseError error;
         const auto doc = QJsonDocument::fromJson(ToBytes(req.body), &error);
@@ -419,6 +477,10 @@ void FakeService::RegisterControlRoutes()
         f.cutOff = o.value("cut_off").toBool(false);
         f.times = o.value("times").toInt(-1);
         f.untilRefresh = o.value("until_refresh").toBool(false);
+        f.redirectTo = o.value("redirect_to").toString().toStdString();
+        f.dripMs = o.value("drip_ms").toInt(0);
+        f.dropBeforeHeaders = o.value("drop_before_headers").toBool(false);
+        f.bodyBytes = size_t(std::max(0.0, o.value("body_bytes").toDouble(0)));
         AddFault(std::move(f));
         SendJson(res, 200, QJsonDocument(QJsonObject{{"ok", true}}));
     });
@@ -541,6 +603,24 @@ void FakeService::RegisterServiceRoutes()
     Route("GET", R"(/r/([A-Za-z0-9_]+)/about\.json)", [this](const httplib::Request &req, httplib::Response &res, const std::smatch &m) {
         if (!ServeData("r/" + m[1].str() + "/about.json", req, res))
             JsonError(res, 404);
+    });
+    // The signed-in account; the demo account has three unread messages.
+    Route("GET", R"(/api/v1/me/?)", [this](const httplib::Request &req, httplib::Response &res, const std::smatch &) {
+        if (ServeData("api/v1/me.json", req, res))
+            return;
+        SendJson(res, 200, QJsonDocument(QJsonObject{{"name", "demo_user"},
+                                                     {"id", "d3m0"},
+                                                     {"is_employee", false},
+                                                     {"created", 1500000000.0},
+                                                     {"created_utc", 1500000000.0},
+                                                     {"link_karma", 1234},
+                                                     {"comment_karma", 5678},
+                                                     {"over_18", false},
+                                                     {"is_gold", false},
+                                                     {"is_mod", false},
+                                                     {"has_verified_email", true},
+                                                     {"gold_creddits", 0},
+                                                     {"inbox_count", 3}}));
     });
     // Subreddit lists, kept as pages.
     Route("GET", R"(/subreddits/(default|mine/subscriber)\.json)", [this](const httplib::Request &req, httplib::Response &res, const std::smatch &m) {

@@ -40,8 +40,12 @@ struct Fault {
     int status = 0;               // 0: answer normally (only delay / cut-off apply)
     std::string body;             // empty: a service-shaped error body for `status`
     std::string contentType = "application/json; charset=UTF-8";
-    int delayMs = 0;              // wait before answering
+    int delayMs = 0;              // wait before answering (a long one: a stalled endpoint)
     bool cutOff = false;          // announce the whole length, send half, close the connection
+    std::string redirectTo;       // answer `status` (302 when 0) with this Location
+    int dripMs = 0;               // send the body one byte at a time, this long apart
+    bool dropBeforeHeaders = false; // close the connection before a byte of the answer
+    size_t bodyBytes = 0;         // a JSON object padded to this many bytes as the body
     int times = -1;
     bool untilRefresh = false;    // dropped when the token endpoint next grants a token
 };

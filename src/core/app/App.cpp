@@ -1,15 +1,17 @@
 // Start-up, activation and the last-chance handlers of the app.
 #include "core/app/App.h"
 
-#include "core/app/GetAppVersion.h"
+#include "core/session/GetAppVersion.h"
 #include "core/app/IMainPage.h"
 #include "core/app/Navigation.h"
-#include "core/app/ServiceHosts.h"
+#include "core/session/ServiceHosts.h"
 #include "core/app/ThemeAwareFrame.h"
 #include "core/bindable/DelegateCommand.h"
 #include "platform/ApplicationData.h"
 #include "platform/Colors.h"
 #include "platform/Delay.h"
+#include "platform/Lifecycle.h"
+#include "platform/SystemNavigation.h"
 #include "platform/Notices.h"
 #include "platform/Notifications.h"
 #include "platform/SecretStore.h"
@@ -27,12 +29,6 @@
 Q_LOGGING_CATEGORY(lcApp, "brindlecap.app")
 
 using platform::ApplicationData;
-
-QString GetAppVersion::Get()
-{
-    const auto v = platform::CurrentPackageVersion();
-    return QStringLiteral("%1.%2.%3.%4").arg(v.Major).arg(v.Minor).arg(v.Build).arg(v.Revision);
-}
 
 namespace {
 const QString kMainPage = QStringLiteral("MainPage");
@@ -67,8 +63,13 @@ QString WithoutSecrets(QString text)
 App::App(QQmlEngine *engine, QObject *parent) : QObject(parent), m_engine(engine)
 {
     SetCurrent(this);
-    // The desktop has no suspension; leaving the app is the last chance to complete saves.
-    connect(qGuiApp, &QGuiApplication::aboutToQuit, this, &App::OnSuspending);
+    auto &lifecycle = platform::Lifecycle::Instance();
+    lifecycle.InstallQuitHandling();
+    connect(&lifecycle, &platform::Lifecycle::Suspending, this, [this](platform::SuspendingEventArgs *args) {
+        // App's own deferral is completed at once; the view model's is the one that waits.
+        args->GetDeferral()->Complete();
+        OnSuspending();
+    });
     GetUserSelectedTheme();
 }
 
@@ -227,6 +228,8 @@ void App::EnsureWindow()
     if (!frame)
         throw std::runtime_error("the window has no root frame");
     connect(frame, &platform::Frame::NavigationFailed, this, &App::OnNavigationFailed);
+    platform::Lifecycle::Instance().Watch(m_window);
+    platform::SystemNavigationManager::Instance().Watch(m_window);
 }
 
 IMainPage *App::MainPage() const
@@ -257,7 +260,7 @@ void App::RunStartUpSteps()
     EnsureWindow();
 }
 
-void App::NotificationTail()
+void App::NotificationTailAfterFirstFrame()
 {
     // The tail's file work would hold up the first frame: a window still waiting for its first
     // frame runs it just after.
@@ -266,15 +269,15 @@ void App::NotificationTail()
             m_tailPending = true;
             connect(m_window, &QQuickWindow::frameSwapped, this, [this] {
                 m_tailPending = false;
-                RunNotificationTail();
+                NotificationTail();
             }, Qt::SingleShotConnection);
         }
         return;
     }
-    RunNotificationTail();
+    NotificationTail();
 }
 
-void App::RunNotificationTail()
+void App::NotificationTail()
 {
     try {
         platform::ToastHistory::RemoveGroup(QStringLiteral("toast"));
@@ -309,7 +312,7 @@ void App::OnLaunched(const platform::LaunchActivatedEventArgs &args)
             frame->Navigate(kMainPage, args.Arguments);
         ActivateWindow();
     }
-    NotificationTail();
+    NotificationTailAfterFirstFrame();
 }
 
 QString App::RewriteProtocolLink(const QString &link)
@@ -447,5 +450,5 @@ QCoro::Task<> App::OnActivated(platform::IActivatedEventArgs args)
         if (!cold && m_window)
             m_window->requestActivate();
     }
-    NotificationTail();
+    NotificationTailAfterFirstFrame();
 }

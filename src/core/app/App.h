@@ -1,4 +1,5 @@
 #pragma once
+#include "core/session/Session.h"
 #include "platform/Activation.h"
 
 #include <QCoroTask>
@@ -23,14 +24,12 @@ class App : public QObject
     Q_PROPERTY(bool ShowUpdateNotes READ GetShowUpdateNotes WRITE SetShowUpdateNotes NOTIFY ShowUpdateNotesChanged)
     Q_PROPERTY(bool AllowJavaScript READ GetAllowJavaScript WRITE SetAllowJavaScript NOTIFY AllowJavaScriptChanged)
 public:
-    // The account state; none means absent (AccountName none: signed out).
-    static inline std::optional<QString> AccessToken;
-    static inline std::optional<QString> RefreshToken;
-    static inline std::optional<QString> AccountName;
-    // Scheme and host of the service base, no trailing slash.
-    static inline QString BaseUrl;
-    // How a comment tree is shown; mirrors the setting of that name.
-    static inline QString CommentViewingMode = QStringLiteral("Tap to view");
+    // The session's state under the names the app uses (see Session).
+    static inline std::optional<QString> &AccessToken = Session::AccessToken;
+    static inline std::optional<QString> &RefreshToken = Session::RefreshToken;
+    static inline std::optional<QString> &AccountName = Session::AccountName;
+    static inline QString &BaseUrl = Session::BaseUrl;
+    static inline QString &CommentViewingMode = Session::CommentViewingMode;
 
     // Forwards to the two singletons, Navigation::Instance and ThemeChanger::Instance.
     static Navigation *NavService();
@@ -99,14 +98,16 @@ public:
     // subdomains) or its short-link host, with no user info: given back with "." and ".."
     // resolved. Anything else is none.
     static std::optional<QString> ServiceLink(const QString &link);
+    // Removes the "toast" group of the notification history and sets the badge to what is left.
+    static void NotificationTail();
 
 private:
     void RunStartUpSteps();
     void ActivateWindow();
     QQuickItem *ContentHost() const;
     IMainPage *MainPage() const;
-    void NotificationTail();
-    void RunNotificationTail();
+    // The tail, once the window has shown its first frame.
+    void NotificationTailAfterFirstFrame();
     void EnsureWindow();
     QCoro::Task<> ShowPendingNotices();
 

@@ -3,28 +3,12 @@
 
 #include "core/app/Navigation.h"
 #include "core/app/ThemeAwareFrame.h"
-#include "platform/DialogHost.h"
-
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QPointer>
+#include "core/session/Prompts.h"
 
 namespace {
 bool g_showUpdateNotes = false;
 bool g_allowJavaScript = false;
 App *g_current = nullptr;
-// The id of the message dialog ShowDialog put on screen last (0: none yet).
-int messageDialogCommand = 0;
-
-std::function<void()> &ExitHandler()
-{
-    static std::function<void()> handler = [] {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
-    };
-    return handler;
-}
-
-const QString kTitle = QStringLiteral("Attention!");
 } // namespace
 
 Navigation *App::NavService()
@@ -77,35 +61,20 @@ void App::SetCurrent(App *app)
 
 QCoro::Task<bool> App::ShowDialog(QString messageContent)
 {
-    auto &host = platform::DialogHost::Instance();
-    // A newer message replaces the one on screen; the caller of the replaced one goes on normally.
-    if (messageDialogCommand != 0) {
-        host.Cancel(messageDialogCommand);
-        messageDialogCommand = 0;
-    }
-    int id = 0;
-    auto shown = host.ShowAsync(kTitle, messageContent, QStringList(), 0, &id);
-    messageDialogCommand = id;
-    co_await std::move(shown);
-    co_return true;
+    return prompts::ShowDialog(std::move(messageContent));
 }
 
 QCoro::Task<QString> App::ShowYesNoDialog(QString messageContent)
 {
-    // Dismissing the question (Escape, closing it) answers "No": a dismissal must never confirm.
-    QStringList commands;
-    commands << QStringLiteral("Yes") << QStringLiteral("No");
-    auto shown = platform::DialogHost::Instance().ShowAsync(kTitle, messageContent, commands, 1);
-    const int chosen = co_await std::move(shown);
-    co_return chosen == 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+    return prompts::ShowYesNoDialog(std::move(messageContent));
 }
 
 void App::Exit()
 {
-    ExitHandler()();
+    prompts::Exit();
 }
 
 void App::SetExitHandler(std::function<void()> handler)
 {
-    ExitHandler() = std::move(handler);
+    prompts::SetExitHandler(std::move(handler));
 }

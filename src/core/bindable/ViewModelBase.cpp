@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMetaMethod>
 #include <QMetaProperty>
+#include <QThread>
 
 ViewModelBase::ViewModelBase(QObject *parent) : QObject(parent) {}
 
@@ -30,6 +31,10 @@ int NotifySignalIndex(const QMetaObject *meta, const QString &propertyName)
 
 void ViewModelBase::OnPropertyChanged(const QString &propertyName)
 {
+    // A change from another thread than the object's races its bindings: an object built on the pool
+    // and never handed over, or one changed from the pool after it was.
+    Q_ASSERT_X(thread() == QThread::currentThread(), "ViewModelBase::OnPropertyChanged",
+               qPrintable(QStringLiteral("%1 changed off its object's thread").arg(propertyName)));
     const int notifyIndex = NotifySignalIndex(metaObject(), propertyName);
     if (notifyIndex >= 0) {
         const QMetaMethod notify = metaObject()->method(notifyIndex);

@@ -1,5 +1,6 @@
 #include "core/models/JsonMapping.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -209,15 +210,17 @@ bool Choose(const KeyIndex &index, Element value, Element *chosen, unsigned char
 
 namespace {
 std::atomic<int> mapThreads{0}; // 0 until first asked
+std::atomic<qsizetype> parallelMinBytes{2 * 1024 * 1024};
+thread_local qsizetype parsedBytes = 0; // of the reply last parsed on this thread
 thread_local int sharedListDepth = 0;
-thread_local std::vector<QObject *> *builtOnHelper = nullptr;
+thread_local std::vector<QObject *> *builtHere = nullptr;
 
 struct SharedList
 {
     size_t count = 0;
     const std::function<bool(size_t)> *map = nullptr;
     const std::function<void(size_t)> *drop = nullptr;
-    QThread *owner = nullptr;
+    QThread *target = nullptr;
     std::atomic<size_t> next{0};
     std::atomic<size_t> failed{0};
 
@@ -246,12 +249,16 @@ struct SharedList
             if (i >= count || i > failed.load())
                 break;
             built.clear();
-            builtOnHelper = helper ? &built : nullptr;
+            std::vector<QObject *> *const outer = builtHere;
+            if (helper)
+                builtHere = &built;
             const bool ok = (*map)(i);
-            builtOnHelper = nullptr;
+            builtHere = outer;
             if (ok) {
-                for (QObject *record : built)
-                    record->moveToThread(owner);
+                // Only the building thread may hand a record over; the caller's own go at the end.
+                if (target)
+                    for (QObject *record : built)
+                        record->moveToThread(target);
             } else {
                 (*drop)(i);
                 Fail(i, TakeFailedPath());
@@ -291,15 +298,57 @@ void SetMapThreads(int threads)
     mapThreads.store(std::max(threads, 1));
 }
 
+qsizetype ParallelMinBytes()
+{
+    return parallelMinBytes.load();
+}
+
+void SetParallelMinBytes(qsizetype bytes)
+{
+    parallelMinBytes.store(std::max<qsizetype>(bytes, 0));
+}
+
 bool SharesOut(size_t count)
 {
-    return count >= ParallelMinItems && sharedListDepth == 0 && MapThreads() > 1;
+    return count >= ParallelMinItems && sharedListDepth == 0 && parsedBytes >= parallelMinBytes.load()
+           && MapThreads() > 1;
 }
 
 void NoteBuilt(QObject *record)
 {
-    if (builtOnHelper)
-        builtOnHelper->push_back(record);
+    if (builtHere)
+        builtHere->push_back(record);
+}
+
+QThread *HandOverThread()
+{
+    auto *app = QCoreApplication::instance();
+    return app ? app->thread() : nullptr;
+}
+
+BuiltRecords::BuiltRecords() : m_outer(builtHere)
+{
+    builtHere = &m_built;
+}
+
+BuiltRecords::~BuiltRecords()
+{
+    builtHere = m_outer;
+}
+
+void BuiltRecords::Note(QObject *record)
+{
+    if (record)
+        m_built.push_back(record);
+}
+
+void BuiltRecords::HandOver()
+{
+    QThread *target = HandOverThread();
+    if (target && target != QThread::currentThread())
+        for (QObject *record : m_built)
+            record->moveToThread(target);
+    m_built.clear();
 }
 
 bool MapItems(size_t count, const std::function<bool(size_t)> &map, const std::function<void(size_t)> &drop)
@@ -308,7 +357,9 @@ bool MapItems(size_t count, const std::function<bool(size_t)> &map, const std::f
     list->count = count;
     list->map = &map;
     list->drop = &drop;
-    list->owner = QThread::currentThread();
+    list->target = HandOverThread();
+    if (!list->target)
+        list->target = QThread::currentThread();
     list->failed.store(count);
     const int helpers = std::min<int>(MapThreads() - 1, int(count) - 1);
     // The shared pool: the loaders that call this run there too, and the application waits for it
@@ -409,25 +460,32 @@ bool Convert(Element e, QString &out, RecentText &recent)
 }
 
 namespace {
-// Whole numbers only, within range; a float with a fraction or beyond 32 bits is an error.
-bool ToInt32(Element e, qint32 &out)
+// Whole numbers only, within the type's range; a float with a fraction or out of range is an error.
+template <typename Int>
+bool ToInt(Element e, Int &out)
 {
     int64_t i;
     if (e.get(i) == simdjson::SUCCESS) {
-        if (i < std::numeric_limits<qint32>::min() || i > std::numeric_limits<qint32>::max())
+        if (i < std::numeric_limits<Int>::min() || i > std::numeric_limits<Int>::max())
             return false;
-        out = qint32(i);
+        out = Int(i);
         return true;
     }
     double d;
     if (e.is_double() && e.get(d) == simdjson::SUCCESS) {
-        if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<qint32>::min()
-            || d > std::numeric_limits<qint32>::max())
+        // 2^63 itself is not representable: compare against the bounds as doubles, upper bound open.
+        if (!std::isfinite(d) || d != std::floor(d) || d < double(std::numeric_limits<Int>::min())
+            || d >= -double(std::numeric_limits<Int>::min()))
             return false;
-        out = qint32(d);
+        out = Int(d);
         return true;
     }
     return false;
+}
+
+bool ToInt32(Element e, qint32 &out)
+{
+    return ToInt<qint32>(e, out);
 }
 
 bool ToBool(Element e, bool &out)
@@ -453,6 +511,11 @@ bool ToBool(Element e, bool &out)
 bool Convert(Element e, qint32 &out)
 {
     return ToInt32(e, out);
+}
+
+bool Convert(Element e, qint64 &out)
+{
+    return ToInt<qint64>(e, out);
 }
 
 bool Convert(Element e, double &out)
@@ -495,6 +558,19 @@ bool Convert(Element e, std::optional<qint32> &out)
     }
     qint32 v = 0;
     if (!ToInt32(e, v))
+        return false;
+    out = v;
+    return true;
+}
+
+bool Convert(Element e, std::optional<qint64> &out)
+{
+    if (e.is_null()) {
+        out.reset();
+        return true;
+    }
+    qint64 v = 0;
+    if (!ToInt<qint64>(e, v))
         return false;
     out = v;
     return true;
@@ -545,6 +621,7 @@ bool Convert(Element e, QJsonValue &out)
 bool Parse(const QByteArray &json, Element &root)
 {
     thread_local simdjson::dom::parser parser;
+    parsedBytes = json.size();
     const bool padded = json.capacity() - json.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
     auto result = parser.parse(reinterpret_cast<const uint8_t *>(json.constData()), size_t(json.size()), !padded);
     return result.get(root) == simdjson::SUCCESS;

@@ -8,7 +8,7 @@
 // field from another sees them in declaration order.
 //
 // Long lists of records (a comment page's top-level comments) are mapped on several threads; the
-// result is the same as on one, and every bindable record ends up owned by the calling thread.
+// result is the same as on one. The readers hand every bindable record to the application thread.
 //
 // Conversions: absent keys leave defaults; null gives no string / no object / no list / no value,
 // and fails plain numbers and booleans; "" where an object or a list is expected gives none; a
@@ -123,11 +123,14 @@ private:
 // numbers and booleans give their JSON text; objects and arrays are conversion errors.
 bool Convert(Element e, QString &out);
 bool Convert(Element e, qint32 &out);
+// Ids and epoch times: the service's message ids are already past 32 bits.
+bool Convert(Element e, qint64 &out);
 bool Convert(Element e, double &out);
 bool Convert(Element e, float &out);
 bool Convert(Element e, bool &out);
 bool Convert(Element e, std::optional<bool> &out);
 bool Convert(Element e, std::optional<qint32> &out);
+bool Convert(Element e, std::optional<qint64> &out);
 bool Convert(Element e, QJsonValue &out);
 QJsonValue ToJsonValue(Element e);
 QString ToQString(std::string_view s);
@@ -152,23 +155,52 @@ concept MappedRecord = requires { T::JsonMap(); };
 // Lists with fewer items are mapped on the calling thread alone.
 inline constexpr size_t ParallelMinItems = 16;
 
+// Replies smaller than this (2 MiB) are mapped on the calling thread alone: on real-shaped comment
+// pages of 50 to 500 comments (up to 1.2 MB) sharing gained nothing or lost; from 1,000 comments
+// (2.3 MB) it gained clearly. 0 shares every long list.
+qsizetype ParallelMinBytes();
+void SetParallelMinBytes(qsizetype bytes);
+
 // How many threads a long list may use, the calling one included; 1 maps everything on the caller.
 // Defaults to the machine's cores, at most 6: the work is bound by memory, and more threads than
 // that gained nothing in the benchmark.
 int MapThreads();
 void SetMapThreads(int threads);
 
-// Whether a list of count records is mapped on several threads here (never inside such a mapping).
+// Whether a list of count records is mapped on several threads here (never inside such a mapping, nor
+// for a reply below ParallelMinBytes).
 bool SharesOut(size_t count);
 
 // Runs map(i) for every i below count, on this thread and on helper threads, and answers whether
 // all succeeded. A failed item is dropped (drop(i)) on the thread that built it, and the failure
 // reported is the one of the lowest failed index, as a run in order would report it. Bindable
-// records built on a helper are moved to the calling thread before the helper takes the next item.
+// records built on a helper are handed to the application's thread before the helper takes the next
+// item (a helper cannot hand them to the caller's pool thread, nor can the caller pull them).
 bool MapItems(size_t count, const std::function<bool(size_t)> &map, const std::function<void(size_t)> &drop);
 
-// Called for each bindable record the mapping builds, so that a helper can hand it over.
+// Called for each bindable record the mapping builds, so that its builder can hand it over.
 void NoteBuilt(QObject *record);
+
+// The thread that bindable records are handed to: the application's (none without an application).
+QThread *HandOverThread();
+
+// Collects the bindable records built on this thread while it lives (helpers hand over their own);
+// HandOver moves them to the application's thread. The readers are the one place that does this, so
+// no caller can forget it.
+class BuiltRecords
+{
+public:
+    BuiltRecords();
+    ~BuiltRecords();
+    BuiltRecords(const BuiltRecords &) = delete;
+    BuiltRecords &operator=(const BuiltRecords &) = delete;
+    void Note(QObject *record);
+    void HandOver();
+
+private:
+    std::vector<QObject *> *m_outer;
+    std::vector<QObject *> m_built;
+};
 
 template <typename T>
 inline bool ReadRecord(Element e, T &record)
@@ -269,6 +301,7 @@ bool Convert(Element e, std::shared_ptr<QList<T>> &out)
 // ---- back to JSON -------------------------------------------------------------------------------
 inline QJsonValue ToJson(const QString &v) { return v.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(v); }
 inline QJsonValue ToJson(qint32 v) { return QJsonValue(v); }
+inline QJsonValue ToJson(qint64 v) { return QJsonValue(v); }
 inline QJsonValue ToJson(double v) { return QJsonValue(v); }
 inline QJsonValue ToJson(float v) { return QJsonValue(double(v)); }
 inline QJsonValue ToJson(bool v) { return QJsonValue(v); }

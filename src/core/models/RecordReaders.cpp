@@ -32,11 +32,13 @@ std::optional<T> ReadObject(const QByteArray &json)
     jsonmap::Element root;
     if (!ParseRoot(json, root))
         return std::nullopt;
+    jsonmap::BuiltRecords built;
     T record{};
     if (!jsonmap::ReadRecord(root, record)) {
         NoteMapFailure();
         return std::nullopt;
     }
+    built.HandOver();
     return record;
 }
 
@@ -50,11 +52,13 @@ std::optional<QList<T>> ReadArray(const QByteArray &json)
         lastError = QStringLiteral("reply is not an array");
         return std::nullopt;
     }
+    jsonmap::BuiltRecords built;
     std::optional<QList<T>> list;
     if (!jsonmap::Convert(root, list)) {
         NoteMapFailure();
         return std::nullopt;
     }
+    built.HandOver();
     return list;
 }
 } // namespace
@@ -89,11 +93,14 @@ std::shared_ptr<ProfileModel> ReadProfile(const QByteArray &json)
     jsonmap::Element root;
     if (!ParseRoot(json, root))
         return nullptr;
+    jsonmap::BuiltRecords built;
     auto profile = std::make_shared<ProfileModel>();
+    built.Note(profile.get());
     if (!jsonmap::ReadRecord(root, *profile)) {
         NoteMapFailure();
         return nullptr;
     }
+    built.HandOver();
     return profile;
 }
 

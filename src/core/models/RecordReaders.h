@@ -1,8 +1,8 @@
 #pragma once
 // Entry points from a service reply's bytes to its records. Each is pure (bytes in, records out),
 // never throws, and answers none (or a null pointer) for bytes that are not JSON or that break a
-// mapping rule. Bindable records are owned by the calling thread: a caller on the thread pool hands
-// the result to MoveToUiThread before passing it on.
+// mapping rule. They run on any thread; the bindable records of a result always belong to the
+// application's thread, where the views bind to them and the app changes them.
 #include "core/models/ServiceRecords.h"
 
 #include <QByteArray>
@@ -44,11 +44,17 @@ QString LastError();
 template <jsonmap::MappedRecord T>
 bool Read(jsonmap::Element element, T &record)
 {
-    return jsonmap::ReadRecord(element, record);
+    jsonmap::BuiltRecords built;
+    if constexpr (std::is_base_of_v<QObject, T>)
+        built.Note(&record);
+    if (!jsonmap::ReadRecord(element, record))
+        return false;
+    built.HandOver();
+    return true;
 }
 
-// Moves every bindable record of a result to the application's thread. Call it on the thread that
-// built the records (moveToThread only pushes from the owning thread), before handing them over.
+// The readers already hand their records over; these stay for callers that still call them and do
+// nothing for a reader's result.
 void MoveToUiThread(QObject *object);
 void MoveToUiThread(const QList<modelComments::Comments> &page);
 void MoveToUiThread(const modelComments::Comments &listing);

@@ -1,10 +1,12 @@
 #pragma once
 // The app's own records that the views bind to, and the two plain records of the list files.
+// Text setters that notify on change still store a text that compares equal (an empty text for a
+// null one), so a record keeps exactly what it was given (the list files tell the two apart).
 #include "core/models/ObservableCollection.h"
 #include "core/models/ServiceRecords.h"
 #include "core/bindable/ViewModelBase.h"
+#include "core/models/Votable.h"
 
-#include <QColor>
 #include <QHash>
 #include <QString>
 #include <memory>
@@ -15,12 +17,14 @@
 class ImgurAlbumImageModel : public ViewModelBase
 {
     Q_OBJECT
-    Q_PROPERTY(QString Url READ Url WRITE setUrl)
+    QML_ELEMENT
+    QML_UNCREATABLE("records are made by the app")
+    Q_PROPERTY(QString Url READ Url CONSTANT)
     Q_PROPERTY(QString UrlToLoad READ UrlToLoad WRITE setUrlToLoad NOTIFY UrlToLoadChanged)
-    Q_PROPERTY(QString Thumbnail READ Thumbnail WRITE setThumbnail)
-    Q_PROPERTY(QString Text READ Text WRITE setText)
-    Q_PROPERTY(bool IsGif READ IsGif WRITE setIsGif)
-    Q_PROPERTY(bool ImageHasText READ ImageHasText WRITE setImageHasText)
+    Q_PROPERTY(QString Thumbnail READ Thumbnail CONSTANT)
+    Q_PROPERTY(QString Text READ Text CONSTANT)
+    Q_PROPERTY(bool IsGif READ IsGif CONSTANT)
+    Q_PROPERTY(bool ImageHasText READ ImageHasText CONSTANT)
 public:
     using ViewModelBase::ViewModelBase;
     QString Url() const { return m_Url; }
@@ -50,50 +54,48 @@ private:
 
 // A post as the lists, flip views and viewers show it.
 
-class SubRedditPost : public ViewModelBase
+class SubRedditPost : public Votable
 {
     Q_OBJECT
-    Q_PROPERTY(bool nsfw READ nsfw WRITE setNsfw)
-    Q_PROPERTY(bool filternsfw READ filternsfw WRITE setFilternsfw)
-    Q_PROPERTY(QString permalink READ permalink WRITE setPermalink)
-    Q_PROPERTY(QString imgUrl READ imgUrl WRITE setImgUrl)
-    Q_PROPERTY(QString previewUrl READ previewUrl WRITE setPreviewUrl)
-    Q_PROPERTY(QString title READ title WRITE setTitle)
-    Q_PROPERTY(double created READ created WRITE setCreated)
-    Q_PROPERTY(QString author READ author WRITE setAuthor)
-    Q_PROPERTY(QString domain READ domain WRITE setDomain)
-    Q_PROPERTY(int num_comments READ num_comments WRITE setNum_comments)
-    Q_PROPERTY(bool hasPreview READ hasPreview WRITE setHasPreview)
-    Q_PROPERTY(QString youTubeUrl READ youTubeUrl WRITE setYouTubeUrl)
-    Q_PROPERTY(QString gifUrl READ gifUrl WRITE setGifUrl)
-    Q_PROPERTY(QString postUrl READ postUrl WRITE setPostUrl)
-    Q_PROPERTY(QString postType READ postType WRITE setPostType)
-    Q_PROPERTY(bool isVideo READ isVideo WRITE setIsVideo)
-    Q_PROPERTY(bool isYoutube READ isYoutube WRITE setIsYoutube)
-    Q_PROPERTY(bool isGif READ isGif WRITE setIsGif)
-    Q_PROPERTY(bool isImage READ isImage WRITE setIsImage)
-    Q_PROPERTY(bool isAlbum READ isAlbum WRITE setIsAlbum)
-    Q_PROPERTY(bool isSticky READ isSticky WRITE setIsSticky)
-    Q_PROPERTY(bool isLink READ isLink WRITE setIsLink)
-    Q_PROPERTY(bool isSelfPost READ isSelfPost WRITE setIsSelfPost)
-    Q_PROPERTY(bool isLinkedPost READ isLinkedPost WRITE setIsLinkedPost)
-    Q_PROPERTY(bool isGilded READ isGilded WRITE setIsGilded)
-    Q_PROPERTY(bool canPeek READ canPeek WRITE setCanPeek)
-    Q_PROPERTY(QString subReddit READ subReddit WRITE setSubReddit)
-    Q_PROPERTY(QString article READ article WRITE setArticle)
-    Q_PROPERTY(bool isOP READ isOP WRITE setIsOP)
-    Q_PROPERTY(QString commentSort READ commentSort WRITE setCommentSort)
-    Q_PROPERTY(QString NewCommentCount READ NewCommentCount WRITE setNewCommentCount)
-    Q_PROPERTY(bool HasNewComments READ HasNewComments WRITE setHasNewComments)
-    Q_PROPERTY(bool TrimTitle READ TrimTitle WRITE setTrimTitle)
+    QML_ELEMENT
+    QML_UNCREATABLE("records are made by the app")
+    Q_PROPERTY(bool nsfw READ nsfw CONSTANT)
+    Q_PROPERTY(bool filternsfw READ filternsfw CONSTANT)
+    Q_PROPERTY(QString permalink READ permalink CONSTANT)
+    Q_PROPERTY(QString imgUrl READ imgUrl CONSTANT)
+    Q_PROPERTY(QString previewUrl READ previewUrl CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(double created READ created CONSTANT)
+    Q_PROPERTY(QString author READ author CONSTANT)
+    Q_PROPERTY(QString domain READ domain CONSTANT)
+    Q_PROPERTY(int num_comments READ num_comments WRITE setNum_comments NOTIFY num_commentsChanged)
+    Q_PROPERTY(bool hasPreview READ hasPreview CONSTANT)
+    Q_PROPERTY(QString youTubeUrl READ youTubeUrl CONSTANT)
+    Q_PROPERTY(QString gifUrl READ gifUrl CONSTANT)
+    Q_PROPERTY(QString postUrl READ postUrl CONSTANT)
+    Q_PROPERTY(QString postType READ postType CONSTANT)
+    Q_PROPERTY(bool isVideo READ isVideo CONSTANT)
+    Q_PROPERTY(bool isYoutube READ isYoutube CONSTANT)
+    Q_PROPERTY(bool isGif READ isGif CONSTANT)
+    Q_PROPERTY(bool isImage READ isImage CONSTANT)
+    Q_PROPERTY(bool isAlbum READ isAlbum CONSTANT)
+    Q_PROPERTY(bool isSticky READ isSticky CONSTANT)
+    Q_PROPERTY(bool isLink READ isLink CONSTANT)
+    Q_PROPERTY(bool isSelfPost READ isSelfPost CONSTANT)
+    Q_PROPERTY(bool isLinkedPost READ isLinkedPost CONSTANT)
+    Q_PROPERTY(bool isGilded READ isGilded CONSTANT)
+    Q_PROPERTY(bool canPeek READ canPeek CONSTANT)
+    Q_PROPERTY(QString subReddit READ subReddit CONSTANT)
+    Q_PROPERTY(QString article READ article CONSTANT)
+    Q_PROPERTY(bool isOP READ isOP CONSTANT)
+    Q_PROPERTY(QString commentSort READ commentSort WRITE setCommentSort NOTIFY commentSortChanged)
+    Q_PROPERTY(QString NewCommentCount READ NewCommentCount WRITE setNewCommentCount NOTIFY NewCommentCountChanged)
+    Q_PROPERTY(bool HasNewComments READ HasNewComments WRITE setHasNewComments NOTIFY HasNewCommentsChanged)
+    Q_PROPERTY(bool TrimTitle READ TrimTitle CONSTANT)
     Q_PROPERTY(QString AlbumTitle READ AlbumTitle WRITE setAlbumTitle NOTIFY AlbumTitleChanged)
     Q_PROPERTY(QString ImgurAlbumImageCount READ ImgurAlbumImageCount WRITE setImgurAlbumImageCount NOTIFY ImgurAlbumImageCountChanged)
     Q_PROPERTY(bool ShowAlbumFlipView READ ShowAlbumFlipView WRITE setShowAlbumFlipView NOTIFY ShowAlbumFlipViewChanged)
     Q_PROPERTY(QVariant saved READ savedValue NOTIFY savedChanged)
-    Q_PROPERTY(QVariant upvoted READ upvotedValue NOTIFY upvotedChanged)
-    Q_PROPERTY(QVariant downvoted READ downvotedValue NOTIFY downvotedChanged)
-    Q_PROPERTY(int PreviousVote READ PreviousVote WRITE setPreviousVote NOTIFY PreviousVoteChanged)
-    Q_PROPERTY(int CurrentVote READ CurrentVote WRITE setCurrentVote NOTIFY CurrentVoteChanged)
     Q_PROPERTY(int score READ score WRITE setScore NOTIFY scoreChanged)
     Q_PROPERTY(bool ViewingComments READ ViewingComments WRITE setViewingComments NOTIFY ViewingCommentsChanged)
     Q_PROPERTY(bool LoadComments READ LoadComments WRITE setLoadComments NOTIFY LoadCommentsChanged)
@@ -106,12 +108,12 @@ class SubRedditPost : public ViewModelBase
     Q_PROPERTY(bool canEditSelfPostText READ canEditSelfPostText WRITE setCanEditSelfPostText NOTIFY canEditSelfPostTextChanged)
     Q_PROPERTY(bool LoadContent READ LoadContent WRITE setLoadContent NOTIFY LoadContentChanged)
     Q_PROPERTY(bool IsRead READ IsRead WRITE setIsRead NOTIFY IsReadChanged)
-    Q_PROPERTY(QObject *commentList READ commentListObject)
-    Q_PROPERTY(QObject *albumImageList READ albumImageListObject)
-    Q_PROPERTY(QObject *SelectedAlbumImage READ SelectedAlbumImageObject NOTIFY SelectedAlbumImageChanged)
-    Q_PROPERTY(QObject *FlairOptions READ FlairOptionsObject NOTIFY FlairOptionsChanged)
+    Q_PROPERTY(ObservableCollectionBase *commentList READ commentListObject NOTIFY commentListChanged)
+    Q_PROPERTY(ObservableCollectionBase *albumImageList READ albumImageListObject NOTIFY albumImageListChanged)
+    Q_PROPERTY(ImgurAlbumImageModel *SelectedAlbumImage READ SelectedAlbumImageObject NOTIFY SelectedAlbumImageChanged)
+    Q_PROPERTY(ObservableCollectionBase *FlairOptions READ FlairOptionsObject NOTIFY FlairOptionsChanged)
 public:
-    using ViewModelBase::ViewModelBase;
+    using Votable::Votable;
     bool nsfw() const { return m_nsfw; }
     void setNsfw(bool value) { m_nsfw = value; }
     bool filternsfw() const { return m_filternsfw; }
@@ -131,7 +133,7 @@ public:
     QString domain() const { return m_domain; }
     void setDomain(const QString &value) { m_domain = value; }
     qint32 num_comments() const { return m_num_comments; }
-    void setNum_comments(qint32 value) { m_num_comments = value; }
+    void setNum_comments(qint32 value) { SetIfChanged(m_num_comments, value, "num_comments"); }
     bool hasPreview() const { return m_hasPreview; }
     void setHasPreview(bool value) { m_hasPreview = value; }
     QString youTubeUrl() const { return m_youTubeUrl; }
@@ -171,19 +173,19 @@ public:
     bool isOP() const { return m_isOP; }
     void setIsOP(bool value) { m_isOP = value; }
     std::shared_ptr<ObservableCollection<modelComments::Data2>> commentList() const { return m_commentList; }
-    void setCommentList(const std::shared_ptr<ObservableCollection<modelComments::Data2>> &value) { m_commentList = value; }
+    void setCommentList(const std::shared_ptr<ObservableCollection<modelComments::Data2>> &value) { bindable::KeepInCpp(value.get()); SetIfChanged(m_commentList, value, "commentList"); }
     QString commentSort() const { return m_commentSort; }
-    void setCommentSort(const QString &value) { m_commentSort = value; }
+    void setCommentSort(const QString &value) { if (!SetIfChanged(m_commentSort, value, "commentSort")) m_commentSort = value; }
     QString NewCommentCount() const { return m_NewCommentCount; }
-    void setNewCommentCount(const QString &value) { m_NewCommentCount = value; }
+    void setNewCommentCount(const QString &value) { if (!SetIfChanged(m_NewCommentCount, value, "NewCommentCount")) m_NewCommentCount = value; }
     bool HasNewComments() const { return m_HasNewComments; }
-    void setHasNewComments(bool value) { m_HasNewComments = value; }
+    void setHasNewComments(bool value) { SetIfChanged(m_HasNewComments, value, "HasNewComments"); }
     QHash<QString, std::shared_ptr<ObservableCollection<modelComments::Data2>>> CollapsedComments() const { return m_CollapsedComments; }
     void setCollapsedComments(const QHash<QString, std::shared_ptr<ObservableCollection<modelComments::Data2>>> &value) { m_CollapsedComments = value; }
     bool TrimTitle() const { return m_TrimTitle; }
     void setTrimTitle(bool value) { m_TrimTitle = value; }
     std::shared_ptr<ObservableCollection<ImgurAlbumImageModel>> albumImageList() const { return m_albumImageList; }
-    void setAlbumImageList(const std::shared_ptr<ObservableCollection<ImgurAlbumImageModel>> &value) { m_albumImageList = value; }
+    void setAlbumImageList(const std::shared_ptr<ObservableCollection<ImgurAlbumImageModel>> &value) { bindable::KeepInCpp(value.get()); SetIfChanged(m_albumImageList, value, "albumImageList"); }
     QString AlbumTitle() const { return m_AlbumTitle; }
     void setAlbumTitle(const QString &value) { SetIfChanged(m_AlbumTitle, value, "AlbumTitle"); }
     QString ImgurAlbumImageCount() const { return m_ImgurAlbumImageCount; }
@@ -195,16 +197,6 @@ public:
     std::optional<bool> saved() const { return m_saved; }
     QVariant savedValue() const { return m_saved ? QVariant(*m_saved) : QVariant(); }
     void setSaved(std::optional<bool> value) { SetAndNotify(m_saved, value, "saved"); }
-    std::optional<bool> upvoted() const { return m_upvoted; }
-    QVariant upvotedValue() const { return m_upvoted ? QVariant(*m_upvoted) : QVariant(); }
-    void setUpvoted(std::optional<bool> value);
-    std::optional<bool> downvoted() const { return m_downvoted; }
-    QVariant downvotedValue() const { return m_downvoted ? QVariant(*m_downvoted) : QVariant(); }
-    void setDownvoted(std::optional<bool> value);
-    qint32 PreviousVote() const { return m_PreviousVote; }
-    void setPreviousVote(qint32 value) { SetIfChanged(m_PreviousVote, value, "PreviousVote"); }
-    qint32 CurrentVote() const { return m_CurrentVote; }
-    void setCurrentVote(qint32 value) { SetIfChanged(m_CurrentVote, value, "CurrentVote"); }
     qint32 score() const { return m_score; }
     void setScore(qint32 value) { SetAndNotify(m_score, value, "score"); }
     bool ViewingComments() const { return m_ViewingComments; }
@@ -233,21 +225,23 @@ public:
     void setIsRead(bool value) { SetIfChanged(m_IsRead, value, "IsRead"); }
     std::shared_ptr<QList<AllAwardsModel>> all_awardings() const { return m_all_awardings; }
     void setAll_awardings(const std::shared_ptr<QList<AllAwardsModel>> &value) { SetIfChanged(m_all_awardings, value, "all_awardings"); } // compares the list object
-    QObject *commentListObject() const { return m_commentList.get(); }
-    QObject *albumImageListObject() const { return m_albumImageList.get(); }
-    QObject *SelectedAlbumImageObject() const { return m_SelectedAlbumImage.get(); }
-    QObject *FlairOptionsObject() const { return m_FlairOptions.get(); }
+    ObservableCollectionBase *commentListObject() const { return m_commentList.get(); }
+    ObservableCollectionBase *albumImageListObject() const { return m_albumImageList.get(); }
+    ImgurAlbumImageModel *SelectedAlbumImageObject() const { return m_SelectedAlbumImage.get(); }
+    ObservableCollectionBase *FlairOptionsObject() const { return m_FlairOptions.get(); }
 
 signals:
+    void num_commentsChanged();
+    void commentSortChanged();
+    void NewCommentCountChanged();
+    void HasNewCommentsChanged();
+    void commentListChanged();
+    void albumImageListChanged();
     void AlbumTitleChanged();
     void ImgurAlbumImageCountChanged();
     void SelectedAlbumImageChanged();
     void ShowAlbumFlipViewChanged();
     void savedChanged();
-    void upvotedChanged();
-    void downvotedChanged();
-    void PreviousVoteChanged();
-    void CurrentVoteChanged();
     void scoreChanged();
     void ViewingCommentsChanged();
     void LoadCommentsChanged();
@@ -290,12 +284,8 @@ private:
     std::shared_ptr<QList<AllAwardsModel>> m_all_awardings;
     double m_created = 0;
     qint32 m_num_comments = 0;
-    qint32 m_PreviousVote = 0;
-    qint32 m_CurrentVote = 0;
     qint32 m_score = 0;
     std::optional<bool> m_saved;
-    std::optional<bool> m_upvoted;
-    std::optional<bool> m_downvoted;
     bool m_nsfw = false;
     bool m_filternsfw = false;
     bool m_hasPreview = false;
@@ -330,34 +320,41 @@ private:
 class SubRedditInfo : public ViewModelBase
 {
     Q_OBJECT
-    Q_PROPERTY(QString Name READ Name WRITE setName)
-    Q_PROPERTY(QString Description READ Description WRITE setDescription)
-    Q_PROPERTY(QString ID READ ID WRITE setID)
-    Q_PROPERTY(QString IconImage READ IconImage WRITE setIconImage)
-    Q_PROPERTY(QString Url READ Url WRITE setUrl)
-    Q_PROPERTY(bool alwaysTopOfList READ alwaysTopOfList WRITE setAlwaysTopOfList)
-    Q_PROPERTY(bool IsMulti READ IsMulti WRITE setIsMulti)
+    QML_ELEMENT
+    QML_UNCREATABLE("records are made by the app")
+    Q_PROPERTY(QString Name READ Name WRITE setName NOTIFY NameChanged)
+    Q_PROPERTY(QString Description READ Description WRITE setDescription NOTIFY DescriptionChanged)
+    Q_PROPERTY(QString ID READ ID CONSTANT)
+    Q_PROPERTY(QString IconImage READ IconImage WRITE setIconImage NOTIFY IconImageChanged)
+    Q_PROPERTY(QString Url READ Url WRITE setUrl NOTIFY UrlChanged)
+    Q_PROPERTY(bool alwaysTopOfList READ alwaysTopOfList WRITE setAlwaysTopOfList NOTIFY alwaysTopOfListChanged)
+    Q_PROPERTY(bool IsMulti READ IsMulti CONSTANT)
     Q_PROPERTY(bool Favorite READ Favorite WRITE setFavorite NOTIFY FavoriteChanged)
 public:
     using ViewModelBase::ViewModelBase;
     QString Name() const { return m_Name; }
-    void setName(const QString &value) { m_Name = value; }
+    void setName(const QString &value) { if (!SetIfChanged(m_Name, value, "Name")) m_Name = value; }
     QString Description() const { return m_Description; }
-    void setDescription(const QString &value) { m_Description = value; }
+    void setDescription(const QString &value) { if (!SetIfChanged(m_Description, value, "Description")) m_Description = value; }
     QString ID() const { return m_ID; }
     void setID(const QString &value) { m_ID = value; }
     QString IconImage() const { return m_IconImage; }
-    void setIconImage(const QString &value) { m_IconImage = value; }
+    void setIconImage(const QString &value) { if (!SetIfChanged(m_IconImage, value, "IconImage")) m_IconImage = value; }
     QString Url() const { return m_Url; }
-    void setUrl(const QString &value) { m_Url = value; }
+    void setUrl(const QString &value) { if (!SetIfChanged(m_Url, value, "Url")) m_Url = value; }
     bool alwaysTopOfList() const { return m_alwaysTopOfList; }
-    void setAlwaysTopOfList(bool value) { m_alwaysTopOfList = value; }
+    void setAlwaysTopOfList(bool value) { SetIfChanged(m_alwaysTopOfList, value, "alwaysTopOfList"); }
     bool IsMulti() const { return m_IsMulti; }
     void setIsMulti(bool value) { m_IsMulti = value; }
     bool Favorite() const { return m_Favorite; }
     void setFavorite(bool value) { SetIfChanged(m_Favorite, value, "Favorite"); }
 
 signals:
+    void NameChanged();
+    void DescriptionChanged();
+    void IconImageChanged();
+    void UrlChanged();
+    void alwaysTopOfListChanged();
     void FavoriteChanged();
 
 private:
@@ -376,6 +373,8 @@ private:
 class TappedLink : public ViewModelBase
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("records are made by the app")
     Q_PROPERTY(QString Url READ Url WRITE setUrl NOTIFY UrlChanged)
     Q_PROPERTY(QString LinkType READ LinkType WRITE setLinkType NOTIFY LinkTypeChanged)
     Q_PROPERTY(bool IsLoading READ IsLoading WRITE setIsLoading NOTIFY IsLoadingChanged)
@@ -384,12 +383,12 @@ class TappedLink : public ViewModelBase
     Q_PROPERTY(QString AlbumTitle READ AlbumTitle WRITE setAlbumTitle NOTIFY AlbumTitleChanged)
     Q_PROPERTY(QString ImgurAlbumImageCount READ ImgurAlbumImageCount WRITE setImgurAlbumImageCount NOTIFY ImgurAlbumImageCountChanged)
     Q_PROPERTY(bool ShowAlbumFlipView READ ShowAlbumFlipView WRITE setShowAlbumFlipView NOTIFY ShowAlbumFlipViewChanged)
-    Q_PROPERTY(QObject *albumImageList READ albumImageListObject)
-    Q_PROPERTY(QObject *SelectedAlbumImage READ SelectedAlbumImageObject NOTIFY SelectedAlbumImageChanged)
+    Q_PROPERTY(ObservableCollectionBase *albumImageList READ albumImageListObject NOTIFY albumImageListChanged)
+    Q_PROPERTY(ImgurAlbumImageModel *SelectedAlbumImage READ SelectedAlbumImageObject NOTIFY SelectedAlbumImageChanged)
 public:
     using ViewModelBase::ViewModelBase;
     QString Url() const { return m_Url; }
-    void setUrl(const QString &value) { SetIfChanged(m_Url, value, "Url"); }
+    void setUrl(const QString &value) { if (!SetIfChanged(m_Url, value, "Url")) m_Url = value; }
     QString LinkType() const { return m_LinkType; }
     void setLinkType(const QString &value) { SetIfChanged(m_LinkType, value, "LinkType"); }
     bool IsLoading() const { return m_IsLoading; }
@@ -399,7 +398,7 @@ public:
     bool ShowOpenInBrowserButton() const { return m_ShowOpenInBrowserButton; }
     void setShowOpenInBrowserButton(bool value) { SetIfChanged(m_ShowOpenInBrowserButton, value, "ShowOpenInBrowserButton"); }
     std::shared_ptr<ObservableCollection<ImgurAlbumImageModel>> albumImageList() const { return m_albumImageList; }
-    void setAlbumImageList(const std::shared_ptr<ObservableCollection<ImgurAlbumImageModel>> &value) { m_albumImageList = value; }
+    void setAlbumImageList(const std::shared_ptr<ObservableCollection<ImgurAlbumImageModel>> &value) { bindable::KeepInCpp(value.get()); SetIfChanged(m_albumImageList, value, "albumImageList"); }
     QString AlbumTitle() const { return m_AlbumTitle; }
     void setAlbumTitle(const QString &value) { SetIfChanged(m_AlbumTitle, value, "AlbumTitle"); }
     QString ImgurAlbumImageCount() const { return m_ImgurAlbumImageCount; }
@@ -408,10 +407,11 @@ public:
     void setSelectedAlbumImage(const std::shared_ptr<ImgurAlbumImageModel> &value);
     bool ShowAlbumFlipView() const { return m_ShowAlbumFlipView; }
     void setShowAlbumFlipView(bool value) { SetIfChanged(m_ShowAlbumFlipView, value, "ShowAlbumFlipView"); }
-    QObject *albumImageListObject() const { return m_albumImageList.get(); }
-    QObject *SelectedAlbumImageObject() const { return m_SelectedAlbumImage.get(); }
+    ObservableCollectionBase *albumImageListObject() const { return m_albumImageList.get(); }
+    ImgurAlbumImageModel *SelectedAlbumImageObject() const { return m_SelectedAlbumImage.get(); }
 
 signals:
+    void albumImageListChanged();
     void UrlChanged();
     void LinkTypeChanged();
     void IsLoadingChanged();
@@ -450,18 +450,3 @@ enum class Mode : qint32 {
     Default = 2,
     Hidden = 3,
 };
-
-// One entry of the accent-colour option list: the name shown and stored, and its colour.
-struct AccentColorChoices
-{
-    Q_GADGET
-    Q_PROPERTY(QString Name MEMBER Name)
-    Q_PROPERTY(QColor Color MEMBER Color)
-public:
-    QString Name;
-    QColor Color;
-
-    bool operator==(const AccentColorChoices &other) const { return Name == other.Name && Color == other.Color; }
-    bool operator!=(const AccentColorChoices &other) const { return !(*this == other); }
-};
-Q_DECLARE_METATYPE(AccentColorChoices)

@@ -1,9 +1,9 @@
 #include "core/service/ImgurImage.h"
 
-#include "core/app/App.h"
-#include "core/app/ServiceHosts.h"
+#include "core/session/ServiceHosts.h"
 #include "core/service/ServiceLog.h"
 #include "core/service/ServiceNetwork.h"
+#include "core/session/Prompts.h"
 #include "platform/FilePicker.h"
 
 #include <QCoroFuture>
@@ -16,9 +16,15 @@
 namespace {
 const QString kError = QStringLiteral("Error");
 
+// Not in the coroutine: see StartReading in ReadOnPool.h.
+QFuture<QByteArray> Serialise(ImgurImage::ImgurFile file)
+{
+    return QtConcurrent::run([file = std::move(file)] { return file.ToJson(); });
+}
+
 QCoro::Task<QString> UploadFailed()
 {
-    auto shown = App::ShowDialog(QStringLiteral("An error occured during upload."));
+    auto shown = prompts::ShowDialog(QStringLiteral("An error occured during upload."));
     co_await std::move(shown);
     co_return kError;
 }
@@ -52,7 +58,7 @@ QCoro::Task<QString> ImgurImage::SelectAndUploadImage()
         auto failed = UploadFailed();
         co_return co_await std::move(failed);
     }
-    auto serialised = QtConcurrent::run([file = std::move(file)] { return file.ToJson(); });
+    auto serialised = Serialise(std::move(file));
     const QByteArray body = co_await serialised;
 
     const QUrl url(ServiceHosts::ImageHost() + QStringLiteral("/3/image"));

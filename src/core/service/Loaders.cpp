@@ -3,18 +3,16 @@
 #include "core/service/GetSubRedditPosts.h"
 #include "core/service/GetSubReddits.h"
 
-#include "core/app/App.h"
 #include "core/models/RecordReaders.h"
 #include "core/service/RedditAPICalls.h"
+#include "core/service/ReadOnPool.h"
 #include "core/service/ServiceLog.h"
+#include "core/session/Prompts.h"
+#include "core/session/Session.h"
 
-#include <QCoroFuture>
 #include <QSet>
-#include <QtConcurrent>
 
 namespace {
-const QString kFailed = QStringLiteral("Failed");
-
 struct Sort {
     QString sort;
     QString window; // null: no time window
@@ -35,35 +33,35 @@ QString WithoutTrailingSlashes(QString url)
     return url;
 }
 
-// Parses a listing reply on the thread pool; none when it is not a listing-shaped JSON object.
-QCoro::Task<std::optional<SubRedditPostsModel::SubPosts>> ParseListing(QString reply)
-{
-    auto parsed = QtConcurrent::run([bytes = reply.toUtf8()] {
-        auto posts = RecordReaders::ReadListing(bytes);
-        if (!posts)
-            qCInfo(lcService) << "listing reply not read:" << RecordReaders::LastError();
-        return posts;
-    });
-    co_return co_await parsed;
-}
-
 // A null path (no subreddit given) fails like an unreadable reply.
 QCoro::Task<SubRedditPostsModel::SubPosts> LoadListing(QString path)
 {
-    QString reply = kFailed;
+    std::optional<QByteArray> reply;
     if (!path.isNull()) {
-        auto read = RedditAPICalls::GetAsync(path);
+        auto read = RedditAPICalls::GetBytesAsync(path);
         reply = co_await std::move(read);
     }
-    if (reply != kFailed) {
-        auto parse = ParseListing(reply);
+    if (reply) {
+        auto parse = service::ReadOnPool(std::move(*reply), [](const QByteArray &bytes) {
+            auto posts = RecordReaders::ReadListing(bytes);
+            if (!posts)
+                qCInfo(lcService) << "listing reply not read:" << RecordReaders::LastError();
+            return posts;
+        });
         auto posts = co_await std::move(parse);
         if (posts)
             co_return std::move(*posts);
     }
-    auto shown = App::ShowDialog(QStringLiteral("Error loading posts."));
+    auto shown = prompts::ShowDialog(QStringLiteral("Error loading posts."));
     co_await std::move(shown);
     co_return SubRedditPostsModel::SubPosts{};
+}
+
+QString SubListPath()
+{
+    if (Session::AccountName)
+        return QStringLiteral("/subreddits/mine/subscriber.json");
+    return QStringLiteral("/subreddits/default.json");
 }
 } // namespace
 
@@ -102,11 +100,11 @@ QCoro::Task<SideBar::SubInfo> GetSideBarInfo::Load(std::shared_ptr<SubRedditInfo
         pseudo.data->setDisplay_name(name);
         co_return pseudo;
     }
-    auto read = RedditAPICalls::GetAsync(QStringLiteral("/r/") + name + QStringLiteral("/about.json"));
-    const QString reply = co_await std::move(read);
-    if (reply == kFailed)
+    auto read = RedditAPICalls::GetBytesAsync(QStringLiteral("/r/") + name + QStringLiteral("/about.json"));
+    std::optional<QByteArray> reply = co_await std::move(read);
+    if (!reply)
         co_return SideBar::SubInfo{};
-    auto parsed = QtConcurrent::run([bytes = reply.toUtf8()] {
+    auto parsed = service::ReadOnPool(std::move(*reply), [](const QByteArray &bytes) {
         auto about = RecordReaders::ReadSideBar(bytes);
         if (about)
             RecordReaders::MoveToUiThread(*about);
@@ -114,7 +112,7 @@ QCoro::Task<SideBar::SubInfo> GetSideBarInfo::Load(std::shared_ptr<SubRedditInfo
             qCInfo(lcService) << "about reply not read:" << RecordReaders::LastError();
         return about;
     });
-    auto about = co_await parsed;
+    auto about = co_await std::move(parsed);
     if (!about)
         co_return SideBar::SubInfo{};
     co_return std::move(*about);
@@ -122,26 +120,25 @@ QCoro::Task<SideBar::SubInfo> GetSideBarInfo::Load(std::shared_ptr<SubRedditInfo
 
 QCoro::Task<std::optional<GetSubReddits::List>> GetSubReddits::GetSubList()
 {
-    const QString basePath = App::AccountName ? QStringLiteral("/subreddits/mine/subscriber.json")
-                                              : QStringLiteral("/subreddits/default.json");
+    const QString basePath = SubListPath();
     List list;
     QString pageSuffix;
     QSet<QString> cursorsSeen;
     bool failed = false;
     for (;;) {
-        auto read = RedditAPICalls::GetAsync(basePath + pageSuffix);
-        const QString reply = co_await std::move(read);
-        if (reply == kFailed) {
+        auto read = RedditAPICalls::GetBytesAsync(basePath + pageSuffix);
+        std::optional<QByteArray> reply = co_await std::move(read);
+        if (!reply) {
             failed = true;
             break;
         }
-        auto parsed = QtConcurrent::run([bytes = reply.toUtf8()] {
+        auto parsed = service::ReadOnPool(std::move(*reply), [](const QByteArray &bytes) {
             auto page = RecordReaders::ReadSubRedditList(bytes);
             if (!page)
                 qCInfo(lcService) << "subreddit list page not read:" << RecordReaders::LastError();
             return page;
         });
-        const auto page = co_await parsed;
+        const auto page = co_await std::move(parsed);
         if (!page || !page->data || !page->data->children) {
             failed = true;
             break;
@@ -172,7 +169,7 @@ QCoro::Task<std::optional<GetSubReddits::List>> GetSubReddits::GetSubList()
         pageSuffix = QStringLiteral("?count=%1&&after=").arg(list.size()) + after;
     }
     if (failed) {
-        auto shown = App::ShowDialog(QStringLiteral("Error loading subreddits, please check your connection."));
+        auto shown = prompts::ShowDialog(QStringLiteral("Error loading subreddits, please check your connection."));
         co_await std::move(shown);
         co_return std::nullopt;
     }

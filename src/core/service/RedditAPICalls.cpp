@@ -1,15 +1,19 @@
 #include "core/service/RedditAPICalls.h"
 
-#include "core/app/App.h"
-#include "core/app/GetAppVersion.h"
-#include "core/app/ServiceHosts.h"
 #include "core/service/ServiceLog.h"
 #include "core/service/ServiceNetwork.h"
+#include "core/session/GetAppVersion.h"
+#include "core/session/Prompts.h"
+#include "core/session/ServiceHosts.h"
+#include "core/session/Session.h"
 #include "platform/ApplicationData.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkRequest>
+
+#include <coroutine>
+#include <vector>
 
 namespace {
 const QString kFailed = QStringLiteral("Failed");
@@ -20,20 +24,27 @@ const QByteArray kFormType = QByteArrayLiteral("application/x-www-form-urlencode
 
 enum class Operation { Get, Post, PostReturningJson };
 
-QNetworkRequest ServiceRequest(const QUrl &url)
+// What one request ended with: the body (Get, PostReturningJson), or a result text.
+struct Outcome {
+    std::optional<QByteArray> body;
+    QString text;
+};
+
+QNetworkRequest ServiceRequest(const QUrl &url, const QByteArray &token)
 {
     QNetworkRequest request = service::NewRequest(url);
-    // Read afresh for every attempt, so a repeat after a refresh carries the new token.
-    request.setRawHeader("Authorization", "bearer " + App::AccessToken.value_or(QString()).toUtf8());
+    request.setRawHeader("Authorization", "bearer " + token);
     request.setRawHeader("User-Agent", RedditAPICalls::UserAgent().toUtf8());
     return request;
 }
 
-QCoro::Task<QString> Request(Operation operation, QString requestUri, QString content)
+QCoro::Task<Outcome> Request(Operation operation, QString requestUri, QString content)
 {
-    const QUrl url(App::BaseUrl + requestUri);
-    if (!ServiceHosts::IsWebAddress(url))
-        co_return kFailed;
+    const std::optional<QUrl> url = ServiceHosts::Resolve(Session::BaseUrl, requestUri);
+    if (!url) {
+        qCInfo(lcService) << "not sent: the path does not stay on the service's host";
+        co_return Outcome{std::nullopt, kFailed};
+    }
     QByteArray body; // null: GET
     if (operation == Operation::Post)
         body = content.replace(QLatin1Char('+'), QLatin1String("%2B")).toUtf8();
@@ -43,47 +54,40 @@ QCoro::Task<QString> Request(Operation operation, QString requestUri, QString co
         body = QByteArray(""); // an empty form is still a POST
 
     for (int rounds = 0;; ++rounds) {
-        QNetworkRequest request = ServiceRequest(url);
+        // Read afresh for every attempt, so a repeat after a refresh carries the new token.
+        const std::optional<QString> token = Session::AccessToken;
+        QNetworkRequest request = ServiceRequest(*url, token.value_or(QString()).toUtf8());
         if (operation != Operation::Get)
             request.setHeader(QNetworkRequest::ContentTypeHeader, kFormType);
         auto sent = service::SendAsync(request, body);
-        const service::Reply reply = co_await std::move(sent);
+        service::Reply reply = co_await std::move(sent);
         if (!reply.transferred)
-            co_return kFailed;
-        const QString text = QString::fromUtf8(reply.body);
+            co_return Outcome{std::nullopt, kFailed};
 
-        if (reply.status == 401 && text.contains(QLatin1String("Unauthorized"))) {
+        if (reply.status == 401 && reply.body.contains("Unauthorized")) {
             if (rounds >= RedditAPICalls::MaxRefreshRounds)
-                co_return kFailed;
-            auto refresh = RedditAPICalls::RefreshAccessTokenAsync();
-            co_await std::move(refresh);
+                co_return Outcome{std::nullopt, kFailed};
+            // A refresh that ended while this attempt was out already gave the token to repeat with.
+            if (Session::AccessToken == token) {
+                auto refresh = RedditAPICalls::RefreshAccessTokenAsync();
+                co_await std::move(refresh);
+            }
             continue;
         }
-        if (operation == Operation::PostReturningJson && reply.status == 403 && text.contains(kForbidden))
-            co_return kForbidden;
+        if (operation == Operation::PostReturningJson && reply.status == 403 && reply.body.contains("Forbidden"))
+            co_return Outcome{std::nullopt, kForbidden};
         if (!reply.IsSuccess())
-            co_return kFailed;
-        switch (operation) {
-        case Operation::Get: {
-            QString fixed = text;
-            fixed.replace(QLatin1String("&amp;#x200B;"), QLatin1String(" "));
-            fixed.replace(QLatin1String("[**"), QLatin1String("["));
-            fixed.replace(QLatin1String("**]"), QLatin1String("]"));
-            fixed.replace(QLatin1String("[ ]"), QLatin1String("[LINK]"));
-            co_return fixed;
-        }
-        case Operation::Post:
-            co_return kSuccess;
-        case Operation::PostReturningJson:
-            co_return text;
-        }
+            co_return Outcome{std::nullopt, kFailed};
+        if (operation == Operation::Post)
+            co_return Outcome{std::nullopt, kSuccess};
+        co_return Outcome{std::move(reply.body), QString()};
     }
 }
 
 // The service refused the refresh token: offer to forget the account, then close.
 QCoro::Task<> OfferAccountReset()
 {
-    auto asked = App::ShowYesNoDialog(
+    auto asked = prompts::ShowYesNoDialog(
         QStringLiteral("There was an error using your account information. Would you like to reset your account?"));
     const QString answer = co_await std::move(asked);
     if (answer != QLatin1String("Yes"))
@@ -92,46 +96,27 @@ QCoro::Task<> OfferAccountReset()
     roaming.Remove(QStringLiteral("AccessToken"));
     roaming.Remove(QStringLiteral("RefreshToken"));
     roaming.Remove(QStringLiteral("AccountName"));
-    App::AccessToken.reset();
-    App::RefreshToken.reset();
-    App::AccountName.reset();
-    auto shown = App::ShowDialog(QStringLiteral(
+    Session::AccessToken.reset();
+    Session::RefreshToken.reset();
+    Session::AccountName.reset();
+    auto shown = prompts::ShowDialog(QStringLiteral(
         "Brindlecap will now close to finish removing account information. Please log back in to continue using your account."));
     co_await std::move(shown);
-    App::Exit();
-}
-} // namespace
-
-QString RedditAPICalls::UserAgent()
-{
-    return QStringLiteral("Windows:Brindlecap:v") + GetAppVersion::Get() + QStringLiteral(" (by /u/morvane)");
+    prompts::Exit();
 }
 
-QCoro::Task<QString> RedditAPICalls::GetAsync(QString requestUri)
+QCoro::Task<QString> Refresh()
 {
-    return Request(Operation::Get, std::move(requestUri), QString());
-}
-
-QCoro::Task<QString> RedditAPICalls::PostAsync(QString requestUri, QString content)
-{
-    return Request(Operation::Post, std::move(requestUri), std::move(content));
-}
-
-QCoro::Task<QString> RedditAPICalls::PostAndReturnJson(QString requestUri, QString content)
-{
-    return Request(Operation::PostReturningJson, std::move(requestUri), std::move(content));
-}
-
-QCoro::Task<QString> RedditAPICalls::RefreshAccessTokenAsync()
-{
-    const QUrl url(ServiceHosts::PublicWebHost() + QStringLiteral("/api/v1/access_token"));
-    QNetworkRequest request = service::NewRequest(url);
+    const std::optional<QUrl> url = ServiceHosts::Resolve(ServiceHosts::PublicWebHost(), QStringLiteral("/api/v1/access_token"));
+    if (!url)
+        co_return kError;
+    QNetworkRequest request = service::NewRequest(*url);
     request.setRawHeader("Authorization", "Basic " + (ServiceHosts::OAuthClientId() + QLatin1Char(':')).toLatin1().toBase64());
-    request.setRawHeader("User-Agent", UserAgent().toUtf8());
+    request.setRawHeader("User-Agent", RedditAPICalls::UserAgent().toUtf8());
     request.setHeader(QNetworkRequest::ContentTypeHeader, kFormType);
     // Percent-encoded: a token with "+" or "&" must reach the service as it is.
     const QByteArray body = "grant_type=refresh_token&refresh_token="
-        + QUrl::toPercentEncoding(App::RefreshToken.value_or(QString()));
+        + QUrl::toPercentEncoding(Session::RefreshToken.value_or(QString()));
 
     auto sent = service::SendAsync(request, body);
     const service::Reply reply = co_await std::move(sent);
@@ -139,7 +124,7 @@ QCoro::Task<QString> RedditAPICalls::RefreshAccessTokenAsync()
         const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
         const QJsonValue token = doc.object().value(QLatin1String("access_token"));
         if (doc.isObject() && token.isString() && !token.toString().isEmpty()) {
-            App::AccessToken = token.toString();
+            Session::AccessToken = token.toString();
             platform::ApplicationData::RoamingSettings().Insert(QStringLiteral("AccessToken"), token.toString());
             co_return kSuccess;
         }
@@ -151,4 +136,99 @@ QCoro::Task<QString> RedditAPICalls::RefreshAccessTokenAsync()
         co_await std::move(offer);
     }
     co_return kError;
+}
+
+// The refresh under way, if any, and the calls waiting for its result (UI thread only).
+struct RefreshUnderWay {
+    bool running = false;
+    std::vector<std::pair<std::coroutine_handle<>, QString *>> waiters;
+};
+
+RefreshUnderWay &Underway()
+{
+    static RefreshUnderWay state;
+    return state;
+}
+
+// Suspends until the refresh under way ends, then gives its result.
+struct JoinRefresh {
+    QString result;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiter) { Underway().waiters.emplace_back(waiter, &result); }
+    QString await_resume() { return std::move(result); }
+};
+} // namespace
+
+QString RedditAPICalls::UserAgent()
+{
+    return QStringLiteral("linux:Brindlecap:v") + GetAppVersion::Get() + QStringLiteral(" (by /u/morvane)");
+}
+
+QByteArray RedditAPICalls::ForReading(QByteArray body)
+{
+    // The same rewrites, in the same order, as on the text: every pattern is ASCII, so bytes of
+    // UTF-8 match exactly where characters do.
+    body.replace("&amp;#x200B;", " ");
+    body.replace("[**", "[");
+    body.replace("**]", "]");
+    body.replace("[ ]", "[LINK]");
+    return body;
+}
+
+QCoro::Task<std::optional<QByteArray>> RedditAPICalls::GetBytesAsync(QString requestUri)
+{
+    auto request = Request(Operation::Get, std::move(requestUri), QString());
+    Outcome outcome = co_await std::move(request);
+    co_return std::move(outcome.body);
+}
+
+QCoro::Task<QString> RedditAPICalls::GetAsync(QString requestUri)
+{
+    auto request = GetBytesAsync(std::move(requestUri));
+    const std::optional<QByteArray> body = co_await std::move(request);
+    if (!body)
+        co_return kFailed;
+    co_return QString::fromUtf8(ForReading(*body));
+}
+
+QCoro::Task<QString> RedditAPICalls::PostAsync(QString requestUri, QString content)
+{
+    auto request = Request(Operation::Post, std::move(requestUri), std::move(content));
+    const Outcome outcome = co_await std::move(request);
+    co_return outcome.text;
+}
+
+QCoro::Task<QString> RedditAPICalls::PostAndReturnJson(QString requestUri, QString content)
+{
+    auto request = Request(Operation::PostReturningJson, std::move(requestUri), std::move(content));
+    const Outcome outcome = co_await std::move(request);
+    if (outcome.body)
+        co_return QString::fromUtf8(*outcome.body);
+    co_return outcome.text;
+}
+
+QCoro::Task<QString> RedditAPICalls::RefreshAccessTokenAsync()
+{
+    RefreshUnderWay &underway = Underway();
+    if (underway.running) {
+        JoinRefresh join;
+        co_return co_await join;
+    }
+    underway.running = true;
+    QString result = kError;
+    try {
+        auto refresh = Refresh();
+        result = co_await std::move(refresh);
+    } catch (...) {
+        qCWarning(lcService) << "token refresh: stopped by an error";
+    }
+    // Taken before waking anyone: a waiter may start the next refresh at once.
+    auto waiters = std::move(underway.waiters);
+    underway.waiters.clear();
+    underway.running = false;
+    for (auto &[waiter, out] : waiters) {
+        *out = result;
+        waiter.resume();
+    }
+    co_return result;
 }

@@ -1,6 +1,6 @@
 #include "core/service/ServiceNetwork.h"
 
-#include "core/app/ServiceHosts.h"
+#include "core/session/ServiceHosts.h"
 #include "core/service/ServiceLog.h"
 
 #include <QCoreApplication>
@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -65,6 +66,11 @@ QCoro::Task<Reply> SendAsync(QNetworkRequest request, QByteArray body)
     const bool post = !body.isNull();
     const QString path = request.url().path();
     std::unique_ptr<QNetworkReply, LaterDeleter> reply(post ? Network().post(request, body) : Network().get(request));
+    // The transfer time-out restarts on every byte; a peer dripping bytes must still come to an end.
+    auto *deadline = new QTimer(reply.get());
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
+    deadline->start(ServiceHosts::RequestDeadline());
     co_await reply.get();
     Reply result;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -21,11 +21,11 @@ struct Reply {
 // One manager per thread keeps connections alive between requests; each request is built anew.
 QNetworkAccessManager &Network();
 
-// A request with the transfer time-out, same-origin redirects only and no cookies kept.
+// A request with the transfer (idle) time-out, same-origin redirects only and no cookies kept.
 QNetworkRequest NewRequest(const QUrl &url);
 
 
-// GET when `body` is null, else POST.
+// GET when `body` is null, else POST; given up at the request deadline.
 QCoro::Task<Reply> SendAsync(QNetworkRequest request, QByteArray body);
 
 } // namespace service

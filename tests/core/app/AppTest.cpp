@@ -1,6 +1,6 @@
 #include "core/app/App.h"
 #include "platform/Delay.h"
-#include "core/app/GetAppVersion.h"
+#include "core/session/GetAppVersion.h"
 #include "core/app/IMainPage.h"
 #include "core/app/Navigation.h"
 #include "TestSupport.h"
@@ -14,7 +14,7 @@
 #include "platform/SecretStore.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemInfo.h"
-#include "core/app/ServiceHosts.h"
+#include "core/session/ServiceHosts.h"
 
 #include <QFile>
 #include <QQmlEngine>

@@ -144,7 +144,8 @@ TEST(FixtureRecords, Messages)
     ASSERT_TRUE(conversation.replies);
     const auto &reply = *conversation.replies->data->children->at(0).data;
     EXPECT_EQ(reply.first_message_name, "t4_1xq99zz");
-    EXPECT_TRUE(reply.first_message.has_value());
+    // Real message ids are past 32 bits.
+    EXPECT_EQ(reply.first_message, std::optional<qint64>(6577314447));
     EXPECT_EQ(reply.New, false);
     const auto &notice = *items[1].data;
     EXPECT_TRUE(notice.author.isNull());
@@ -215,6 +216,9 @@ TEST(FixtureRecords, SubredditAboutAndLists)
     EXPECT_TRUE(list[2].data->icon_img.isNull());
     EXPECT_FALSE(list[2].data->subscribers.has_value());
     EXPECT_FALSE(list[2].data->icon_size.has_value());
+    // Exact: as 32-bit floats these were off by up to a minute.
+    EXPECT_EQ(list[0].data->created, 1201233135.0);
+    EXPECT_EQ(list[0].data->created_utc, 1201233135.0);
 
     const auto multis = RecordReaders::ReadMultiReddits(Fixture("multireddits.json"));
     ASSERT_TRUE(multis);

@@ -1,9 +1,11 @@
 #include "core/models/RecordReaders.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QSet>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include <limits>
 #include <map>
 #include <gtest/gtest.h>
 
@@ -267,10 +269,17 @@ void CollectThreads(const std::shared_ptr<modelComments::Data> &data, QSet<QThre
     }
 }
 
+// The test pages are small: they share out whatever their size while the guard lives.
 struct MapThreadsGuard
 {
     int saved = jsonmap::MapThreads();
-    ~MapThreadsGuard() { jsonmap::SetMapThreads(saved); }
+    qsizetype savedMinBytes = jsonmap::ParallelMinBytes();
+    MapThreadsGuard() { jsonmap::SetParallelMinBytes(0); }
+    ~MapThreadsGuard()
+    {
+        jsonmap::SetMapThreads(saved);
+        jsonmap::SetParallelMinBytes(savedMinBytes);
+    }
 };
 } // namespace
 
@@ -296,8 +305,8 @@ TEST(MappingRules, LongListsMapAlikeOnSeveralThreads)
         ASSERT_TRUE(page);
         EXPECT_EQ(jsonmap::ToJson(*page), jsonmap::ToJson(*serial));
         EXPECT_EQ(count, 300);
-        // Every bindable record belongs to the caller, whichever thread built it.
-        EXPECT_EQ(threads, QSet<QThread *>{caller});
+        // Every bindable record belongs to the application's thread, whichever thread built it.
+        EXPECT_EQ(threads, QSet<QThread *>{qApp->thread()});
     }
 }
 
@@ -316,4 +325,44 @@ TEST(MappingRules, LongListsReportTheFirstFailureInOrder)
     }
     // The thread's reader keeps working after a failed shared list.
     EXPECT_TRUE(RecordReaders::ReadCommentPage(CommentPage(20)));
+}
+
+TEST(MappingRules, SmallRepliesMapOnTheCallingThread)
+{
+    MapThreadsGuard guard;
+    jsonmap::SetMapThreads(4);
+    const QByteArray bytes = CommentPage(100);
+    jsonmap::Element root;
+    ASSERT_TRUE(jsonmap::Parse(bytes, root));
+    EXPECT_TRUE(jsonmap::SharesOut(100));
+    jsonmap::SetParallelMinBytes(bytes.size() + 1);
+    EXPECT_FALSE(jsonmap::SharesOut(100));
+    jsonmap::SetParallelMinBytes(bytes.size());
+    EXPECT_TRUE(jsonmap::SharesOut(100));
+    EXPECT_FALSE(jsonmap::SharesOut(jsonmap::ParallelMinItems - 1));
+}
+
+TEST(MappingRules, IdsPastThirtyTwoBits)
+{
+    const struct
+    {
+        const char *value;
+        std::optional<qint64> expected; // none: the reply does not map
+    } cases[] = {
+        {"6577314447", 6577314447},
+        {"6577314447.0", 6577314447},
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+        {"9223372036854775808", std::nullopt},
+        {"9.3e18", std::nullopt},
+        {"6577314447.5", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto inbox = RecordReaders::ReadMessages(QByteArray(R"({"kind":"Listing","data":{"children":[{"kind":"t4","data":{"first_message":)")
+                                                       + c.value + "}}]}}");
+        ASSERT_EQ(inbox.has_value(), c.expected.has_value());
+        if (inbox)
+            EXPECT_EQ(inbox->data->children->at(0).data->first_message, c.expected);
+    }
 }

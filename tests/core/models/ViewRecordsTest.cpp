@@ -1,5 +1,6 @@
 #include "core/models/ViewRecords.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ QStringList Names(const QSignalSpy &spy)
 TEST(ViewRecords, SetterForms)
 {
     // Each setter is called twice with the same value: a notify-on-change setter raises once, an
-    // always-notify setter twice, a plain one never.
+    // always-notify setter twice, a plain one never. Counts and names the app changes notify on change.
     SubRedditPost post;
     SubRedditInfo info;
     TappedLink link;
@@ -41,10 +42,10 @@ TEST(ViewRecords, SetterForms)
         {"CurrentVote", &post, [&] { post.setCurrentVote(1); }, 1},
         {"linkFlair", &post, [&] { post.setLinkFlair(QStringLiteral("OC")); }, 1},
         {"title", &post, [&] { post.setTitle(QStringLiteral("plain")); }, 0},
-        {"num_comments", &post, [&] { post.setNum_comments(3); }, 0},
+        {"num_comments", &post, [&] { post.setNum_comments(3); }, 1},
         {"all_awardings", &post, [&, list = std::make_shared<QList<AllAwardsModel>>()] { post.setAll_awardings(list); }, 1},
         {"Favorite", &info, [&] { info.setFavorite(true); }, 1},
-        {"Name", &info, [&] { info.setName(QStringLiteral("pics")); }, 0},
+        {"Name", &info, [&] { info.setName(QStringLiteral("pics")); }, 1},
         {"Url", &link, [&] { link.setUrl(QStringLiteral("https://x")); }, 1},
         {"IsPanelOpen", &link, [&] { link.setIsPanelOpen(true); }, 1},
         {"UrlToLoad", &picture, [&] { picture.setUrlToLoad(QStringLiteral("u")); }, 1},
@@ -217,9 +218,14 @@ TEST(ViewRecords, AlbumSelectionAndFlairOptions)
     SubRedditPost post;
     QSignalSpy spy(&post, &ViewModelBase::PropertyChanged);
     auto options = std::make_shared<ObservableCollection<FlairModel::Choice>>();
+    QAbstractItemModelTester tester(options.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     post.setFlairOptions(options);
     EXPECT_EQ(post.FlairOptions(), options);
     EXPECT_EQ(spy.count(), 0);
+    FlairModel::Choice choice;
+    choice.flair_text = QStringLiteral("OC");
+    options->AddRange({choice, choice});
+    EXPECT_EQ(options->get(1).value<FlairModel::Choice>().flair_text, "OC");
 }
 
 TEST(ViewRecords, ModeNumbers)

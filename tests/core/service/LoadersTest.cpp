@@ -187,7 +187,7 @@ TEST_F(LoadersTest, SubredditListWalksEveryPage)
 
     // Signed in: the subscribed list.
     service->ClearRequests();
-    App::AccountName = QStringLiteral("someone");
+    Session::AccountName = QStringLiteral("someone");
     const auto mine = testsupport::Run(GetSubReddits::GetSubList());
     ASSERT_TRUE(mine);
     EXPECT_EQ(Names(*mine), (QStringList{"beta", "alpha"}));

@@ -1,3 +1,5 @@
+#include "core/service/GetSideBarInfo.h"
+#include "core/service/GetSubRedditPosts.h"
 #include "core/service/RedditAPICalls.h"
 #include "ServiceFixture.h"
 
@@ -30,6 +32,27 @@ const QString kResetQuestion =
 const QString kClosing = QStringLiteral(
     "Brindlecap will now close to finish removing account information. Please log back in to continue using your account.");
 
+// Three calls under way at once; their results in order.
+QCoro::Task<QStringList> ThreeAtOnce(Call call)
+{
+    auto a = call(QString::fromStdString(kPath));
+    auto b = call(QString::fromStdString(kPath));
+    auto c = call(QString::fromStdString(kPath));
+    QStringList results;
+    results << co_await std::move(a);
+    results << co_await std::move(b);
+    results << co_await std::move(c);
+    co_return results;
+}
+
+std::shared_ptr<SubRedditInfo> Sub(const QString &name, const QString &url)
+{
+    auto sub = std::make_shared<SubRedditInfo>();
+    sub->setName(name);
+    sub->setUrl(url);
+    return sub;
+}
+
 class RedditAPICallsTest : public ServiceTest
 {
 protected:
@@ -52,7 +75,7 @@ TEST_F(RedditAPICallsTest, SignedOutRequestGoesToTheBaseWithAnEmptyBearer)
     // A header value's trailing space may be trimmed on the way; no token may follow it.
     const std::string auth = requests[0].Header("Authorization");
     EXPECT_TRUE(auth == "bearer " || auth == "bearer") << auth;
-    EXPECT_EQ(requests[0].Header("User-Agent"), "Windows:Brindlecap:v1.2.0.0 (by /u/morvane)");
+    EXPECT_EQ(requests[0].Header("User-Agent"), "linux:Brindlecap:v1.2.0.0 (by /u/morvane)");
     EXPECT_EQ(requests[0].method, "GET");
 }
 
@@ -65,6 +88,7 @@ TEST_F(RedditAPICallsTest, OutcomeTable)
         std::string body;
         bool cutOff;
         QString get, post, postJson; // expected results; "=" means the body itself
+        bool dropped = false;        // the connection closes before any answer
     };
     const Case cases[] = {
         {"success", 200, R"({"a":"[**b**]"})", false, QStringLiteral(R"({"a":"[b]"})"), "Success", "="},
@@ -78,6 +102,7 @@ TEST_F(RedditAPICallsTest, OutcomeTable)
         {"429", 429, "", false, "Failed", "Failed", "Failed"},
         {"500", 500, "", false, "Failed", "Failed", "Failed"},
         {"cut off mid-body", 200, std::string(4000, 'x'), true, "Failed", "Failed", "Failed"},
+        {"dropped before headers", 200, "{}", false, "Failed", "Failed", "Failed", true},
     };
     for (const auto &c : cases) {
         for (const auto &op : kOperations) {
@@ -85,6 +110,7 @@ TEST_F(RedditAPICallsTest, OutcomeTable)
             service->ClearFaults();
             Fault f = Reply(kPath, c.status, c.body);
             f.cutOff = c.cutOff;
+            f.dropBeforeHeaders = c.dropped;
             service->AddFault(f);
             const QString expected = op.name == std::string("GetAsync") ? c.get : op.name == std::string("PostAsync") ? c.post : c.postJson;
             const QString result = testsupport::Run(op.call(QString::fromStdString(kPath)));
@@ -92,7 +118,7 @@ TEST_F(RedditAPICallsTest, OutcomeTable)
         }
     }
     EXPECT_EQ(service->TokensGranted(), 0);
-    EXPECT_EQ(App::AccessToken, QStringLiteral("old-token"));
+    EXPECT_EQ(Session::AccessToken, QStringLiteral("old-token"));
 }
 
 TEST_F(RedditAPICallsTest, UnreachableOrBadAddressFails)
@@ -105,7 +131,7 @@ TEST_F(RedditAPICallsTest, UnreachableOrBadAddressFails)
     for (const QString &base : {closedBase, QString(), QStringLiteral("file://"), QStringLiteral("http://"),
                                 QStringLiteral("http://192.0.2.1")}) {
         SCOPED_TRACE(base.toStdString());
-        App::BaseUrl = base;
+        Session::BaseUrl = base;
         for (const auto &op : kOperations)
             EXPECT_EQ(testsupport::Run(op.call(QStringLiteral("/etc/hosts"))), QStringLiteral("Failed")) << op.name;
     }
@@ -132,17 +158,17 @@ TEST_F(RedditAPICallsTest, UnauthorizedRefreshesAndRepeatsWithTheNewToken)
         EXPECT_EQ(requests[1].path, "/api/v1/access_token");
         EXPECT_EQ(requests[1].method, "POST");
         EXPECT_EQ(requests[1].Header("Authorization"), "Basic UXc3eEtwMkx6VDRtWWU6");
-        EXPECT_EQ(requests[1].Header("User-Agent"), "Windows:Brindlecap:v1.2.0.0 (by /u/morvane)");
+        EXPECT_EQ(requests[1].Header("User-Agent"), "linux:Brindlecap:v1.2.0.0 (by /u/morvane)");
         EXPECT_EQ(requests[1].body, "grant_type=refresh_token&refresh_token=r%2B1%26x");
         const std::string granted = service->LastAccessToken();
         EXPECT_EQ(requests[2].path, kPath);
         EXPECT_EQ(requests[2].Header("Authorization"), "bearer " + granted);
         EXPECT_EQ(requests[2].body, requests[0].body); // the same request again
 
-        EXPECT_EQ(App::AccessToken, QString::fromStdString(granted));
+        EXPECT_EQ(Session::AccessToken, QString::fromStdString(granted));
         EXPECT_EQ(platform::ApplicationData::RoamingSettings().Lookup(QStringLiteral("AccessToken"))->toString(),
                   QString::fromStdString(granted));
-        EXPECT_EQ(App::RefreshToken, QStringLiteral("r+1&x"));
+        EXPECT_EQ(Session::RefreshToken, QStringLiteral("r+1&x"));
         service->ClearFaults();
     }
 }
@@ -192,7 +218,7 @@ TEST_F(RedditAPICallsTest, BoundReachedEndsFailedWithOneRefreshPerRepeat)
     expected.push_back(kPath);
     EXPECT_EQ(Paths(), expected);
     // The token is what the last refresh left.
-    EXPECT_EQ(App::AccessToken, QString::fromStdString(service->LastAccessToken()));
+    EXPECT_EQ(Session::AccessToken, QString::fromStdString(service->LastAccessToken()));
 }
 
 TEST_F(RedditAPICallsTest, RefusedRefreshAnsweredNoIsAskedAgainWhileTheBoundAllows)
@@ -206,9 +232,9 @@ TEST_F(RedditAPICallsTest, RefusedRefreshAnsweredNoIsAskedAgainWhileTheBoundAllo
     EXPECT_EQ(int(service->Requests(kPath).size()), RedditAPICalls::MaxRefreshRounds + 1);
     EXPECT_EQ(dialogs.Count(kClosing), 0);
     EXPECT_EQ(exits, 0);
-    EXPECT_EQ(App::AccessToken, QStringLiteral("old-token"));
-    EXPECT_EQ(App::RefreshToken, QStringLiteral("refresh-1"));
-    EXPECT_EQ(App::AccountName, QStringLiteral("someone"));
+    EXPECT_EQ(Session::AccessToken, QStringLiteral("old-token"));
+    EXPECT_EQ(Session::RefreshToken, QStringLiteral("refresh-1"));
+    EXPECT_EQ(Session::AccountName, QStringLiteral("someone"));
     auto &roaming = platform::ApplicationData::RoamingSettings();
     for (const char *key : {"AccessToken", "RefreshToken", "AccountName"})
         EXPECT_TRUE(roaming.HasKey(QString::fromLatin1(key))) << key;
@@ -234,7 +260,7 @@ TEST_F(RedditAPICallsTest, RefusedRefreshAnsweredYesResetsTheAccountAndExitsAfte
     auto &roaming = platform::ApplicationData::RoamingSettings();
     for (const char *key : {"AccessToken", "RefreshToken", "AccountName"})
         EXPECT_FALSE(roaming.HasKey(QString::fromLatin1(key))) << key;
-    EXPECT_FALSE(App::AccessToken || App::RefreshToken || App::AccountName);
+    EXPECT_FALSE(Session::AccessToken || Session::RefreshToken || Session::AccountName);
     EXPECT_EQ(exits, 0);
     host.Dismiss(host.LatestId());
     ASSERT_TRUE(testsupport::WaitUntil([&] { return result.has_value(); }));
@@ -249,10 +275,15 @@ TEST_F(RedditAPICallsTest, OtherRefreshFailuresChangeNothing)
         int status;
         std::string body;
         bool cutOff;
+        int delayMs = 0;
     };
+    platform::ApplicationData::LocalSettings().Insert(ServiceHosts::TransferTimeoutKey, qint32(300));
     const Case cases[] = {
         {"500", 500, "", false},
         {"401", 401, "", false},
+        {"403", 403, "", false},
+        {"429", 429, "", false},
+        {"stalled", 0, "", false, 60000},
         {"not JSON", 200, "<html></html>", false},
         {"JSON without a token", 200, R"({"error":"invalid_grant"})", false},
         {"token not text", 200, R"({"access_token":5})", false},
@@ -265,9 +296,10 @@ TEST_F(RedditAPICallsTest, OtherRefreshFailuresChangeNothing)
         service->ClearFaults();
         Fault f = Reply("/api/v1/access_token", c.status, c.body);
         f.cutOff = c.cutOff;
+        f.delayMs = c.delayMs;
         service->AddFault(f);
         EXPECT_EQ(testsupport::Run(RedditAPICalls::RefreshAccessTokenAsync()), QStringLiteral("Error"));
-        EXPECT_EQ(App::AccessToken, QStringLiteral("old-token"));
+        EXPECT_EQ(Session::AccessToken, QStringLiteral("old-token"));
         EXPECT_EQ(platform::ApplicationData::RoamingSettings().Lookup(QStringLiteral("AccessToken"))->toString(),
                   QStringLiteral("old-token"));
     }
@@ -275,32 +307,167 @@ TEST_F(RedditAPICallsTest, OtherRefreshFailuresChangeNothing)
     EXPECT_EQ(exits, 0);
 }
 
-TEST_F(RedditAPICallsTest, ConcurrentUnauthorizedRequestsEachRefresh)
+TEST_F(RedditAPICallsTest, ConcurrentUnauthorizedRequestsShareOneRefresh)
 {
     SignIn();
     Fault expired = Reply(kPath, 401, R"({"message":"Unauthorized","error":401})");
     expired.times = 3;
     service->AddFault(expired);
-    // Slow refreshes keep all three first attempts ahead of any repeat.
+    // A slow token endpoint keeps all three first attempts ahead of the refresh's end.
     Fault slowToken;
     slowToken.path = "/api/v1/access_token";
     slowToken.delayMs = 150;
     service->AddFault(slowToken);
     service->AddFault(Reply(kPath, 200, R"({"ok":1})"));
 
-    auto all = []() -> QCoro::Task<QStringList> {
-        auto a = RedditAPICalls::GetAsync(QString::fromStdString(kPath));
-        auto b = RedditAPICalls::GetAsync(QString::fromStdString(kPath));
-        auto c = RedditAPICalls::GetAsync(QString::fromStdString(kPath));
-        QStringList results;
-        results << co_await std::move(a) << co_await std::move(b) << co_await std::move(c);
-        co_return results;
+    EXPECT_EQ(testsupport::Run(ThreeAtOnce(kOperations[0].call)), QStringList(3, QStringLiteral(R"({"ok":1})")));
+    EXPECT_EQ(service->TokensGranted(), 1);
+    EXPECT_EQ(service->Requests("/api/v1/access_token").size(), 1u);
+    const auto requests = service->Requests(kPath);
+    ASSERT_EQ(requests.size(), 6u);
+    for (size_t i = 3; i < requests.size(); ++i)
+        EXPECT_EQ(requests[i].Header("Authorization"), "bearer " + service->LastAccessToken());
+    EXPECT_EQ(Session::AccessToken, QString::fromStdString(service->LastAccessToken()));
+    EXPECT_EQ(platform::ApplicationData::RoamingSettings().Lookup(QStringLiteral("AccessToken"))->toString(), *Session::AccessToken);
+}
+
+TEST_F(RedditAPICallsTest, ConcurrentRequestsMeetingARefusedRefreshAskOnce)
+{
+    SignIn();
+    DialogAnswerer dialogs; // answers "No"
+    Fault expired = Reply(kPath, 401, R"({"message":"Unauthorized","error":401})");
+    expired.untilRefresh = true;
+    service->AddFault(expired);
+    Fault refused = Reply("/api/v1/access_token", 400, R"({"error":"invalid_grant"})");
+    refused.times = 1;
+    refused.delayMs = 150;
+    service->AddFault(refused);
+    service->AddFault(Reply(kPath, 200, R"({"ok":1})"));
+
+    // All three wait for the refused refresh and its one question, repeat, and share the next one.
+    EXPECT_EQ(testsupport::Run(ThreeAtOnce(kOperations[0].call)), QStringList(3, QStringLiteral(R"({"ok":1})")));
+    EXPECT_EQ(dialogs.Count(kResetQuestion), 1);
+    EXPECT_EQ(service->Requests("/api/v1/access_token").size(), 2u);
+    EXPECT_EQ(service->TokensGranted(), 1);
+    EXPECT_EQ(exits, 0);
+}
+
+TEST_F(RedditAPICallsTest, HostilePathsNeverLeaveTheHost)
+{
+    SignIn(QStringLiteral("secret-token"));
+    DialogAnswerer dialogs;
+    fakeservice::FakeService evil;
+    ASSERT_GT(evil.Start(), 0);
+    const std::string evilAuthority = "127.0.0.1:" + std::to_string(evil.Port());
+    const std::string evilBase = evil.BaseUrl();
+    service->AddFault(Reply("*", 200, "{}"));
+    struct Case {
+        std::string path;
+        bool sentToTheService; // resolves to a path on the configured host
     };
-    EXPECT_EQ(testsupport::Run(all()), QStringList(3, QStringLiteral(R"({"ok":1})")));
-    EXPECT_EQ(service->TokensGranted(), 3);
-    EXPECT_EQ(service->Requests(kPath).size(), 6u);
-    EXPECT_TRUE(App::AccessToken->startsWith(QLatin1String("fake-access-")));
-    EXPECT_EQ(platform::ApplicationData::RoamingSettings().Lookup(QStringLiteral("AccessToken"))->toString(), *App::AccessToken);
+    const Case cases[] = {
+        {"@" + evilAuthority + "/r/x", false},
+        {"/@" + evilAuthority + "/r/x", false},
+        {".evil.example/r/x", false},
+        {":" + std::to_string(evil.Port()) + "/r/x", false},
+        {"//" + evilAuthority + "/r/x", false},
+        {"///" + evilAuthority + "/r/x", false},
+        {"\\\\" + evilAuthority + "/r/x", false},
+        {"/\\" + evilAuthority + "/r/x", false},
+        {evilBase + "/r/x", false},
+        {"http:" + evilAuthority + "/r/x", false},
+        {"r/x", false},
+        {"", false},
+        {"/r/x#@" + evilAuthority, false},
+        {"/r/x y", false},
+        {"/r/x\n", false},
+        {"/r/\u00fc", false},
+        {"/r/%zz", false},
+        {"%40" + evilAuthority + "/r/x", false},
+        {"%2F%2F" + evilAuthority + "/r/x", false},
+        {"/%2F%2F" + evilAuthority + "/r/x", true},
+        {"/%40" + evilAuthority + "/r/x", true},
+        {"/../../r/x", true},
+        {"/%2e%2e/%2e%2e/r/x", true},
+        {"/r/x?next=//" + evilAuthority, true},
+    };
+    for (const auto &c : cases) {
+        for (const auto &op : kOperations) {
+            SCOPED_TRACE(c.path + " / " + op.name);
+            service->ClearRequests();
+            const QString result = testsupport::Run(op.call(QString::fromStdString(c.path)));
+            EXPECT_EQ(result != QLatin1String("Failed"), c.sentToTheService) << result.toStdString();
+            EXPECT_EQ(service->Requests().size(), c.sentToTheService ? 1u : 0u);
+        }
+    }
+    // The loaders build their paths from records (a subreddit's Url, its name); what they build
+    // from these either stays on the host or is not sent.
+    for (const auto &c : cases) {
+        if (c.sentToTheService)
+            continue;
+        SCOPED_TRACE(c.path);
+        testsupport::Run(GetSubRedditPosts::Load(Sub(QStringLiteral("x"), QString::fromStdString(c.path)), QStringLiteral("hot")));
+        testsupport::Run(GetSubRedditPosts::LoadMore(Sub(QStringLiteral("x"), QString::fromStdString(c.path)), QStringLiteral("hot"),
+                                                     QStringLiteral("?count=1")));
+        testsupport::Run(GetSideBarInfo::Load(Sub(QStringLiteral("x") + QString::fromStdString(c.path), QStringLiteral("/r/x/"))));
+    }
+    // A redirect to another origin is not followed.
+    for (int status : {301, 302, 307, 308}) {
+        SCOPED_TRACE(status);
+        service->ClearFaults();
+        Fault away = Reply(kPath, status);
+        away.redirectTo = evilBase + kPath;
+        service->AddFault(away);
+        for (const auto &op : kOperations)
+            EXPECT_EQ(testsupport::Run(op.call(QString::fromStdString(kPath))), QStringLiteral("Failed")) << op.name;
+    }
+    EXPECT_TRUE(evil.Requests().empty());
+}
+
+TEST_F(RedditAPICallsTest, SlowDripEndsByTheDeadline)
+{
+    // Each byte restarts the idle time-out; the deadline still ends the request.
+    auto &local = platform::ApplicationData::LocalSettings();
+    local.Insert(ServiceHosts::TransferTimeoutKey, qint32(5000));
+    local.Insert(ServiceHosts::RequestDeadlineKey, qint32(400));
+    Fault drip = Reply(kPath, 200, std::string(2000, ' ') + "{}");
+    drip.dripMs = 20;
+    service->AddFault(drip);
+    for (const auto &op : kOperations) {
+        SCOPED_TRACE(op.name);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(testsupport::Run(op.call(QString::fromStdString(kPath))), QStringLiteral("Failed"));
+        EXPECT_LT(timer.elapsed(), 5000);
+    }
+}
+
+TEST_F(RedditAPICallsTest, BytesAreTheBodyBeforeTheDisplayFixes)
+{
+    const std::string body = R"({"t":"[**b**] \u00e9 [ ]"})";
+    service->AddFault(Reply(kPath, 200, body));
+    const auto bytes = testsupport::Run(RedditAPICalls::GetBytesAsync(QString::fromStdString(kPath)));
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->toStdString(), body);
+    EXPECT_EQ(QString::fromUtf8(RedditAPICalls::ForReading(*bytes)), Get(QString::fromStdString(kPath)));
+    // A body that reads "Failed" is a body, not a failure.
+    service->ClearFaults();
+    service->AddFault(Reply(kPath, 200, "Failed"));
+    EXPECT_EQ(testsupport::Run(RedditAPICalls::GetBytesAsync(QString::fromStdString(kPath))), QByteArray("Failed"));
+    service->ClearFaults();
+    service->AddFault(Reply(kPath, 404));
+    EXPECT_FALSE(testsupport::Run(RedditAPICalls::GetBytesAsync(QString::fromStdString(kPath))));
+
+    // A very large body arrives whole.
+    service->ClearFaults();
+    Fault large;
+    large.path = kPath;
+    large.bodyBytes = 48u << 20;
+    service->AddFault(large);
+    const auto big = testsupport::Run(RedditAPICalls::GetBytesAsync(QString::fromStdString(kPath)));
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->size(), qsizetype(large.bodyBytes));
+    EXPECT_TRUE(big->endsWith("xx\"}"));
 }
 
 TEST_F(RedditAPICallsTest, StalledReplyEndsWithinTheTimeout)
@@ -319,7 +486,7 @@ TEST_F(RedditAPICallsTest, RefreshGoesToThePublicWebHostWhateverTheBase)
 {
     fakeservice::FakeService oauth;
     ASSERT_GT(oauth.Start(), 0);
-    App::BaseUrl = QString::fromStdString(oauth.BaseUrl());
+    Session::BaseUrl = QString::fromStdString(oauth.BaseUrl());
     SignIn();
     Fault expired = Reply(kPath, 401, R"({"message":"Unauthorized","error":401})");
     expired.times = 1;

@@ -1,9 +1,10 @@
 #pragma once
 // A fake service on loopback, the app's hosts pointed at it, and scripted dialog answers.
-#include "core/app/App.h"
 #include "FakeService.h"
-#include "core/app/ServiceHosts.h"
 #include "TestSupport.h"
+#include "core/session/Prompts.h"
+#include "core/session/ServiceHosts.h"
+#include "core/session/Session.h"
 #include "platform/ApplicationData.h"
 #include "platform/DialogHost.h"
 
@@ -72,17 +73,17 @@ protected:
         local.Insert(ServiceHosts::OAuthApiHostKey, base);
         local.Insert(ServiceHosts::ImageHostKey, base);
         local.Insert(ServiceHosts::TransferTimeoutKey, qint32(5000));
-        App::BaseUrl = base;
-        App::AccessToken.reset();
-        App::RefreshToken.reset();
-        App::AccountName.reset();
+        Session::BaseUrl = base;
+        Session::AccessToken.reset();
+        Session::RefreshToken.reset();
+        Session::AccountName.reset();
         exits = 0;
-        App::SetExitHandler([this] { ++exits; });
+        prompts::SetExitHandler([this] { ++exits; });
     }
 
     void TearDown() override
     {
-        App::SetExitHandler([] {});
+        prompts::SetExitHandler([] {});
         // Nothing a test left open may answer the next one.
         auto &host = platform::DialogHost::Instance();
         while (const int id = host.LatestId())
@@ -91,9 +92,9 @@ protected:
 
     void SignIn(const QString &access = QStringLiteral("old-token"), const QString &refresh = QStringLiteral("refresh-1"))
     {
-        App::AccessToken = access;
-        App::RefreshToken = refresh;
-        App::AccountName = QStringLiteral("someone");
+        Session::AccessToken = access;
+        Session::RefreshToken = refresh;
+        Session::AccountName = QStringLiteral("someone");
         auto &roaming = platform::ApplicationData::RoamingSettings();
         roaming.Insert(QStringLiteral("AccessToken"), access);
         roaming.Insert(QStringLiteral("RefreshToken"), refresh);

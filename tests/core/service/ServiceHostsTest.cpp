@@ -1,4 +1,4 @@
-#include "core/app/ServiceHosts.h"
+#include "core/session/ServiceHosts.h"
 #include "TestSupport.h"
 #include "platform/ApplicationData.h"
 
@@ -13,6 +13,35 @@ TEST(ServiceHostsTest, DefaultsAreTheRealHostsAndIds)
     EXPECT_EQ(ServiceHosts::OAuthClientId(), QStringLiteral("Qw7xKp2LzT4mYe"));
     EXPECT_EQ(ServiceHosts::ImageHostClientId(), QStringLiteral("e6c04a9d2f51b83"));
     EXPECT_EQ(ServiceHosts::TransferTimeout(), std::chrono::milliseconds(30000));
+    EXPECT_EQ(ServiceHosts::RequestDeadline(), std::chrono::milliseconds(60000));
+}
+
+TEST(ServiceHostsTest, ResolveKeepsThePathOnTheHost)
+{
+    const struct {
+        const char *host, *path, *url; // url null: refused
+    } cases[] = {
+        {"https://oauth.reddit.com", "/r/pics/hot.json?count=25&&after=t3_x", "https://oauth.reddit.com/r/pics/hot.json?count=25&&after=t3_x"},
+        {"https://oauth.reddit.com", "/search.json?q=a%2Bb%26c", "https://oauth.reddit.com/search.json?q=a%2Bb%26c"},
+        {"http://[::1]:9000", "/api/vote", "http://[::1]:9000/api/vote"},
+        {"https://oauth.reddit.com", ".evil.example/r/x", nullptr},
+        {"https://oauth.reddit.com", "@evil.example/r/x", nullptr},
+        {"https://oauth.reddit.com", "//evil.example/r/x", nullptr},
+        // The base itself must be a plain web host.
+        {"https://user@oauth.reddit.com", "/r/x", nullptr},
+        {"http://service.example", "/r/x", nullptr},
+        {"", "/r/x", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.host) + " " + c.path);
+        const auto url = ServiceHosts::Resolve(QString::fromLatin1(c.host), QString::fromLatin1(c.path));
+        if (!c.url) {
+            EXPECT_FALSE(url);
+            continue;
+        }
+        ASSERT_TRUE(url);
+        EXPECT_EQ(url->toString(QUrl::FullyEncoded), QString::fromLatin1(c.url));
+    }
 }
 
 TEST(ServiceHostsTest, SettingsAreUsedOnlyWhenSafe)
@@ -53,6 +82,10 @@ TEST(ServiceHostsTest, SettingsAreUsedOnlyWhenSafe)
     EXPECT_EQ(ServiceHosts::TransferTimeout(), std::chrono::milliseconds(30000));
     local.Insert(ServiceHosts::TransferTimeoutKey, QStringLiteral("soon"));
     EXPECT_EQ(ServiceHosts::TransferTimeout(), std::chrono::milliseconds(30000));
+    local.Insert(ServiceHosts::RequestDeadlineKey, qint32(900));
+    EXPECT_EQ(ServiceHosts::RequestDeadline(), std::chrono::milliseconds(900));
+    local.Insert(ServiceHosts::RequestDeadlineKey, qint32(-1));
+    EXPECT_EQ(ServiceHosts::RequestDeadline(), std::chrono::milliseconds(60000));
 }
 
 TEST(ServiceHostsTest, MediaHostNamesDefaultAndTakePlainNamesOnly)

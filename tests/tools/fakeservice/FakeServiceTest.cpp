@@ -1,4 +1,4 @@
-#include "core/app/App.h"
+#include "core/session/Session.h"
 #include "FakeService.h"
 #include "core/service/GetSubRedditPosts.h"
 #include "core/models/RecordReaders.h"
@@ -125,7 +125,7 @@ TEST(FakeServiceDemo, EachSubredditHasTwoPagesThroughTheLoaders)
     options.dataDir = Demo().toStdString();
     fakeservice::FakeService service(options);
     ASSERT_GT(service.Start(), 0);
-    App::BaseUrl = QString::fromStdString(service.BaseUrl());
+    Session::BaseUrl = QString::fromStdString(service.BaseUrl());
     int messages = 0;
     auto &host = platform::DialogHost::Instance();
     auto connection = QObject::connect(&host, &platform::DialogHost::Shown, &host, [&](int id) {

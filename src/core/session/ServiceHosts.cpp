@@ -1,4 +1,4 @@
-#include "core/app/ServiceHosts.h"
+#include "core/session/ServiceHosts.h"
 
 #include "platform/ApplicationData.h"
 
@@ -20,6 +20,18 @@ QString Host(const QString &key, const QString &fallback)
         return host;
     qCWarning(lcHosts) << "ignoring the setting" << key << "(not an https address); using the default";
     return fallback;
+}
+
+std::chrono::milliseconds Milliseconds(const QString &key, std::chrono::milliseconds fallback)
+{
+    const auto value = platform::ApplicationData::LocalSettings().Lookup(key);
+    if (!value)
+        return fallback;
+    bool ok = false;
+    const double ms = value->toDouble(&ok);
+    if (!ok || ms < 1 || ms > 3600000)
+        return fallback;
+    return std::chrono::milliseconds(qint64(ms));
 }
 
 QString ClientId(const QString &key, const QString &fallback)
@@ -107,15 +119,29 @@ QString ServiceHosts::ImageHostClientId()
 
 std::chrono::milliseconds ServiceHosts::TransferTimeout()
 {
-    constexpr std::chrono::milliseconds fallback(30000);
-    const auto value = platform::ApplicationData::LocalSettings().Lookup(TransferTimeoutKey);
-    if (!value)
-        return fallback;
-    bool ok = false;
-    const double ms = value->toDouble(&ok);
-    if (!ok || ms < 1 || ms > 3600000)
-        return fallback;
-    return std::chrono::milliseconds(qint64(ms));
+    return Milliseconds(TransferTimeoutKey, std::chrono::milliseconds(30000));
+}
+
+std::chrono::milliseconds ServiceHosts::RequestDeadline()
+{
+    return Milliseconds(RequestDeadlineKey, std::chrono::milliseconds(60000));
+}
+
+std::optional<QUrl> ServiceHosts::Resolve(const QString &host, const QString &path)
+{
+    // Characters a percent-encoded path and query may hold as they are.
+    static const QRegularExpression encoded(QStringLiteral("^/(?!/)(?:[A-Za-z0-9\\-._~!$&'()*+,;=:/?]|%[0-9A-Fa-f]{2})*$"));
+    if (!encoded.match(path).hasMatch())
+        return std::nullopt;
+    const QUrl base(host, QUrl::StrictMode);
+    const QUrl relative(path, QUrl::StrictMode);
+    if (!base.isValid() || !relative.isValid() || !relative.isRelative() || !relative.authority().isEmpty())
+        return std::nullopt;
+    const QUrl url = base.resolved(relative);
+    if (!IsWebAddress(url) || url.scheme() != base.scheme() || url.host() != base.host()
+        || url.port(-1) != base.port(-1) || !url.userInfo().isEmpty() || !base.userInfo().isEmpty())
+        return std::nullopt;
+    return url;
 }
 
 QString ServiceHosts::ServiceImageHostName()

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <optional>
 
 // Where the service, its OAuth endpoints and the image host live, and the client ids the app
 // presents to them. Each is a local setting whose default is the real value, so tests and the
@@ -22,6 +23,8 @@ public:
     static inline const QString WebDomainKey = QStringLiteral("WebDomain");
     // Milliseconds without any byte moving after which a request is given up.
     static inline const QString TransferTimeoutKey = QStringLiteral("ServiceTransferTimeout");
+    // Milliseconds after which a request is given up however its bytes move.
+    static inline const QString RequestDeadlineKey = QStringLiteral("ServiceRequestDeadline");
 
     // Scheme and host, no trailing "/". A setting that is not an https address (or an http one
     // on this machine) is ignored: tokens must not travel in the clear.
@@ -33,6 +36,7 @@ public:
     static QString OAuthClientId();
     static QString ImageHostClientId();
     static std::chrono::milliseconds TransferTimeout();
+    static std::chrono::milliseconds RequestDeadline();
     // The service's picture host ("i.redd.it"), its video host ("v.redd.it"), the label of its old
     // upload host ("reddituploads") and its web domain ("reddit.com"). A setting that is empty or
     // holds white space or "/" is ignored.
@@ -43,6 +47,10 @@ public:
 
     // https anywhere, plain http only to this machine.
     static bool IsWebAddress(const QUrl &url);
+    // `path` on `host` (scheme and host as above), or none when the result could be anywhere
+    // else: the path must begin with one "/", be percent-encoded, and hold no "@", "\\" or
+    // fragment; the result's scheme, host and port must be the host's own.
+    static std::optional<QUrl> Resolve(const QString &host, const QString &path);
     // Whether `host` is usable as one of the hosts above; gives it without a trailing "/".
     static bool IsUsableHost(const QString &host, QString *normalised = nullptr);
 };

@@ -1,0 +1,14 @@
+import QtQuick
+import QtQuick.Controls
+import Brindlecap.Platform
+
+// Stand-in until the real page lands: shows its name.
+PageBase {
+    objectName: "FlipviewMainView"
+
+    Label {
+        anchors.centerIn: parent
+        text: "FlipviewMainView"
+        opacity: 0.6
+    }
+}

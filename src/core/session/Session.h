@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+// The account state and the service base of this process, read and written on the UI thread.
+// App names them too (App::AccessToken, ...); both are the same objects.
+struct Session {
+    // None means absent (AccountName none: signed out).
+    static inline std::optional<QString> AccessToken;
+    static inline std::optional<QString> RefreshToken;
+    static inline std::optional<QString> AccountName;
+    // Scheme and host of the service base, no trailing slash.
+    static inline QString BaseUrl;
+    // How a comment tree is shown; mirrors the setting of that name.
+    static inline QString CommentViewingMode = QStringLiteral("Tap to view");
+};

@@ -1,0 +1,46 @@
+#include "platform/SystemNavigation.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
+
+namespace platform {
+
+SystemNavigationManager &SystemNavigationManager::Instance()
+{
+    static SystemNavigationManager manager;
+    return manager;
+}
+
+void SystemNavigationManager::Watch(QWindow *window)
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool SystemNavigationManager::RequestBack()
+{
+    BackRequestedEventArgs args;
+    emit BackRequested(&args);
+    return args.Handled;
+}
+
+bool SystemNavigationManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool back = (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
+            || (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier) || key->key() == Qt::Key_Back;
+        if (back && !key->isAutoRepeat())
+            return RequestBack();
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::BackButton)
+            return RequestBack();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace platform
