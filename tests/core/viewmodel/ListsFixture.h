@@ -1,6 +1,6 @@
 #pragma once
 // A real main view model over the fake service, with every dialog it shows recorded and answered.
-#include "ServiceFixture.h"
+#include "ViewModelFixture.h"
 #include "core/app/App.h"
 #include "core/storage/ListFiles.h"
 #include "core/viewmodel/MainPageViewModel.h"
@@ -12,15 +12,12 @@
 #include <QFile>
 #include <QSignalSpy>
 
-class ListsTest : public ServiceTest
+class ListsTest : public ViewModelTest
 {
 protected:
     void SetUp() override
     {
-        ServiceTest::SetUp();
-        App::SetShowUpdateNotes(false);
-        platform::SetClipboardText(QString());
-        platform::SetRawScreenSizeForTests(QSize(1920, 1080));
+        ViewModelTest::SetUp();
         auto &host = platform::DialogHost::Instance();
         m_dialogs = QObject::connect(&host, &platform::DialogHost::Shown, &host,
                                      [this](int id, const QString &, const QString &content, const QStringList &commands) {
@@ -39,18 +36,17 @@ protected:
     {
         QObject::disconnect(m_dialogs);
         testers.clear();
-        vm.reset();
-        platform::SetRawScreenSizeForTests(std::nullopt);
-        ServiceTest::TearDown();
+        real.reset();
+        ViewModelTest::TearDown();
     }
     // Builds the view model, watching its side list from the first row on, and waits for start-up.
     MainPageViewModel &Make()
     {
-        vm = std::make_unique<MainPageViewModel>();
-        Watch(vm->SubRedditList().get());
-        Watch(vm->PostList().get());
-        EXPECT_TRUE(testsupport::WaitUntil([this] { return vm->StartUpFinished(); }));
-        return *vm;
+        real = std::make_unique<MainPageViewModel>();
+        Watch(real->SubRedditList().get());
+        Watch(real->PostList().get());
+        EXPECT_TRUE(testsupport::WaitUntil([this] { return real->StartUpFinished(); }));
+        return *real;
     }
     void Watch(QAbstractItemModel *model)
     {
@@ -90,7 +86,8 @@ protected:
             testsupport::Run(SaveLoadFavSubs::SaveMySubRedditList(list));
     }
 
-    std::unique_ptr<MainPageViewModel> vm;
+    // The real view model (the base fixture's vm records instead).
+    std::unique_ptr<MainPageViewModel> real;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
     QStringList dialogs;
     QStringList answers; // the button each dialog is answered with, in order; none: dismissed

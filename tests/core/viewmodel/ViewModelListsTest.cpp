@@ -28,7 +28,7 @@ TEST_F(ListsTest, FirstStartBuildsFromTheServiceThenRefreshesAndStores)
         EXPECT_EQ(model.MyHomePageSub()->Name(), "frontpage");
         EXPECT_EQ(platform::ApplicationData::LocalSettings().LookupText("HomePageSub"), "frontpage");
         testers.clear();
-        vm.reset();
+        real.reset();
         Session::AccountName.reset();
     }
 }
@@ -44,7 +44,7 @@ TEST_F(ListsTest, StoredListsAreMergedOrRejected)
     EXPECT_TRUE(model.SubRedditList()->At(4)->Favorite());
     EXPECT_FALSE(model.SubRedditList()->At(7)->Favorite());
     testers.clear();
-    vm.reset();
+    real.reset();
 
     // Without "saved" the stored list is not used.
     service->ClearFaults();
