@@ -205,3 +205,31 @@ TEST_F(ListsTest, MultiredditsAndSearch)
     EXPECT_EQ(dialogs.takeFirst(), "Error searching for SubReddit.");
     EXPECT_FALSE(model.IsSearching());
 }
+
+TEST_F(ListsTest, DemoFirstStartStoresTheSideListAndLoadsTheFrontPage)
+{
+    fakeservice::Options options;
+    options.dataDir = DEMO_DATA_DIR;
+    fakeservice::FakeService demo(options);
+    ASSERT_GT(demo.Start(), 0);
+    const QString base = QString::fromStdString(demo.BaseUrl());
+    for (const QString &key : {ServiceHosts::PublicWebHostKey, ServiceHosts::OAuthApiHostKey})
+        platform::ApplicationData::LocalSettings().Insert(key, base);
+    Session::BaseUrl = base;
+    SignIn();
+    Session::AccountName = QStringLiteral("demo_user");
+
+    auto &model = Make();
+    const QStringList expected = kFixed4 + QStringList{"askscience", "aww", "linux", "pics", "videos"};
+    EXPECT_EQ(Names(model.SubRedditList().get()), expected);
+    EXPECT_EQ(Names(testsupport::Run(SaveLoadFavSubs::LoadFullSubRedditList()).get()), expected);
+    EXPECT_EQ(platform::ApplicationData::LocalSettings().LookupText("HomePageSub"), "frontpage");
+    // The page loads the home subreddit it is given; here the view model is asked directly.
+    ASSERT_EQ(model.MyHomePageSub()->Name(), "frontpage");
+    testsupport::Run(model.LoadPosts(model.MyHomePageSub()));
+    EXPECT_TRUE(MainPageViewModel::isFrontPage);
+    EXPECT_EQ(model.PostList()->Count(), 7);
+    EXPECT_TRUE(model.PostList()->At(0)->postUrl().startsWith(QStringLiteral("http://127.0.0.1:")));
+    real.reset();
+    testers.clear();
+}
