@@ -108,20 +108,16 @@ QCoro::Task<> MainPageViewModel::LoadSubRedditsFromReddit()
 {
     QPointer<MainPageViewModel> self(this);
     const auto generation = ++m_sideListGeneration;
+    m_loadingSubsGeneration = generation;
     SetLoadingSubs(true);
+    LoadingSubsEnd end{self, generation};
     m_SubRedditList->Clear();
     favSubs = co_await SaveLoadFavSubs::LoadFavSubs();
     if (!self)
         co_return;
     auto list = co_await GetSubReddits::GetSubList();
-    if (!self)
-        co_return;
-    if (generation != m_sideListGeneration)
-        co_return; // a later builder owns the list now
-    if (!list) {
-        SetLoadingSubs(false);
-        co_return;
-    }
+    if (!self || !list || generation != m_sideListGeneration)
+        co_return; // failed (the loader said so), or a later builder owns the list now
     for (const auto &entry : *list)
         if (Holds(favSubs.get(), entry->Name()))
             entry->setFavorite(true);
@@ -132,8 +128,6 @@ QCoro::Task<> MainPageViewModel::LoadSubRedditsFromReddit()
         co_return;
     SetPinnedSubRedditList(pins);
     co_await SaveLoadFavSubs::SaveFullSubRedditList(m_SubRedditList);
-    if (self)
-        SetLoadingSubs(false);
 }
 
 QCoro::Task<> MainPageViewModel::UpdateSavedSubRedditList()
@@ -315,14 +309,14 @@ QCoro::Task<> MainPageViewModel::UnsubscribeSubReddit(std::shared_ptr<SubRedditI
 QCoro::Task<> MainPageViewModel::LoadMultiReddits()
 {
     QPointer<MainPageViewModel> self(this);
-    struct Done {
-        QPointer<MainPageViewModel> vm;
-        ~Done() { if (vm) vm->SetLoadingSubs(false); }
-    } done{self};
-    if (!vmsession::SignedIn())
+    if (!vmsession::SignedIn()) {
+        SetLoadingSubs(false);
         co_return;
+    }
     const auto generation = ++m_sideListGeneration;
+    m_loadingSubsGeneration = generation;
     SetLoadingSubs(true);
+    LoadingSubsEnd end{self, generation};
     const QString reply = co_await RedditAPICalls::GetAsync(QStringLiteral("/api/multi/mine"));
     if (!self || generation != m_sideListGeneration || reply == u"Failed")
         co_return;

@@ -480,6 +480,18 @@ private:
     bool m_startUpFinished = false;
     // Newest wins: a load that finds its number superseded drops its result.
     quint64 m_sideListGeneration = 0;
+    // The load that set LoadingSubs; only it clears it, in every outcome.
+    quint64 m_loadingSubsGeneration = 0;
+    struct LoadingSubsEnd
+    {
+        QPointer<MainPageViewModel> vm;
+        quint64 generation;
+        ~LoadingSubsEnd()
+        {
+            if (vm && vm->m_loadingSubsGeneration == generation)
+                vm->SetLoadingSubs(false);
+        }
+    };
     quint64 m_searchGeneration = 0;
     quint64 m_postGeneration = 0;
     bool m_paging = false;
