@@ -6,6 +6,7 @@
 #include "platform/Frame.h"
 #include "platform/Notifications.h"
 #include "platform/SingleInstance.h"
+#include "platform/TappedEventArgs.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -413,3 +414,34 @@ TEST(SingleInstance, SecondStartForwardsToTheFirst)
 }
 
 #include "PlatformTest.moc"
+
+TEST(TappedEventArgs, InnermostVisibleItemAndItsDelegateEntry)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        Item {
+            width: 300; height: 100
+            Item {
+                objectName: "delegate"; width: 300; height: 50
+                property var modelData: "pics"
+                Rectangle { objectName: "star"; x: 250; width: 50; height: 50 }
+                Rectangle { objectName: "hiddenButton"; x: 250; width: 50; height: 50; visible: false }
+            }
+        })", QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    auto *root = qobject_cast<QQuickItem *>(object.get());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+
+    const auto star = platform::TappedEventArgs::At(root, {260, 10});
+    EXPECT_EQ(star.OriginalSourceName, "star");
+    EXPECT_EQ(star.Entry.toString(), "pics");
+    EXPECT_FALSE(star.Handled);
+    const auto row = platform::TappedEventArgs::At(root, {10, 10});
+    EXPECT_EQ(row.OriginalSourceName, "delegate");
+    EXPECT_EQ(row.Entry.toString(), "pics");
+    const auto empty = platform::TappedEventArgs::At(root, {10, 80});
+    EXPECT_EQ(empty.OriginalSource, root);
+    EXPECT_FALSE(empty.Entry.isValid());
+}

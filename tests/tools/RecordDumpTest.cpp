@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QSet>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,6 +29,9 @@ TEST(RecordDump, MapsEveryFixture)
     } expected[] = {
         {"listing_subreddit.json", "listing", 6},
         {"listing_empty.json", "listing", 0},
+        {"listing_kinds.json", "listing", 20},
+        {"listing_saved_mixed.json", "listing", 3},
+        {"listing_bad_posts.json", "listing", 3},
         {"comments_page.json", "comment page", 4},
         {"messages_inbox.json", "messages", 3},
         {"account_me.json", "account", 1},
@@ -106,4 +111,73 @@ TEST(RecordDump, ProgramExitStatus)
     EXPECT_TRUE(err.startsWith("record-dump: not JSON")) << err.toStdString();
     EXPECT_EQ(err.count('\n'), 1);
     EXPECT_TRUE(bad.readAllStandardOutput().isEmpty());
+}
+
+namespace {
+QList<QJsonObject> RunPosts(const QString &file, int *exitCode, QByteArray *err = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral(RECORD_DUMP_BINARY), {QStringLiteral("--posts"), file});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    *exitCode = p.exitCode();
+    if (err)
+        *err = p.readAllStandardError();
+    QList<QJsonObject> lines;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            lines << QJsonDocument::fromJson(line).object();
+    return lines;
+}
+} // namespace
+
+TEST(RecordDump, PostsOfFixturesAndDemoListings)
+{
+    const struct { const char *file; int posts; } fixtures[] = {
+        {"listing_kinds.json", 20}, {"listing_saved_mixed.json", 2}, {"listing_bad_posts.json", 1},
+        {"listing_subreddit.json", 6}, {"comments_page.json", 1}, {"listing_empty.json", 0}};
+    for (const auto &f : fixtures) {
+        SCOPED_TRACE(f.file);
+        int code = -1;
+        const auto lines = RunPosts(testsupport::FixturePath(QStringLiteral("replies/") + QLatin1String(f.file)), &code);
+        EXPECT_EQ(code, 0);
+        ASSERT_EQ(lines.size(), f.posts);
+        for (const auto &line : lines) {
+            EXPECT_FALSE(line.value("article").toString().isEmpty());
+            EXPECT_TRUE(line.contains("isLinkedPost") && line.contains("nsfw") && line.contains("previewUrl"));
+        }
+    }
+
+    // The demo listings between them show every kind, a linked post and an over-18 post.
+    QSet<QString> kinds;
+    bool linked = false, nsfw = false;
+    int files = 0;
+    QDirIterator it(QStringLiteral(DEMO_DATA_DIR), {QStringLiteral("page*.json")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(QLatin1String("/subreddits/")))
+            continue;
+        SCOPED_TRACE(path.toStdString());
+        ++files;
+        int code = -1;
+        const auto lines = RunPosts(path, &code);
+        EXPECT_EQ(code, 0);
+        EXPECT_FALSE(lines.isEmpty());
+        for (const auto &line : lines) {
+            kinds << line.value("postType").toString();
+            linked |= line.value("isLinkedPost").toBool();
+            nsfw |= line.value("nsfw").toBool();
+        }
+    }
+    EXPECT_GE(files, 18);
+    EXPECT_EQ(kinds, (QSet<QString>{"video", "gif", "image", "album", "self", "link"}));
+    EXPECT_TRUE(linked);
+    EXPECT_TRUE(nsfw);
+
+    int code = -1;
+    QByteArray err;
+    const auto none = RunPosts(testsupport::FixturePath("replies/account_me.json"), &code, &err);
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_TRUE(err.startsWith("record-dump: neither a listing")) << err.toStdString();
+    EXPECT_EQ(err.count('\n'), 1);
 }

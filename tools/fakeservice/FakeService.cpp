@@ -138,6 +138,7 @@ FakeService::FakeService(Options options)
     RegisterTokenRoutes();
     RegisterImageRoutes();
     RegisterServiceRoutes();
+    RegisterDemoRoutes();
 }
 
 FakeService::~FakeService()
@@ -165,6 +166,7 @@ int FakeService::Start()
     // stop() before the loop runs would be lost, and join() would then wait forever.
     while (!m_server->is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    StartMediaOrigins();
     return m_port;
 }
 
@@ -175,6 +177,7 @@ void FakeService::Stop()
         m_stopped = true;
     }
     m_stopping.notify_all();
+    StopMediaOrigins();
     if (m_thread.joinable()) {
         m_server->stop();
         m_thread.join();
@@ -406,7 +409,7 @@ bool FakeService::ServeData(const std::string &relative, const httplib::Request 
         if (!f.open(QIODevice::ReadOnly))
             return false;
         res.status = 200;
-        res.set_content(ToStd(f.readAll()), kJson);
+        res.set_content(FillPlaceholders(ToStd(f.readAll())), kJson);
         return true;
     }
     if (!info.isDir())
@@ -446,7 +449,7 @@ bool FakeService::ServeData(const std::string &relative, const httplib::Request 
     if (!f.open(QIODevice::ReadOnly))
         return false;
     res.status = 200;
-    res.set_content(ToStd(f.readAll()), kJson);
+    res.set_content(FillPlaceholders(ToStd(f.readAll())), kJson);
     return true;
 }
 

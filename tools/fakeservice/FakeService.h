@@ -76,6 +76,10 @@ public:
     int Port() const { return m_port; }
     // "http://127.0.0.1:PORT"
     std::string BaseUrl() const;
+    // Hosts whose pictures the demo links to, each served from a loopback origin of its own
+    // (open while the service runs): "{{media:HOST}}" in a served file becomes ORIGIN + "/HOST".
+    static const std::vector<std::string> &MediaHosts();
+    std::string MediaOrigin(const std::string &host) const;
 
     // Adds an endpoint (before Start()); routes are tried in the order added, against the path
     // without the query. A GET that no route takes is served from the data folder.
@@ -112,6 +116,11 @@ private:
     void RegisterServiceRoutes();
     void RegisterTokenRoutes();
     void RegisterImageRoutes();
+    void RegisterDemoRoutes();
+    void StartMediaOrigins();
+    void StopMediaOrigins();
+    // "{{base}}" and "{{media:HOST}}" filled in.
+    std::string FillPlaceholders(std::string text) const;
     // Replies from the data folder: `relative` as a file, or as a folder of pages page1.json...
     bool ServeData(const std::string &relative, const httplib::Request &req, httplib::Response &res);
     std::string DataPath(const std::string &relative) const;
@@ -131,6 +140,13 @@ private:
     std::string m_lastAccessToken;
     std::atomic<int> m_tokensGranted{0};
     int m_nextUpload = 1;
+    struct MediaOriginEntry {
+        std::string host;
+        std::unique_ptr<httplib::Server> server;
+        std::thread thread;
+        int port = -1;
+    };
+    std::vector<MediaOriginEntry> m_media;
 };
 
 } // namespace fakeservice

@@ -1,5 +1,6 @@
 // brindlecap-fakeservice: the loopback stand-in for the service, for the demo and for scripts.
-// Prints "PORT n" as its first line once it listens; ends on SIGINT or SIGTERM.
+// Prints "PORT n" as its first line once it listens, then "MEDIA HOST ORIGIN/HOST" for each media
+// host it stands in for; ends on SIGINT or SIGTERM.
 #include "FakeService.h"
 
 #include <QFileInfo>
@@ -69,6 +70,8 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("PORT %d\n", port);
+    for (const std::string &host : fakeservice::FakeService::MediaHosts())
+        std::printf("MEDIA %s %s/%s\n", host.c_str(), service.MediaOrigin(host).c_str(), host.c_str());
     std::fflush(stdout);
 
     int received = 0;

@@ -1,5 +1,6 @@
 #include "RecordDump.h"
 
+#include "core/models/PostCollectionBuilder.h"
 #include "core/models/RecordReaders.h"
 
 #include <QJsonDocument>
@@ -94,17 +95,25 @@ void Fail(Result &result, const QString &what)
     result.ok = false;
     result.error = what;
 }
+
+// Parses the bytes and tells their kind; false (and the failure in `result`) when not JSON.
+bool ParseAndClassify(const QByteArray &bytes, jsonmap::Element &root, Result &result)
+{
+    if (!jsonmap::Parse(bytes, root)) {
+        Fail(result, QStringLiteral("not JSON (empty, cut off or malformed)"));
+        return false;
+    }
+    result.kind = Classify(root);
+    return true;
+}
 } // namespace
 
 Result Dump(const QByteArray &bytes)
 {
     Result result;
     jsonmap::Element root;
-    if (!jsonmap::Parse(bytes, root)) {
-        Fail(result, QStringLiteral("not JSON (empty, cut off or malformed)"));
+    if (!ParseAndClassify(bytes, root, result))
         return result;
-    }
-    result.kind = Classify(root);
     if (result.kind.isEmpty()) {
         Fail(result, QStringLiteral("JSON of no known reply kind"));
         return result;
@@ -183,6 +192,63 @@ Result Dump(const QByteArray &bytes)
     }
     const QJsonObject header{{QStringLiteral("reply"), result.kind}, {QStringLiteral("items"), int(result.lines.size())}};
     result.lines.prepend(Line(header));
+    result.ok = true;
+    return result;
+}
+
+Result DumpPosts(const QByteArray &bytes)
+{
+    Result result;
+    jsonmap::Element root;
+    if (!ParseAndClassify(bytes, root, result))
+        return result;
+    std::optional<SubRedditPostsModel::SubPosts> listing;
+    if (result.kind == u"listing") {
+        listing = RecordReaders::ReadListing(bytes);
+    } else if (result.kind == u"comment page") {
+        // The page's first element is a listing holding the post; read it as a post listing.
+        simdjson::dom::array items;
+        if (root.get(items) == simdjson::SUCCESS && items.size() > 0) {
+            SubRedditPostsModel::SubPosts first;
+            if (RecordReaders::Read(items.at(0).value_unsafe(), first))
+                listing = std::move(first);
+        }
+    } else {
+        Fail(result, QStringLiteral("neither a listing nor a comment page"));
+        return result;
+    }
+    if (!listing || !listing->data) {
+        Fail(result, QStringLiteral("%1 reply does not map: %2").arg(result.kind, RecordReaders::LastError()));
+        return result;
+    }
+    PostBuildState state;
+    state.filterNsfwArgument = true;
+    state.filterNsfwSetting = true;
+    const auto posts = PostCollectionBuilder::Build(*listing, state);
+    for (const auto &post : *posts) {
+        result.lines << Line(QJsonObject{
+            {QStringLiteral("article"), post->article()},
+            {QStringLiteral("postType"), post->postType()},
+            {QStringLiteral("nsfw"), post->nsfw()},
+            {QStringLiteral("isVideo"), post->isVideo()},
+            {QStringLiteral("isYoutube"), post->isYoutube()},
+            {QStringLiteral("isGif"), post->isGif()},
+            {QStringLiteral("isImage"), post->isImage()},
+            {QStringLiteral("isAlbum"), post->isAlbum()},
+            {QStringLiteral("isLink"), post->isLink()},
+            {QStringLiteral("isLinkedPost"), post->isLinkedPost()},
+            {QStringLiteral("isSelfPost"), post->isSelfPost()},
+            {QStringLiteral("isGilded"), post->isGilded()},
+            {QStringLiteral("isSticky"), post->isSticky()},
+            {QStringLiteral("hasPreview"), post->hasPreview()},
+            {QStringLiteral("imgUrl"), post->imgUrl()},
+            {QStringLiteral("previewUrl"), post->previewUrl()},
+            {QStringLiteral("gifUrl"), post->gifUrl()},
+            {QStringLiteral("youTubeUrl"), post->youTubeUrl()},
+            {QStringLiteral("postUrl"), post->postUrl()},
+            {QStringLiteral("domain"), post->domain()},
+        });
+    }
     result.ok = true;
     return result;
 }

@@ -1,14 +1,22 @@
-// record-dump [FILE]: maps one service reply (a file, or stdin) to its records and prints them as
-// JSON lines: {"reply": KIND, "items": N}, then one line per mapped item.
+// record-dump [--posts] [FILE]: maps one service reply (a file, or stdin) to its records and prints
+// them as JSON lines: {"reply": KIND, "items": N}, then one line per mapped item. With --posts, the
+// posts a listing (or a comment page's post) builds into, one line each.
 #include "RecordDump.h"
 
 #include <QFile>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char **argv)
 {
+    bool posts = false;
+    if (argc > 1 && std::strcmp(argv[1], "--posts") == 0) {
+        posts = true;
+        --argc;
+        ++argv;
+    }
     if (argc > 2) {
-        std::fprintf(stderr, "usage: record-dump [FILE]\n");
+        std::fprintf(stderr, "usage: record-dump [--posts] [FILE]\n");
         return 2;
     }
     QFile file;
@@ -24,7 +32,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QByteArray bytes = file.readAll();
-    const RecordDump::Result result = RecordDump::Dump(bytes);
+    const RecordDump::Result result = posts ? RecordDump::DumpPosts(bytes) : RecordDump::Dump(bytes);
     if (!result.ok) {
         std::fprintf(stderr, "record-dump: %s\n", result.error.toUtf8().constData());
         return 1;

@@ -46,6 +46,17 @@ QString ClientId(const QString &key, const QString &fallback)
     qCWarning(lcHosts) << "ignoring the setting" << key << "(not a plain id); using the default";
     return fallback;
 }
+QString HostName(const QString &key, const QString &fallback)
+{
+    static const QRegularExpression plain(QStringLiteral("^[^\\s/]+$"));
+    const QString configured = platform::ApplicationData::LocalSettings().LookupText(key);
+    if (configured.isEmpty())
+        return fallback;
+    if (plain.match(configured).hasMatch())
+        return configured;
+    qCWarning(lcHosts) << "ignoring the setting" << key << "(not a host name); using the default";
+    return fallback;
+}
 } // namespace
 
 bool ServiceHosts::IsWebAddress(const QUrl &url)
@@ -131,4 +142,24 @@ std::optional<QUrl> ServiceHosts::Resolve(const QString &host, const QString &pa
         || url.port(-1) != base.port(-1) || !url.userInfo().isEmpty() || !base.userInfo().isEmpty())
         return std::nullopt;
     return url;
+}
+
+QString ServiceHosts::ServiceImageHostName()
+{
+    return HostName(ServiceImageHostNameKey, QStringLiteral("i.redd.it"));
+}
+
+QString ServiceHosts::ServiceVideoHostName()
+{
+    return HostName(ServiceVideoHostNameKey, QStringLiteral("v.redd.it"));
+}
+
+QString ServiceHosts::UploadHostLabel()
+{
+    return HostName(UploadHostLabelKey, QStringLiteral("reddituploads"));
+}
+
+QString ServiceHosts::WebDomain()
+{
+    return HostName(WebDomainKey, QStringLiteral("reddit.com"));
 }

@@ -16,6 +16,11 @@ public:
     static inline const QString ShortLinkHostKey = QStringLiteral("ShortLinkHost");
     static inline const QString OAuthClientIdKey = QStringLiteral("OAuthClientId");
     static inline const QString ImageHostClientIdKey = QStringLiteral("ImageHostClientId");
+    // Host names the post builder tells media kinds by, as plain substrings of a link or domain.
+    static inline const QString ServiceImageHostNameKey = QStringLiteral("ServiceImageHostName");
+    static inline const QString ServiceVideoHostNameKey = QStringLiteral("ServiceVideoHostName");
+    static inline const QString UploadHostLabelKey = QStringLiteral("UploadHostLabel");
+    static inline const QString WebDomainKey = QStringLiteral("WebDomain");
     // Milliseconds without any byte moving after which a request is given up.
     static inline const QString TransferTimeoutKey = QStringLiteral("ServiceTransferTimeout");
     // Milliseconds after which a request is given up however its bytes move.
@@ -32,6 +37,13 @@ public:
     static QString ImageHostClientId();
     static std::chrono::milliseconds TransferTimeout();
     static std::chrono::milliseconds RequestDeadline();
+    // The service's picture host ("i.redd.it"), its video host ("v.redd.it"), the label of its old
+    // upload host ("reddituploads") and its web domain ("reddit.com"). A setting that is empty or
+    // holds white space or "/" is ignored.
+    static QString ServiceImageHostName();
+    static QString ServiceVideoHostName();
+    static QString UploadHostLabel();
+    static QString WebDomain();
 
     // https anywhere, plain http only to this machine.
     static bool IsWebAddress(const QUrl &url);

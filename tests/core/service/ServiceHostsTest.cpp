@@ -87,3 +87,19 @@ TEST(ServiceHostsTest, SettingsAreUsedOnlyWhenSafe)
     local.Insert(ServiceHosts::RequestDeadlineKey, qint32(-1));
     EXPECT_EQ(ServiceHosts::RequestDeadline(), std::chrono::milliseconds(60000));
 }
+
+TEST(ServiceHostsTest, MediaHostNamesDefaultAndTakePlainNamesOnly)
+{
+    testsupport::ResetAppState();
+    EXPECT_EQ(ServiceHosts::ServiceImageHostName(), QStringLiteral("i.redd.it"));
+    EXPECT_EQ(ServiceHosts::ServiceVideoHostName(), QStringLiteral("v.redd.it"));
+    EXPECT_EQ(ServiceHosts::UploadHostLabel(), QStringLiteral("reddituploads"));
+    EXPECT_EQ(ServiceHosts::WebDomain(), QStringLiteral("reddit.com"));
+    auto &local = platform::ApplicationData::LocalSettings();
+    local.Insert(ServiceHosts::ServiceVideoHostNameKey, QStringLiteral("clips.example"));
+    EXPECT_EQ(ServiceHosts::ServiceVideoHostName(), QStringLiteral("clips.example"));
+    local.Insert(ServiceHosts::WebDomainKey, QStringLiteral("http://x/"));
+    EXPECT_EQ(ServiceHosts::WebDomain(), QStringLiteral("reddit.com"));
+    local.Insert(ServiceHosts::WebDomainKey, QStringLiteral("a b"));
+    EXPECT_EQ(ServiceHosts::WebDomain(), QStringLiteral("reddit.com"));
+}

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QUrl>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -100,6 +102,10 @@ TEST(FakeServiceDemo, EveryFileReadsIntoItsRecords)
             const auto about = RecordReaders::ReadSideBar(bytes);
             ASSERT_TRUE(about && about->data) << RecordReaders::LastError().toStdString();
             EXPECT_FALSE(about->data->display_name().isEmpty());
+        } else if (relative.startsWith(QLatin1String("api/multi/"))) {
+            const auto multis = RecordReaders::ReadMultiReddits(bytes);
+            ASSERT_TRUE(multis) << RecordReaders::LastError().toStdString();
+            EXPECT_FALSE(multis->isEmpty());
         } else if (relative.startsWith(QLatin1String("subreddits/"))) {
             const auto list = RecordReaders::ReadSubRedditList(bytes);
             ASSERT_TRUE(list && list->data && list->data->children) << RecordReaders::LastError().toStdString();
@@ -127,7 +133,8 @@ TEST(FakeServiceDemo, EachSubredditHasTwoPagesThroughTheLoaders)
         platform::DialogHost::Instance().Dismiss(id);
     });
 
-    for (const char *url : {"/", "/r/pics/", "/r/askscience/", "/r/linux/", "/r/cooking/"}) {
+    for (const char *url : {"/", "/r/all/", "/r/popular/", "/r/pics/", "/r/aww/", "/r/askscience/", "/r/linux/",
+                            "/r/cooking/", "/r/gifs/", "/r/videos/", "/r/EarthPorn/"}) {
         SCOPED_TRACE(url);
         auto sub = std::make_shared<SubRedditInfo>();
         sub->setUrl(QString::fromLatin1(url));
@@ -147,4 +154,88 @@ TEST(FakeServiceDemo, EachSubredditHasTwoPagesThroughTheLoaders)
     }
     EXPECT_EQ(messages, 0);
     QObject::disconnect(connection);
+}
+
+TEST(FakeServiceDemo, AccountListsSearchSubscribeAndPictures)
+{
+    fakeservice::Options options;
+    options.dataDir = Demo().toStdString();
+    fakeservice::FakeService service(options);
+    ASSERT_GT(service.Start(), 0);
+    httplib::Client client("127.0.0.1", service.Port());
+
+    // Placeholders are filled: links stay on loopback yet name the real media host.
+    const auto page = client.Get("/r/pics/hot.json");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->body.find("{{"), std::string::npos);
+    const std::string origin = service.MediaOrigin("i.redd.it");
+    ASSERT_FALSE(origin.empty());
+    EXPECT_NE(origin, service.BaseUrl());
+    EXPECT_NE(page->body.find(origin + "/i.redd.it/"), std::string::npos);
+
+    // Every picture a post links to is generated on request, sized from its query.
+    const auto listing = RecordReaders::ReadListing(QByteArray::fromStdString(page->body));
+    ASSERT_TRUE(listing && listing->data && listing->data->children);
+    int pictures = 0;
+    for (const auto &child : *listing->data->children) {
+        if (!child.data->preview || child.data->preview->images->first().resolutions->isEmpty())
+            continue;
+        const QUrl url(child.data->preview->images->first().resolutions->first().url.replace(QLatin1String("&amp;"), QLatin1String("&")));
+        ASSERT_EQ(url.host(), QStringLiteral("127.0.0.1"));
+        httplib::Client media("127.0.0.1", url.port());
+        const auto picture = media.Get(url.path(QUrl::FullyEncoded).toStdString() + "?" + url.query(QUrl::FullyEncoded).toStdString());
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->status, 200);
+        EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
+        const QImage image = QImage::fromData(QByteArray::fromStdString(picture->body));
+        EXPECT_EQ(image.width(), 108);
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 3);
+    const auto icon = client.Get("/icons/pics.png?size=256");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(icon->body)).size(), QSize(256, 256));
+    EXPECT_EQ(client.Get("/pages/kernel.html")->get_header_value("Content-Type"), "text/html; charset=utf-8");
+
+    // The account's saved listing (comments among the posts) and a multireddit's posts.
+    const auto saved = client.Get("/user/demo_user/saved/.json");
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved->body.find("\"kind\": \"t1\""), std::string::npos);
+    const auto multi = RecordReaders::ReadListing(QByteArray::fromStdString(client.Get("/user/demo_user/m/outdoors/hot.json")->body));
+    ASSERT_TRUE(multi && multi->data && multi->data->children);
+    EXPECT_FALSE(multi->data->children->isEmpty());
+
+    const auto multis = RecordReaders::ReadMultiReddits(QByteArray::fromStdString(client.Get("/api/multi/mine")->body));
+    ASSERT_TRUE(multis);
+    ASSERT_GE(multis->size(), 3);
+    EXPECT_TRUE(std::any_of(multis->begin(), multis->end(), [](const auto &m) {
+        return m.data && m.data->subreddits && m.data->subreddits->isEmpty();
+    }));
+
+    // Search by name or title, any case, the text taken as one value.
+    const struct { const char *target; QStringList names; } searches[] = {
+        {"/search/?q=PIC&type=sr&limit=100", {"EarthPorn", "gifs", "pics"}}, // names and titles
+        {"/search/.json?q=animals&type=sr&limit=100", {"aww"}},
+        {"/search/.json?q=a%26b%23c%2B&type=sr&limit=100", {}},
+        {"/search/.json?q=pics&type=link", {}},
+    };
+    for (const auto &s : searches) {
+        SCOPED_TRACE(s.target);
+        const auto found = RecordReaders::ReadSubRedditList(QByteArray::fromStdString(client.Get(s.target)->body));
+        ASSERT_TRUE(found && found->data && found->data->children);
+        QStringList names;
+        for (const auto &child : *found->data->children)
+            names << child.data->display_name;
+        EXPECT_EQ(names, s.names);
+    }
+
+    const auto subscribed = client.Post("/api/subscribe", "action=sub&sr=t5_pics", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(subscribed);
+    EXPECT_EQ(subscribed->status, 200);
+    EXPECT_EQ(client.Post("/api/subscribe", "action=maybe", "application/x-www-form-urlencoded")->status, 400);
+    service.AddFault({.method = "POST", .path = "/api/subscribe", .status = 500, .times = 1});
+    EXPECT_EQ(client.Post("/api/subscribe", "action=unsub&sr=t5_pics", "application/x-www-form-urlencoded")->status, 500);
+    const auto journal = service.Requests("/api/subscribe");
+    ASSERT_EQ(journal.size(), 3u);
+    EXPECT_EQ(journal[0].body, "action=sub&sr=t5_pics");
 }

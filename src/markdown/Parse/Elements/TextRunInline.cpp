@@ -1,22 +1,13 @@
 #include "markdown/Parse/Elements/Inlines.h"
 
+#include "core/text/HtmlEntities.h"
+
 #include <algorithm>
 #include <iterator>
 
 namespace Markdown::Parse::Elements {
 
 namespace {
-
-struct Entity
-{
-    QStringView name;
-    int codePoint;
-};
-
-constexpr Entity kEntities[] = {
-#include "markdown/Parse/Elements/EntityTable.inc"
-};
-constexpr int kLongestEntityName = 8;
 
 // A copy of text[start, end) with single characters put in place of some spans; nothing is
 // copied until the first replacement, and a text without any is returned as it stands.
@@ -66,11 +57,7 @@ bool TextRunInline::IsEscapable(QChar c)
 
 int TextRunInline::LookUpEntity(QStringView name)
 {
-    const auto *it = std::lower_bound(std::begin(kEntities), std::end(kEntities), name,
-                                      [](const Entity &e, QStringView n) { return e.name.compare(n) < 0; });
-    if (it != std::end(kEntities) && it->name == name)
-        return it->codePoint;
-    return -1;
+    return HtmlEntities::LookUp(name);
 }
 
 std::unique_ptr<TextRunInline> TextRunInline::Parse(const QString &markdown, int start, int end)
@@ -118,7 +105,7 @@ std::unique_ptr<TextRunInline> TextRunInline::Parse(const QString &markdown, int
         } else if (c == u'&') {
             // No name is longer than the longest entity, so the ';' is only looked for that far;
             // this keeps a run of '&' without ';' linear.
-            const int searchEnd = std::min(end, i + 2 + kLongestEntityName);
+            const int searchEnd = std::min(end, i + 2 + HtmlEntities::kLongestName);
             int semicolon = -1;
             for (int j = i + 1; j < searchEnd; ++j) {
                 if (s[j] == u';') {

@@ -1,0 +1,39 @@
+#include "platform/TappedEventArgs.h"
+
+namespace platform {
+
+TappedEventArgs TappedEventArgs::At(QQuickItem *root, QPointF point)
+{
+    TappedEventArgs args;
+    if (!root)
+        return args;
+    QQuickItem *hit = root;
+    // childAt takes the topmost child; hidden children are not hits.
+    for (;;) {
+        QQuickItem *child = nullptr;
+        const auto children = hit->childItems();
+        for (auto it = children.crbegin(); it != children.crend(); ++it) {
+            QQuickItem *c = *it;
+            if (c->isVisible() && c->contains(c->mapFromItem(hit, point))) {
+                child = c;
+                break;
+            }
+        }
+        if (!child)
+            break;
+        point = child->mapFromItem(hit, point);
+        hit = child;
+    }
+    args.OriginalSource = hit;
+    args.OriginalSourceName = hit->objectName();
+    for (QQuickItem *item = hit; item; item = item == root ? nullptr : item->parentItem()) {
+        const QVariant entry = item->property("modelData");
+        if (entry.isValid()) {
+            args.Entry = entry;
+            break;
+        }
+    }
+    return args;
+}
+
+} // namespace platform
