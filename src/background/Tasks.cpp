@@ -1,5 +1,6 @@
 #include "background/Tasks.h"
 
+#include "background/CheckMessages.h"
 #include "platform/Notifications.h"
 
 namespace background {
@@ -16,7 +17,16 @@ QCoro::Task<int> NotificationHistoryBackgroundTask(QStringList)
     co_return 0;
 }
 
+QCoro::Task<int> RunCheckMessages(QStringList)
+{
+    CheckMessages task;
+    auto check = task.CheckInbox();
+    co_await std::move(check);
+    co_return 0;
+}
+
 const TaskEntry kTasks[] = {
+    {"CheckMessages", &RunCheckMessages},
     {"NotificationHistoryBackgroundTask", &NotificationHistoryBackgroundTask},
 };
 } // namespace
