@@ -8,7 +8,19 @@
 #include "platform/Paths.h"
 #include "platform/ToastNotifier.h"
 
+#include "background/NotificationListener.h"
+
+#include <QCoreApplication>
+#include <QCoroDBusPendingReply>
 #include <QCoroFuture>
+#include <QCoroSignal>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QFileInfo>
+#include <QProcess>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,6 +38,44 @@ QString Text(const QJsonObject &o, const char *key)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     return v.isString() ? v.toString() : QString();
+}
+bool ListenerRuns()
+{
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(NotificationListener::BusName()).value();
+}
+
+// Starts the listener when its unit did not, and waits up to 5 s for it to take its name.
+QCoro::Task<bool> EnsureListener()
+{
+    if (ListenerRuns())
+        co_return true;
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/brindlecap-background");
+    if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, {QStringLiteral("ToastResponseTask")}))
+        co_return false;
+    QDBusServiceWatcher watcher(NotificationListener::BusName(), QDBusConnection::sessionBus(),
+                                QDBusServiceWatcher::WatchForRegistration);
+    if (ListenerRuns())
+        co_return true;
+    co_await qCoro(&watcher, &QDBusServiceWatcher::serviceRegistered, std::chrono::seconds(5));
+    co_return ListenerRuns();
+}
+
+// The desktop answers a notification only to the process that showed it: the resident listener
+// shows it where it runs; this short-lived process does so itself otherwise.
+QCoro::Task<quint32> ShowThroughListener(platform::ToastNotifier::Toast toast)
+{
+    auto ensure = EnsureListener();
+    if (co_await std::move(ensure)) {
+        QDBusMessage call = QDBusMessage::createMethodCall(NotificationListener::BusName(), QStringLiteral("/"),
+                                                           NotificationListener::BusName(), QStringLiteral("Show"));
+        call << toast.Title << toast.Body << toast.Tag << toast.Group << toast.ReplyArgument << toast.MarkAsReadArgument;
+        QDBusPendingReply<uint> reply = QDBusConnection::sessionBus().asyncCall(call);
+        co_await reply;
+        if (reply.isValid())
+            co_return quint32(reply.value());
+    }
+    auto shown = platform::ToastNotifier::ShowAsync(std::move(toast));
+    co_return co_await std::move(shown);
 }
 } // namespace
 
@@ -101,7 +151,7 @@ QCoro::Task<> CheckMessages::CheckInbox()
             toast.Body = QStringLiteral("You have unread messages in your Reddit inbox.");
             toast.Tag = MultipleTag;
         }
-        auto shown = platform::ToastNotifier::ShowAsync(std::move(toast));
+        auto shown = ShowThroughListener(std::move(toast));
         const quint32 id = co_await std::move(shown);
         // Recorded only once shown, so a failed notification is tried again next run.
         if (id == 0)

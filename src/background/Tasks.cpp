@@ -1,6 +1,15 @@
 #include "background/Tasks.h"
 
 #include "background/CheckMessages.h"
+#include "background/NotificationListener.h"
+#include "background/ReplyWindow.h"
+
+#include <QCoreApplication>
+#include <QCoroSignal>
+#include <QDBusConnection>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include "platform/Notifications.h"
 
 namespace background {
@@ -25,7 +34,28 @@ QCoro::Task<int> RunCheckMessages(QStringList)
     co_return 0;
 }
 
+void ActivateApp(const QString &argument)
+{
+    QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/brindlecap");
+    if (!QFileInfo(program).isExecutable())
+        program = QStandardPaths::findExecutable(QStringLiteral("brindlecap"));
+    if (!program.isEmpty())
+        QProcess::startDetached(program, {QStringLiteral("--toast=") + argument});
+}
+
+QCoro::Task<int> RunToastResponseTask(QStringList)
+{
+    NotificationListener listener;
+    ReplyWindows windows(&listener);
+    listener.activateApp = &ActivateApp;
+    if (!listener.Start())
+        co_return 0; // another listener answers
+    co_await qCoro(&listener, &NotificationListener::Idle);
+    co_return 0;
+}
+
 const TaskEntry kTasks[] = {
+    {"ToastResponseTask", &RunToastResponseTask},
     {"CheckMessages", &RunCheckMessages},
     {"NotificationHistoryBackgroundTask", &NotificationHistoryBackgroundTask},
 };
