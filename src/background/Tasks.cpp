@@ -1,6 +1,7 @@
 #include "background/Tasks.h"
 
 #include "background/CheckMessages.h"
+#include "background/LiveTileTask.h"
 #include "background/NotificationListener.h"
 #include "background/ReplyWindow.h"
 
@@ -54,7 +55,16 @@ QCoro::Task<int> RunToastResponseTask(QStringList)
     co_return 0;
 }
 
+QCoro::Task<int> RunLiveTileTask(QStringList)
+{
+    LiveTileTask task;
+    auto run = task.Run();
+    co_await std::move(run);
+    co_return 0;
+}
+
 const TaskEntry kTasks[] = {
+    {"LiveTileTask", &RunLiveTileTask},
     {"ToastResponseTask", &RunToastResponseTask},
     {"CheckMessages", &RunCheckMessages},
     {"NotificationHistoryBackgroundTask", &NotificationHistoryBackgroundTask},
