@@ -2,6 +2,7 @@
 
 #include "background/CheckMessages.h"
 #include "background/LiveTileTask.h"
+#include "background/WallpaperPipeline.h"
 #include "background/NotificationListener.h"
 #include "background/ReplyWindow.h"
 
@@ -63,7 +64,15 @@ QCoro::Task<int> RunLiveTileTask(QStringList)
     co_return 0;
 }
 
+QCoro::Task<int> RunWallpaperLockscreenTask(QStringList)
+{
+    auto run = WallpaperPipeline::Run();
+    co_await std::move(run);
+    co_return 0;
+}
+
 const TaskEntry kTasks[] = {
+    {"WallpaperLockscreenTask", &RunWallpaperLockscreenTask},
     {"LiveTileTask", &RunLiveTileTask},
     {"ToastResponseTask", &RunToastResponseTask},
     {"CheckMessages", &RunCheckMessages},

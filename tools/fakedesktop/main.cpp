@@ -5,8 +5,12 @@
 //   brindlecap-fakedesktop --journal FILE [--no-inline-reply] [--portal-response N]
 //
 // Commands on stdin, one a line: "press ID KEY", "reply ID TEXT", "dismiss ID", "expire ID",
-// "fail-notify on|off".
+// "fail-notify on|off", "portal-response N".
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDBusObjectPath>
+#include <QDBusUnixFileDescriptor>
+#include <QTimer>
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
@@ -157,6 +161,42 @@ public slots:
     }
 };
 
+// The wallpaper portal: records what it is asked to set and answers the request with the chosen code.
+class WallpaperPortal : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Wallpaper")
+    Q_PROPERTY(uint version READ version)
+public:
+    uint response = 0;
+    uint version() const { return 1; }
+public slots:
+    Q_SCRIPTABLE QDBusObjectPath SetWallpaperFile(const QString &parent, const QDBusUnixFileDescriptor &fd, const QVariantMap &options)
+    {
+        QByteArray bytes;
+        QFile file;
+        if (fd.isValid() && file.open(::dup(fd.fileDescriptor()), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            bytes = file.readAll();
+        QString sender = message().service().mid(1);
+        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+        const QString token = options.value(QStringLiteral("handle_token")).toString();
+        const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
+        Journal({{"member", "SetWallpaperFile"}, {"sender", message().service()}, {"parent", parent},
+                 {"options", ToJson(options)}, {"size", qint64(bytes.size())},
+                 {"sha256", QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())},
+                 {"response", qint64(response)}});
+        const QString to = message().service();
+        const uint code = response;
+        QTimer::singleShot(0, this, [to, path, code] {
+            QDBusMessage signal = QDBusMessage::createTargetedSignal(to, path, QStringLiteral("org.freedesktop.portal.Request"),
+                                                                     QStringLiteral("Response"));
+            signal << code << QVariantMap();
+            QDBusConnection::sessionBus().send(signal);
+        });
+        return QDBusObjectPath(path);
+    }
+};
+
 // Launcher-entry updates (the badge), from anyone.
 class LauncherListener : public QObject
 {
@@ -185,7 +225,8 @@ int main(int argc, char **argv)
         else if (args[i] == QLatin1String("--portal-response") && i + 1 < args.size())
             portalResponse = args[++i].toInt();
     }
-    Q_UNUSED(portalResponse);
+    WallpaperPortal portal;
+    portal.response = uint(portalResponse);
     if (g_journal.fileName().isEmpty() || !g_journal.open(QIODevice::WriteOnly | QIODevice::Append)) {
         std::fprintf(stderr, "usage: brindlecap-fakedesktop --journal FILE [--no-inline-reply] [--portal-response N]\n");
         return 2;
@@ -194,7 +235,10 @@ int main(int argc, char **argv)
     const auto exported = QDBusConnection::ExportScriptableSlots;
     if (!bus.registerObject(kNotificationsPath, &notifications, exported) || !bus.registerService(kNotifications)
         || !bus.registerObject(QStringLiteral("/"), &companion, exported)
-        || !bus.registerService(QStringLiteral("com.glimra.appservice"))) {
+        || !bus.registerService(QStringLiteral("com.glimra.appservice"))
+        || !bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                               exported | QDBusConnection::ExportScriptableProperties)
+        || !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))) {
         std::fprintf(stderr, "brindlecap-fakedesktop: cannot own its names on the session bus\n");
         return 1;
     }
@@ -216,6 +260,8 @@ int main(int argc, char **argv)
             notifications.Close(id, 2);
         else if (command == QLatin1String("expire"))
             notifications.Close(id, 1);
+        else if (command == QLatin1String("portal-response"))
+            portal.response = first.toUInt();
         else if (command == QLatin1String("fail-notify"))
             notifications.failNotify = first == QLatin1String("on");
         std::printf("DONE\n");
