@@ -1,5 +1,6 @@
 #include "ServiceFixture.h"
 #include "background/LiveTileTask.h"
+#include "platform/LiveTileModel.h"
 #include "platform/TileUpdater.h"
 
 #include <QJsonArray>
@@ -145,4 +146,17 @@ TEST_F(TileTest, OffOrSignedOutClearsAFailureKeeps)
     RunTask();
     EXPECT_TRUE(TileUpdater::Read().isEmpty());
     EXPECT_TRUE(service->Requests().empty());
+}
+
+TEST_F(TileTest, TheTrayModelFollowsTheFile)
+{
+    platform::LiveTileModel model;
+    EXPECT_EQ(model.Count(), 0);
+    TileUpdater::Update({{QStringLiteral("TileWideText01"), {"demo_user", "Link karma: 1", ""}, {}},
+                         {QStringLiteral("TileSquareText04"), {"a post"}, {}}});
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return model.Count() == 2; }));
+    EXPECT_EQ(model.Tooltip(), QStringLiteral("demo_user · Link karma: 1"));
+    EXPECT_EQ(model.Entries().at(1), QStringLiteral("a post"));
+    TileUpdater::Clear();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return model.Count() == 0; }));
 }
