@@ -8,6 +8,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
@@ -59,6 +60,10 @@ bool NotificationListener::Start()
         return false;
     }
     m_started = true;
+    // What an earlier listener showed answers to a name that is gone: close it.
+    for (const auto &e : platform::ToastHistory::GetHistory())
+        CloseOnDesktop(e.NotificationId);
+    platform::ToastHistory::Clear();
     Changed();
     return true;
 }
@@ -121,10 +126,36 @@ uint NotificationListener::Show(const QString &title, const QString &body, const
         auto shown = platform::ToastNotifier::ShowAsync(std::move(toast));
         const quint32 id = co_await std::move(shown);
         QDBusConnection::sessionBus().send(request.createReply(uint(id)));
-        if (self)
-            self->Changed();
+        if (!self)
+            co_return;
+        if (id != 0)
+            self->ExpireLater(id);
+        self->Changed();
     }(this, request, std::move(toast));
     return 0;
+}
+
+void NotificationListener::ExpireLater(quint32 id)
+{
+    QTimer::singleShot(platform::Scaled(Expiry), this, [this, id] {
+        bool ours = false;
+        for (const auto &e : platform::ToastHistory::GetHistory())
+            ours = ours || e.NotificationId == id;
+        if (!ours)
+            return;
+        CloseOnDesktop(id);
+        OnClosed(id, 1);
+    });
+}
+
+void NotificationListener::CloseOnDesktop(quint32 id)
+{
+    if (id == 0)
+        return;
+    QDBusMessage close = QDBusMessage::createMethodCall(kNotifications, kNotificationsPath, kNotifications,
+                                                        QStringLiteral("CloseNotification"));
+    close << id;
+    QDBusConnection::sessionBus().asyncCall(close);
 }
 
 void NotificationListener::RemoveGroup(const QString &group)

@@ -21,6 +21,8 @@ class NotificationListener : public QObject, protected QDBusContext
 public:
     static inline const QString ReplyFailed = QStringLiteral("Your reply could not be sent.");
     static constexpr std::chrono::seconds IdleExit{30};
+    // Our notifications leave the desktop after two days at the latest.
+    static constexpr std::chrono::hours Expiry{48};
 
     explicit NotificationListener(QObject *parent = nullptr);
     ~NotificationListener() override;
@@ -63,6 +65,8 @@ private slots:
 
 private:
     QString ArgumentOf(uint id) const;
+    void ExpireLater(quint32 id);
+    static void CloseOnDesktop(quint32 id);
     void Changed();
     QCoro::Task<> HandleAction(QString argument, QString text, bool inlineReply);
 

@@ -201,3 +201,12 @@ TEST_F(ListenerTest, ClosesFollowTheHistoryAndTheBadgeAndIdleEnds)
     EXPECT_TRUE(platform::ToastHistory::GetHistory().isEmpty());
     EXPECT_TRUE(testsupport::WaitUntil([&] { return idle.count() == 1; }));
 }
+
+TEST_F(ListenerTest, AtStartWhatAnEarlierListenerShowedIsClosed)
+{
+    platform::ToastHistory::Add({QStringLiteral("id_t1_old"), QStringLiteral("toast"), 77, QStringLiteral("action=reply&id=BCt1_old")});
+    StartAll();
+    EXPECT_TRUE(platform::ToastHistory::GetHistory().isEmpty());
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return !desktop->Entries(QStringLiteral("CloseNotification")).isEmpty(); }));
+    EXPECT_EQ(desktop->Entries(QStringLiteral("CloseNotification"))[0]["id"].toInt(), 77);
+}
