@@ -28,12 +28,17 @@ QCoro::Task<int> NotificationHistoryBackgroundTask(QStringList)
     co_return 0;
 }
 
+// These tasks end quietly whatever happened: 0.
+QCoro::Task<int> Quietly(QCoro::Task<> work)
+{
+    co_await std::move(work);
+    co_return 0;
+}
+
 QCoro::Task<int> RunCheckMessages(QStringList)
 {
     CheckMessages task;
-    auto check = task.CheckInbox();
-    co_await std::move(check);
-    co_return 0;
+    co_return co_await Quietly(task.CheckInbox());
 }
 
 void ActivateApp(const QString &argument)
@@ -59,16 +64,12 @@ QCoro::Task<int> RunToastResponseTask(QStringList)
 QCoro::Task<int> RunLiveTileTask(QStringList)
 {
     LiveTileTask task;
-    auto run = task.Run();
-    co_await std::move(run);
-    co_return 0;
+    co_return co_await Quietly(task.Run());
 }
 
 QCoro::Task<int> RunWallpaperLockscreenTask(QStringList)
 {
-    auto run = WallpaperPipeline::Run();
-    co_await std::move(run);
-    co_return 0;
+    return Quietly(WallpaperPipeline::Run());
 }
 
 const TaskEntry kTasks[] = {

@@ -1,7 +1,8 @@
 #include "platform/Wallpaper.h"
 
+#include "platform/Processes.h"
+
 #include <QCoroDBusPendingReply>
-#include <QCoroProcess>
 #include <QCoroSignal>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -10,9 +11,7 @@
 #include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -24,6 +23,7 @@ const QString kPortal = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kWallpaper = QStringLiteral("org.freedesktop.portal.Wallpaper");
 constexpr std::chrono::seconds kAnswerWait{60};
+constexpr std::chrono::seconds kGsettingsTimeout{10};
 
 QCoro::Task<bool> PortalAnswers()
 {
@@ -35,23 +35,6 @@ QCoro::Task<bool> PortalAnswers()
     co_return reply.isValid();
 }
 
-QCoro::Task<std::optional<int>> Run(QString program, QStringList arguments)
-{
-    const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty())
-        co_return std::nullopt;
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    if (!co_await qCoro(process).start(path, arguments, QIODevice::ReadOnly, std::chrono::seconds(5)))
-        co_return std::nullopt;
-    if (!co_await qCoro(process).waitForFinished(std::chrono::seconds(10))) {
-        process.kill();
-        process.waitForFinished(1000);
-        co_return std::nullopt;
-    }
-    co_return process.exitStatus() == QProcess::NormalExit ? std::optional<int>(process.exitCode()) : std::nullopt;
-}
 
 // Receives the portal request's Response.
 class ResponseWaiter : public QObject
@@ -119,7 +102,7 @@ QCoro::Task<bool> SetThroughGnome(QString path, Wallpaper::Target target)
     for (const QString &key : {QStringLiteral("picture-uri"), QStringLiteral("picture-uri-dark")}) {
         if (target == Wallpaper::Target::Lockscreen && key != QLatin1String("picture-uri"))
             continue;
-        auto run = Run(QStringLiteral("gsettings"), {QStringLiteral("set"), schema, key, uri});
+        auto run = RunProgram(QStringLiteral("gsettings"), {QStringLiteral("set"), schema, key, uri}, kGsettingsTimeout);
         const auto code = co_await std::move(run);
         ok = ok && code == 0;
     }
@@ -132,8 +115,9 @@ QCoro::Task<bool> Wallpaper::IsSupportedAsync()
     auto portal = PortalAnswers();
     if (co_await std::move(portal))
         co_return true;
-    auto gnome = Run(QStringLiteral("gsettings"), {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.background"),
-                                                   QStringLiteral("picture-uri")});
+    auto gnome = RunProgram(QStringLiteral("gsettings"),
+                            {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.background"), QStringLiteral("picture-uri")},
+                            kGsettingsTimeout);
     co_return co_await std::move(gnome) == 0;
 }
 

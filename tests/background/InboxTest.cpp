@@ -1,5 +1,4 @@
-#include "FakeDesktop.h"
-#include "ServiceFixture.h"
+#include "DesktopFixture.h"
 #include "background/CheckMessages.h"
 #include "core/models/StoredListXml.h"
 #include "platform/Notifications.h"
@@ -23,24 +22,12 @@ std::string Listing(const QList<std::pair<QString, QString>> &items, const char 
     return doc.toStdString();
 }
 
-class InboxTest : public ServiceTest
+class InboxTest : public DesktopTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ServiceTest::SetUpTestSuite();
-        desktop = std::make_unique<FakeDesktop>();
-        ASSERT_TRUE(desktop->ready);
-    }
-    static void TearDownTestSuite()
-    {
-        desktop.reset();
-        ServiceTest::TearDownTestSuite();
-    }
     void SetUp() override
     {
-        ServiceTest::SetUp();
-        desktop->ClearJournal();
+        DesktopTest::SetUp();
         desktop->Command(QStringLiteral("fail-notify off"));
         platform::ToastHistory::Clear();
         SignIn();
@@ -76,7 +63,6 @@ protected:
         return updates.isEmpty() ? -1 : updates.back()["properties"].toObject()["count"].toInt();
     }
 
-    static inline std::unique_ptr<FakeDesktop> desktop;
 };
 } // namespace
 

@@ -1,5 +1,4 @@
-#include "FakeDesktop.h"
-#include "ServiceFixture.h"
+#include "DesktopFixture.h"
 #include "background/WallpaperPipeline.h"
 #include "platform/Paths.h"
 
@@ -49,24 +48,12 @@ QByteArray Png(QColor color)
     return bytes;
 }
 
-class WallpaperTest : public ServiceTest
+class WallpaperTest : public DesktopTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ServiceTest::SetUpTestSuite();
-        desktop = std::make_unique<FakeDesktop>();
-        ASSERT_TRUE(desktop->ready);
-    }
-    static void TearDownTestSuite()
-    {
-        desktop.reset();
-        ServiceTest::TearDownTestSuite();
-    }
     void SetUp() override
     {
-        ServiceTest::SetUp();
-        desktop->ClearJournal();
+        DesktopTest::SetUp();
         desktop->Command(QStringLiteral("portal-response 0"));
         for (const QString &f : QDir(platform::LocalFolder()).entryList({"*bcwallpaper*", "*bclockscreen*"}))
             QFile::remove(platform::LocalFolder() + QLatin1Char('/') + f);
@@ -100,7 +87,6 @@ protected:
         Setting("LockscreenSubReddit", lockSub);
     }
 
-    static inline std::unique_ptr<FakeDesktop> desktop;
 };
 } // namespace
 
