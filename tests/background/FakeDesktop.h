@@ -2,6 +2,7 @@
 // brindlecap-fakedesktop on the test's session bus, and its journal.
 #include "TestSupport.h"
 
+#include <QDBusConnection>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,6 +43,15 @@ public:
                 out.append(entry);
         }
         return out;
+    }
+    // The badge this process sent last (other test programs on the bus send theirs too); -1 when none.
+    int LastOwnBadge() const
+    {
+        int count = -1;
+        for (const QJsonObject &update : Entries(QStringLiteral("Update")))
+            if (update.value(QLatin1String("sender")).toString() == QDBusConnection::sessionBus().baseService())
+                count = update.value(QLatin1String("properties")).toObject().value(QLatin1String("count")).toInt();
+        return count;
     }
     void ClearJournal() { QFile(m_journal).resize(0); }
 

@@ -58,9 +58,8 @@ protected:
     // Waits for the badge update the run sent last.
     static int BadgeCount()
     {
-        testsupport::WaitUntil([] { return !desktop->Entries(QStringLiteral("Update")).isEmpty(); }, std::chrono::seconds(5));
-        const auto updates = desktop->Entries(QStringLiteral("Update"));
-        return updates.isEmpty() ? -1 : updates.back()["properties"].toObject()["count"].toInt();
+        testsupport::WaitUntil([] { return desktop->LastOwnBadge() >= 0; }, std::chrono::seconds(5));
+        return desktop->LastOwnBadge();
     }
 
 };
@@ -153,7 +152,7 @@ TEST_F(InboxTest, NothingHappensWhenTheCheckMustNotRunOrTheNotificationFails)
         EXPECT_FALSE(QFile::exists(NotifiedPath()));
         EXPECT_TRUE(platform::ToastHistory::GetHistory().isEmpty());
         EXPECT_TRUE(desktop->Entries(QStringLiteral("SendMessage")).isEmpty());
-        EXPECT_TRUE(desktop->Entries(QStringLiteral("Update")).isEmpty());
+        EXPECT_EQ(desktop->LastOwnBadge(), -1);
         desktop->Command(QStringLiteral("fail-notify off"));
     }
 }

@@ -187,10 +187,7 @@ TEST_F(ListenerTest, ClosesFollowTheHistoryAndTheBadgeAndIdleEnds)
     const quint32 second = Show(QStringLiteral("action=reply&id=BCt1_def"), QString());
     ASSERT_NE(first, second);
     QSignalSpy idle(listener.get(), &NotificationListener::Idle);
-    const auto badge = [this] {
-        const auto updates = desktop->Entries(QStringLiteral("Update"));
-        return updates.isEmpty() ? -1 : updates.back()["properties"].toObject()["count"].toInt();
-    };
+    const auto badge = [this] { return desktop->LastOwnBadge(); };
     desktop->ClearJournal();
     desktop->Command(QStringLiteral("expire %1").arg(first));
     ASSERT_TRUE(testsupport::WaitUntil([&] { return badge() == 1; }));

@@ -198,13 +198,13 @@ public slots:
 };
 
 // Launcher-entry updates (the badge), from anyone.
-class LauncherListener : public QObject
+class LauncherListener : public QObject, protected QDBusContext
 {
     Q_OBJECT
 public slots:
     void Update(const QString &uri, const QVariantMap &properties)
     {
-        Journal({{"member", "Update"}, {"uri", uri}, {"properties", ToJson(properties)}});
+        Journal({{"member", "Update"}, {"sender", message().service()}, {"uri", uri}, {"properties", ToJson(properties)}});
     }
 };
 
