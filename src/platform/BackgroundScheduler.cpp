@@ -4,6 +4,8 @@
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
+#include "platform/Processes.h"
+
 #include <QCoroProcess>
 #include <QDir>
 #include <QFile>
@@ -26,23 +28,8 @@ constexpr std::chrono::seconds kSystemctlTimeout{5};
 
 QCoro::Task<std::optional<int>> RunSystemctl(QStringList arguments)
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("systemctl"));
-    if (program.isEmpty())
-        co_return std::nullopt;
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
     arguments.prepend(QStringLiteral("--user"));
-    if (!co_await qCoro(process).start(program, arguments, QIODevice::ReadOnly, kSystemctlTimeout))
-        co_return std::nullopt;
-    if (!co_await qCoro(process).waitForFinished(kSystemctlTimeout)) {
-        process.kill();
-        process.waitForFinished(1000);
-        co_return std::nullopt;
-    }
-    if (process.exitStatus() != QProcess::NormalExit)
-        co_return std::nullopt;
-    co_return process.exitCode();
+    co_return co_await RunProgram(QStringLiteral("systemctl"), std::move(arguments), kSystemctlTimeout);
 }
 
 BackgroundScheduler::SystemctlRunner &Runner()

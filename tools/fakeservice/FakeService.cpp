@@ -593,6 +593,25 @@ void FakeService::RegisterImageRoutes()
 
 void FakeService::RegisterServiceRoutes()
 {
+    // What the background program reads and writes: the unread inbox, replies, read marks, and
+    // the hot listing at "/hot/", "/r/NAME/" and (unauthenticated) "/r/NAME.json".
+    Route("GET", R"(/message/unread/?(?:\.json)?)", [this](const httplib::Request &req, httplib::Response &res, const std::smatch &) {
+        if (!ServeData("message/unread.json", req, res))
+            SendJson(res, 200, QJsonDocument(QJsonObject{{"kind", "Listing"}, {"data", QJsonObject{{"children", QJsonArray()}}}}));
+    });
+    Route("POST", "/api/comment", [](const httplib::Request &, httplib::Response &res, const std::smatch &) {
+        SendJson(res, 200, QJsonDocument(QJsonObject{{"json", QJsonObject{{"errors", QJsonArray()}}}}));
+    });
+    Route("POST", "/api/read_message", [](const httplib::Request &, httplib::Response &res, const std::smatch &) {
+        SendJson(res, 200, QJsonDocument(QJsonObject()));
+    });
+    Route("GET", R"((?:/r/([A-Za-z0-9_]+))?/hot/|/r/([A-Za-z0-9_]+)/|/r/([A-Za-z0-9_]+)\.json)",
+          [this](const httplib::Request &req, httplib::Response &res, const std::smatch &m) {
+              const std::string name = m[1].matched ? m[1].str() : m[2].matched ? m[2].str() : m[3].matched ? m[3].str() : "";
+              const std::string folder = name.empty() ? std::string("frontpage/posts") : "r/" + name + "/posts";
+              if (!ServeData(folder, req, res))
+                  JsonError(res, 404);
+          });
     // A subreddit's or the front page's posts, any sort, with or without the slash before ".json".
     Route("GET", R"((?:/r/([A-Za-z0-9_]+))?/(hot|new|rising|top|controversial|best)/?\.json)",
           [this](const httplib::Request &req, httplib::Response &res, const std::smatch &m) {

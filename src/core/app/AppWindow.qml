@@ -28,6 +28,13 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
+    // The tile's tray icon, only while the tile holds something.
+    Loader {
+        active: LiveTile.count > 0
+        source: "qrc:/Brindlecap/Platform/TrayIcon.qml"
+        onLoaded: item.window = window
+    }
+
     // The dialog and file-picker layers load when first needed, by address: naming their types
     // here would load the types of their controls before the first frame.
     Loader {

@@ -21,10 +21,16 @@ const QString &Xsi()
     return ns;
 }
 
-void StartRoot(QXmlStreamWriter &w, const QString &root)
+const QString &ArraysNs()
+{
+    static const QString ns = QString::fromLatin1(ArraysNamespace);
+    return ns;
+}
+
+void StartRoot(QXmlStreamWriter &w, const QString &root, const QString &ns = Ns())
 {
     w.writeStartElement(root);
-    w.writeDefaultNamespace(Ns());
+    w.writeDefaultNamespace(ns);
     w.writeNamespace(Xsi(), QStringLiteral("i"));
 }
 
@@ -372,14 +378,15 @@ std::optional<QByteArray> WithoutSurplusAttributes(const QByteArray &bytes)
 
 // Walks the root's children: entries of the item name are read, anything else is skipped.
 template <typename Entry, typename ReadOne>
-bool ReadDocument(QXmlStreamReader &r, const QString &rootName, const QString &itemName, ReadOne readOne)
+bool ReadDocument(QXmlStreamReader &r, const QString &rootName, const QString &itemName, ReadOne readOne,
+                  const QString &ns = Ns())
 {
     r.setNamespaceProcessing(true);
     bool failed = false;
-    if (!NextChild(r, failed) || r.name() != rootName || r.namespaceUri() != Ns())
+    if (!NextChild(r, failed) || r.name() != rootName || r.namespaceUri() != ns)
         return false;
     while (NextChild(r, failed)) {
-        if (r.name() != itemName || r.namespaceUri() != Ns()) {
+        if (r.name() != itemName || r.namespaceUri() != ns) {
             r.skipCurrentElement();
             continue;
         }
@@ -462,6 +469,46 @@ QByteArray ToBytes(const SubRedditInfoList &list)
 QByteArray ToBytes(const ViewedPostList &list)
 {
     return BytesOf(list);
+}
+
+bool Write(QIODevice &device, const QStringList &list)
+{
+    QXmlStreamWriter w(&device);
+    StartRoot(w, QStringLiteral("ArrayOfstring"), ArraysNs());
+    for (const QString &entry : list)
+        w.writeTextElement(QStringLiteral("string"), entry);
+    return Finish(device, w);
+}
+
+QByteArray ToBytes(const QStringList &list)
+{
+    return BytesOf(list);
+}
+
+std::optional<QStringList> ReadStringList(const QByteArray &original)
+{
+    const auto bytes = WithoutSurplusAttributes(original);
+    if (!bytes)
+        return std::nullopt;
+    QXmlStreamReader r(*bytes);
+    QStringList list;
+    const bool ok = ReadDocument<QString>(r, QStringLiteral("ArrayOfstring"), QStringLiteral("string"),
+                                          [&](QXmlStreamReader &reader) {
+                                              if (IsNil(reader)) {
+                                                  reader.skipCurrentElement();
+                                                  return !reader.hasError();
+                                              }
+                                              bool failed = false;
+                                              QString text = ElementText(reader, failed);
+                                              if (failed)
+                                                  return false;
+                                              list.append(std::move(text));
+                                              return true;
+                                          },
+                                          ArraysNs());
+    if (!ok)
+        return std::nullopt;
+    return list;
 }
 
 std::optional<SubRedditInfoList> ReadSubRedditInfoList(const QByteArray &original)

@@ -5,6 +5,7 @@
 
 #include <QIODevice>
 #include <QList>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -13,6 +14,8 @@ namespace StoredListXml {
 // The models namespace every element is in, and the schema-instance namespace of "i:nil".
 inline constexpr char ModelsNamespace[] = "http://schemas.datacontract.org/2004/07/Brindlecap.Models";
 inline constexpr char InstanceNamespace[] = "http://www.w3.org/2001/XMLSchema-instance";
+// The namespace of a plain list of strings ("ArrayOfstring" of "string" elements).
+inline constexpr char ArraysNamespace[] = "http://schemas.microsoft.com/2003/10/Serialization/Arrays";
 
 // A null pointer / none is an absent entry (written with i:nil="true").
 using SubRedditInfoList = QList<std::shared_ptr<SubRedditInfo>>;
@@ -31,5 +34,10 @@ std::optional<SubRedditInfoList> ReadSubRedditInfoList(QIODevice &device);
 std::optional<ViewedPostList> ReadViewedPostList(QIODevice &device);
 std::optional<SubRedditInfoList> ReadSubRedditInfoList(const QByteArray &bytes);
 std::optional<ViewedPostList> ReadViewedPostList(const QByteArray &bytes);
+
+// A list of strings in the "ArrayOfstring" form; nil entries are passed over when read.
+bool Write(QIODevice &device, const QStringList &list);
+QByteArray ToBytes(const QStringList &list);
+std::optional<QStringList> ReadStringList(const QByteArray &bytes);
 
 } // namespace StoredListXml

@@ -1,8 +1,8 @@
 #include "core/service/ImgurImage.h"
 
 #include "core/session/ServiceHosts.h"
-#include "core/service/ServiceLog.h"
-#include "core/service/ServiceNetwork.h"
+#include "core/session/ServiceLog.h"
+#include "core/session/ServiceNetwork.h"
 #include "core/session/Prompts.h"
 #include "platform/FilePicker.h"
 

@@ -1,7 +1,7 @@
 #include "core/service/RedditAPICalls.h"
 
-#include "core/service/ServiceLog.h"
-#include "core/service/ServiceNetwork.h"
+#include "core/session/ServiceLog.h"
+#include "core/session/ServiceNetwork.h"
 #include "core/session/GetAppVersion.h"
 #include "core/session/Prompts.h"
 #include "core/session/ServiceHosts.h"

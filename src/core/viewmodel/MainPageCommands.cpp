@@ -2,7 +2,7 @@
 #include "core/viewmodel/MainPageViewModel.h"
 
 #include "core/app/Navigation.h"
-#include "core/service/ServiceNames.h"
+#include "core/session/ServiceNames.h"
 #include "core/settings/AppSettings.h"
 #include "core/viewmodel/Session.h"
 #include "platform/Delay.h"

@@ -170,3 +170,21 @@ TEST(StoredListXml, ReadingRules)
                            + "><ViewedPostModel><CommentCount>2147483648</CommentCount></ViewedPostModel></ArrayOfViewedPostModel>";
     EXPECT_FALSE(StoredListXml::ReadViewedPostList(big));
 }
+
+TEST(StoredListXml, StringListForm)
+{
+    const QStringList names{QStringLiteral("t4_a"), QStringLiteral("t1_<b>&"), QString()};
+    const QByteArray written = StoredListXml::ToBytes(names);
+    EXPECT_EQ(written.toStdString(),
+              "<ArrayOfstring xmlns=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\" "
+              "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\"><string>t4_a</string>"
+              "<string>t1_&lt;b&gt;&amp;</string><string></string></ArrayOfstring>");
+    EXPECT_EQ(StoredListXml::ReadStringList(written), (QStringList{"t4_a", "t1_<b>&", ""}));
+    // Another root or namespace is not this list; nil entries are passed over.
+    EXPECT_FALSE(StoredListXml::ReadStringList("<ArrayOfstring><string>x</string></ArrayOfstring>"));
+    EXPECT_FALSE(StoredListXml::ReadStringList("not xml"));
+    EXPECT_EQ(StoredListXml::ReadStringList("<ArrayOfstring xmlns=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\" "
+                                            "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\"><string i:nil=\"true\"/>"
+                                            "<string>y</string></ArrayOfstring>"),
+              (QStringList{"y"}));
+}

@@ -2,7 +2,7 @@
 #include "ViewModelFixture.h"
 #include "Views/Placeholders/PlaceholderPages.h"
 #include "core/app/Navigation.h"
-#include "core/service/ServiceNames.h"
+#include "core/session/ServiceNames.h"
 #include "core/settings/AppSettings.h"
 
 #include <QQmlEngine>

@@ -1,7 +1,7 @@
-#include "core/service/ServiceNetwork.h"
+#include "core/session/ServiceNetwork.h"
 
 #include "core/session/ServiceHosts.h"
-#include "core/service/ServiceLog.h"
+#include "core/session/ServiceLog.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

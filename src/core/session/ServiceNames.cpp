@@ -1,4 +1,4 @@
-#include "core/service/ServiceNames.h"
+#include "core/session/ServiceNames.h"
 
 #include <QRegularExpression>
 

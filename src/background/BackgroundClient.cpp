@@ -1,0 +1,119 @@
+#include "background/BackgroundClient.h"
+
+#include "core/session/GetAppVersion.h"
+#include "core/session/ServiceHosts.h"
+#include "core/session/ServiceLog.h"
+#include "core/session/ServiceNetwork.h"
+#include "platform/ApplicationData.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkRequest>
+
+namespace background {
+namespace {
+const QString kFailed = QStringLiteral("Failed");
+const QString kSuccess = QStringLiteral("Success");
+const QString kError = QStringLiteral("Error");
+const QByteArray kFormType = QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8");
+
+std::optional<QString> Stored(const QString &key)
+{
+    const QString value = platform::ApplicationData::RoamingSettings().LookupText(key);
+    if (value.isNull())
+        return std::nullopt;
+    return value;
+}
+} // namespace
+
+QString BackgroundClient::UserAgent()
+{
+    return QStringLiteral("linux:Brindlecap:v") + GetAppVersion::Get() + QStringLiteral(" (by /u/morvane)");
+}
+
+void BackgroundClient::GetAccountInfo()
+{
+    AccessToken = Stored(QStringLiteral("AccessToken"));
+    RefreshToken = Stored(QStringLiteral("RefreshToken"));
+    AccountName = Stored(QStringLiteral("AccountName"));
+    BaseUrl = ServiceHosts::OAuthApiHost();
+}
+
+QCoro::Task<QString> BackgroundClient::GetAsync(QString requestUri)
+{
+    if (!IsSignedIn())
+        co_return QStringLiteral("Not logged in.");
+    auto sent = Send(std::move(requestUri), QByteArray());
+    co_return co_await std::move(sent);
+}
+
+QCoro::Task<QString> BackgroundClient::PostAsync(QString requestUri, QString content)
+{
+    QByteArray body = content.replace(QLatin1Char('+'), QLatin1String("%2B")).toUtf8();
+    if (body.isNull())
+        body = QByteArray(""); // an empty form is still a POST
+    auto sent = Send(std::move(requestUri), std::move(body));
+    const QString result = co_await std::move(sent);
+    co_return result == kFailed ? kFailed : kSuccess;
+}
+
+// The body of a successful GET, "Success" for a POST, else "Failed".
+QCoro::Task<QString> BackgroundClient::Send(QString requestUri, QByteArray body)
+{
+    const bool post = !body.isNull();
+    const std::optional<QUrl> url = ServiceHosts::Resolve(BaseUrl, requestUri);
+    if (!url) {
+        qCInfo(lcService) << "not sent: the path does not stay on the service's host";
+        co_return kFailed;
+    }
+    for (int rounds = 0;; ++rounds) {
+        QNetworkRequest request = service::NewRequest(*url);
+        request.setRawHeader("Authorization", "bearer " + AccessToken.value_or(QString()).toUtf8());
+        request.setRawHeader("User-Agent", UserAgent().toUtf8());
+        if (post)
+            request.setHeader(QNetworkRequest::ContentTypeHeader, kFormType);
+        auto sent = service::SendAsync(request, body);
+        service::Reply reply = co_await std::move(sent);
+        if (!reply.transferred)
+            co_return kFailed;
+        if (reply.status == 401 && reply.body.contains("Unauthorized")) {
+            if (rounds >= MaxRefreshRounds)
+                co_return kFailed;
+            // Its result is not needed: the next attempt carries whatever token there is now.
+            auto refresh = RefreshAccessTokenAsync();
+            co_await std::move(refresh);
+            continue;
+        }
+        if (!reply.IsSuccess())
+            co_return kFailed;
+        co_return post ? kSuccess : QString::fromUtf8(reply.body);
+    }
+}
+
+QCoro::Task<QString> BackgroundClient::RefreshAccessTokenAsync()
+{
+    const std::optional<QUrl> url = ServiceHosts::Resolve(ServiceHosts::PublicWebHost(), QStringLiteral("/api/v1/access_token"));
+    if (!url)
+        co_return kError;
+    QNetworkRequest request = service::NewRequest(*url);
+    request.setRawHeader("Authorization", "Basic " + (ServiceHosts::OAuthClientId() + QLatin1Char(':')).toLatin1().toBase64());
+    request.setRawHeader("User-Agent", UserAgent().toUtf8());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, kFormType);
+    // Percent-encoded: a token with "+" or "&" must reach the service as it is.
+    const QByteArray body = "grant_type=refresh_token&refresh_token=" + QUrl::toPercentEncoding(RefreshToken.value_or(QString()));
+    auto sent = service::SendAsync(request, body);
+    const service::Reply reply = co_await std::move(sent);
+    if (!reply.IsSuccess())
+        co_return kError;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
+    const QJsonValue token = doc.object().value(QLatin1String("access_token"));
+    if (!doc.isObject() || !token.isString() || token.toString().isEmpty()) {
+        qCInfo(lcService) << "token refresh: the reply carries no access token";
+        co_return kError;
+    }
+    AccessToken = token.toString();
+    platform::ApplicationData::RoamingSettings().Insert(QStringLiteral("AccessToken"), *AccessToken);
+    co_return kSuccess;
+}
+
+} // namespace background
