@@ -185,7 +185,6 @@ struct Builder
     QColor linkColor;
     QList<QQuickItem *> *textItems;
     std::function<void(QQuickItem *)> hookText;
-    double widthHint; // the control's width: text items start there, so filling them lays out once
 
     // A plain item where nothing is painted, a rectangle where a colour is.
     static QQuickItem *Plain(QQuickItem *parent)
@@ -227,17 +226,20 @@ struct Builder
         return font;
     }
 
-    QTextDocument *TextItem(LayoutNode &node, QQuickItem *parent, const TextSettings &s, TextAlignment alignment)
+    // The width is the one the layout will give, so filling the document lays it out once.
+    QTextDocument *TextItem(LayoutNode &node, QQuickItem *parent, const TextSettings &s, TextAlignment alignment,
+                            double width)
     {
         node.item = Create(components.text, parent);
-        node.item->setWidth(widthHint);
+        node.item->setWidth(width);
         node.item->setProperty("font", Font(s));
         node.item->setProperty("color", ToColor(s.Foreground));
         node.item->setProperty("selectByMouse", s.IsTextSelectionEnabled);
         node.item->setProperty("wrapMode", s.TextWrapping == TextWrapping::Wrap ? 4 : 0);
-        node.item->setProperty("horizontalAlignment", alignment == TextAlignment::Right    ? Qt::AlignRight
-                                                      : alignment == TextAlignment::Center ? Qt::AlignHCenter
-                                                                                           : Qt::AlignLeft);
+        // Left is the implicit alignment; setting it explicitly costs a second layout once text arrives.
+        if (alignment != TextAlignment::Left)
+            node.item->setProperty("horizontalAlignment",
+                                   alignment == TextAlignment::Right ? Qt::AlignRight : Qt::AlignHCenter);
         node.wrap = s.TextWrapping == TextWrapping::Wrap;
         auto *handle = node.item->property("textDocument").value<QQuickTextDocument *>();
         node.document = handle ? handle->textDocument() : nullptr;
@@ -348,15 +350,18 @@ struct Builder
     }
 
     template <typename List>
-    void BuildChildren(LayoutNode &node, const List &children)
+    void BuildChildren(LayoutNode &node, const List &children, double slot)
     {
         node.children.resize(children.size());
         for (size_t i = 0; i < children.size(); ++i)
-            Build(node.children[i], *children[i], node.item);
+            Build(node.children[i], *children[i], node.item, slot);
     }
 
-    void Build(LayoutNode &node, const UIElement &element, QQuickItem *parent)
+    // slot: the width Arrange will offer the element, margins included (as far as it is known
+    // before measuring: table cells get the table's).
+    void Build(LayoutNode &node, const UIElement &element, QQuickItem *parent, double slot)
     {
+        const double w = std::max(slot - element.Margin.Left - element.Margin.Right, 0.0);
         node.kind = element.Kind;
         node.margin = element.Margin;
         node.halign = element.HorizontalAlignment;
@@ -369,19 +374,19 @@ struct Builder
             node.borderThickness = panel.BorderThickness;
             node.padding = panel.Padding;
             Sides(node, panel.BorderBrush);
-            BuildChildren(node, panel.Children);
+            BuildChildren(node, panel.Children, Inner(node, w));
             break;
         }
         case ElementKind::RichTextBlock: {
             const auto &block = static_cast<const RichTextBlock &>(element);
-            FillRich(TextItem(node, parent, block.Settings, block.TextAlignment), block);
+            FillRich(TextItem(node, parent, block.Settings, block.TextAlignment, w), block);
             break;
         }
         case ElementKind::TextBlock: {
             const auto &text = static_cast<const TextBlock &>(element);
             QTextDocument *document = TextItem(
                 node, parent, text.Settings,
-                text.HorizontalAlignment == HorizontalAlignment::Right ? TextAlignment::Right : TextAlignment::Left);
+                text.HorizontalAlignment == HorizontalAlignment::Right ? TextAlignment::Right : TextAlignment::Left, w);
             QTextCursor cursor(document);
             cursor.beginEditBlock();
             QString shown = text.Text;
@@ -402,13 +407,13 @@ struct Builder
         }
         case ElementKind::Border: {
             const auto &border = static_cast<const Border &>(element);
-            node.item = Box(parent, border.Background);
+            node.item = border.Background ? Box(parent, border.Background) : Plain(parent);
             node.borderThickness = border.BorderThickness;
             node.padding = border.Padding;
             Sides(node, border.BorderBrush);
             if (border.Child) {
                 node.children.resize(1);
-                Build(node.children[0], *border.Child, node.item);
+                Build(node.children[0], *border.Child, node.item, Inner(node, w));
             }
             break;
         }
@@ -417,7 +422,11 @@ struct Builder
             node.item = Plain(parent);
             node.gutter = grid.GutterWidth;
             node.rows = grid.RowCount;
-            BuildChildren(node, grid.Children);
+            node.children.resize(grid.Children.size());
+            for (size_t i = 0; i < grid.Children.size(); ++i) {
+                const double cell = grid.Children[i]->GridColumn == 0 ? node.gutter : w - node.gutter;
+                Build(node.children[i], *grid.Children[i], node.item, cell);
+            }
             break;
         }
         case ElementKind::Rectangle: {
@@ -436,10 +445,16 @@ struct Builder
                 node.lines.push_back(Box(node.item, table.BorderBrush));
                 node.lines.back()->setZ(1);
             }
-            BuildChildren(node, table.Cells);
+            BuildChildren(node, table.Cells, w);
             break;
         }
         }
+    }
+
+    // A panel's or border's width inside its borders and padding, as Arrange computes it.
+    static double Inner(const LayoutNode &node, double w)
+    {
+        return w - node.borderThickness.Left - node.padding.Left - node.borderThickness.Right - node.padding.Right;
     }
 };
 
@@ -500,7 +515,9 @@ double TextHeight(LayoutNode &node, double width)
 {
     width = node.wrap ? std::max(width, 0.0) : -1;
     if (node.heightAtWidth != width || node.document->textWidth() != width) {
-        node.document->setTextWidth(width);
+        // Setting the width it already has lays the whole document out again.
+        if (node.document->textWidth() != width)
+            node.document->setTextWidth(width);
         node.heightAtWidth = width;
         node.height = std::ceil(node.document->size().height());
     }
@@ -806,12 +823,11 @@ void MarkdownTextBlock::Render()
                     &textItems, [this](QQuickItem *item) {
                         connect(item, SIGNAL(linkActivated(QString)), this, SLOT(OnLinkActivated(QString)));
                         connect(item, SIGNAL(linkHovered(QString)), this, SLOT(OnLinkHovered(QString)));
-                    },
-                    width()};
+                    }};
     // Built aside and swapped in whole, so a failure keeps the old content.
     auto *holder = new QQuickItem();
     try {
-        builder.Build(*content, *tree, holder);
+        builder.Build(*content, *tree, holder, LayoutWidth());
     } catch (...) {
         delete holder;
         throw;
@@ -831,9 +847,14 @@ void MarkdownTextBlock::Relayout()
     if (!m_content || m_inLayout)
         return;
     m_inLayout = true;
-    const double height = Arrange(*m_content, 0, 0, width() > 0 ? width() : implicitWidth());
+    const double height = Arrange(*m_content, 0, 0, LayoutWidth());
     setImplicitHeight(height);
     m_inLayout = false;
+}
+
+double MarkdownTextBlock::LayoutWidth() const
+{
+    return width() > 0 ? width() : implicitWidth();
 }
 
 void MarkdownTextBlock::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
