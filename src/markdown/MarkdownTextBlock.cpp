@@ -227,19 +227,16 @@ struct Builder
     }
 
     // The width is the one the layout will give, so filling the document lays it out once.
-    QTextDocument *TextItem(LayoutNode &node, QQuickItem *parent, const TextSettings &s, TextAlignment alignment,
-                            double width)
+    // A negative width leaves the item unbounded: a table cell is measured that way first.
+    QTextDocument *TextItem(LayoutNode &node, QQuickItem *parent, const TextSettings &s, double width)
     {
         node.item = Create(components.text, parent);
-        node.item->setWidth(width);
+        if (width >= 0)
+            node.item->setWidth(width);
         node.item->setProperty("font", Font(s));
         node.item->setProperty("color", ToColor(s.Foreground));
         node.item->setProperty("selectByMouse", s.IsTextSelectionEnabled);
         node.item->setProperty("wrapMode", s.TextWrapping == TextWrapping::Wrap ? 4 : 0);
-        // Left is the implicit alignment; setting it explicitly costs a second layout once text arrives.
-        if (alignment != TextAlignment::Left)
-            node.item->setProperty("horizontalAlignment",
-                                   alignment == TextAlignment::Right ? Qt::AlignRight : Qt::AlignHCenter);
         node.wrap = s.TextWrapping == TextWrapping::Wrap;
         auto *handle = node.item->property("textDocument").value<QQuickTextDocument *>();
         node.document = handle ? handle->textDocument() : nullptr;
@@ -327,6 +324,14 @@ struct Builder
         return f;
     }
 
+    // Alignment goes on the paragraphs: the item's own alignment lays the document out again once
+    // text arrives.
+    static void Align(QTextBlockFormat &format, TextAlignment alignment)
+    {
+        if (alignment != TextAlignment::Left)
+            format.setAlignment(alignment == TextAlignment::Right ? Qt::AlignRight : Qt::AlignHCenter);
+    }
+
     void FillRich(QTextDocument *document, const RichTextBlock &block)
     {
         QTextCursor cursor(document);
@@ -339,6 +344,7 @@ struct Builder
             bf.setTopMargin(p.Margin.Top);
             bf.setRightMargin(p.Margin.Right);
             bf.setBottomMargin(p.Margin.Bottom);
+            Align(bf, block.TextAlignment);
             if (first)
                 cursor.setBlockFormat(bf);
             else
@@ -357,11 +363,11 @@ struct Builder
             Build(node.children[i], *children[i], node.item, slot);
     }
 
-    // slot: the width Arrange will offer the element, margins included (as far as it is known
-    // before measuring: table cells get the table's).
+    // slot: the width Arrange will offer the element, margins included; negative where it is
+    // measured unbounded first (table cells), so the first layout is that measurement.
     void Build(LayoutNode &node, const UIElement &element, QQuickItem *parent, double slot)
     {
-        const double w = std::max(slot - element.Margin.Left - element.Margin.Right, 0.0);
+        const double w = slot < 0 ? -1 : std::max(slot - element.Margin.Left - element.Margin.Right, 0.0);
         node.kind = element.Kind;
         node.margin = element.Margin;
         node.halign = element.HorizontalAlignment;
@@ -379,26 +385,24 @@ struct Builder
         }
         case ElementKind::RichTextBlock: {
             const auto &block = static_cast<const RichTextBlock &>(element);
-            FillRich(TextItem(node, parent, block.Settings, block.TextAlignment, w), block);
+            FillRich(TextItem(node, parent, block.Settings, w), block);
             break;
         }
         case ElementKind::TextBlock: {
             const auto &text = static_cast<const TextBlock &>(element);
-            QTextDocument *document = TextItem(
-                node, parent, text.Settings,
-                text.HorizontalAlignment == HorizontalAlignment::Right ? TextAlignment::Right : TextAlignment::Left, w);
-            QTextCursor cursor(document);
+            QTextCursor cursor(TextItem(node, parent, text.Settings, w));
             cursor.beginEditBlock();
+            // Set before the text: the blocks its line breaks open take the same format.
+            QTextBlockFormat bf;
+            if (text.LineHeight > 0)
+                bf.setLineHeight(text.LineHeight, QTextBlockFormat::FixedHeight);
+            Align(bf, text.HorizontalAlignment == HorizontalAlignment::Right ? TextAlignment::Right
+                                                                               : TextAlignment::Left);
+            cursor.setBlockFormat(bf);
             QString shown = text.Text;
             shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             shown.remove(QLatin1Char('\r'));
             cursor.insertText(shown);
-            if (text.LineHeight > 0) {
-                QTextBlockFormat bf;
-                bf.setLineHeight(text.LineHeight, QTextBlockFormat::FixedHeight);
-                cursor.select(QTextCursor::Document);
-                cursor.mergeBlockFormat(bf);
-            }
             cursor.endEditBlock();
             // A right-aligned bullet fills its gutter cell and aligns its text.
             if (node.halign == HorizontalAlignment::Right)
@@ -424,7 +428,7 @@ struct Builder
             node.rows = grid.RowCount;
             node.children.resize(grid.Children.size());
             for (size_t i = 0; i < grid.Children.size(); ++i) {
-                const double cell = grid.Children[i]->GridColumn == 0 ? node.gutter : w - node.gutter;
+                const double cell = grid.Children[i]->GridColumn == 0 ? node.gutter : w < 0 ? -1 : w - node.gutter;
                 Build(node.children[i], *grid.Children[i], node.item, cell);
             }
             break;
@@ -445,7 +449,7 @@ struct Builder
                 node.lines.push_back(Box(node.item, table.BorderBrush));
                 node.lines.back()->setZ(1);
             }
-            BuildChildren(node, table.Cells, w);
+            BuildChildren(node, table.Cells, -1);
             break;
         }
         }
@@ -454,6 +458,8 @@ struct Builder
     // A panel's or border's width inside its borders and padding, as Arrange computes it.
     static double Inner(const LayoutNode &node, double w)
     {
+        if (w < 0)
+            return -1;
         return w - node.borderThickness.Left - node.padding.Left - node.borderThickness.Right - node.padding.Right;
     }
 };
@@ -473,7 +479,8 @@ double Natural(LayoutNode &node);
 double TextNatural(LayoutNode &node)
 {
     if (node.naturalWidth < 0) {
-        node.document->setTextWidth(-1);
+        if (node.document->textWidth() >= 0)
+            node.document->setTextWidth(-1);
         node.naturalWidth = std::ceil(node.document->idealWidth());
         node.heightAtWidth = -1;
     }
