@@ -14,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QSGRectangleNode>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -148,6 +149,43 @@ Brush Mirrored(const QColor &value, const QColor &darkDefault, bool dark)
 
 namespace detail {
 
+// A table's grid lines, drawn by one item: a rectangle item per line was most of the cost of
+// a table of short cells.
+class GridLines : public QQuickItem
+{
+public:
+    GridLines(QQuickItem *parent, const Display::Brush &brush) : QQuickItem(parent), m_color(ToColor(brush))
+    {
+        setParent(parent);
+        setFlag(ItemHasContents, brush.has_value());
+    }
+
+    void SetLines(std::vector<QRectF> lines)
+    {
+        m_lines = std::move(lines);
+        update();
+    }
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override
+    {
+        delete old;
+        auto *root = new QSGNode;
+        for (const QRectF &line : m_lines) {
+            QSGRectangleNode *node = window()->createRectangleNode();
+            node->setRect(QRectF(line.topLeft(), line.size().expandedTo(QSizeF(0, 0))));
+            node->setColor(m_color);
+            root->appendChildNode(node);
+        }
+        return root;
+    }
+
+private:
+    QColor m_color;
+    std::vector<QRectF> m_lines;
+};
+
+
 struct LayoutNode
 {
     ElementKind kind = ElementKind::StackPanel;
@@ -164,7 +202,7 @@ struct LayoutNode
     double gutter = 0;
     int rows = 0, columns = 0;
     double line = 0;
-    std::vector<QQuickItem *> lines; // a table's: vertical, then horizontal
+    GridLines *lines = nullptr; // a table's
     TableLayout::Measure measure;
     std::vector<LayoutNode> children;
     // Text is laid out once per width: the natural width, and the height at the last width.
@@ -445,10 +483,8 @@ struct Builder
             node.columns = table.ColumnCount;
             node.rows = table.RowCount;
             node.line = table.BorderThickness;
-            for (int i = 0; i < table.ColumnCount + table.RowCount + 2; ++i) {
-                node.lines.push_back(Box(node.item, table.BorderBrush));
-                node.lines.back()->setZ(1);
-            }
+            node.lines = new detail::GridLines(node.item, table.BorderBrush);
+            node.lines->setZ(1);
             BuildChildren(node, table.Cells, -1);
             break;
         }
@@ -593,13 +629,11 @@ QSizeF ArrangeTable(LayoutNode &node, double available)
         const QRectF r = TableLayout::CellRect(node.measure, node.line, cell.row, cell.column);
         Arrange(cell, r.x(), r.y(), r.width());
     }
-    const auto vertical = TableLayout::VerticalLines(node.measure, node.line, size);
-    const auto horizontal = TableLayout::HorizontalLines(node.measure, node.line, size);
-    size_t i = 0;
-    for (const QRectF &r : vertical)
-        Place(node.lines[i++], r.x(), r.y(), r.width(), r.height());
-    for (const QRectF &r : horizontal)
-        Place(node.lines[i++], r.x(), r.y(), r.width(), r.height());
+    auto lines = TableLayout::VerticalLines(node.measure, node.line, size);
+    for (const QRectF &r : TableLayout::HorizontalLines(node.measure, node.line, size))
+        lines.push_back(r);
+    Place(node.lines, 0, 0, size.width(), size.height());
+    node.lines->SetLines(std::move(lines));
     return size;
 }
 
