@@ -185,7 +185,6 @@ private:
     std::vector<QRectF> m_lines;
 };
 
-
 struct LayoutNode
 {
     ElementKind kind = ElementKind::StackPanel;
