@@ -4,6 +4,7 @@
 #include "markdown/Display/XamlRenderer.h"
 #include "markdown/MarkdownTextBlock.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -42,6 +43,15 @@ std::vector<QStringList> ShownTexts(const QStringList &bodies)
     return texts;
 }
 
+// The font the control gives body text (the theme's), so the floor shapes the same glyphs.
+QFont ShownFont()
+{
+    Markdown::MarkdownTextBlock view;
+    view.setWidth(Width);
+    view.setMarkdown(QStringLiteral("x"));
+    return view.TextItems().constFirst()->property("font").value<QFont>();
+}
+
 void TreeOnly(benchmark::State &state, const QStringList &bodies)
 {
     const Markdown::Display::RenderStyle style = Markdown::Display::DefaultRenderStyle();
@@ -69,11 +79,14 @@ void Control(benchmark::State &state, const QStringList &bodies)
     }
 }
 
-void Floor(benchmark::State &state, const std::vector<QStringList> &texts)
+void Floor(benchmark::State &state, const std::vector<QStringList> &texts, const QFont &font)
 {
     QQmlComponent component(&Engine());
-    component.setData("import QtQuick\nTextEdit { readOnly: true; textFormat: TextEdit.PlainText; "
-                      "wrapMode: TextEdit.Wrap }\n",
+    component.setData(QStringLiteral("import QtQuick\nTextEdit { readOnly: true; textFormat: TextEdit.PlainText; "
+                                     "wrapMode: TextEdit.Wrap; font.family: \"%1\"; font.pixelSize: %2 }\n")
+                          .arg(font.family())
+                          .arg(font.pixelSize())
+                          .toUtf8(),
                       QUrl(QStringLiteral("qrc:/floor.qml")));
     for (auto _ : state) {
         for (const QStringList &body : texts) {
@@ -103,11 +116,12 @@ int main(int argc, char **argv)
     const QStringList sideBar{QString::fromStdString(benchinputs::SideBar())};
     const std::vector<QStringList> commentTexts = ShownTexts(comments);
     const std::vector<QStringList> sideBarTexts = ShownTexts(sideBar);
+    const QFont font = ShownFont();
 
     benchmark::RegisterBenchmark("Tree/500comments", TreeOnly, comments)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Floor/500comments", Floor, commentTexts)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Floor/500comments", Floor, commentTexts, font)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Control/500comments", Control, comments)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Floor/sidebar", Floor, sideBarTexts)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Floor/sidebar", Floor, sideBarTexts, font)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Control/sidebar", Control, sideBar)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

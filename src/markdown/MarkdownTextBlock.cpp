@@ -14,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QSGRectangleNode>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -148,6 +149,42 @@ Brush Mirrored(const QColor &value, const QColor &darkDefault, bool dark)
 
 namespace detail {
 
+// A table's grid lines, drawn by one item: a rectangle item per line was most of the cost of
+// a table of short cells.
+class GridLines : public QQuickItem
+{
+public:
+    GridLines(QQuickItem *parent, const Display::Brush &brush) : QQuickItem(parent), m_color(ToColor(brush))
+    {
+        setParent(parent);
+        setFlag(ItemHasContents, brush.has_value());
+    }
+
+    void SetLines(std::vector<QRectF> lines)
+    {
+        m_lines = std::move(lines);
+        update();
+    }
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override
+    {
+        delete old;
+        auto *root = new QSGNode;
+        for (const QRectF &line : m_lines) {
+            QSGRectangleNode *node = window()->createRectangleNode();
+            node->setRect(QRectF(line.topLeft(), line.size().expandedTo(QSizeF(0, 0))));
+            node->setColor(m_color);
+            root->appendChildNode(node);
+        }
+        return root;
+    }
+
+private:
+    QColor m_color;
+    std::vector<QRectF> m_lines;
+};
+
 struct LayoutNode
 {
     ElementKind kind = ElementKind::StackPanel;
@@ -164,7 +201,7 @@ struct LayoutNode
     double gutter = 0;
     int rows = 0, columns = 0;
     double line = 0;
-    std::vector<QQuickItem *> lines; // a table's: vertical, then horizontal
+    GridLines *lines = nullptr; // a table's
     TableLayout::Measure measure;
     std::vector<LayoutNode> children;
     // Text is laid out once per width: the natural width, and the height at the last width.
@@ -185,7 +222,6 @@ struct Builder
     QColor linkColor;
     QList<QQuickItem *> *textItems;
     std::function<void(QQuickItem *)> hookText;
-    double widthHint; // the control's width: text items start there, so filling them lays out once
 
     // A plain item where nothing is painted, a rectangle where a colour is.
     static QQuickItem *Plain(QQuickItem *parent)
@@ -227,17 +263,17 @@ struct Builder
         return font;
     }
 
-    QTextDocument *TextItem(LayoutNode &node, QQuickItem *parent, const TextSettings &s, TextAlignment alignment)
+    // The width is the one the layout will give, so filling the document lays it out once.
+    // A negative width leaves the item unbounded: a table cell is measured that way first.
+    QTextDocument *TextItem(LayoutNode &node, QQuickItem *parent, const TextSettings &s, double width)
     {
         node.item = Create(components.text, parent);
-        node.item->setWidth(widthHint);
+        if (width >= 0)
+            node.item->setWidth(width);
         node.item->setProperty("font", Font(s));
         node.item->setProperty("color", ToColor(s.Foreground));
         node.item->setProperty("selectByMouse", s.IsTextSelectionEnabled);
         node.item->setProperty("wrapMode", s.TextWrapping == TextWrapping::Wrap ? 4 : 0);
-        node.item->setProperty("horizontalAlignment", alignment == TextAlignment::Right    ? Qt::AlignRight
-                                                      : alignment == TextAlignment::Center ? Qt::AlignHCenter
-                                                                                           : Qt::AlignLeft);
         node.wrap = s.TextWrapping == TextWrapping::Wrap;
         auto *handle = node.item->property("textDocument").value<QQuickTextDocument *>();
         node.document = handle ? handle->textDocument() : nullptr;
@@ -325,6 +361,14 @@ struct Builder
         return f;
     }
 
+    // Alignment goes on the paragraphs: the item's own alignment lays the document out again once
+    // text arrives.
+    static void Align(QTextBlockFormat &format, TextAlignment alignment)
+    {
+        if (alignment != TextAlignment::Left)
+            format.setAlignment(alignment == TextAlignment::Right ? Qt::AlignRight : Qt::AlignHCenter);
+    }
+
     void FillRich(QTextDocument *document, const RichTextBlock &block)
     {
         QTextCursor cursor(document);
@@ -337,6 +381,7 @@ struct Builder
             bf.setTopMargin(p.Margin.Top);
             bf.setRightMargin(p.Margin.Right);
             bf.setBottomMargin(p.Margin.Bottom);
+            Align(bf, block.TextAlignment);
             if (first)
                 cursor.setBlockFormat(bf);
             else
@@ -348,15 +393,18 @@ struct Builder
     }
 
     template <typename List>
-    void BuildChildren(LayoutNode &node, const List &children)
+    void BuildChildren(LayoutNode &node, const List &children, double slot)
     {
         node.children.resize(children.size());
         for (size_t i = 0; i < children.size(); ++i)
-            Build(node.children[i], *children[i], node.item);
+            Build(node.children[i], *children[i], node.item, slot);
     }
 
-    void Build(LayoutNode &node, const UIElement &element, QQuickItem *parent)
+    // slot: the width Arrange will offer the element, margins included; negative where it is
+    // measured unbounded first (table cells), so the first layout is that measurement.
+    void Build(LayoutNode &node, const UIElement &element, QQuickItem *parent, double slot)
     {
+        const double w = slot < 0 ? -1 : std::max(slot - element.Margin.Left - element.Margin.Right, 0.0);
         node.kind = element.Kind;
         node.margin = element.Margin;
         node.halign = element.HorizontalAlignment;
@@ -369,31 +417,29 @@ struct Builder
             node.borderThickness = panel.BorderThickness;
             node.padding = panel.Padding;
             Sides(node, panel.BorderBrush);
-            BuildChildren(node, panel.Children);
+            BuildChildren(node, panel.Children, Inner(node, w));
             break;
         }
         case ElementKind::RichTextBlock: {
             const auto &block = static_cast<const RichTextBlock &>(element);
-            FillRich(TextItem(node, parent, block.Settings, block.TextAlignment), block);
+            FillRich(TextItem(node, parent, block.Settings, w), block);
             break;
         }
         case ElementKind::TextBlock: {
             const auto &text = static_cast<const TextBlock &>(element);
-            QTextDocument *document = TextItem(
-                node, parent, text.Settings,
-                text.HorizontalAlignment == HorizontalAlignment::Right ? TextAlignment::Right : TextAlignment::Left);
-            QTextCursor cursor(document);
+            QTextCursor cursor(TextItem(node, parent, text.Settings, w));
             cursor.beginEditBlock();
+            // Set before the text: the blocks its line breaks open take the same format.
+            QTextBlockFormat bf;
+            if (text.LineHeight > 0)
+                bf.setLineHeight(text.LineHeight, QTextBlockFormat::FixedHeight);
+            Align(bf, text.HorizontalAlignment == HorizontalAlignment::Right ? TextAlignment::Right
+                                                                               : TextAlignment::Left);
+            cursor.setBlockFormat(bf);
             QString shown = text.Text;
             shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             shown.remove(QLatin1Char('\r'));
             cursor.insertText(shown);
-            if (text.LineHeight > 0) {
-                QTextBlockFormat bf;
-                bf.setLineHeight(text.LineHeight, QTextBlockFormat::FixedHeight);
-                cursor.select(QTextCursor::Document);
-                cursor.mergeBlockFormat(bf);
-            }
             cursor.endEditBlock();
             // A right-aligned bullet fills its gutter cell and aligns its text.
             if (node.halign == HorizontalAlignment::Right)
@@ -402,13 +448,13 @@ struct Builder
         }
         case ElementKind::Border: {
             const auto &border = static_cast<const Border &>(element);
-            node.item = Box(parent, border.Background);
+            node.item = border.Background ? Box(parent, border.Background) : Plain(parent);
             node.borderThickness = border.BorderThickness;
             node.padding = border.Padding;
             Sides(node, border.BorderBrush);
             if (border.Child) {
                 node.children.resize(1);
-                Build(node.children[0], *border.Child, node.item);
+                Build(node.children[0], *border.Child, node.item, Inner(node, w));
             }
             break;
         }
@@ -417,7 +463,11 @@ struct Builder
             node.item = Plain(parent);
             node.gutter = grid.GutterWidth;
             node.rows = grid.RowCount;
-            BuildChildren(node, grid.Children);
+            node.children.resize(grid.Children.size());
+            for (size_t i = 0; i < grid.Children.size(); ++i) {
+                const double cell = grid.Children[i]->GridColumn == 0 ? node.gutter : w < 0 ? -1 : w - node.gutter;
+                Build(node.children[i], *grid.Children[i], node.item, cell);
+            }
             break;
         }
         case ElementKind::Rectangle: {
@@ -432,14 +482,20 @@ struct Builder
             node.columns = table.ColumnCount;
             node.rows = table.RowCount;
             node.line = table.BorderThickness;
-            for (int i = 0; i < table.ColumnCount + table.RowCount + 2; ++i) {
-                node.lines.push_back(Box(node.item, table.BorderBrush));
-                node.lines.back()->setZ(1);
-            }
-            BuildChildren(node, table.Cells);
+            node.lines = new detail::GridLines(node.item, table.BorderBrush);
+            node.lines->setZ(1);
+            BuildChildren(node, table.Cells, -1);
             break;
         }
         }
+    }
+
+    // A panel's or border's width inside its borders and padding, as Arrange computes it.
+    static double Inner(const LayoutNode &node, double w)
+    {
+        if (w < 0)
+            return -1;
+        return w - node.borderThickness.Left - node.padding.Left - node.borderThickness.Right - node.padding.Right;
     }
 };
 
@@ -458,7 +514,8 @@ double Natural(LayoutNode &node);
 double TextNatural(LayoutNode &node)
 {
     if (node.naturalWidth < 0) {
-        node.document->setTextWidth(-1);
+        if (node.document->textWidth() >= 0)
+            node.document->setTextWidth(-1);
         node.naturalWidth = std::ceil(node.document->idealWidth());
         node.heightAtWidth = -1;
     }
@@ -500,7 +557,9 @@ double TextHeight(LayoutNode &node, double width)
 {
     width = node.wrap ? std::max(width, 0.0) : -1;
     if (node.heightAtWidth != width || node.document->textWidth() != width) {
-        node.document->setTextWidth(width);
+        // Setting the width it already has lays the whole document out again.
+        if (node.document->textWidth() != width)
+            node.document->setTextWidth(width);
         node.heightAtWidth = width;
         node.height = std::ceil(node.document->size().height());
     }
@@ -569,13 +628,11 @@ QSizeF ArrangeTable(LayoutNode &node, double available)
         const QRectF r = TableLayout::CellRect(node.measure, node.line, cell.row, cell.column);
         Arrange(cell, r.x(), r.y(), r.width());
     }
-    const auto vertical = TableLayout::VerticalLines(node.measure, node.line, size);
-    const auto horizontal = TableLayout::HorizontalLines(node.measure, node.line, size);
-    size_t i = 0;
-    for (const QRectF &r : vertical)
-        Place(node.lines[i++], r.x(), r.y(), r.width(), r.height());
-    for (const QRectF &r : horizontal)
-        Place(node.lines[i++], r.x(), r.y(), r.width(), r.height());
+    auto lines = TableLayout::VerticalLines(node.measure, node.line, size);
+    for (const QRectF &r : TableLayout::HorizontalLines(node.measure, node.line, size))
+        lines.push_back(r);
+    Place(node.lines, 0, 0, size.width(), size.height());
+    node.lines->SetLines(std::move(lines));
     return size;
 }
 
@@ -806,12 +863,11 @@ void MarkdownTextBlock::Render()
                     &textItems, [this](QQuickItem *item) {
                         connect(item, SIGNAL(linkActivated(QString)), this, SLOT(OnLinkActivated(QString)));
                         connect(item, SIGNAL(linkHovered(QString)), this, SLOT(OnLinkHovered(QString)));
-                    },
-                    width()};
+                    }};
     // Built aside and swapped in whole, so a failure keeps the old content.
     auto *holder = new QQuickItem();
     try {
-        builder.Build(*content, *tree, holder);
+        builder.Build(*content, *tree, holder, LayoutWidth());
     } catch (...) {
         delete holder;
         throw;
@@ -831,9 +887,14 @@ void MarkdownTextBlock::Relayout()
     if (!m_content || m_inLayout)
         return;
     m_inLayout = true;
-    const double height = Arrange(*m_content, 0, 0, width() > 0 ? width() : implicitWidth());
+    const double height = Arrange(*m_content, 0, 0, LayoutWidth());
     setImplicitHeight(height);
     m_inLayout = false;
+}
+
+double MarkdownTextBlock::LayoutWidth() const
+{
+    return width() > 0 ? width() : implicitWidth();
 }
 
 void MarkdownTextBlock::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)

@@ -181,6 +181,7 @@ private:
     void EnsureThemeProbe();
     QString ThemeKey() const;
     void Relayout();
+    double LayoutWidth() const;
     const QString *ListeningUrl(const QString &anchor) const;
     // The click handler of every hooked link: one tap per guard period.
     Q_SLOT void OnLinkActivated(const QString &anchor);
