@@ -37,12 +37,15 @@ QJsonArray Children(const QJsonObject &listing)
     return listing.value(QLatin1String("data")).toObject().value(QLatin1String("children")).toArray();
 }
 
-// The post entry of a listing file below r/ whose post has this id.
+// The post entry of a listing file (front page or a subreddit) whose post has this id.
 QJsonObject FindPost(const QString &dataDir, const QString &id)
 {
-    const QDir subs(QDir(dataDir).filePath(QStringLiteral("r")));
-    for (const QString &sub : subs.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QDir pages(subs.filePath(sub + QStringLiteral("/posts")));
+    const QDir data(dataDir), subs(data.filePath(QStringLiteral("r")));
+    QStringList folders{data.filePath(QStringLiteral("frontpage/posts"))};
+    for (const QString &sub : subs.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        folders << subs.filePath(sub + QStringLiteral("/posts"));
+    for (const QString &folder : folders) {
+        const QDir pages(folder);
         for (const QString &page : pages.entryList({QStringLiteral("page*.json")}, QDir::Files)) {
             const QJsonObject listing = QJsonDocument::fromJson(ReadFile(pages.filePath(page))).object();
             for (const QJsonValue &child : Children(listing))

@@ -140,6 +140,34 @@ GetComments::Flat GetComments::Flatten(const QList<modelComments::Comments> &pag
     return std::move(walk.flat);
 }
 
+std::optional<GetComments::Flat> GetComments::ReadPage(const QByteArray &bytes, const std::optional<QString> &accountName,
+                                                       const QString &article)
+{
+    auto page = RecordReaders::ReadCommentPage(bytes);
+    if (!page) {
+        qCInfo(lcService) << "comment page not read:" << RecordReaders::LastError();
+        return std::nullopt;
+    }
+    Flat flat = Flatten(*page, accountName);
+    const auto otherPost = [&article](const Placed &p) {
+        QString link = p.comment->link_id();
+        return link.remove(QStringLiteral("t3_")) != article;
+    };
+    flat.rows.removeIf(otherPost);
+    return flat;
+}
+
+void GetComments::Deliver(const Flat &flat, ObservableCollection<modelComments::Data2> &list, const QString &contextCommentId)
+{
+    Rows rows = Apply(flat);
+    for (const auto &row : rows) {
+        row->setShowChildren(true);
+        if (!contextCommentId.isEmpty())
+            row->setIsInContext(row->id() == contextCommentId);
+    }
+    list.AddRange(std::move(rows));
+}
+
 QCoro::Task<std::optional<GetComments::Rows>> GetComments::Load(std::shared_ptr<SubRedditPost> post, QString sort)
 {
     if (!post)

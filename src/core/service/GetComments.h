@@ -1,5 +1,6 @@
 #pragma once
 #include "core/models/CommentRecords.h"
+#include "core/models/ObservableCollection.h"
 #include "core/models/ViewRecords.h"
 
 #include <QCoroTask>
@@ -44,6 +45,13 @@ public:
     static Rows Apply(const Flat &flat);
     // Flatten and Apply, for callers on the records' thread.
     static Flat ParseComments(const QList<modelComments::Comments> &page, const std::optional<QString> &accountName);
+
+    // A comment page's bytes (display fixes applied) to the rows of the post `article` (its id
+    // without "t3_"): read, flattened and filtered. Any thread; none when the bytes do not read.
+    static std::optional<Flat> ReadPage(const QByteArray &bytes, const std::optional<QString> &accountName, const QString &article);
+    // On the records' thread: the marks set, every row shown (`contextCommentId`'s marked in
+    // context when given), appended to `list` in one insert.
+    static void Deliver(const Flat &flat, ObservableCollection<modelComments::Data2> &list, const QString &contextCommentId = {});
 
     // The page path of a post's permalink: each segment percent-encoded ("#" and "?" of a slug
     // stay in the path), none for a permalink that is not a plain absolute path.
