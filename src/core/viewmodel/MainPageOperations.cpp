@@ -30,10 +30,6 @@ void MainPageViewModel::SelfPostContentPanel_LinkTapped(const ViewCommand &comma
 void MainPageViewModel::PostView_SaveTapped(SubRedditPost *) {}
 void MainPageViewModel::PostView_UpvoteDownvote(SubRedditPost *) {}
 void MainPageViewModel::PostViewSmall_HidePost(SubRedditPost *) {}
-void MainPageViewModel::FlipviewTitleContentView_ShowHideComments() {}
-void MainPageViewModel::CommentsView_UpvoteDownvoteComment(modelComments::Data2 *) {}
-void MainPageViewModel::CommentsView_CollapseChildrenComments(modelComments::Data2 *) {}
-void MainPageViewModel::CommentsView_ShowChildrenComments(modelComments::Data2 *) {}
 void MainPageViewModel::PinnedSubRedditList_CollectionChanged() {}
 
 QCoro::Task<> MainPageViewModel::LoadPosts(std::shared_ptr<SubRedditInfo>)
@@ -78,16 +74,6 @@ QCoro::Task<> MainPageViewModel::SetSubscription(std::shared_ptr<SideBar::SubInf
 }
 
 QCoro::Task<> MainPageViewModel::LoadMultiReddits()
-{
-    co_return;
-}
-
-QCoro::Task<> MainPageViewModel::GetComments(std::optional<QString>)
-{
-    co_return;
-}
-
-QCoro::Task<> MainPageViewModel::LoadSinglePostComments(std::optional<QString>)
 {
     co_return;
 }

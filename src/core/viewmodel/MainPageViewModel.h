@@ -268,6 +268,12 @@ public:
     virtual QCoro::Task<> GetMessages(bool loadMore);
     virtual QCoro::Task<> MarkAllAsRead();
     virtual void PinnedSubRedditList_CollectionChanged();
+    // Sends the vote a comment row has set; a refused or failed one restores the row's last vote.
+    QCoro::Task<> UpvoteDownvoteComment(QPointer<modelComments::Data2> comment);
+    // The post whose comment rows the current page shows: the main list's on its pages, else the profile's.
+    std::shared_ptr<SubRedditPost> PostOfCommentRows() const;
+    // Now as whole seconds since 1970 UTC in decimal text, the form of the history's stamps.
+    static QString UtcSecondsNow();
     // Sets MyHomePageSub from the local setting "HomePageSub" ("frontpage" when absent).
     void GetSavedHomePageSubReddit();
 

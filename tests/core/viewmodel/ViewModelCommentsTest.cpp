@@ -1,0 +1,242 @@
+#include "ViewModelFixture.h"
+
+#include <QAbstractItemModelTester>
+
+namespace {
+// The comment work as built, over the recording model's other seams.
+class CommentsViewModel : public RecordingViewModel
+{
+public:
+    QCoro::Task<> GetComments(std::optional<QString> sort) override { return MainPageViewModel::GetComments(std::move(sort)); }
+    QCoro::Task<> LoadSinglePostComments(std::optional<QString> sort) override
+    {
+        return MainPageViewModel::LoadSinglePostComments(std::move(sort));
+    }
+    void CommentsView_CollapseChildrenComments(modelComments::Data2 *c) override { MainPageViewModel::CommentsView_CollapseChildrenComments(c); }
+    void CommentsView_ShowChildrenComments(modelComments::Data2 *c) override { MainPageViewModel::CommentsView_ShowChildrenComments(c); }
+    void CommentsView_UpvoteDownvoteComment(modelComments::Data2 *c) override { MainPageViewModel::CommentsView_UpvoteDownvoteComment(c); }
+};
+
+std::shared_ptr<SubRedditPost> FixturePost()
+{
+    auto post = std::make_shared<SubRedditPost>();
+    post->setPermalink(QStringLiteral("/r/pics/comments/cm1/slug/"));
+    post->setArticle(QStringLiteral("cm1"));
+    return post;
+}
+
+QStringList Names(const SubRedditPost &post)
+{
+    QStringList names;
+    if (post.commentList())
+        for (const auto &row : *post.commentList())
+            names << row->name().mid(3) + (row->IsNew() ? "*" : "");
+    return names;
+}
+
+// Rows by id and depth ("a0 b1 c2"), for the collapse table.
+std::shared_ptr<CommentCollection> Rows(const QString &spec)
+{
+    auto list = std::make_shared<CommentCollection>();
+    for (const QString &item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        auto row = std::make_shared<modelComments::Data2>();
+        modelComments::Data2 &d = *row;
+        d.setCommentDepth(item.right(1).toInt());
+        d.setId(item.chopped(1));
+        list->Add(row);
+    }
+    return list;
+}
+
+QString Spec(const CommentCollection &list)
+{
+    QStringList out;
+    for (const auto &row : list)
+        out << row->id() + QString::number(row->commentDepth());
+    return out.join(QLatin1Char(' '));
+}
+
+class CommentsTest : public ViewModelTest
+{
+protected:
+    CommentsViewModel &MakeComments()
+    {
+        auto model = std::make_unique<CommentsViewModel>();
+        comments = model.get();
+        vm = std::move(model);
+        EXPECT_TRUE(testsupport::WaitUntil([this] { return vm->StartUpFinished(); }));
+        return *comments;
+    }
+    std::string LastTarget()
+    {
+        const auto requests = service->Requests("/r/pics/comments/cm1/slug/.json");
+        return requests.empty() ? std::string() : requests.back().target;
+    }
+    CommentsViewModel *comments = nullptr;
+};
+} // namespace
+
+TEST_F(CommentsTest, LoadsWithTheChosenSortAndMarksNewRows)
+{
+    auto &m = MakeComments();
+    auto post = FixturePost();
+    m.SetSelectedPost(post);
+    post->setCommentList(std::make_shared<CommentCollection>());
+    QAbstractItemModelTester tester(post->commentList().get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserts(post->commentList().get(), &QAbstractItemModel::rowsInserted);
+
+    // A fresh post takes the settings' sort in lower case and keeps it.
+    m.AppSettings()->SetSelectedCommentSort(QStringLiteral("Best"));
+    testsupport::Run(m.GetComments(std::nullopt));
+    EXPECT_EQ(Names(*post), QStringList({"c1", "c2", "c3", "c4", "c5"}));
+    EXPECT_EQ(inserts.count(), 1);
+    EXPECT_FALSE(post->loadingComments());
+    EXPECT_EQ(LastTarget(), "/r/pics/comments/cm1/slug/.json?Limit=200&sort=best");
+    for (const auto &row : *post->commentList())
+        EXPECT_TRUE(row->ShowChildren());
+
+    // A given sort is stored; no sort then reuses it. Viewed at 150: later comments are new.
+    m.SetViewedPostList(std::make_shared<StoredListXml::ViewedPostList>(
+        StoredListXml::ViewedPostList{ViewedPostModel{QStringLiteral("cm1"), 5, QStringLiteral("150")}}));
+    testsupport::Run(m.GetComments(QStringLiteral("new")));
+    EXPECT_EQ(post->commentSort(), QStringLiteral("new"));
+    EXPECT_EQ(Names(*post), QStringList({"c5*", "c1", "c4*", "c2*", "c3*"})); // newest first at each level
+    const QString stamp = m.ViewedPostList()->at(0)->ViewedTimestamp;
+    EXPECT_GT(stamp.toLongLong(), 1700000000);
+
+    m.AppSettings()->SetSelectedCommentSort(QStringLiteral("Top"));
+    testsupport::Run(m.GetComments(std::nullopt));
+    EXPECT_EQ(LastTarget(), "/r/pics/comments/cm1/slug/.json?Limit=200&sort=new");
+    EXPECT_EQ(Names(*post), QStringList({"c5", "c1", "c4", "c2", "c3"})); // none newer than the stamp just written
+
+    // An unreadable stamp marks nothing new and is rewritten.
+    (*m.ViewedPostList())[0]->ViewedTimestamp = QStringLiteral("yesterday");
+    testsupport::Run(m.GetComments(std::nullopt));
+    EXPECT_EQ(Names(*post).size(), 5);
+    EXPECT_FALSE(Names(*post).join(QString()).contains(QLatin1Char('*')));
+    EXPECT_GT(m.ViewedPostList()->at(0)->ViewedTimestamp.toLongLong(), 1700000000);
+}
+
+TEST_F(CommentsTest, OverlappingLoadsKeepTheNewest)
+{
+    auto &m = MakeComments();
+    auto post = FixturePost();
+    m.SetSelectedPost(post);
+    post->setCommentList(std::make_shared<CommentCollection>());
+    QAbstractItemModelTester tester(post->commentList().get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    // The first refresh is slow; the second ends first and the first drops its rows.
+    fakeservice::Fault slow = Reply("/r/pics/comments/cm1/slug/.json", 0);
+    slow.delayMs = 400;
+    slow.times = 1;
+    service->AddFault(slow);
+    bool firstDone = false;
+    auto first = [&]() -> QCoro::Task<> { co_await m.GetComments(std::nullopt); firstDone = true; };
+    auto running = first();
+    testsupport::Run(m.GetComments(std::nullopt));
+    EXPECT_EQ(Names(*post).size(), 5);
+    EXPECT_FALSE(post->loadingComments());
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return firstDone; }));
+    EXPECT_EQ(Names(*post).size(), 5);
+
+    // Two posts loading at once get only their own rows; the other post's page here is empty.
+    auto other = std::make_shared<SubRedditPost>();
+    other->setPermalink(QStringLiteral("/r/pics/comments/cm1/slug/"));
+    other->setArticle(QStringLiteral("zz9")); // rows of cm1 are not its own
+    service->AddFault(slow);
+    m.SetSelectedPost(other);
+    auto second = m.GetComments(std::nullopt);
+    m.SetSelectedPost(post);
+    testsupport::Run(m.GetComments(std::nullopt));
+    testsupport::Run(std::move(second));
+    EXPECT_EQ(Names(*post).size(), 5);
+    EXPECT_TRUE(Names(*other).isEmpty());
+    EXPECT_FALSE(other->loadingComments());
+}
+
+TEST_F(CommentsTest, CollapseAndExpandRoundTrips)
+{
+    auto &m = MakeComments();
+    struct Case {
+        const char *name;
+        const char *rows;
+        int collapse;          // row index to collapse
+        const char *collapsed; // the list after it
+    };
+    const Case cases[] = {
+        {"top level takes its thread", "a0 b1 c2 d1 e0 f1", 0, "a0 e0 f1"},
+        {"nested reply", "a0 b1 c2 d2 e1 f0", 1, "a0 b1 e1 f0"},
+        {"sibling next: nothing", "a0 b1 c1", 1, "a0 b1 c1"},
+        {"to the list's end", "a0 b1 c1 d2", 0, "a0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto post = std::make_shared<SubRedditPost>();
+        post->setCommentList(Rows(QString::fromLatin1(c.rows)));
+        m.SetSelectedProfilePost(post);
+        QAbstractItemModelTester tester(post->commentList().get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        auto target = post->commentList()->At(c.collapse);
+        m.CommentsView_CollapseChildrenComments(target.get());
+        EXPECT_EQ(Spec(*post->commentList()), QString::fromLatin1(c.collapsed));
+        EXPECT_FALSE(target->ShowChildren());
+        m.CommentsView_ShowChildrenComments(target.get());
+        EXPECT_EQ(Spec(*post->commentList()), QString::fromLatin1(c.rows));
+        EXPECT_TRUE(post->CollapsedComments().isEmpty());
+    }
+
+    // Past row 200, nested collapses travel with their ancestor, and a repeated collapse loses nothing.
+    QString big = QStringLiteral("a0");
+    for (int i = 0; i < 250; ++i)
+        big += QStringLiteral(" r%1%2").arg(i).arg(1 + i % 3);
+    auto post = std::make_shared<SubRedditPost>();
+    post->setCommentList(Rows(big + QStringLiteral(" z0")));
+    m.SetSelectedProfilePost(post);
+    auto &list = *post->commentList();
+    auto top = list.At(0), inner = list.At(1);
+    m.CommentsView_CollapseChildrenComments(inner.get()); // r0 at depth 1 takes r1 and r2
+    EXPECT_EQ(list.Count(), 250);
+    m.CommentsView_CollapseChildrenComments(top.get());
+    EXPECT_EQ(Spec(list), QStringLiteral("a0 z0"));
+    m.CommentsView_CollapseChildrenComments(top.get());
+    EXPECT_EQ(Spec(list), QStringLiteral("a0 z0"));
+    m.CommentsView_ShowChildrenComments(top.get());
+    EXPECT_EQ(list.Count(), 250);
+    EXPECT_FALSE(inner->ShowChildren());
+    m.CommentsView_ShowChildrenComments(inner.get());
+    EXPECT_EQ(Spec(list), big + QStringLiteral(" z0"));
+}
+
+TEST_F(CommentsTest, VotesSignedOutAndFailedGoBack)
+{
+    DialogAnswerer dialogs;
+    auto &m = MakeComments();
+    auto row = std::make_shared<modelComments::Data2>();
+    auto tap = [&row] { // as the row does before it raises the event: none to up
+        row->setPreviousVote(0);
+        row->setCurrentVote(1);
+        row->setScore(11);
+        row->setUpvoted(true);
+    };
+    row->setId(QStringLiteral("v1"));
+    row->setScore(10);
+    tap();
+    testsupport::Run(m.UpvoteDownvoteComment(row.get()));
+    EXPECT_EQ(dialogs.Count(QStringLiteral("You must be logged in to vote.")), 1);
+    EXPECT_EQ(row->CurrentVote(), 0);
+    EXPECT_EQ(row->score(), 10);
+    EXPECT_TRUE(service->Requests("/api/vote").empty());
+
+    SignIn();
+    tap();
+    service->AddFault(Reply("/api/vote", 500));
+    testsupport::Run(m.UpvoteDownvoteComment(row.get()));
+    EXPECT_EQ(dialogs.Count(QStringLiteral("Error sending vote.")), 1);
+    EXPECT_EQ(row->score(), 10);
+    service->ClearFaults();
+    tap();
+    testsupport::Run(m.UpvoteDownvoteComment(row.get()));
+    EXPECT_EQ(row->CurrentVote(), 1);
+    EXPECT_EQ(row->score(), 11);
+    ASSERT_FALSE(service->Requests("/api/vote").empty());
+    EXPECT_EQ(service->Requests("/api/vote").back().body, "id=t1_v1&dir=1");
+}
