@@ -27,9 +27,6 @@ void MainPageViewModel::SelfPostContentPanel_LinkTapped(const ViewCommand &comma
         StartDetached(OpenCommand(command.kind, command.fullname, command.text));
 }
 
-void MainPageViewModel::PostView_SaveTapped(SubRedditPost *) {}
-void MainPageViewModel::PostView_UpvoteDownvote(SubRedditPost *) {}
-void MainPageViewModel::PostViewSmall_HidePost(SubRedditPost *) {}
 void MainPageViewModel::PinnedSubRedditList_CollectionChanged() {}
 
 QCoro::Task<> MainPageViewModel::LoadPosts(std::shared_ptr<SubRedditInfo>)

@@ -268,6 +268,11 @@ public:
     virtual QCoro::Task<> GetMessages(bool loadMore);
     virtual QCoro::Task<> MarkAllAsRead();
     virtual void PinnedSubRedditList_CollectionChanged();
+    // The post actions; a refused or failed vote or save restores the state last accepted.
+    QCoro::Task<> UpvoteDownvotePost(QPointer<SubRedditPost> post);
+    QCoro::Task<> SaveUnSavePost(QPointer<SubRedditPost> post);
+    // Leaves the post list only when the service took the hide.
+    QCoro::Task<> HidePost(QPointer<SubRedditPost> post);
     // Sends the vote a comment row has set; a refused or failed one restores the row's last vote.
     QCoro::Task<> UpvoteDownvoteComment(QPointer<modelComments::Data2> comment);
     // The post whose comment rows the current page shows: the main list's on its pages, else the profile's.
