@@ -240,3 +240,33 @@ TEST_F(CommentsTest, VotesSignedOutAndFailedGoBack)
     ASSERT_FALSE(service->Requests("/api/vote").empty());
     EXPECT_EQ(service->Requests("/api/vote").back().body, "id=t1_v1&dir=1");
 }
+
+TEST_F(CommentsTest, FlippingUnloadsThePostLeftAndLoadsTheNext)
+{
+    auto &m = MakeComments();
+    auto first = FixturePost();
+    m.SetSelectedPost(first);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return Names(*first).size() == 5 && !first->loadingComments(); }));
+    EXPECT_TRUE(first->IsCurrentPost());
+    first->setViewingComments(true);
+    first->setCollapsedComments({{QStringLiteral("c1"), std::make_shared<CommentCollection>()}});
+
+    // A flip while the next post loads leaves the old list empty, and the next gets its rows once.
+    fakeservice::Fault slow = Reply("/r/pics/comments/cm1/slug/.json", 0);
+    slow.delayMs = 200;
+    slow.times = 1;
+    service->AddFault(slow);
+    auto second = FixturePost();
+    QSignalSpy selected(&m, &MainPageViewModel::SelectedPostChanged);
+    m.SetSelectedPost(second);
+    EXPECT_EQ(m.PreviousSelectedPost(), first);
+    EXPECT_TRUE(first->commentList()->IsEmpty());
+    EXPECT_TRUE(first->CollapsedComments().isEmpty());
+    EXPECT_FALSE(first->LoadContent() || first->ViewingComments() || first->IsCurrentPost());
+    EXPECT_TRUE(second->LoadContent() && second->IsCurrentPost() && second->loadingComments());
+    m.SetSelectedPost(second);
+    EXPECT_EQ(selected.count(), 1);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !second->loadingComments(); }));
+    EXPECT_EQ(Names(*second).size(), 5);
+    EXPECT_TRUE(first->commentList()->IsEmpty());
+}
