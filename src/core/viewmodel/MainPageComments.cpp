@@ -81,6 +81,30 @@ QString CommentPagePath(const SubRedditPost &post, const QString &sort)
     return *base + (vmsession::SignedIn() ? QStringLiteral("?Limit=200&sort=") : QStringLiteral(".json?Limit=200&sort="))
         + QString::fromLatin1(QUrl::toPercentEncoding(sort));
 }
+// The steps both loads share: the sort, a fresh list with no collapsed rows, the read. `current`
+// is false when a newer load of the post started meanwhile or its list was replaced.
+struct CommentRead {
+    std::shared_ptr<CommentCollection> list;
+    std::optional<GetComments::Flat> flat;
+    bool current = false;
+};
+
+QCoro::Task<CommentRead> ReadPostComments(std::shared_ptr<SubRedditPost> post, std::optional<QString> sort,
+                                          std::shared_ptr<AppSettings> settings)
+{
+    CommentRead read;
+    const QString chosen = ChooseSort(*post, sort, settings);
+    const quint64 number = StartLoad(*post);
+    post->setLoadingComments(true);
+    read.list = FreshList(*post);
+    const QString path = CommentPagePath(*post, chosen);
+    if (!path.isEmpty()) {
+        auto rows = ReadComments(path, post->article());
+        read.flat = co_await std::move(rows);
+    }
+    read.current = IsNewest(*post, number) && post->commentList() == read.list;
+    co_return read;
+}
 } // namespace
 
 QString MainPageViewModel::UtcSecondsNow()
@@ -94,18 +118,12 @@ QCoro::Task<> MainPageViewModel::GetComments(std::optional<QString> sort)
     const std::shared_ptr<SubRedditPost> post = SelectedPost();
     if (!post)
         co_return;
-    const QString chosen = ChooseSort(*post, sort, AppSettings());
-    const quint64 number = StartLoad(*post);
-    post->setLoadingComments(true);
-    const std::shared_ptr<CommentCollection> list = FreshList(*post);
-    const QString path = CommentPagePath(*post, chosen);
-    std::optional<GetComments::Flat> flat;
-    if (!path.isEmpty()) {
-        auto read = ReadComments(path, post->article());
-        flat = co_await std::move(read);
-    }
-    if (!IsNewest(*post, number) || post->commentList() != list)
+    auto reading = ReadPostComments(post, std::move(sort), AppSettings());
+    CommentRead read = co_await std::move(reading);
+    if (!read.current)
         co_return;
+    const std::optional<GetComments::Flat> &flat = read.flat;
+    CommentCollection &list = *read.list;
     if (flat && self) {
         // The history entry of the post, if it was viewed before: rows newer than its stamp are new.
         std::optional<ViewedPostModel> *viewed = nullptr;
@@ -123,7 +141,7 @@ QCoro::Task<> MainPageViewModel::GetComments(std::optional<QString> sort)
             if (viewed)
                 row->setIsNew(stampRead && stamp < row->created_utc());
         }
-        list->AddRange(std::move(rows));
+        list.AddRange(std::move(rows));
         if (viewed)
             (*viewed)->ViewedTimestamp = UtcSecondsNow();
     }
@@ -137,20 +155,14 @@ QCoro::Task<> MainPageViewModel::LoadSinglePostComments(std::optional<QString> s
         co_return;
     post->setLoadContent(false);
     post->setLoadContent(true);
-    const QString chosen = ChooseSort(*post, sort, AppSettings());
-    const quint64 number = StartLoad(*post);
-    post->setLoadingComments(true);
-    const std::shared_ptr<CommentCollection> list = FreshList(*post);
-    const QString path = CommentPagePath(*post, chosen);
-    std::optional<GetComments::Flat> flat;
-    if (!path.isEmpty()) {
-        auto read = ReadComments(path, post->article());
-        flat = co_await std::move(read);
-    }
-    if (!IsNewest(*post, number) || post->commentList() != list)
+    auto reading = ReadPostComments(post, std::move(sort), AppSettings());
+    CommentRead read = co_await std::move(reading);
+    if (!read.current)
         co_return;
+    const std::optional<GetComments::Flat> &flat = read.flat;
+    CommentCollection &list = *read.list;
     if (flat)
-        GetComments::Deliver(*flat, *list);
+        GetComments::Deliver(*flat, list);
     post->setLoadingComments(false);
 }
 
