@@ -268,6 +268,14 @@ public:
     virtual QCoro::Task<> GetMessages(bool loadMore);
     virtual QCoro::Task<> MarkAllAsRead();
     virtual void PinnedSubRedditList_CollectionChanged();
+    // The profile's post, whole (`loadFullComments`) or one comment in its context; `contextUrl` is
+    // the comment's own context path, when it has one.
+    QCoro::Task<> LoadSinglePost(bool loadFullComments, QString subReddit, QString postId, QString commentId,
+                                 std::optional<QString> contextUrl);
+    // Its request path; none when a name or path would not stay a plain service path.
+    static std::optional<QString> SinglePostPath(bool loadFullComments, const QString &subReddit, const QString &postId,
+                                                 const QString &commentId, const std::optional<QString> &contextUrl,
+                                                 const QString &commentSort);
     // The post actions; a refused or failed vote or save restores the state last accepted.
     QCoro::Task<> UpvoteDownvotePost(QPointer<SubRedditPost> post);
     QCoro::Task<> SaveUnSavePost(QPointer<SubRedditPost> post);

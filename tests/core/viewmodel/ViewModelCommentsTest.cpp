@@ -270,3 +270,62 @@ TEST_F(CommentsTest, FlippingUnloadsThePostLeftAndLoadsTheNext)
     EXPECT_EQ(Names(*second).size(), 5);
     EXPECT_TRUE(first->commentList()->IsEmpty());
 }
+
+TEST_F(CommentsTest, SinglePostPaths)
+{
+    struct Case {
+        bool signedIn, full;
+        const char *context; // null: none
+        const char *path;    // null: refused
+    };
+    const Case cases[] = {
+        {false, false, nullptr, "/r/pics/comments/cm1//c3/.json?context=3"},
+        {true, false, nullptr, "/r/pics/comments/cm1//c3/?context=3"},
+        {false, true, nullptr, "/r/pics/comments/cm1.json"},
+        {true, true, nullptr, "/r/pics/comments/cm1"},
+        {false, false, "/r/pics/comments/cm1/slug/c3/?context=3", "/r/pics/comments/cm1/slug/c3/.json?context=3&Limit=200&sort=top"},
+        {true, false, "/r/pics/comments/cm1/slug/c3/?context=3", "/r/pics/comments/cm1/slug/c3/?context=3&Limit=200&sort=top"},
+        {false, true, "/r/pics/comments/cm1/slug/c3/?context=3", "/r/pics/comments/cm1/slug/.json?Limit=200&sort=top"},
+        {true, true, "/r/pics/comments/cm1/slug/c3/?context=3", "/r/pics/comments/cm1/slug/?Limit=200&sort=top"},
+        {true, true, "https://evil.example/r/pics/comments/cm1/slug/c3/", nullptr},
+        {true, false, "/r/pics/../../api/del?context=3", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path ? c.path : c.context);
+        Session::AccountName = c.signedIn ? std::optional<QString>(QStringLiteral("someone")) : std::nullopt;
+        const auto context = c.context ? std::optional<QString>(QString::fromLatin1(c.context)) : std::nullopt;
+        const auto path = MainPageViewModel::SinglePostPath(c.full, QStringLiteral("pics"), QStringLiteral("cm1"), QStringLiteral("c3"),
+                                                            context, QStringLiteral("Top"));
+        EXPECT_EQ(path, c.path ? std::optional<QString>(QString::fromLatin1(c.path)) : std::nullopt);
+    }
+    for (const char *sub : {"pi/../cs", "pics?x", "a"})
+        EXPECT_FALSE(MainPageViewModel::SinglePostPath(true, QString::fromLatin1(sub), QStringLiteral("cm1"), QStringLiteral("c3"),
+                                                       std::nullopt, QStringLiteral("top")));
+}
+
+TEST_F(CommentsTest, SinglePostInContextAndWhole)
+{
+    DialogAnswerer dialogs;
+    auto &m = MakeComments();
+    testsupport::Run(m.LoadSinglePost(false, QStringLiteral("pics"), QStringLiteral("cm1"), QStringLiteral("c3"), std::nullopt));
+    auto post = m.SelectedProfilePost();
+    ASSERT_TRUE(post && post->commentList());
+    EXPECT_EQ(post->title(), QStringLiteral("Comment fixture"));
+    QStringList inContext;
+    for (const auto &row : *post->commentList())
+        inContext << row->id() + (row->isInContext() ? "!" : "");
+    EXPECT_EQ(inContext, QStringList({"c1", "c2", "c3!"}));
+    EXPECT_FALSE(post->loadingComments());
+
+    testsupport::Run(m.LoadSinglePost(true, QStringLiteral("pics"), QStringLiteral("cm1"), QStringLiteral("c3"), std::nullopt));
+    post = m.SelectedProfilePost();
+    ASSERT_TRUE(post && post->commentList());
+    EXPECT_EQ(post->commentList()->Count(), 5);
+    for (const auto &row : *post->commentList())
+        EXPECT_FALSE(row->isInContext());
+
+    service->AddFault(Reply("/r/pics/comments/cm1.json", 500));
+    testsupport::Run(m.LoadSinglePost(true, QStringLiteral("pics"), QStringLiteral("cm1"), QStringLiteral("c3"), std::nullopt));
+    EXPECT_EQ(dialogs.Count(QStringLiteral("Error loading post.")), 1);
+    EXPECT_EQ(m.SelectedProfilePost()->title(), QStringLiteral("Loading..."));
+}

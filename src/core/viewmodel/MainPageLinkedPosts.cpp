@@ -1,0 +1,123 @@
+// A single post with its comments for the profile and inbox views: the whole post, or one comment
+// in its context.
+#include "core/viewmodel/MainPageViewModel.h"
+
+#include "core/models/PostCollectionBuilder.h"
+#include "core/models/RecordReaders.h"
+#include "core/service/GetComments.h"
+#include "core/service/ReadOnPool.h"
+#include "core/service/RedditAPICalls.h"
+#include "core/service/ServiceNames.h"
+#include "core/session/Prompts.h"
+#include "core/session/ServiceHosts.h"
+#include "core/viewmodel/Session.h"
+#include "platform/Delay.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace {
+bool IsId(const QString &id)
+{
+    static const QRegularExpression plain(QStringLiteral("^[a-z0-9]{1,16}$"));
+    return plain.match(id).hasMatch();
+}
+
+// The page and its post listing, read on the pool.
+struct SinglePage {
+    std::optional<SubRedditPostsModel::SubPosts> post;
+    std::optional<GetComments::Flat> comments;
+};
+
+SinglePage ReadSinglePage(const QByteArray &bytes, const std::optional<QString> &account)
+{
+    SinglePage page;
+    const QJsonArray parts = QJsonDocument::fromJson(bytes).array();
+    if (parts.isEmpty())
+        return page;
+    page.post = RecordReaders::ReadListing(QJsonDocument(parts.at(0).toObject()).toJson(QJsonDocument::Compact));
+    QString article;
+    if (page.post && page.post->data && page.post->data->children && !page.post->data->children->isEmpty()
+        && page.post->data->children->first().data)
+        article = page.post->data->children->first().data->id;
+    page.comments = GetComments::ReadPage(bytes, account, article);
+    return page;
+}
+} // namespace
+
+std::optional<QString> MainPageViewModel::SinglePostPath(bool loadFullComments, const QString &subReddit, const QString &postId,
+                                                         const QString &commentId, const std::optional<QString> &contextUrl,
+                                                         const QString &commentSort)
+{
+    const QString suffix = vmsession::SignedIn() ? QString() : QStringLiteral(".json");
+    const QString sort = QStringLiteral("Limit=200&sort=") + QString::fromLatin1(QUrl::toPercentEncoding(commentSort.toLower()));
+    if (!IsId(commentId) || (!postId.isEmpty() && !IsId(postId)))
+        return std::nullopt;
+    if (!contextUrl) {
+        if (!ServiceNames::IsSubRedditName(subReddit) || subReddit.endsWith(QLatin1Char('/')))
+            return std::nullopt;
+        const QString post = QStringLiteral("/r/") + subReddit + QStringLiteral("/comments/") + postId;
+        return loadFullComments ? post + suffix : post + QStringLiteral("//") + commentId + QStringLiteral("/") + suffix + QStringLiteral("?context=3");
+    }
+    // A context path is the service's own ("/r/x/comments/id/slug/comment/?context=3"): its path
+    // must stay a plain service path, and signed out ".json" goes before its query.
+    const qsizetype query = contextUrl->indexOf(QLatin1Char('?'));
+    QString path = query > 0 ? contextUrl->left(query) : *contextUrl;
+    const QString rest = query > 0 ? contextUrl->mid(query) : QString();
+    const std::optional<QString> plain = GetComments::PagePath(path);
+    if (!plain || path.contains(QLatin1Char('#')) || rest.contains(QLatin1Char('#')))
+        return std::nullopt;
+    if (loadFullComments)
+        return QString(*plain).remove(commentId + QStringLiteral("/")) + suffix + QLatin1Char('?') + sort;
+    return *plain + suffix + (rest.isEmpty() ? QStringLiteral("?") : rest + QLatin1Char('&')) + sort;
+}
+
+QCoro::Task<> MainPageViewModel::LoadSinglePost(bool loadFullComments, QString subReddit, QString postId, QString commentId,
+                                                std::optional<QString> contextUrl)
+{
+    QPointer<MainPageViewModel> self(this);
+    const QString sort = AppSettings() ? AppSettings()->SelectedCommentSort() : QStringLiteral("best");
+    const std::optional<QString> path = SinglePostPath(loadFullComments, subReddit, postId, commentId, contextUrl, sort);
+    co_await platform::Delay(std::chrono::milliseconds(400));
+    if (!self)
+        co_return;
+    auto placeholder = std::make_shared<SubRedditPost>();
+    placeholder->setTitle(QStringLiteral("Loading..."));
+    placeholder->setCommentList(std::make_shared<CommentCollection>());
+    SetSelectedProfilePost(placeholder);
+    if (!path)
+        co_return;
+    auto read = RedditAPICalls::GetBytesAsync(*path);
+    std::optional<QByteArray> reply = co_await std::move(read);
+    if (!self)
+        co_return;
+    if (!reply) {
+        auto shown = prompts::ShowDialog(QStringLiteral("Error loading post."));
+        co_await std::move(shown);
+        co_return;
+    }
+    const std::optional<QString> account = vmsession::SignedIn() ? vmsession::AccountName() : std::nullopt;
+    auto parse = service::ReadOnPool(std::move(*reply), [account](const QByteArray &bytes) { return ReadSinglePage(bytes, account); });
+    SinglePage page = co_await std::move(parse);
+    if (!self || SelectedProfilePost() != placeholder || !page.post)
+        co_return;
+    PostBuildState state;
+    state.filterNsfwArgument = AppSettings() && AppSettings()->FilterNSFW();
+    state.filterNsfwSetting = state.filterNsfwArgument;
+    state.accountName = account.value_or(QString());
+    state.hosts = {ServiceHosts::ServiceImageHostName(), ServiceHosts::ServiceVideoHostName(), ServiceHosts::UploadHostLabel(),
+                   ServiceHosts::WebDomain()};
+    const auto posts = PostCollectionBuilder::Build(*page.post, state);
+    if (!posts || posts->IsEmpty())
+        co_return;
+    const std::shared_ptr<SubRedditPost> post = posts->At(0);
+    post->setLoadContent(false);
+    if (!post->commentList())
+        post->setCommentList(std::make_shared<CommentCollection>());
+    SetSelectedProfilePost(post);
+    post->setLoadContent(true);
+    if (page.comments)
+        GetComments::Deliver(*page.comments, *post->commentList(), loadFullComments ? QString() : commentId);
+    post->setLoadingComments(false);
+}
