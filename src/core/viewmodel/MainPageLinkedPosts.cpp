@@ -121,3 +121,82 @@ QCoro::Task<> MainPageViewModel::LoadSinglePost(bool loadFullComments, QString s
         GetComments::Deliver(*page.comments, *post->commentList(), loadFullComments ? QString() : commentId);
     post->setLoadingComments(false);
 }
+
+std::optional<QString> MainPageViewModel::LinkedPostPath(const QString &url)
+{
+    const QUrl uri(url, QUrl::StrictMode);
+    if (!uri.isValid() || uri.isRelative() || !ServiceHosts::IsWebAddress(uri))
+        return std::nullopt;
+    // Only the service's own hosts: the web domain, a host below it, or the service base.
+    const QString host = uri.host().toLower(), domain = ServiceHosts::WebDomain().toLower();
+    const QUrl base(ServiceHosts::PublicWebHost());
+    if (host != domain && !host.endsWith(QLatin1Char('.') + domain) && host != base.host().toLower())
+        return std::nullopt;
+    QString path = uri.path(QUrl::FullyDecoded);
+    static const QRegularExpression comments(QStringLiteral("^/r/[A-Za-z0-9_]{2,21}/comments/[a-z0-9]{1,16}(/|$)"));
+    if (!comments.match(path).hasMatch())
+        return std::nullopt;
+    const std::optional<QString> plain = GetComments::PagePath(path);
+    if (!plain)
+        return std::nullopt;
+    return *plain + QStringLiteral(".json") + (uri.hasQuery() ? QLatin1Char('?') + uri.query(QUrl::FullyEncoded) : QString());
+}
+
+QCoro::Task<> MainPageViewModel::LoadAndInsertLinkedPost(QString url, bool loadIntoFlipView)
+{
+    QPointer<MainPageViewModel> self(this);
+    const std::shared_ptr<SubRedditPost> selectedAtStart = SelectedPost();
+    const std::shared_ptr<SubRedditPostCollection> listAtStart = PostList();
+    const auto indexOf = [](const std::shared_ptr<SubRedditPostCollection> &list, const std::shared_ptr<SubRedditPost> &post) {
+        for (qsizetype i = 0; list && post && i < list->Count(); ++i)
+            if (list->At(i) == post)
+                return i;
+        return qsizetype(-1);
+    };
+    const bool wasListed = indexOf(listAtStart, selectedAtStart) >= 0;
+    const std::optional<QString> path = LinkedPostPath(url);
+    if (!path)
+        co_return;
+    auto read = RedditAPICalls::GetBytesAsync(*path);
+    std::optional<QByteArray> reply = co_await std::move(read);
+    if (!self || !reply)
+        co_return;
+    const std::optional<QString> account = vmsession::SignedIn() ? vmsession::AccountName() : std::nullopt;
+    auto parse = service::ReadOnPool(std::move(*reply), [account](const QByteArray &bytes) { return ReadSinglePage(bytes, account); });
+    SinglePage page = co_await std::move(parse);
+    if (!self || !page.post)
+        co_return;
+    PostBuildState state;
+    state.filterNsfwArgument = AppSettings() && AppSettings()->FilterNSFW();
+    state.filterNsfwSetting = state.filterNsfwArgument;
+    state.accountName = account.value_or(QString());
+    state.hosts = {ServiceHosts::ServiceImageHostName(), ServiceHosts::ServiceVideoHostName(), ServiceHosts::UploadHostLabel(),
+                   ServiceHosts::WebDomain()};
+    const auto posts = PostCollectionBuilder::Build(*page.post, state);
+    if (!posts || posts->IsEmpty())
+        co_return;
+    const std::shared_ptr<SubRedditPost> post = posts->At(0);
+    post->setCommentList(std::make_shared<CommentCollection>());
+    if (page.comments)
+        GetComments::Deliver(*page.comments, *post->commentList());
+    post->setLoadingComments(false);
+    if (!loadIntoFlipView) {
+        SetSelectedProfilePost(post);
+        co_return;
+    }
+    // Beside the post selected at the start, found again now; a list replaced meanwhile, or a
+    // selected post gone from it, takes no insert.
+    const std::shared_ptr<SubRedditPostCollection> list = PostList();
+    if (!list || list != listAtStart)
+        co_return;
+    const qsizetype index = indexOf(list, selectedAtStart);
+    if (wasListed && index < 0)
+        co_return;
+    if (index >= 1 && list->At(index - 1)->article() == post->article()) {
+        SetSelectedPost(list->At(index - 1));
+        co_return;
+    }
+    const qsizetype at = index >= 1 ? index : 0;
+    list->Insert(at, post);
+    SetSelectedPost(list->At(at));
+}

@@ -276,6 +276,11 @@ public:
     static std::optional<QString> SinglePostPath(bool loadFullComments, const QString &subReddit, const QString &postId,
                                                  const QString &commentId, const std::optional<QString> &contextUrl,
                                                  const QString &commentSort);
+    // A post link's post with its comments: beside the selected post in the main list
+    // (`loadIntoFlipView`), else as the profile's post.
+    QCoro::Task<> LoadAndInsertLinkedPost(QString url, bool loadIntoFlipView);
+    // The comment page of a post link on the service's own hosts; none for any other link.
+    static std::optional<QString> LinkedPostPath(const QString &url);
     // The post actions; a refused or failed vote or save restores the state last accepted.
     QCoro::Task<> UpvoteDownvotePost(QPointer<SubRedditPost> post);
     QCoro::Task<> SaveUnSavePost(QPointer<SubRedditPost> post);

@@ -329,3 +329,71 @@ TEST_F(CommentsTest, SinglePostInContextAndWhole)
     EXPECT_EQ(dialogs.Count(QStringLiteral("Error loading post.")), 1);
     EXPECT_EQ(m.SelectedProfilePost()->title(), QStringLiteral("Loading..."));
 }
+
+TEST_F(CommentsTest, LinkedPostGoesBesideTheSelection)
+{
+    auto &m = MakeComments();
+    const QString link = QString::fromStdString(service->BaseUrl()) + QStringLiteral("/r/pics/comments/cm1/slug/");
+    const auto articles = [&m] {
+        QStringList out;
+        for (const auto &p : *m.PostList())
+            out << p->article();
+        return out.join(QLatin1Char(' '));
+    };
+    struct Case {
+        const char *name;
+        int selected; // index in "a b c", -1: a post not in the list
+        int links;    // how often the link is opened
+        const char *list;
+        const char *selectedAfter;
+    };
+    const Case cases[] = {
+        {"first", 0, 1, "cm1 a b c", "cm1"},
+        {"middle", 1, 1, "a cm1 b c", "cm1"},
+        {"same link twice", 1, 2, "a cm1 b c", "cm1"},
+        {"none selected", -1, 1, "cm1 a b c", "cm1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = std::make_shared<SubRedditPostCollection>();
+        for (const char *a : {"a", "b", "c"}) {
+            auto p = std::make_shared<SubRedditPost>();
+            p->setArticle(QString::fromLatin1(a));
+            list->Add(p);
+        }
+        m.SetPostList(list);
+        m.SetSelectedPost(c.selected >= 0 ? list->At(c.selected) : std::make_shared<SubRedditPost>());
+        for (int i = 0; i < c.links; ++i) {
+            if (i > 0) // back on the post the link was tapped in
+                m.SetSelectedPost(list->At(c.selected + 1));
+            testsupport::Run(m.LoadAndInsertLinkedPost(link, true));
+        }
+        EXPECT_EQ(articles(), QString::fromLatin1(c.list));
+        EXPECT_EQ(m.SelectedPost()->article(), QString::fromLatin1(c.selectedAfter));
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return !m.SelectedPost()->loadingComments(); }));
+        EXPECT_EQ(m.SelectedPost()->commentList()->Count(), 5);
+    }
+
+    // The list replaced while the post loads: nothing is inserted into either.
+    fakeservice::Fault slow = Reply("/r/pics/comments/cm1/slug/.json", 0);
+    slow.delayMs = 200;
+    slow.times = 1;
+    service->AddFault(slow);
+    auto loading = m.LoadAndInsertLinkedPost(link, true);
+    auto replaced = std::make_shared<SubRedditPostCollection>();
+    m.SetPostList(replaced);
+    testsupport::Run(std::move(loading));
+    EXPECT_TRUE(replaced->IsEmpty());
+
+    // Not into the list: the profile's post.
+    testsupport::Run(m.LoadAndInsertLinkedPost(link, false));
+    ASSERT_TRUE(m.SelectedProfilePost());
+    EXPECT_EQ(m.SelectedProfilePost()->article(), QStringLiteral("cm1"));
+
+    for (const char *other : {"https://elsewhere.example/r/pics/comments/cm1/", "https://reddit.com.evil.example/r/pics/comments/cm1/",
+                              "https://www.reddit.com/r/pics/about/", "https://www.reddit.com/r/pics/comments/../../api/x",
+                              "ftp://www.reddit.com/r/pics/comments/cm1/", "/r/pics/comments/cm1/"})
+        EXPECT_FALSE(MainPageViewModel::LinkedPostPath(QString::fromLatin1(other))) << other;
+    EXPECT_EQ(MainPageViewModel::LinkedPostPath(QStringLiteral("https://old.reddit.com/r/pics/comments/cm1/it%26%2339%3Bs/?context=3")),
+              QStringLiteral("/r/pics/comments/cm1/it%26%2339%3Bs/.json?context=3"));
+}
