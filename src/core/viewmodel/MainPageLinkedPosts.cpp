@@ -7,14 +7,18 @@
 #include "core/service/GetComments.h"
 #include "core/service/ReadOnPool.h"
 #include "core/service/RedditAPICalls.h"
+#include "core/service/ServiceNetwork.h"
 #include "core/service/ServiceNames.h"
 #include "core/session/Prompts.h"
 #include "core/session/ServiceHosts.h"
 #include "core/viewmodel/Session.h"
 #include "platform/Delay.h"
 
+#include <QCoroNetworkReply>
 #include <QJsonArray>
+#include <QNetworkReply>
 #include <QJsonDocument>
+#include <QHostAddress>
 #include <QRegularExpression>
 
 namespace {
@@ -122,6 +126,58 @@ QCoro::Task<> MainPageViewModel::LoadSinglePost(bool loadFullComments, QString s
     post->setLoadingComments(false);
 }
 
+namespace {
+bool IsServiceWebHost(const QUrl &uri)
+{
+    if (!ServiceHosts::IsWebAddress(uri))
+        return false;
+    const QString host = uri.host().toLower(), domain = ServiceHosts::WebDomain().toLower();
+    return host == domain || host.endsWith(QLatin1Char('.') + domain) || host == QUrl(ServiceHosts::PublicWebHost()).host().toLower();
+}
+
+// The video host itself, or on this machine its stand-in, which names it as the first segment.
+bool IsVideoHostLink(const QUrl &uri)
+{
+    if (!ServiceHosts::IsWebAddress(uri))
+        return false;
+    const QString video = ServiceHosts::ServiceVideoHostName().toLower();
+    if (uri.host().toLower() == video)
+        return true;
+    const QHostAddress address(uri.host());
+    return address.isLoopback() && uri.path().section(QLatin1Char('/'), 1, 1).toLower() == video;
+}
+} // namespace
+
+QCoro::Task<std::optional<QString>> MainPageViewModel::FollowVideoLink(QString url)
+{
+    const QUrl uri(url, QUrl::StrictMode);
+    if (!uri.isValid() || !IsVideoHostLink(uri))
+        co_return std::nullopt;
+    // No token and no service headers: plain GETs, each redirect checked before it is followed.
+    QUrl at = uri;
+    for (int hop = 0;; ++hop) {
+        QNetworkRequest request = service::NewRequest(at);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        QNetworkReply *reply = service::Network().get(request);
+        co_await qCoro(reply).waitForFinished(std::chrono::seconds(30));
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QUrl next = at.resolved(QUrl(QString::fromUtf8(reply->rawHeader("Location"))));
+        const bool failed = reply->error() != QNetworkReply::NoError && (status < 300 || status >= 400);
+        reply->deleteLater();
+        if (failed)
+            co_return std::nullopt;
+        if (status < 300 || status >= 400)
+            break;
+        if (hop >= 5 || !next.isValid() || !IsServiceWebHost(next))
+            co_return std::nullopt;
+        at = next;
+    }
+    if (!IsServiceWebHost(at))
+        co_return std::nullopt;
+    const QUrl last = at;
+    co_return last.toString(QUrl::FullyEncoded);
+}
+
 std::optional<QString> MainPageViewModel::LinkedPostPath(const QString &url)
 {
     const QUrl uri(url, QUrl::StrictMode);
@@ -154,6 +210,13 @@ QCoro::Task<> MainPageViewModel::LoadAndInsertLinkedPost(QString url, bool loadI
         return qsizetype(-1);
     };
     const bool wasListed = indexOf(listAtStart, selectedAtStart) >= 0;
+    if (IsVideoHostLink(QUrl(url))) {
+        auto followed = FollowVideoLink(url);
+        const std::optional<QString> target = co_await std::move(followed);
+        if (!self || !target)
+            co_return;
+        url = *target;
+    }
     const std::optional<QString> path = LinkedPostPath(url);
     if (!path)
         co_return;

@@ -279,6 +279,9 @@ public:
     // A post link's post with its comments: beside the selected post in the main list
     // (`loadIntoFlipView`), else as the profile's post.
     QCoro::Task<> LoadAndInsertLinkedPost(QString url, bool loadIntoFlipView);
+    // Where a video-host link leads after its redirects, each kept to the service's own hosts (at
+    // most 5); none when one leaves them or the link is not the video host's.
+    static QCoro::Task<std::optional<QString>> FollowVideoLink(QString url);
     // The comment page of a post link on the service's own hosts; none for any other link.
     static std::optional<QString> LinkedPostPath(const QString &url);
     // The post actions; a refused or failed vote or save restores the state last accepted.

@@ -397,3 +397,37 @@ TEST_F(CommentsTest, LinkedPostGoesBesideTheSelection)
     EXPECT_EQ(MainPageViewModel::LinkedPostPath(QStringLiteral("https://old.reddit.com/r/pics/comments/cm1/it%26%2339%3Bs/?context=3")),
               QStringLiteral("/r/pics/comments/cm1/it%26%2339%3Bs/.json?context=3"));
 }
+
+TEST_F(CommentsTest, VideoLinksFollowedOnlyOnTheService)
+{
+    auto &m = MakeComments();
+    const std::string base = service->BaseUrl();
+    const auto redirect = [this](const std::string &from, const std::string &to) {
+        fakeservice::Fault f;
+        f.path = from;
+        f.redirectTo = to;
+        service->AddFault(f);
+    };
+    redirect("/v.redd.it/to-cm1", base + "/v.redd.it/hop");
+    redirect("/v.redd.it/hop", base + "/r/pics/comments/cm1/slug/");
+    redirect("/v.redd.it/away", "https://elsewhere.invalid/r/pics/comments/cm1/slug/");
+    for (int i = 0; i < 6; ++i)
+        redirect("/v.redd.it/loop" + std::to_string(i), base + "/v.redd.it/loop" + std::to_string(i + 1));
+    redirect("/v.redd.it/loop6", base + "/r/pics/comments/cm1/slug/");
+
+    EXPECT_EQ(testsupport::Run(MainPageViewModel::FollowVideoLink(QString::fromStdString(base + "/v.redd.it/to-cm1"))),
+              QString::fromStdString(base + "/r/pics/comments/cm1/slug/"));
+    for (const std::string &refused : {base + "/v.redd.it/away", base + "/v.redd.it/loop0", std::string("http://v.redd.it/to-cm1"),
+                                       base + "/pages/to-cm1"})
+        EXPECT_FALSE(testsupport::Run(MainPageViewModel::FollowVideoLink(QString::fromStdString(refused)))) << refused;
+    EXPECT_TRUE(service->Requests("/v.redd.it/away").size() == 1);
+
+    auto list = std::make_shared<SubRedditPostCollection>();
+    m.SetPostList(list);
+    testsupport::Run(m.LoadAndInsertLinkedPost(QString::fromStdString(base + "/v.redd.it/to-cm1"), true));
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->At(0)->article(), QStringLiteral("cm1"));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !m.SelectedPost()->loadingComments(); })); // the selection's own load
+    for (const auto &r : service->Requests("/v.redd.it/to-cm1"))
+        EXPECT_EQ(r.Header("Authorization"), "");
+}
