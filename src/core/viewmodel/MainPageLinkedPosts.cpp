@@ -48,6 +48,19 @@ SinglePage ReadSinglePage(const QByteArray &bytes, const std::optional<QString> 
     page.comments = GetComments::ReadPage(bytes, account, article);
     return page;
 }
+// The page's post built as the lists build theirs; null when there is none.
+std::shared_ptr<SubRedditPost> FirstPost(SubRedditPostsModel::SubPosts &subs, const std::optional<QString> &account,
+                                         const std::shared_ptr<AppSettings> &settings)
+{
+    PostBuildState state;
+    state.filterNsfwArgument = settings && settings->FilterNSFW();
+    state.filterNsfwSetting = state.filterNsfwArgument;
+    state.accountName = account.value_or(QString());
+    state.hosts = {ServiceHosts::ServiceImageHostName(), ServiceHosts::ServiceVideoHostName(), ServiceHosts::UploadHostLabel(),
+                   ServiceHosts::WebDomain()};
+    const auto posts = PostCollectionBuilder::Build(subs, state);
+    return posts && !posts->IsEmpty() ? posts->At(0) : nullptr;
+}
 } // namespace
 
 std::optional<QString> MainPageViewModel::SinglePostPath(bool loadFullComments, const QString &subReddit, const QString &postId,
@@ -106,16 +119,9 @@ QCoro::Task<> MainPageViewModel::LoadSinglePost(bool loadFullComments, QString s
     SinglePage page = co_await std::move(parse);
     if (!self || SelectedProfilePost() != placeholder || !page.post)
         co_return;
-    PostBuildState state;
-    state.filterNsfwArgument = AppSettings() && AppSettings()->FilterNSFW();
-    state.filterNsfwSetting = state.filterNsfwArgument;
-    state.accountName = account.value_or(QString());
-    state.hosts = {ServiceHosts::ServiceImageHostName(), ServiceHosts::ServiceVideoHostName(), ServiceHosts::UploadHostLabel(),
-                   ServiceHosts::WebDomain()};
-    const auto posts = PostCollectionBuilder::Build(*page.post, state);
-    if (!posts || posts->IsEmpty())
+    const std::shared_ptr<SubRedditPost> post = FirstPost(*page.post, account, AppSettings());
+    if (!post)
         co_return;
-    const std::shared_ptr<SubRedditPost> post = posts->At(0);
     post->setLoadContent(false);
     if (!post->commentList())
         post->setCommentList(std::make_shared<CommentCollection>());
@@ -229,16 +235,9 @@ QCoro::Task<> MainPageViewModel::LoadAndInsertLinkedPost(QString url, bool loadI
     SinglePage page = co_await std::move(parse);
     if (!self || !page.post)
         co_return;
-    PostBuildState state;
-    state.filterNsfwArgument = AppSettings() && AppSettings()->FilterNSFW();
-    state.filterNsfwSetting = state.filterNsfwArgument;
-    state.accountName = account.value_or(QString());
-    state.hosts = {ServiceHosts::ServiceImageHostName(), ServiceHosts::ServiceVideoHostName(), ServiceHosts::UploadHostLabel(),
-                   ServiceHosts::WebDomain()};
-    const auto posts = PostCollectionBuilder::Build(*page.post, state);
-    if (!posts || posts->IsEmpty())
+    const std::shared_ptr<SubRedditPost> post = FirstPost(*page.post, account, AppSettings());
+    if (!post)
         co_return;
-    const std::shared_ptr<SubRedditPost> post = posts->At(0);
     post->setCommentList(std::make_shared<CommentCollection>());
     if (page.comments)
         GetComments::Deliver(*page.comments, *post->commentList());
