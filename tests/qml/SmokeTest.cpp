@@ -1,9 +1,14 @@
 // Opens every QML type of the app's modules once, offscreen: pages through a frame, controls on
 // their own. A QML warning on the way fails the test (see the test main).
+#include "FakeService.h"
 #include "TestSupport.h"
+#include "core/session/ServiceHosts.h"
+#include "core/session/Session.h"
+#include "platform/ApplicationData.h"
 #include "platform/Frame.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -40,6 +45,15 @@ class SmokeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The main page's view model loads its lists at start-up: from a loopback service.
+        fakeservice::Options options;
+        options.dataDir = testsupport::FixturePath(QStringLiteral("fakeservice")).toStdString();
+        service = std::make_unique<fakeservice::FakeService>(options);
+        ASSERT_GT(service->Start(), 0);
+        const QString base = QString::fromStdString(service->BaseUrl());
+        for (const QString &key : {ServiceHosts::PublicWebHostKey, ServiceHosts::OAuthApiHostKey})
+            platform::ApplicationData::LocalSettings().Insert(key, base);
+        Session::BaseUrl = base;
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport QtQuick.Controls\n"
@@ -50,6 +64,19 @@ protected:
     }
     void TearDown() override
     {
+        // The pages' start-up loads end before the service goes: until it has been idle a while.
+        size_t seen = size_t(-1);
+        QElapsedTimer idle;
+        for (int turns = 0; turns < 500; ++turns) {
+            const size_t now = service->Requests().size();
+            if (now != seen) {
+                seen = now;
+                idle.restart();
+            } else if (idle.elapsed() > 300) {
+                break;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
         host.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -60,6 +87,7 @@ protected:
                 {QStringLiteral("window"), QVariant::fromValue<QObject *>(host.get())}};
     }
 
+    std::unique_ptr<fakeservice::FakeService> service;
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> host;
 };

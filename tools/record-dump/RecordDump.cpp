@@ -95,17 +95,25 @@ void Fail(Result &result, const QString &what)
     result.ok = false;
     result.error = what;
 }
+
+// Parses the bytes and tells their kind; false (and the failure in `result`) when not JSON.
+bool ParseAndClassify(const QByteArray &bytes, jsonmap::Element &root, Result &result)
+{
+    if (!jsonmap::Parse(bytes, root)) {
+        Fail(result, QStringLiteral("not JSON (empty, cut off or malformed)"));
+        return false;
+    }
+    result.kind = Classify(root);
+    return true;
+}
 } // namespace
 
 Result Dump(const QByteArray &bytes)
 {
     Result result;
     jsonmap::Element root;
-    if (!jsonmap::Parse(bytes, root)) {
-        Fail(result, QStringLiteral("not JSON (empty, cut off or malformed)"));
+    if (!ParseAndClassify(bytes, root, result))
         return result;
-    }
-    result.kind = Classify(root);
     if (result.kind.isEmpty()) {
         Fail(result, QStringLiteral("JSON of no known reply kind"));
         return result;
@@ -192,11 +200,8 @@ Result DumpPosts(const QByteArray &bytes)
 {
     Result result;
     jsonmap::Element root;
-    if (!jsonmap::Parse(bytes, root)) {
-        Fail(result, QStringLiteral("not JSON (empty, cut off or malformed)"));
+    if (!ParseAndClassify(bytes, root, result))
         return result;
-    }
-    result.kind = Classify(root);
     std::optional<SubRedditPostsModel::SubPosts> listing;
     if (result.kind == u"listing") {
         listing = RecordReaders::ReadListing(bytes);

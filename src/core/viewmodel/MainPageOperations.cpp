@@ -27,53 +27,6 @@ void MainPageViewModel::SelfPostContentPanel_LinkTapped(const ViewCommand &comma
         StartDetached(OpenCommand(command.kind, command.fullname, command.text));
 }
 
-void MainPageViewModel::PinnedSubRedditList_CollectionChanged() {}
-
-QCoro::Task<> MainPageViewModel::LoadPosts(std::shared_ptr<SubRedditInfo>)
-{
-    co_return;
-}
-
-QCoro::Task<> MainPageViewModel::LoadMorePosts()
-{
-    co_return;
-}
-
-QCoro::Task<> MainPageViewModel::LoadSideBar(std::shared_ptr<SubRedditInfo>)
-{
-    co_return;
-}
-
-QCoro::Task<std::shared_ptr<SubRedditInfoCollection>> MainPageViewModel::LoadSubRedditsFromFile()
-{
-    // The stored side list as it is; merging and sorting come with the list work.
-    co_return co_await SaveLoadFavSubs::LoadFullSubRedditList();
-}
-
-QCoro::Task<> MainPageViewModel::LoadSubRedditsFromReddit()
-{
-    co_return;
-}
-
-QCoro::Task<> MainPageViewModel::UpdateSavedSubRedditList()
-{
-    co_return;
-}
-
-QCoro::Task<> MainPageViewModel::ReSortSubRedditList(QVariant)
-{
-    co_return;
-}
-
-QCoro::Task<> MainPageViewModel::SetSubscription(std::shared_ptr<SideBar::SubInfo>, std::shared_ptr<SubRedditInfo>)
-{
-    co_return;
-}
-
-QCoro::Task<> MainPageViewModel::LoadMultiReddits()
-{
-    co_return;
-}
 
 QCoro::Task<> MainPageViewModel::GetProfileInfo(QString)
 {

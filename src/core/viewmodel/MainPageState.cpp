@@ -158,12 +158,6 @@ QCoro::Task<> MainPageViewModel::InitializeProperties()
         for (const auto &entry : *fromFile)
             m_SubRedditList->Add(entry);
     }
-    // Without a pin list, pin changes are not saved until the next start.
-    if (auto *pins = m_PinnedSubRedditList.get()) {
-        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-            connect(pins, signal, this, &MainPageViewModel::PinnedSubRedditList_CollectionChanged);
-        connect(pins, &QAbstractItemModel::modelReset, this, &MainPageViewModel::PinnedSubRedditList_CollectionChanged);
-    }
 
     GetSavedHomePageSubReddit();
     if (m_MyHomePageSub) {
@@ -371,6 +365,16 @@ void MainPageViewModel::SetSubRedditList(std::shared_ptr<SubRedditInfoCollection
 void MainPageViewModel::SetPinnedSubRedditList(std::shared_ptr<SubRedditInfoCollection> value)
 {
     KeepCppOwned(value.get());
+    if (value != m_PinnedSubRedditList) {
+        // Whichever collection is set (start-up, sign-in, sign-out, reload), its changes are stored.
+        for (auto &connection : m_pinConnections)
+            disconnect(connection);
+        if (auto *pins = value.get()) {
+            m_pinConnections[0] = connect(pins, &QAbstractItemModel::rowsInserted, this, &MainPageViewModel::PinnedSubRedditList_CollectionChanged);
+            m_pinConnections[1] = connect(pins, &QAbstractItemModel::rowsRemoved, this, &MainPageViewModel::PinnedSubRedditList_CollectionChanged);
+            m_pinConnections[2] = connect(pins, &QAbstractItemModel::modelReset, this, &MainPageViewModel::PinnedSubRedditList_CollectionChanged);
+        }
+    }
     SetIfChanged(m_PinnedSubRedditList, std::move(value), "PinnedSubRedditList");
 }
 

@@ -268,6 +268,18 @@ public:
     virtual QCoro::Task<> GetMessages(bool loadMore);
     virtual QCoro::Task<> MarkAllAsRead();
     virtual void PinnedSubRedditList_CollectionChanged();
+    // Moves one entry to its side-list place (a removal, then an insertion); a fixed entry gets
+    // its star back instead. False when the list does not hold the entry.
+    bool SortSubs(std::shared_ptr<SubRedditInfo> entry);
+    void AddRemoveNewSubscriptionFromList(std::shared_ptr<SideBar::SubInfo> about, bool subscribed);
+    QCoro::Task<> UnsubscribeSubReddit(std::shared_ptr<SubRedditInfo> entry);
+    QCoro::Task<> ResortSubRedditList2(std::shared_ptr<SubRedditInfo> entry);
+    // The main page's unsubscribe and favourite buttons, for a side-list entry; start at once.
+    Q_INVOKABLE void UnsubscribeSubReddit(SubRedditInfo *entry);
+    Q_INVOKABLE void ResortSubRedditList2(SubRedditInfo *entry);
+    QCoro::Task<> SearchForSubReddits(QString text);
+    // The posts of one listing page, built with the view model's state (not yet marked read).
+    std::shared_ptr<SubRedditPostCollection> CreatePostCollection(SubRedditPostsModel::SubPosts &subs, bool filterNsfw) const;
     // The profile's post, whole (`loadFullComments`) or one comment in its context; `contextUrl` is
     // the comment's own context path, when it has one.
     QCoro::Task<> LoadSinglePost(bool loadFullComments, QString subReddit, QString postId, QString commentId,
@@ -493,4 +505,25 @@ private:
     bool m_LoadingInboxPostReplies = false;
 
     bool m_startUpFinished = false;
+    // Newest wins: a load that finds its number superseded drops its result.
+    quint64 m_sideListGeneration = 0;
+    // The load that set LoadingSubs; only it clears it, in every outcome.
+    quint64 m_loadingSubsGeneration = 0;
+    struct LoadingSubsEnd
+    {
+        QPointer<MainPageViewModel> vm;
+        quint64 generation;
+        ~LoadingSubsEnd()
+        {
+            if (vm && vm->m_loadingSubsGeneration == generation)
+                vm->SetLoadingSubs(false);
+        }
+    };
+    quint64 m_searchGeneration = 0;
+    quint64 m_postGeneration = 0;
+    bool m_paging = false;
+    QMetaObject::Connection m_pinConnections[3];
+    // The shared entry of the side list behind a pointer QML handed back; null when not listed.
+    std::shared_ptr<SubRedditInfo> ListedEntry(const QObject *entry) const;
+    QCoro::Task<> SaveFavourite(std::shared_ptr<SubRedditInfo> entry, bool saveWhenNoneRemoved);
 };

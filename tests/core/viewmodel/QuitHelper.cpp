@@ -9,6 +9,21 @@
 #include <QTimer>
 #include <cstdio>
 
+namespace {
+// Start-up without the service: the lists and posts are not what these tests are about.
+class OfflineViewModel : public MainPageViewModel
+{
+public:
+    QCoro::Task<std::shared_ptr<SubRedditInfoCollection>> LoadSubRedditsFromFile() override
+    {
+        co_return std::make_shared<SubRedditInfoCollection>();
+    }
+    QCoro::Task<> UpdateSavedSubRedditList() override { co_return; }
+    QCoro::Task<> LoadPosts(std::shared_ptr<SubRedditInfo>) override { co_return; }
+    QCoro::Task<> LoadSideBar(std::shared_ptr<SubRedditInfo>) override { co_return; }
+};
+} // namespace
+
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
@@ -19,7 +34,7 @@ int main(int argc, char **argv)
     if (args.contains("--hold"))
         QObject::connect(&lifecycle, &platform::Lifecycle::Suspending, &app,
                          [&held](platform::SuspendingEventArgs *e) { held.push_back(e->GetDeferral()); });
-    MainPageViewModel model;
+    OfflineViewModel model;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         if (!model.StartUpFinished())

@@ -126,7 +126,7 @@ TEST_F(QmlTest, ASelectionChangeLoadsTheSubreddit)
 
 TEST_F(QmlTest, StartParameters)
 {
-    ASSERT_TRUE(testsupport::Run(SaveLoadFavSubs::SaveFullSubRedditList(RecordingViewModel::List({"frontpage", "linux"}))));
+    ASSERT_TRUE(testsupport::Run(SaveLoadFavSubs::SaveFullSubRedditList(RecordingViewModel::List({"frontpage", "all", "saved", "linux"}))));
     CreatePage();
     auto *model = page->DataContext();
     page->OnNavigatedTo(QStringLiteral("toast"));

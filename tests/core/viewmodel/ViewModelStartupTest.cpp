@@ -51,7 +51,7 @@ TEST_F(StartupTest, StepsRunInOrderSignedIn)
 {
     SignIn();
     App::SetShowUpdateNotes(true);
-    StoreList({"frontpage", "linux", "pics"});
+    StoreList({"frontpage", "all", "saved", "linux", "pics"});
     platform::ApplicationData::LocalSettings().Insert("HomePageSub", "linux");
     platform::SetClipboardText("/r/pics");
     int meRequestsAtNotes = -1;
@@ -75,7 +75,7 @@ TEST_F(StartupTest, StepsRunInOrderSignedIn)
     QStringList names;
     for (const auto &entry : *model.SubRedditList())
         names << entry->Name();
-    EXPECT_EQ(names, QStringList({"frontpage", "linux", "pics"})) << "the file's entries in file order";
+    EXPECT_EQ(names, QStringList({"frontpage", "popular", "all", "saved", "linux", "pics"})) << "the file's entries merged";
 }
 
 TEST_F(StartupTest, SignedOutWithoutAListFile)

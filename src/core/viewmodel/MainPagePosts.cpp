@@ -1,0 +1,161 @@
+// The post list: the first page of a listing, further pages, the side bar and the history marks.
+#include "core/viewmodel/MainPageViewModel.h"
+
+#include "core/app/App.h"
+#include "core/app/Navigation.h"
+#include "core/models/PostCollectionBuilder.h"
+#include "core/service/GetSideBarInfo.h"
+#include "core/service/GetSubRedditPosts.h"
+#include "core/session/ServiceHosts.h"
+#include "core/viewmodel/Session.h"
+#include "platform/Delay.h"
+
+#include <QPointer>
+
+using namespace std::chrono_literals;
+
+std::shared_ptr<SubRedditPostCollection> MainPageViewModel::CreatePostCollection(SubRedditPostsModel::SubPosts &subs,
+                                                                                 bool filterNsfw) const
+{
+    PostBuildState state;
+    state.isFrontPage = isFrontPage;
+    state.isAllPage = isAllPage;
+    state.selectedIsMulti = m_SelectedSubReddit && m_SelectedSubReddit->IsMulti();
+    state.filterNsfwArgument = filterNsfw;
+    state.filterNsfwSetting = m_AppSettings && m_AppSettings->FilterNSFW();
+    state.trimPostTitle = m_AppSettings && m_AppSettings->TrimPostTitle();
+    state.accountName = vmsession::AccountName().value_or(QString());
+    state.hosts.imageHostName = ServiceHosts::ServiceImageHostName();
+    state.hosts.videoHostName = ServiceHosts::ServiceVideoHostName();
+    state.hosts.uploadHostLabel = ServiceHosts::UploadHostLabel();
+    state.hosts.webDomain = ServiceHosts::WebDomain();
+    return PostCollectionBuilder::Build(subs, state);
+}
+
+QCoro::Task<> MainPageViewModel::LoadPosts(std::shared_ptr<SubRedditInfo> sub)
+{
+    QPointer<MainPageViewModel> self(this);
+    // Newest wins: running loads and paging drop their posts once this one starts.
+    const auto generation = ++m_postGeneration;
+    SetShowPostListAppBarButtons(true);
+    if (!sub)
+        co_return;
+    if (sub->Name() == u"saved" && !vmsession::AccountName()) {
+        co_await App::ShowDialog(QStringLiteral("You must be logged in to view saved posts."));
+        co_return;
+    }
+    bool failed = false;
+    if (vmsession::CurrentPageType() == u"FlipviewMainView") {
+        co_await platform::Delay(200ms);
+        if (!self || generation != m_postGeneration)
+            co_return;
+        if (Navigation *nav = vmsession::NavService())
+            co_await nav->NavigateBack();
+        co_await platform::Delay(200ms);
+        if (!self || generation != m_postGeneration)
+            co_return;
+    }
+    SetIsSubLoading(true);
+    m_PostList->Clear();
+    auto listing = co_await GetSubRedditPosts::Load(sub, m_CurrentSortMode);
+    if (!self || generation != m_postGeneration)
+        co_return;
+    isFrontPage = sub->Name() == u"frontpage";
+    isAllPage = sub->Name() == u"all";
+    const auto posts = CreatePostCollection(listing, m_AppSettings && m_AppSettings->FilterNSFW());
+    if (posts) {
+        const PostCollectionBuilder::ViewedHistory viewed(m_ViewedPostList ? *m_ViewedPostList : StoredListXml::ViewedPostList{});
+        for (const auto &post : *posts)
+            viewed.Mark(*post);
+        m_PostList->AddRange(posts->Items());
+    } else {
+        failed = true;
+    }
+    SetIsSubLoading(false);
+    if (!failed)
+        co_return;
+    const QString answer =
+        co_await App::ShowYesNoDialog(QStringLiteral("There was an error loading the subreddit. Would you like to try again?"));
+    if (self && generation == m_postGeneration && answer == u"Yes")
+        co_await LoadPosts(sub);
+}
+
+QCoro::Task<> MainPageViewModel::LoadMorePosts()
+{
+    // One page at a time; a second request while paging is ignored.
+    if (m_paging)
+        co_return;
+    QPointer<MainPageViewModel> self(this);
+    const auto generation = m_postGeneration;
+    m_paging = true;
+    SetLoadingMorePosts(true);
+    struct Done {
+        QPointer<MainPageViewModel> vm;
+        ~Done()
+        {
+            if (vm) {
+                vm->m_paging = false;
+                vm->SetLoadingMorePosts(false);
+            }
+        }
+    } done{self};
+    if (m_HeaderText == u"Search Results")
+        co_return; // search results page through the search work
+    if (!m_PostList || m_PostList->IsEmpty())
+        co_return;
+    const auto last = m_PostList->Items().last();
+    auto sub = m_SelectedSubReddit;
+    if (!sub) {
+        sub = std::make_shared<SubRedditInfo>();
+        sub->setName(QString(m_CurrentSubReddit).remove(QStringLiteral("/r/")));
+        sub->setUrl(m_CurrentSubReddit);
+    }
+    if (last->article().isEmpty())
+        co_return;
+    const QString query = QStringLiteral("?count=%1&after=t3_%2").arg(m_PostList->Count()).arg(last->article());
+    auto listing = co_await GetSubRedditPosts::LoadMore(sub, m_CurrentSortMode, query);
+    if (!self || generation != m_postGeneration)
+        co_return;
+    const auto posts = CreatePostCollection(listing, m_AppSettings && m_AppSettings->FilterNSFW());
+    if (!posts)
+        co_return;
+    const PostCollectionBuilder::ViewedHistory viewed(m_ViewedPostList ? *m_ViewedPostList : StoredListXml::ViewedPostList{});
+    QSet<QString> shown;
+    for (const auto &post : *m_PostList)
+        shown.insert(post->article());
+    QList<std::shared_ptr<SubRedditPost>> added;
+    for (const auto &post : *posts) {
+        const ViewedPostModel *seen = viewed.Find(post->article());
+        if (seen)
+            post->setIsRead(true);
+        // A post already listed stays where it is, as it is.
+        if (shown.contains(post->article()))
+            continue;
+        if (seen)
+            viewed.MarkNewComments(*post, *seen);
+        shown.insert(post->article());
+        added << post;
+    }
+    if (!added.isEmpty())
+        m_PostList->AddRange(added);
+}
+
+QCoro::Task<> MainPageViewModel::LoadSideBar(std::shared_ptr<SubRedditInfo> sub)
+{
+    QPointer<MainPageViewModel> self(this);
+    if (!sub)
+        co_return;
+    if (sub->IsMulti()) {
+        SetCurrentSubSideBar(std::make_shared<SideBar::SubInfo>());
+        co_return;
+    }
+    auto about = std::make_shared<SideBar::SubInfo>(co_await GetSideBarInfo::Load(sub));
+    if (!self || !about->data)
+        co_return;
+    if (about->data->title().isNull()) {
+        SetCurrentSubSideBar(std::make_shared<SideBar::SubInfo>());
+        co_return;
+    }
+    about->data->setDescription(about->data->description().replace(QStringLiteral("[ ]"), QStringLiteral("[link]")));
+    SetCurrentSubSideBar(about);
+}

@@ -1,0 +1,154 @@
+#include "ListsFixture.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+QStringList Articles(const SubRedditPostCollection &posts)
+{
+    QStringList ids;
+    for (const auto &p : posts)
+        ids << p->article();
+    return ids;
+}
+
+std::string Page1()
+{
+    QFile f(testsupport::FixturePath("fakeservice/r/pics/posts/page1.json"));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll().toStdString();
+}
+
+QStringList Targets(const std::vector<fakeservice::RecordedRequest> &requests)
+{
+    QStringList targets;
+    for (const auto &r : requests)
+        targets << QString::fromStdString(r.target);
+    return targets;
+}
+} // namespace
+
+class PostsTest : public ListsTest
+{
+};
+
+TEST_F(PostsTest, FirstPageMarksAndPagingAppendsOnlyNewPosts)
+{
+    auto &model = Make();
+    *model.ViewedPostList() = {ViewedPostModel{"mwevy", 8, "1703000000"}, ViewedPostModel{"50yqs", 10, "1703000000"},
+                               ViewedPostModel{"a0l5f", 40, "1703000000"}};
+    const auto pics = ListsTest::Entry("pics");
+    model.SetSelectedSubReddit(pics);
+    testsupport::Run(model.LoadPosts(pics));
+    const auto &posts = *model.PostList();
+    ASSERT_EQ(Articles(posts), (QStringList{"mwevy", "50yqs"}));
+    const struct { int row; bool read; const char *count; bool hasNew; } marks[] = {
+        {0, true, "2", true}, {1, true, "0", false}};
+    for (const auto &m : marks) {
+        SCOPED_TRACE(m.row);
+        EXPECT_EQ(posts.At(m.row)->IsRead(), m.read);
+        EXPECT_EQ(posts.At(m.row)->NewCommentCount(), m.count);
+        EXPECT_EQ(posts.At(m.row)->HasNewComments(), m.hasNew);
+    }
+    EXPECT_FALSE(model.IsSubLoading());
+    EXPECT_FALSE(MainPageViewModel::isFrontPage);
+
+    service->ClearRequests();
+    testsupport::Run(model.LoadMorePosts());
+    EXPECT_EQ(Articles(posts), (QStringList{"mwevy", "50yqs", "a0l5f", "bek0a"}));
+    EXPECT_TRUE(posts.At(2)->IsRead());
+    EXPECT_EQ(posts.At(2)->NewCommentCount(), "0");
+    EXPECT_FALSE(posts.At(3)->IsRead());
+    EXPECT_TRUE(posts.At(3)->NewCommentCount().isNull());
+    EXPECT_FALSE(model.LoadingMorePosts());
+
+    // A page repeating listed posts: they are neither moved nor updated.
+    const auto first = posts.At(0);
+    const QString title = first->title();
+    std::string repeat = Page1();
+    repeat.replace(repeat.find("\"title\": \""), 10, "\"title\": \"Changed ");
+    service->AddFault({.path = "/r/pics/hot.json", .query = "after=t3_bek0a", .status = 200, .body = repeat});
+    testsupport::Run(model.LoadMorePosts());
+    EXPECT_EQ(Articles(posts), (QStringList{"mwevy", "50yqs", "a0l5f", "bek0a"}));
+    EXPECT_EQ(posts.At(0), first);
+    EXPECT_EQ(first->title(), title);
+    const QStringList targets = Targets(service->Requests());
+    ASSERT_EQ(targets.size(), 2) << targets.join(' ').toStdString();
+    EXPECT_TRUE(targets[0].endsWith("count=2&after=t3_50yqs")) << targets[0].toStdString();
+    EXPECT_TRUE(targets[1].endsWith("count=4&after=t3_bek0a")) << targets[1].toStdString();
+
+    // An empty list pages nothing.
+    model.PostList()->Clear();
+    service->ClearRequests();
+    testsupport::Run(model.LoadMorePosts());
+    EXPECT_TRUE(service->Requests().empty());
+}
+
+TEST_F(PostsTest, ListingFlagsSavedAndRetry)
+{
+    auto &model = Make();
+    const struct { const char *name; bool front, all; } pages[] = {
+        {"frontpage", true, false}, {"all", false, true}, {"All", false, false}, {"pics", false, false}};
+    for (const auto &p : pages) {
+        SCOPED_TRACE(p.name);
+        testsupport::Run(model.LoadPosts(ListsTest::Entry(p.name)));
+        EXPECT_EQ(MainPageViewModel::isFrontPage, p.front);
+        EXPECT_EQ(MainPageViewModel::isAllPage, p.all);
+    }
+
+    dialogs.clear();
+    testsupport::Run(model.LoadPosts(ListsTest::Entry("saved")));
+    EXPECT_EQ(dialogs, QStringList{"You must be logged in to view saved posts."});
+    EXPECT_TRUE(model.ShowPostListAppBarButtons());
+
+    // The loader's message, the question answered "Yes", then again and "No".
+    dialogs.clear();
+    service->ClearRequests();
+    service->AddFault(Reply("/r/pics/hot.json", 500));
+    answers = {"", "Yes", "", "No"};
+    testsupport::Run(model.LoadPosts(ListsTest::Entry("pics")));
+    const QString question = "There was an error loading the subreddit. Would you like to try again?";
+    EXPECT_EQ(dialogs, (QStringList{"Error loading posts.", question, "Error loading posts.", question}));
+    EXPECT_EQ(service->Requests("/r/pics/hot.json").size(), 2u);
+    EXPECT_TRUE(model.PostList()->IsEmpty());
+    EXPECT_FALSE(model.IsSubLoading());
+}
+
+TEST_F(PostsTest, ANewerLoadWinsOverASlowOne)
+{
+    auto &model = Make();
+    service->AddFault({.path = "/r/pics/hot.json", .delayMs = 400, .times = 1});
+    auto slow = model.LoadPosts(ListsTest::Entry("pics"));
+    testsupport::Run(model.LoadPosts(ListsTest::Entry("pics")));
+    testsupport::Run(std::move(slow));
+    EXPECT_EQ(Articles(*model.PostList()), (QStringList{"mwevy", "50yqs"})) << "the slow page was dropped";
+    EXPECT_FALSE(model.IsSubLoading());
+}
+
+TEST_F(PostsTest, SideBar)
+{
+    auto &model = Make();
+    auto multi = ListsTest::Entry("outdoors");
+    multi->setIsMulti(true);
+    service->ClearRequests();
+    testsupport::Run(model.LoadSideBar(multi));
+    EXPECT_TRUE(service->Requests().empty());
+    EXPECT_FALSE(model.CurrentSubSideBar()->data);
+
+    QFile f(testsupport::FixturePath("fakeservice/r/pics/about.json"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    std::string about = f.readAll().toStdString();
+    const std::string from = "\"A place for photographs.\"";
+    about.replace(about.find(from), from.size(), "\"[ ] Rules: [ ](/r/pics) and more\"");
+    service->AddFault({.path = "/r/pics/about.json", .status = 200, .body = about});
+    testsupport::Run(model.LoadSideBar(ListsTest::Entry("pics")));
+    ASSERT_TRUE(model.CurrentSubSideBar()->data);
+    // The client's display fix already turns "[ ]" into "[LINK]"; none is left either way.
+    EXPECT_EQ(model.CurrentSubSideBar()->data->description(), "[LINK] Rules: [LINK](/r/pics) and more");
+
+    // Unreadable: the side bar stays.
+    const auto shown = model.CurrentSubSideBar();
+    service->AddFault(Reply("/r/linux/about.json", 500));
+    testsupport::Run(model.LoadSideBar(ListsTest::Entry("linux")));
+    EXPECT_EQ(model.CurrentSubSideBar(), shown);
+}
