@@ -2,7 +2,6 @@
 // in its context.
 #include "core/viewmodel/MainPageViewModel.h"
 
-#include "core/models/PostCollectionBuilder.h"
 #include "core/models/RecordReaders.h"
 #include "core/service/GetComments.h"
 #include "core/service/ReadOnPool.h"
@@ -47,19 +46,6 @@ SinglePage ReadSinglePage(const QByteArray &bytes, const std::optional<QString> 
         article = page.post->data->children->first().data->id;
     page.comments = GetComments::ReadPage(bytes, account, article);
     return page;
-}
-// The page's post built as the lists build theirs; null when there is none.
-std::shared_ptr<SubRedditPost> FirstPost(SubRedditPostsModel::SubPosts &subs, const std::optional<QString> &account,
-                                         const std::shared_ptr<AppSettings> &settings)
-{
-    PostBuildState state;
-    state.filterNsfwArgument = settings && settings->FilterNSFW();
-    state.filterNsfwSetting = state.filterNsfwArgument;
-    state.accountName = account.value_or(QString());
-    state.hosts = {ServiceHosts::ServiceImageHostName(), ServiceHosts::ServiceVideoHostName(), ServiceHosts::UploadHostLabel(),
-                   ServiceHosts::WebDomain()};
-    const auto posts = PostCollectionBuilder::Build(subs, state);
-    return posts && !posts->IsEmpty() ? posts->At(0) : nullptr;
 }
 } // namespace
 
@@ -119,9 +105,10 @@ QCoro::Task<> MainPageViewModel::LoadSinglePost(bool loadFullComments, QString s
     SinglePage page = co_await std::move(parse);
     if (!self || SelectedProfilePost() != placeholder || !page.post)
         co_return;
-    const std::shared_ptr<SubRedditPost> post = FirstPost(*page.post, account, AppSettings());
-    if (!post)
+    const auto built = CreatePostCollection(*page.post, AppSettings() && AppSettings()->FilterNSFW());
+    if (!built || built->IsEmpty())
         co_return;
+    const std::shared_ptr<SubRedditPost> post = built->At(0);
     post->setLoadContent(false);
     if (!post->commentList())
         post->setCommentList(std::make_shared<CommentCollection>());
@@ -235,9 +222,10 @@ QCoro::Task<> MainPageViewModel::LoadAndInsertLinkedPost(QString url, bool loadI
     SinglePage page = co_await std::move(parse);
     if (!self || !page.post)
         co_return;
-    const std::shared_ptr<SubRedditPost> post = FirstPost(*page.post, account, AppSettings());
-    if (!post)
+    const auto built = CreatePostCollection(*page.post, AppSettings() && AppSettings()->FilterNSFW());
+    if (!built || built->IsEmpty())
         co_return;
+    const std::shared_ptr<SubRedditPost> post = built->At(0);
     post->setCommentList(std::make_shared<CommentCollection>());
     if (page.comments)
         GetComments::Deliver(*page.comments, *post->commentList());
