@@ -119,6 +119,13 @@ void FakeService::StartMediaOrigins()
         const std::string prefix = "/" + host + "/";
         entry.server->Get(".*", [this, prefix](const httplib::Request &req, httplib::Response &res) {
             Record(req);
+            // The video host's short links: one leads to a demo post's comments, one off the service.
+            if (req.path == "/v.redd.it/to-demo-post" || req.path == "/v.redd.it/off-service") {
+                res.status = 302;
+                res.set_header("Location", req.path == "/v.redd.it/to-demo-post" ? BaseUrl() + "/r/linux/comments/li200/"
+                                                                                : "https://elsewhere.invalid/r/linux/comments/li200/");
+                return;
+            }
             if (req.path.rfind(prefix, 0) != 0 || !IsPictureName(req.path)) {
                 JsonError(res, 404);
                 return;

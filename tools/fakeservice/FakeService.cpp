@@ -139,6 +139,7 @@ FakeService::FakeService(Options options)
     RegisterImageRoutes();
     RegisterServiceRoutes();
     RegisterDemoRoutes();
+    RegisterCommentRoutes();
 }
 
 FakeService::~FakeService()
@@ -236,6 +237,7 @@ void FakeService::Reset()
     m_uploads.clear();
     m_lastAccessToken.clear();
     m_tokensGranted = 0;
+    m_marks = {};
 }
 
 std::string FakeService::LastAccessToken() const

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,6 +118,9 @@ private:
     void RegisterTokenRoutes();
     void RegisterImageRoutes();
     void RegisterDemoRoutes();
+    void RegisterCommentRoutes();
+    // The run's votes, saves, hides and deletions laid over a served comment page.
+    std::string MarkedCommentPage(const std::string &postId, const httplib::Request &req, const std::string &commentId) const;
     void StartMediaOrigins();
     void StopMediaOrigins();
     // "{{base}}" and "{{media:HOST}}" filled in.
@@ -140,6 +144,12 @@ private:
     std::string m_lastAccessToken;
     std::atomic<int> m_tokensGranted{0};
     int m_nextUpload = 1;
+    struct Marks {
+        std::map<std::string, int> votes; // fullname to 1, 0 or -1
+        std::map<std::string, bool> saved;
+        std::set<std::string> hidden, deleted;
+    };
+    Marks m_marks;
     struct MediaOriginEntry {
         std::string host;
         std::unique_ptr<httplib::Server> server;

@@ -13,6 +13,8 @@
 #include <QNetworkRequest>
 
 #include <coroutine>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -168,10 +170,15 @@ QByteArray RedditAPICalls::ForReading(QByteArray body)
 {
     // The same rewrites, in the same order, as on the text: every pattern is ASCII, so bytes of
     // UTF-8 match exactly where characters do.
-    body.replace("&amp;#x200B;", " ");
-    body.replace("[**", "[");
-    body.replace("**]", "]");
-    body.replace("[ ]", "[LINK]");
+    // glibc's memmem finds an absent pattern far faster than replace() scans for it.
+    const auto replace = [&body](std::string_view from, const char *to) {
+        if (memmem(body.constData(), size_t(body.size()), from.data(), from.size()))
+            body.replace(QByteArrayView(from.data(), qsizetype(from.size())), to);
+    };
+    replace("&amp;#x200B;", " ");
+    replace("[**", "[");
+    replace("**]", "]");
+    replace("[ ]", "[LINK]");
     return body;
 }
 

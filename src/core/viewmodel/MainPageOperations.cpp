@@ -27,23 +27,6 @@ void MainPageViewModel::SelfPostContentPanel_LinkTapped(const ViewCommand &comma
         StartDetached(OpenCommand(command.kind, command.fullname, command.text));
 }
 
-void MainPageViewModel::PostView_SaveTapped(SubRedditPost *) {}
-void MainPageViewModel::PostView_UpvoteDownvote(SubRedditPost *) {}
-void MainPageViewModel::PostViewSmall_HidePost(SubRedditPost *) {}
-void MainPageViewModel::FlipviewTitleContentView_ShowHideComments() {}
-void MainPageViewModel::CommentsView_UpvoteDownvoteComment(modelComments::Data2 *) {}
-void MainPageViewModel::CommentsView_CollapseChildrenComments(modelComments::Data2 *) {}
-void MainPageViewModel::CommentsView_ShowChildrenComments(modelComments::Data2 *) {}
-
-QCoro::Task<> MainPageViewModel::GetComments(std::optional<QString>)
-{
-    co_return;
-}
-
-QCoro::Task<> MainPageViewModel::LoadSinglePostComments(std::optional<QString>)
-{
-    co_return;
-}
 
 QCoro::Task<> MainPageViewModel::GetProfileInfo(QString)
 {

@@ -312,14 +312,42 @@ void MainPageViewModel::SetPostList(std::shared_ptr<SubRedditPostCollection> val
 
 void MainPageViewModel::SetSelectedPost(std::shared_ptr<SubRedditPost> value)
 {
+    if (value == m_SelectedPost)
+        return;
     KeepCppOwned(value.get());
-    SetIfChanged(m_SelectedPost, std::move(value), "SelectedPost");
+    SetPreviousSelectedPost(m_SelectedPost);
+    m_SelectedPost = std::move(value);
+    if (m_SelectedPost) {
+        m_SelectedPost->setLoadContent(true);
+        if (m_LoadCommentsCommand)
+            m_LoadCommentsCommand->Execute();
+        m_SelectedPost->setIsCurrentPost(true);
+    }
+    OnPropertyChanged("SelectedPost");
 }
 
+// The post left behind gives up its content, comments and album pictures.
 void MainPageViewModel::SetPreviousSelectedPost(std::shared_ptr<SubRedditPost> value)
 {
+    if (value == m_PreviousSelectedPost)
+        return;
     KeepCppOwned(value.get());
-    SetIfChanged(m_PreviousSelectedPost, std::move(value), "PreviousSelectedPost");
+    m_PreviousSelectedPost = std::move(value);
+    if (const auto &left = m_PreviousSelectedPost) {
+        left->setLoadContent(false);
+        left->setViewingComments(false);
+        if (left->commentList()) {
+            left->commentList()->Clear();
+            left->setCollapsedComments({});
+        }
+        if (left->albumImageList() && !left->albumImageList()->IsEmpty()) {
+            left->albumImageList()->Clear();
+            left->setShowAlbumFlipView(false);
+        }
+        if (m_SelectedPost)
+            m_SelectedPost->setIsCurrentPost(false);
+    }
+    OnPropertyChanged("PreviousSelectedPost");
 }
 
 void MainPageViewModel::SetAppSettings(std::shared_ptr<::AppSettings> value)
@@ -487,14 +515,25 @@ void MainPageViewModel::SetUserSubmittedComments(std::shared_ptr<CommentCollecti
 
 void MainPageViewModel::SetSelectedProfilePost(std::shared_ptr<SubRedditPost> value)
 {
+    if (value == m_SelectedProfilePost)
+        return;
     KeepCppOwned(value.get());
-    SetIfChanged(m_SelectedProfilePost, std::move(value), "SelectedProfilePost");
+    SetPreviousProfilePost(m_SelectedProfilePost);
+    m_SelectedProfilePost = std::move(value);
+    if (m_SelectedProfilePost)
+        m_SelectedProfilePost->setIsCurrentPost(true);
+    OnPropertyChanged("SelectedProfilePost");
 }
 
 void MainPageViewModel::SetPreviousProfilePost(std::shared_ptr<SubRedditPost> value)
 {
+    if (value == m_PreviousProfilePost)
+        return;
     KeepCppOwned(value.get());
-    SetIfChanged(m_PreviousProfilePost, std::move(value), "PreviousProfilePost");
+    m_PreviousProfilePost = std::move(value);
+    if (m_PreviousProfilePost)
+        m_PreviousProfilePost->setIsCurrentPost(false);
+    OnPropertyChanged("PreviousProfilePost");
 }
 
 void MainPageViewModel::SetShowSearchPrompt(bool value)

@@ -280,6 +280,33 @@ public:
     QCoro::Task<> SearchForSubReddits(QString text);
     // The posts of one listing page, built with the view model's state (not yet marked read).
     std::shared_ptr<SubRedditPostCollection> CreatePostCollection(SubRedditPostsModel::SubPosts &subs, bool filterNsfw) const;
+    // The profile's post, whole (`loadFullComments`) or one comment in its context; `contextUrl` is
+    // the comment's own context path, when it has one.
+    QCoro::Task<> LoadSinglePost(bool loadFullComments, QString subReddit, QString postId, QString commentId,
+                                 std::optional<QString> contextUrl);
+    // Its request path; none when a name or path would not stay a plain service path.
+    static std::optional<QString> SinglePostPath(bool loadFullComments, const QString &subReddit, const QString &postId,
+                                                 const QString &commentId, const std::optional<QString> &contextUrl,
+                                                 const QString &commentSort);
+    // A post link's post with its comments: beside the selected post in the main list
+    // (`loadIntoFlipView`), else as the profile's post.
+    QCoro::Task<> LoadAndInsertLinkedPost(QString url, bool loadIntoFlipView);
+    // Where a video-host link leads after its redirects, each kept to the service's own hosts (at
+    // most 5); none when one leaves them or the link is not the video host's.
+    static QCoro::Task<std::optional<QString>> FollowVideoLink(QString url);
+    // The comment page of a post link on the service's own hosts; none for any other link.
+    static std::optional<QString> LinkedPostPath(const QString &url);
+    // The post actions; a refused or failed vote or save restores the state last accepted.
+    QCoro::Task<> UpvoteDownvotePost(QPointer<SubRedditPost> post);
+    QCoro::Task<> SaveUnSavePost(QPointer<SubRedditPost> post);
+    // Leaves the post list only when the service took the hide.
+    QCoro::Task<> HidePost(QPointer<SubRedditPost> post);
+    // Sends the vote a comment row has set; a refused or failed one restores the row's last vote.
+    QCoro::Task<> UpvoteDownvoteComment(QPointer<modelComments::Data2> comment);
+    // The post whose comment rows the current page shows: the main list's on its pages, else the profile's.
+    std::shared_ptr<SubRedditPost> PostOfCommentRows() const;
+    // Now as whole seconds since 1970 UTC in decimal text, the form of the history's stamps.
+    static QString UtcSecondsNow();
     // Sets MyHomePageSub from the local setting "HomePageSub" ("frontpage" when absent).
     void GetSavedHomePageSubReddit();
 

@@ -1,5 +1,6 @@
 #include "core/session/Session.h"
 #include "FakeService.h"
+#include "core/service/GetComments.h"
 #include "core/service/GetSubRedditPosts.h"
 #include "core/models/RecordReaders.h"
 #include "TestSupport.h"
@@ -106,6 +107,10 @@ TEST(FakeServiceDemo, EveryFileReadsIntoItsRecords)
             const auto multis = RecordReaders::ReadMultiReddits(bytes);
             ASSERT_TRUE(multis) << RecordReaders::LastError().toStdString();
             EXPECT_FALSE(multis->isEmpty());
+        } else if (relative.startsWith(QLatin1String("comments/"))) {
+            const auto page = RecordReaders::ReadCommentPage(bytes);
+            ASSERT_TRUE(page && page->size() == 2) << RecordReaders::LastError().toStdString();
+            EXPECT_TRUE(GetComments::ParseComments(*page, std::nullopt).complete);
         } else if (relative.startsWith(QLatin1String("subreddits/"))) {
             const auto list = RecordReaders::ReadSubRedditList(bytes);
             ASSERT_TRUE(list && list->data && list->data->children) << RecordReaders::LastError().toStdString();
@@ -238,4 +243,87 @@ TEST(FakeServiceDemo, AccountListsSearchSubscribeAndPictures)
     const auto journal = service.Requests("/api/subscribe");
     ASSERT_EQ(journal.size(), 3u);
     EXPECT_EQ(journal[0].body, "action=sub&sr=t5_pics");
+}
+
+TEST(FakeServiceDemo, CommentPagesInEveryFormWithTheRunsMarks)
+{
+    fakeservice::Options options;
+    options.dataDir = Demo().toStdString();
+    fakeservice::FakeService service(options);
+    ASSERT_GT(service.Start(), 0);
+    httplib::Client client("127.0.0.1", service.Port());
+    const auto rowsOf = [&client](const std::string &target) {
+        std::vector<std::pair<std::string, int>> rows;
+        const auto reply = client.Get(target);
+        if (!reply || reply->status != 200)
+            return rows;
+        EXPECT_EQ(reply->body.rfind(R"([{"kind": "Listing")", 0), 0u) << target;
+        const auto page = RecordReaders::ReadCommentPage(QByteArray::fromStdString(reply->body));
+        EXPECT_TRUE(page) << target;
+        if (page)
+            for (const auto &p : GetComments::ParseComments(*page, std::nullopt).rows)
+                rows.emplace_back(p.comment->id().toStdString(), p.depth);
+        return rows;
+    };
+
+    // Every form the app asks for names the same page.
+    const auto full = rowsOf("/r/askscience/comments/as400/.json");
+    ASSERT_GE(full.size(), 10u);
+    for (int depth = 0; depth < 10; ++depth)
+        EXPECT_EQ(full[size_t(depth)], std::make_pair("dp" + std::to_string(depth), depth));
+    for (const char *form : {"/r/askscience/comments/as400", "/r/askscience/comments/as400/any_slug/?Limit=200&sort=confidence",
+                             "/r/askscience/comments/as400/any_slug/.json?Limit=200&sort=confidence"})
+        EXPECT_EQ(rowsOf(form), full) << form;
+    // A comment in its context: three parents, the first of them without its own in the reply.
+    const std::vector<std::pair<std::string, int>> context = {{"dp2", 0}, {"dp3", 1}, {"dp4", 2}, {"dp5", 3}, {"dp6", 4},
+                                                               {"dp7", 5}, {"dp8", 6}, {"dp9", 7}};
+    EXPECT_EQ(rowsOf("/r/askscience/comments/as400//dp5/.json?context=3"), context);
+    EXPECT_EQ(rowsOf("/r/askscience/comments/as400/slug/dp5/?context=3&Limit=200&sort=new"), context);
+    EXPECT_EQ(rowsOf("/r/askscience/comments/as400/slug/nosuch/").size(), 0u);
+    // "new" and "top" reorder each level.
+    const auto newest = rowsOf("/r/pics/comments/pi000/.json?sort=new");
+    const auto top = rowsOf("/r/pics/comments/pi000/.json?sort=top");
+    ASSERT_FALSE(newest.empty());
+    EXPECT_EQ(newest.front().first, "sh12");
+    EXPECT_EQ(top.front().first, "sh1");
+    // A post the demo does not hold has no page.
+    EXPECT_EQ(client.Get("/r/pics/comments/nosuchpost/.json")->status, 404);
+
+    // Votes, saves and deletions hold for the run.
+    const char *form = "application/x-www-form-urlencoded";
+    ASSERT_EQ(client.Post("/api/vote", "id=t1_sh4&dir=1", form)->status, 200);
+    ASSERT_EQ(client.Post("/api/save", "id=t1_sh4", form)->status, 200);
+    ASSERT_EQ(client.Post("/api/del", "id=t1_sh10", form)->status, 200);
+    ASSERT_EQ(client.Post("/api/vote", "dir=1", form)->status, 400);
+    const auto page = RecordReaders::ReadCommentPage(QByteArray::fromStdString(client.Get("/r/pics/comments/pi000/.json")->body));
+    ASSERT_TRUE(page);
+    const auto rows = GetComments::ParseComments(*page, std::nullopt).rows;
+    const auto find = [&rows](const char *id) {
+        for (const auto &p : rows)
+            if (p.comment->id() == QLatin1String(id))
+                return p.comment;
+        return std::shared_ptr<modelComments::Data2>();
+    };
+    ASSERT_TRUE(find("sh4") && find("sh10"));
+    EXPECT_EQ(find("sh4")->likes(), std::optional<bool>(true));
+    EXPECT_TRUE(find("sh4")->saved());
+    EXPECT_EQ(find("sh10")->author(), QStringLiteral("[deleted]"));
+    ASSERT_EQ(client.Post("/api/unsave", "id=t1_sh4", form)->status, 200);
+    ASSERT_EQ(client.Post("/api/vote", "id=t1_sh4&dir=0", form)->status, 200);
+    const auto again = RecordReaders::ReadCommentPage(QByteArray::fromStdString(client.Get("/r/pics/comments/pi000/.json")->body));
+    ASSERT_TRUE(again);
+    for (const auto &p : GetComments::ParseComments(*again, std::nullopt).rows)
+        if (p.comment->id() == QLatin1String("sh4")) {
+            EXPECT_FALSE(p.comment->likes());
+            EXPECT_FALSE(p.comment->saved());
+        }
+
+    // The video host's short links lead to a demo post, or off the service.
+    const QUrl video(QString::fromStdString(service.MediaOrigin("v.redd.it")));
+    httplib::Client host("127.0.0.1", video.port());
+    const auto toPost = host.Get("/v.redd.it/to-demo-post");
+    ASSERT_TRUE(toPost);
+    EXPECT_EQ(toPost->status, 302);
+    EXPECT_EQ(toPost->get_header_value("Location"), service.BaseUrl() + "/r/linux/comments/li200/");
+    EXPECT_EQ(host.Get("/v.redd.it/off-service")->get_header_value("Location").rfind("https://elsewhere.invalid/", 0), 0u);
 }

@@ -1,0 +1,218 @@
+// The comment page loader and its flattening walk.
+#include "core/service/GetComments.h"
+
+#include "core/models/RecordReaders.h"
+#include "core/service/ReadOnPool.h"
+#include "core/service/RedditAPICalls.h"
+#include "core/service/ServiceLog.h"
+#include "core/session/Session.h"
+
+#include <QHash>
+#include <QUrl>
+
+namespace {
+const QString kDeleted = QStringLiteral("[deleted]");
+
+struct Walk {
+    GetComments::Flat flat;
+    // Fullname to depth + 1 of each placed comment: a reply's depth is its parent's entry, or 0.
+    QHash<QString, qint32> depths;
+    QString originalPoster;
+    std::optional<QString> account;
+
+    bool Place(const modelComments::Child &child)
+    {
+        const auto &d = child.data;
+        if (!d)
+            return false;
+        if (child.kind != QLatin1String("more")) {
+            GetComments::Placed placed;
+            placed.comment = d;
+            placed.depth = depths.value(d->parent_id(), 0);
+            if (!depths.contains(d->name())) // the first placing of a name decides its replies' depth
+                depths.insert(d->name(), placed.depth + 1);
+            placed.gilded = d->gilded() > 0;
+            const QString body = d->body();
+            if (body.contains(QLatin1String("[]")) || body.contains(QLatin1String("[ ]")))
+                placed.body = GetComments::FixEmptyLinks(body);
+            placed.op = !originalPoster.isEmpty() && d->author() != kDeleted && d->author() == originalPoster;
+            placed.commenter = account && d->author() == *account;
+            placed.likes = d->likes();
+            flat.rows.append(std::move(placed));
+        }
+        const auto replies = d->replies();
+        if (!replies)
+            return true;
+        if (!replies->data || !replies->data->children)
+            return false;
+        for (const auto &reply : *replies->data->children) {
+            if (reply.kind == QLatin1String("more"))
+                continue;
+            if (!Place(reply))
+                return false;
+        }
+        return true;
+    }
+};
+} // namespace
+
+QString GetComments::FixEmptyLinks(QString body)
+{
+    body.replace(QLatin1String("[]"), QLatin1String("[link]"));
+    body.replace(QLatin1String("[ ]"), QLatin1String("[link]"));
+    return body;
+}
+
+bool GetComments::HasListingMarker(const QByteArray &reply)
+{
+    static const QByteArray head = QByteArrayLiteral("{\"kind\":");
+    static const QByteArray listing = QByteArrayLiteral("\"Listing\"");
+    for (qsizetype at = reply.indexOf(head); at >= 0; at = reply.indexOf(head, at + 1)) {
+        qsizetype i = at + head.size();
+        while (i < reply.size() && (reply[i] == ' ' || reply[i] == '\t' || reply[i] == '\n' || reply[i] == '\r'))
+            ++i;
+        if (QByteArrayView(reply).sliced(i).startsWith(listing))
+            return true;
+    }
+    return false;
+}
+
+std::optional<QString> GetComments::PagePath(const QString &permalink)
+{
+    if (!permalink.startsWith(QLatin1Char('/')) || permalink.startsWith(QLatin1String("//")))
+        return std::nullopt;
+    QStringList segments = permalink.mid(1).split(QLatin1Char('/'));
+    for (QString &segment : segments) {
+        if (segment == QLatin1String(".") || segment == QLatin1String(".."))
+            return std::nullopt;
+        segment = QString::fromLatin1(QUrl::toPercentEncoding(segment));
+    }
+    QString path = QLatin1Char('/') + segments.join(QLatin1Char('/'));
+    return path;
+}
+
+GetComments::Rows GetComments::Apply(const Flat &flat)
+{
+    Rows rows;
+    rows.reserve(flat.rows.size());
+    for (const Placed &p : flat.rows) {
+        const auto &d = p.comment;
+        d->setCommentDepth(p.depth);
+        d->setIsGilded(p.gilded);
+        if (!p.body.isNull())
+            d->setBody(p.body);
+        d->setIsOP(p.op);
+        d->setIsCommenter(p.commenter);
+        d->setUpvoted(p.likes.has_value() && *p.likes);
+        d->setDownvoted(p.likes.has_value() && !*p.likes);
+        rows.append(d);
+    }
+    return rows;
+}
+
+GetComments::Flat GetComments::ParseComments(const QList<modelComments::Comments> &page, const std::optional<QString> &accountName)
+{
+    Flat flat = Flatten(page, accountName);
+    Apply(flat);
+    return flat;
+}
+
+GetComments::Flat GetComments::Flatten(const QList<modelComments::Comments> &page, const std::optional<QString> &accountName)
+{
+    Walk walk;
+    walk.account = accountName;
+    for (const auto &listing : page) {
+        if (!listing.data || !listing.data->children)
+            return std::move(walk.flat);
+        for (const auto &child : *listing.data->children) {
+            if (!child.data)
+                return std::move(walk.flat);
+            if (child.data->body().isNull()) {
+                if (child.kind == QLatin1String("t3"))
+                    walk.originalPoster = child.data->author();
+                continue;
+            }
+            if (!walk.Place(child))
+                return std::move(walk.flat);
+        }
+    }
+    walk.flat.complete = true;
+    return std::move(walk.flat);
+}
+
+std::optional<GetComments::Flat> GetComments::ReadPage(const QByteArray &bytes, const std::optional<QString> &accountName,
+                                                       const QString &article)
+{
+    auto page = RecordReaders::ReadCommentPage(bytes);
+    if (!page) {
+        qCInfo(lcService) << "comment page not read:" << RecordReaders::LastError();
+        return std::nullopt;
+    }
+    Flat flat = Flatten(*page, accountName);
+    const auto otherPost = [&article](const Placed &p) {
+        QString link = p.comment->link_id();
+        return link.remove(QStringLiteral("t3_")) != article;
+    };
+    flat.rows.removeIf(otherPost);
+    return flat;
+}
+
+void GetComments::Deliver(const Flat &flat, ObservableCollection<modelComments::Data2> &list, const QString &contextCommentId)
+{
+    Rows rows = Apply(flat);
+    for (const auto &row : rows) {
+        row->setShowChildren(true);
+        if (!contextCommentId.isEmpty())
+            row->setIsInContext(row->id() == contextCommentId);
+    }
+    list.AddRange(std::move(rows));
+}
+
+QCoro::Task<std::optional<GetComments::Rows>> GetComments::Load(std::shared_ptr<SubRedditPost> post, QString sort)
+{
+    if (!post)
+        co_return std::nullopt;
+    const std::optional<QString> base = PagePath(post->permalink());
+    if (!base) {
+        qCInfo(lcService) << "comment page path refused";
+        co_return std::nullopt;
+    }
+    const std::optional<QString> account = Session::AccountName;
+    const QString path = *base + (account ? QStringLiteral("?Limit=200&sort=") : QStringLiteral(".json?Limit=200&sort="))
+        + QString::fromLatin1(QUrl::toPercentEncoding(sort));
+    std::optional<QByteArray> reply;
+    for (int request = 0; request < MaxRequests; ++request) {
+        auto read = RedditAPICalls::GetBytesAsync(path);
+        reply = co_await std::move(read);
+        if (!reply)
+            co_return std::nullopt;
+        if (*reply == "Expired") {
+            auto refresh = RedditAPICalls::RefreshAccessTokenAsync();
+            const QString refreshed = co_await std::move(refresh);
+            if (refreshed != QLatin1String("Success"))
+                co_return std::nullopt;
+            reply.reset();
+            continue;
+        }
+        if (HasListingMarker(*reply))
+            break;
+        reply.reset();
+    }
+    if (!reply)
+        co_return std::nullopt;
+    auto parse = service::ReadOnPool(std::move(*reply), [account](const QByteArray &bytes) -> std::optional<Flat> {
+        auto page = RecordReaders::ReadCommentPage(bytes);
+        if (!page) {
+            qCInfo(lcService) << "comment page not read:" << RecordReaders::LastError();
+            return std::nullopt;
+        }
+        return Flatten(*page, account);
+    });
+    std::optional<Flat> flat = co_await std::move(parse);
+    if (!flat)
+        co_return std::nullopt;
+    Rows rows = Apply(*flat);
+    if (flat->complete)
+        post->setLoadingComments(false);
+    co_return rows;
+}

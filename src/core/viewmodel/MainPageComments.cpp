@@ -1,0 +1,268 @@
+// The comments of the selected post and of the profile's post: loading with the sort, the
+// new-comment marks and the viewing time; collapse and expand; comment votes; the comment area.
+#include "core/viewmodel/MainPageViewModel.h"
+
+#include "core/service/GetComments.h"
+#include "core/service/RedditAPICalls.h"
+#include "core/service/ReadOnPool.h"
+#include "core/service/ServiceLog.h"
+#include "core/session/Prompts.h"
+#include "core/viewmodel/Session.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+// The newest load of a post's comments wins: each load takes the next number, and an older one
+// that resumes drops its rows and leaves `loadingComments` alone.
+const char *const kLoadNumber = "brindlecapCommentLoad";
+
+quint64 StartLoad(SubRedditPost &post)
+{
+    const quint64 number = post.property(kLoadNumber).toULongLong() + 1;
+    post.setProperty(kLoadNumber, number);
+    return number;
+}
+
+bool IsNewest(const SubRedditPost &post, quint64 number)
+{
+    return post.property(kLoadNumber).toULongLong() == number;
+}
+
+QString ChooseSort(SubRedditPost &post, const std::optional<QString> &sort, const std::shared_ptr<AppSettings> &settings)
+{
+    if (sort && !sort->isEmpty()) {
+        post.setCommentSort(*sort);
+        return *sort;
+    }
+    if (!post.commentSort().isNull())
+        return post.commentSort();
+    const QString chosen = settings ? settings->SelectedCommentSort().toLower() : QStringLiteral("best");
+    post.setCommentSort(chosen);
+    return chosen;
+}
+
+std::shared_ptr<CommentCollection> FreshList(SubRedditPost &post)
+{
+    if (!post.commentList())
+        post.setCommentList(std::make_shared<CommentCollection>());
+    post.commentList()->Clear();
+    post.setCollapsedComments({});
+    return post.commentList();
+}
+
+// The page at `path` to the post's rows, read and flattened on the pool; none on any failure.
+QCoro::Task<std::optional<GetComments::Flat>> ReadComments(QString path, QString article)
+{
+    std::optional<QByteArray> reply;
+    for (int request = 0; request < GetComments::MaxRequests && !reply; ++request) {
+        auto read = RedditAPICalls::GetBytesAsync(path);
+        reply = co_await std::move(read);
+        if (!reply)
+            co_return std::nullopt;
+        if (!GetComments::HasListingMarker(*reply))
+            reply.reset();
+    }
+    if (!reply)
+        co_return std::nullopt;
+    const std::optional<QString> account = vmsession::SignedIn() ? vmsession::AccountName() : std::nullopt;
+    auto parse = service::ReadOnPool(std::move(*reply), [account, article](const QByteArray &bytes) {
+        return GetComments::ReadPage(bytes, account, article);
+    });
+    co_return co_await std::move(parse);
+}
+
+QString CommentPagePath(const SubRedditPost &post, const QString &sort)
+{
+    const std::optional<QString> base = GetComments::PagePath(post.permalink());
+    if (!base)
+        return {};
+    return *base + (vmsession::SignedIn() ? QStringLiteral("?Limit=200&sort=") : QStringLiteral(".json?Limit=200&sort="))
+        + QString::fromLatin1(QUrl::toPercentEncoding(sort));
+}
+// The steps both loads share: the sort, a fresh list with no collapsed rows, the read. `current`
+// is false when a newer load of the post started meanwhile or its list was replaced.
+struct CommentRead {
+    std::shared_ptr<CommentCollection> list;
+    std::optional<GetComments::Flat> flat;
+    bool current = false;
+};
+
+QCoro::Task<CommentRead> ReadPostComments(std::shared_ptr<SubRedditPost> post, std::optional<QString> sort,
+                                          std::shared_ptr<AppSettings> settings)
+{
+    CommentRead read;
+    const QString chosen = ChooseSort(*post, sort, settings);
+    const quint64 number = StartLoad(*post);
+    post->setLoadingComments(true);
+    read.list = FreshList(*post);
+    const QString path = CommentPagePath(*post, chosen);
+    if (!path.isEmpty()) {
+        auto rows = ReadComments(path, post->article());
+        read.flat = co_await std::move(rows);
+    }
+    read.current = IsNewest(*post, number) && post->commentList() == read.list;
+    co_return read;
+}
+} // namespace
+
+QString MainPageViewModel::UtcSecondsNow()
+{
+    return QString::number(QDateTime::currentSecsSinceEpoch());
+}
+
+QCoro::Task<> MainPageViewModel::GetComments(std::optional<QString> sort)
+{
+    QPointer<MainPageViewModel> self(this);
+    const std::shared_ptr<SubRedditPost> post = SelectedPost();
+    if (!post)
+        co_return;
+    auto reading = ReadPostComments(post, std::move(sort), AppSettings());
+    CommentRead read = co_await std::move(reading);
+    if (!read.current)
+        co_return;
+    const std::optional<GetComments::Flat> &flat = read.flat;
+    CommentCollection &list = *read.list;
+    if (flat && self) {
+        // The history entry of the post, if it was viewed before: rows newer than its stamp are new.
+        std::optional<ViewedPostModel> *viewed = nullptr;
+        if (const auto history = ViewedPostList())
+            for (auto &entry : *history)
+                if (entry && entry->Article == post->article()) {
+                    viewed = &entry;
+                    break;
+                }
+        bool stampRead = false;
+        const double stamp = viewed ? (*viewed)->ViewedTimestamp.toDouble(&stampRead) : 0;
+        GetComments::Rows rows = GetComments::Apply(*flat);
+        for (const auto &row : rows) {
+            row->setShowChildren(true);
+            if (viewed)
+                row->setIsNew(stampRead && stamp < row->created_utc());
+        }
+        list.AddRange(std::move(rows));
+        if (viewed)
+            (*viewed)->ViewedTimestamp = UtcSecondsNow();
+    }
+    post->setLoadingComments(false);
+}
+
+QCoro::Task<> MainPageViewModel::LoadSinglePostComments(std::optional<QString> sort)
+{
+    const std::shared_ptr<SubRedditPost> post = SelectedProfilePost();
+    if (!post)
+        co_return;
+    post->setLoadContent(false);
+    post->setLoadContent(true);
+    auto reading = ReadPostComments(post, std::move(sort), AppSettings());
+    CommentRead read = co_await std::move(reading);
+    if (!read.current)
+        co_return;
+    const std::optional<GetComments::Flat> &flat = read.flat;
+    CommentCollection &list = *read.list;
+    if (flat)
+        GetComments::Deliver(*flat, list);
+    post->setLoadingComments(false);
+}
+
+std::shared_ptr<SubRedditPost> MainPageViewModel::PostOfCommentRows() const
+{
+    const QString page = vmsession::CurrentPageType();
+    if (page.endsWith(QLatin1String("PostListView")) || page.endsWith(QLatin1String("FlipviewMainView")))
+        return SelectedPost();
+    return SelectedProfilePost();
+}
+
+void MainPageViewModel::CommentsView_CollapseChildrenComments(modelComments::Data2 *comment)
+{
+    const std::shared_ptr<SubRedditPost> post = PostOfCommentRows();
+    if (!comment || !post || !post->commentList())
+        return;
+    CommentCollection &list = *post->commentList();
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < list.Count(); ++i)
+        if (list.At(i).get() == comment) {
+            index = i;
+            break;
+        }
+    comment->setShowChildren(false);
+    if (index < 0)
+        return;
+    qsizetype end = index + 1;
+    while (end < list.Count() && list.At(end)->commentDepth() > comment->commentDepth())
+        ++end;
+    auto collapsed = post->CollapsedComments();
+    auto &hidden = collapsed[comment->id()];
+    // A repeated collapse keeps the rows it stored and adds the ones shown since.
+    if (!hidden)
+        hidden = std::make_shared<CommentCollection>();
+    hidden->AddRange(list.Items().mid(index + 1, end - index - 1));
+    list.RemoveRange(index + 1, end - index - 1);
+    post->setCollapsedComments(collapsed);
+}
+
+void MainPageViewModel::CommentsView_ShowChildrenComments(modelComments::Data2 *comment)
+{
+    const std::shared_ptr<SubRedditPost> post = PostOfCommentRows();
+    if (!comment || !post || !post->commentList())
+        return;
+    comment->setShowChildren(true);
+    auto collapsed = post->CollapsedComments();
+    const auto hidden = collapsed.take(comment->id());
+    if (!hidden)
+        return;
+    CommentCollection &list = *post->commentList();
+    for (qsizetype i = 0; i < list.Count(); ++i)
+        if (list.At(i).get() == comment) {
+            list.InsertRange(i + 1, hidden->Items());
+            break;
+        }
+    post->setCollapsedComments(collapsed);
+}
+
+void MainPageViewModel::CommentsView_UpvoteDownvoteComment(modelComments::Data2 *comment)
+{
+    if (comment)
+        StartDetached(UpvoteDownvoteComment(QPointer<modelComments::Data2>(comment)));
+}
+
+namespace {
+// Back to the vote in force before the row's change: arrows, vote and score.
+void RestoreVote(modelComments::Data2 &comment)
+{
+    const qint32 now = comment.CurrentVote(), before = comment.PreviousVote();
+    comment.setScore(comment.score() - now + before);
+    comment.setCurrentVote(before);
+    comment.setUpvoted(before == 1);
+    comment.setDownvoted(before == -1);
+}
+} // namespace
+
+QCoro::Task<> MainPageViewModel::UpvoteDownvoteComment(QPointer<modelComments::Data2> comment)
+{
+    if (!comment)
+        co_return;
+    if (!vmsession::SignedIn()) {
+        RestoreVote(*comment);
+        auto shown = prompts::ShowDialog(QStringLiteral("You must be logged in to vote."));
+        co_await std::move(shown);
+        co_return;
+    }
+    const qint32 vote = comment->CurrentVote();
+    auto sent = RedditAPICalls::PostAsync(QStringLiteral("/api/vote"),
+                                          QStringLiteral("id=t1_") + comment->id() + QStringLiteral("&dir=") + QString::number(vote));
+    const QString result = co_await std::move(sent);
+    // A failed vote goes back, unless the row has changed it again meanwhile.
+    if (comment && result != QLatin1String("Success") && comment->CurrentVote() == vote) {
+        RestoreVote(*comment);
+        auto shown = prompts::ShowDialog(QStringLiteral("Error sending vote."));
+        co_await std::move(shown);
+    }
+}
+
+void MainPageViewModel::FlipviewTitleContentView_ShowHideComments()
+{
+    if (const auto post = SelectedPost())
+        post->setViewingComments(!post->ViewingComments());
+}

@@ -1,0 +1,182 @@
+#include "core/service/GetComments.h"
+#include "core/models/RecordReaders.h"
+#include "core/service/RedditAPICalls.h"
+#include "ServiceFixture.h"
+
+namespace {
+using fakeservice::Fault;
+
+struct Row {
+    std::string name;
+    int depth;
+    bool op, commenter, gilded;
+    int vote; // 1 up, -1 down, 0 none
+    std::string body;
+    bool operator==(const Row &) const = default;
+};
+
+void PrintTo(const Row &r, std::ostream *os)
+{
+    *os << r.name << " d" << r.depth << (r.op ? " op" : "") << (r.commenter ? " me" : "") << (r.gilded ? " gilded" : "") << " v"
+        << r.vote << " '" << r.body << "'";
+}
+
+std::vector<Row> Rows(const GetComments::Rows &rows)
+{
+    std::vector<Row> out;
+    for (const auto &d : rows) {
+        const int vote = d->upvoted().value_or(false) ? 1 : d->downvoted().value_or(false) ? -1 : 0;
+        out.push_back({d->name().toStdString(), d->commentDepth(), d->isOP(), d->isCommenter(), d->isGilded(), vote,
+                       d->body().toStdString()});
+    }
+    return out;
+}
+
+std::vector<Row> Rows(const GetComments::Flat &flat)
+{
+    GetComments::Rows rows;
+    for (const auto &p : flat.rows)
+        rows.append(p.comment);
+    return Rows(rows);
+}
+
+std::shared_ptr<SubRedditPost> Post(const QString &permalink)
+{
+    auto post = std::make_shared<SubRedditPost>();
+    post->setPermalink(permalink);
+    post->setLoadingComments(true);
+    return post;
+}
+
+std::string Comment(const std::string &id, const std::string &parent, const std::string &author, const std::string &replies = "\"\"")
+{
+    return R"({"kind":"t1","data":{"id":")" + id + R"(","name":"t1_)" + id + R"(","parent_id":")" + parent + R"(","author":")" + author
+        + R"(","body":"b","likes":null,"gilded":0,"replies":)" + replies + "}}";
+}
+std::string Listing(const std::string &children)
+{
+    return R"({"kind":"Listing","data":{"children":[)" + children + "]}}";
+}
+
+GetComments::Flat Parse(const std::string &json, std::optional<QString> account = std::nullopt)
+{
+    const auto page = RecordReaders::ReadCommentPage(QByteArray::fromStdString(json));
+    EXPECT_TRUE(page) << RecordReaders::LastError().toStdString();
+    return page ? GetComments::ParseComments(*page, account) : GetComments::Flat{};
+}
+
+class GetCommentsTest : public ServiceTest
+{
+};
+} // namespace
+
+// The fixture page: nested replies, "more" at both levels, OP at depth, "[deleted]", three votes,
+// "[]" and "[ ]" bodies (the client itself writes "[ ]" as "[LINK]"); signed in as "someone" and signed out.
+TEST_F(GetCommentsTest, LoadFlattensThePageSignedInAndOut)
+{
+    for (const bool signedIn : {true, false}) {
+        SCOPED_TRACE(signedIn);
+        service->ClearRequests();
+        if (signedIn)
+            SignIn();
+        else
+            Session::AccountName.reset();
+        auto post = Post(QStringLiteral("/r/pics/comments/cm1/slug/"));
+        const auto rows = testsupport::Run(GetComments::Load(post, QStringLiteral("confidence")));
+        ASSERT_TRUE(rows);
+        const std::vector<Row> expected = {
+            {"t1_c1", 0, true, false, true, 1, "top [link]"},   {"t1_c2", 1, false, signedIn, false, -1, "[LINK] reply"},
+            {"t1_c3", 2, true, false, false, 0, "deep"},        {"t1_c4", 1, false, false, false, 0, "[deleted]"},
+            {"t1_c5", 0, false, false, false, 0, "later"},
+        };
+        EXPECT_EQ(Rows(*rows), expected);
+        EXPECT_FALSE(post->loadingComments());
+        const auto requests = service->Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].target, signedIn ? "/r/pics/comments/cm1/slug/?Limit=200&sort=confidence"
+                                               : "/r/pics/comments/cm1/slug/.json?Limit=200&sort=confidence");
+    }
+}
+
+// The service's own context form: the first row's parent is not in the reply, so it starts at 0.
+TEST_F(GetCommentsTest, ContextPageAndSortOrder)
+{
+    auto post = Post(QStringLiteral("/r/pics/comments/cm1/slug/"));
+    const auto newest = testsupport::Run(GetComments::Load(post, QStringLiteral("new")));
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->first()->name(), QStringLiteral("t1_c5"));
+
+    // Read without the client's display fixes: the walk itself writes "[ ]" as "[link]".
+    const auto page = testsupport::Run(RedditAPICalls::GetBytesAsync(QStringLiteral("/r/pics/comments/cm1/slug/c3/.json?context=1")));
+    ASSERT_TRUE(page);
+    const auto records = RecordReaders::ReadCommentPage(*page);
+    ASSERT_TRUE(records);
+    const auto parsed = GetComments::ParseComments(*records, std::nullopt);
+    const std::vector<Row> expected = {{"t1_c2", 0, false, false, false, -1, "[link] reply"}, {"t1_c3", 1, true, false, false, 0, "deep"}};
+    EXPECT_EQ(Rows(parsed), expected);
+}
+
+TEST_F(GetCommentsTest, WalkEdges)
+{
+    // The post's author is "[deleted]": nobody is OP; a top-level "more" does not change the OP.
+    auto flat = Parse("[" + Listing(R"({"kind":"t3","data":{"author":"[deleted]"}})") + ","
+                      + Listing(Comment("a", "t3_p", "[deleted]") + R"(,{"kind":"more","data":{"count":1}},)" + Comment("b", "t3_p", "x"))
+                      + "]");
+    EXPECT_TRUE(flat.complete);
+    EXPECT_EQ(Rows(flat), (std::vector<Row>{{"t1_a", 0, false, false, false, 0, "b"}, {"t1_b", 0, false, false, false, 0, "b"}}));
+
+    flat = Parse("[" + Listing(R"({"kind":"t3","data":{"author":"op"}})") + ","
+                 + Listing(Comment("a", "t3_p", "x") + R"(,{"kind":"more","data":{"count":1}},)" + Comment("b", "t3_p", "op")) + "]");
+    EXPECT_TRUE(flat.rows.at(1).comment->isOP());
+
+    // A reply listing without children stops the walk; the rows before it stay.
+    flat = Parse("[" + Listing(R"({"kind":"t3","data":{"author":"op"}})") + ","
+                 + Listing(Comment("a", "t3_p", "x") + "," + Comment("b", "t3_p", "y", R"({"kind":"Listing","data":{}})") + ","
+                           + Comment("c", "t3_p", "z"))
+                 + "]");
+    EXPECT_FALSE(flat.complete);
+    EXPECT_EQ(flat.rows.size(), 2);
+
+    // No comments: no rows, complete.
+    flat = Parse("[" + Listing(R"({"kind":"t3","data":{"author":"op"}})") + "," + Listing("") + "]");
+    EXPECT_TRUE(flat.complete);
+    EXPECT_TRUE(flat.rows.isEmpty());
+}
+
+TEST_F(GetCommentsTest, FailuresGiveNone)
+{
+    struct Case {
+        const char *name;
+        int status;
+        std::string body;
+        size_t requests;
+    };
+    const Case cases[] = {
+        {"marker, not an array", 200, R"({"kind": "Listing", "data": {"children": []}})", 1},
+        {"no marker: asked again up to the bound", 200, R"({"kind":"t3"})", GetComments::MaxRequests},
+        {"unreadable", 200, R"([{"kind": "Listing", "data": {"children": 5}}])", 1},
+        {"404", 404, "", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        service->ClearFaults();
+        service->ClearRequests();
+        service->AddFault(Reply("/r/pics/comments/cm1/slug/.json", c.status, c.body));
+        auto post = Post(QStringLiteral("/r/pics/comments/cm1/slug/"));
+        EXPECT_FALSE(testsupport::Run(GetComments::Load(post, QStringLiteral("top"))));
+        EXPECT_EQ(service->Requests().size(), c.requests);
+        EXPECT_TRUE(post->loadingComments());
+    }
+}
+
+TEST(GetCommentsPaths, PermalinksBecomePlainPaths)
+{
+    EXPECT_EQ(GetComments::PagePath(QStringLiteral("/r/a/comments/x/it&#39;s_here/")), QStringLiteral("/r/a/comments/x/it%26%2339%3Bs_here/"));
+    EXPECT_EQ(GetComments::PagePath(QStringLiteral("/r/a/comments/x/why?/")), QStringLiteral("/r/a/comments/x/why%3F/"));
+    for (const char *bad : {"r/a/comments/x", "//evil.example/r/a", "/r/a/../../api/x", "https://evil.example/r/a/comments/x/"})
+        EXPECT_FALSE(GetComments::PagePath(QString::fromLatin1(bad))) << bad;
+    for (const char *marked : {R"([{"kind": "Listing")", R"([{"kind":"Listing")", "[{\"kind\":\n\t\"Listing\""})
+        EXPECT_TRUE(GetComments::HasListingMarker(marked)) << marked;
+    for (const char *unmarked : {R"({"kind": "t3"} "Listing")", R"({"kind": "Listings)", "Failed"})
+        EXPECT_FALSE(GetComments::HasListingMarker(unmarked)) << unmarked;
+}

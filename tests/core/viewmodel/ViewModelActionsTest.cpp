@@ -1,0 +1,112 @@
+#include "ViewModelFixture.h"
+
+namespace {
+class ActionsTest : public ViewModelTest
+{
+protected:
+    std::shared_ptr<SubRedditPost> Post()
+    {
+        auto post = std::make_shared<SubRedditPost>();
+        post->setArticle(QStringLiteral("pi000"));
+        post->setTitle(QStringLiteral("p"));
+        post->setScore(10);
+        post->setSaved(false);
+        return post;
+    }
+    static void TapUp(SubRedditPost &post) // as the view does: the arrow, the vote and the score at once
+    {
+        post.setPreviousVote(post.CurrentVote());
+        post.setScore(post.score() + 1 - post.CurrentVote());
+        post.setCurrentVote(1);
+        post.setUpvoted(true);
+    }
+};
+} // namespace
+
+TEST_F(ActionsTest, VoteSaveAndHideBySignInAndAnswer)
+{
+    DialogAnswerer dialogs;
+    auto &m = Make();
+    struct Case {
+        const char *name;
+        bool signedIn;
+        int status; // 0: the service's own answer
+        // what follows
+        bool kept; // the view's vote, save and the hide stay
+        const char *message;
+    };
+    const Case cases[] = {
+        {"signed out", false, 0, false, "You must be logged in to vote."},
+        {"success", true, 0, true, nullptr},
+        {"failed", true, 500, false, "Error sending vote."},
+        {"forbidden", true, 403, false, "Error sending vote."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        service->ClearFaults();
+        service->ClearRequests();
+        dialogs.shown.clear();
+        if (c.signedIn)
+            SignIn();
+        else
+            Session::AccountName.reset();
+        if (c.status) {
+            service->AddFault(Reply("/api/vote", c.status));
+            service->AddFault(Reply("/api/save", c.status));
+            service->AddFault(Reply("/api/hide", c.status, c.status == 403 ? R"({"message": "Forbidden", "error": 403})" : ""));
+        }
+        auto post = Post();
+        m.PostList()->Clear();
+        m.PostList()->Add(post);
+
+        TapUp(*post);
+        testsupport::Run(m.UpvoteDownvotePost(post.get()));
+        EXPECT_EQ(post->CurrentVote(), c.kept ? 1 : 0);
+        EXPECT_EQ(post->score(), c.kept ? 11 : 10);
+        EXPECT_EQ(post->upvoted().value_or(false), c.kept);
+        if (c.signedIn && !c.status)
+            EXPECT_EQ(service->Requests("/api/vote").at(0).body, "id=t3_pi000&dir=1");
+
+        post->setSaved(true);
+        testsupport::Run(m.SaveUnSavePost(post.get()));
+        EXPECT_EQ(post->saved(), std::optional<bool>(c.kept));
+        EXPECT_EQ(service->Requests("/api/save").size(), c.signedIn ? 1u : 0u);
+
+        testsupport::Run(m.HidePost(post.get()));
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return dialogs.shown.size() >= (!c.signedIn ? 2 : c.message ? 3 : 0); }));
+        EXPECT_EQ(m.PostList()->Count(), c.kept || !c.signedIn ? 0 : 1) << "hide changes the list only on success";
+        if (c.message)
+            EXPECT_EQ(dialogs.shown.value(0), QString::fromLatin1(c.message));
+        if (!c.signedIn)
+            EXPECT_EQ(dialogs.shown.value(1), QStringLiteral("You must be logged in to save a post."));
+        if (c.status == 500)
+            EXPECT_EQ(dialogs.shown.mid(1), QStringList({"Error saving post.", "Error hiding post."}));
+        if (c.status == 403)
+            EXPECT_TRUE(dialogs.shown.last().startsWith(QStringLiteral("In order to hide posts")));
+    }
+}
+
+TEST_F(ActionsTest, OneVoteInFlightThenTheLatestChoice)
+{
+    auto &m = Make();
+    SignIn();
+    auto post = Post();
+    fakeservice::Fault slow = Reply("/api/vote", 0);
+    slow.delayMs = 300;
+    slow.times = 1;
+    service->AddFault(slow);
+    TapUp(*post);
+    auto first = m.UpvoteDownvotePost(post.get());
+    // Up, then taken back while the first request is under way: two requests, in order.
+    post->setPreviousVote(1);
+    post->setCurrentVote(0);
+    post->setScore(10);
+    post->setUpvoted(false);
+    testsupport::Run(m.UpvoteDownvotePost(post.get()));
+    testsupport::Run(std::move(first));
+    const auto votes = service->Requests("/api/vote");
+    ASSERT_EQ(votes.size(), 2u);
+    EXPECT_EQ(votes[0].body, "id=t3_pi000&dir=1");
+    EXPECT_EQ(votes[1].body, "id=t3_pi000&dir=0");
+    EXPECT_EQ(post->CurrentVote(), 0);
+}
