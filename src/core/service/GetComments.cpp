@@ -4,7 +4,7 @@
 #include "core/models/RecordReaders.h"
 #include "core/service/ReadOnPool.h"
 #include "core/service/RedditAPICalls.h"
-#include "core/service/ServiceLog.h"
+#include "core/session/ServiceLog.h"
 #include "core/session/Session.h"
 
 #include <QHash>

@@ -5,7 +5,7 @@
 #include "core/service/GetComments.h"
 #include "core/service/RedditAPICalls.h"
 #include "core/service/ReadOnPool.h"
-#include "core/service/ServiceLog.h"
+#include "core/session/ServiceLog.h"
 #include "core/session/Prompts.h"
 #include "core/viewmodel/Session.h"
 
