@@ -5,7 +5,7 @@
 #include "platform/Frame.h"
 #include "platform/SingleInstance.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -32,7 +32,8 @@ int Program::Main(int argc, char **argv)
     QGuiApplication::setApplicationName(QStringLiteral("brindlecap"));
     QGuiApplication::setOrganizationName(QStringLiteral("brindlecap"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlecap"));
-    QGuiApplication application(argc, argv);
+    // A QApplication: the tray icon and its menu fall back to Qt Widgets where the desktop has no native ones.
+    QApplication application(argc, argv);
 
     const QStringList arguments = QGuiApplication::arguments();
     QString displayName = QStringLiteral("Brindlecap");

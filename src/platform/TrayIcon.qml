@@ -9,6 +9,8 @@ Labs.SystemTrayIcon {
     visible: LiveTile.count > 0
     tooltip: LiveTile.tooltip
     icon.name: "brindlecap"
+    // Where the icon theme has no icon of that name.
+    icon.source: "qrc:/Brindlecap/Platform/brindlecap.png"
 
     function raiseWindow() {
         window.show()
