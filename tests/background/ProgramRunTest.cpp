@@ -115,6 +115,7 @@ TEST_F(ProgramRunTest, SettingsWrittenByAnotherProcessMeanwhileSurviveTheTask)
     ASSERT_EQ(RunTask(QStringLiteral("WallpaperLockscreenTask")), 0);
     ASSERT_TRUE(writer.waitForFinished(60000));
     ASSERT_EQ(writer.exitCode(), 0);
+    ASSERT_EQ(desktop->Entries(QStringLiteral("SetWallpaperFile")).size(), 1);
 
     const platform::SettingsContainer fresh(QStringLiteral("local.json"));
     EXPECT_EQ(fresh.LookupText(QStringLiteral("LastWallpaperPostTitle")), QStringLiteral("hill"));
