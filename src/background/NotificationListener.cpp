@@ -55,6 +55,9 @@ bool NotificationListener::Start()
                 SLOT(OnReplied(uint, QString)));
     bus.connect(kNotifications, kNotificationsPath, kNotifications, QStringLiteral("NotificationClosed"), this,
                 SLOT(OnClosed(uint, uint)));
+    // The bus ending leaves no one to answer to; libdbus reports it as this local signal.
+    bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"), QStringLiteral("org.freedesktop.DBus.Local"),
+                QStringLiteral("Disconnected"), this, SLOT(OnBusEnded()));
     if (!bus.registerService(BusName())) {
         bus.unregisterObject(QStringLiteral("/"));
         return false;
@@ -218,6 +221,11 @@ void NotificationListener::OnClosed(uint id, uint reason)
         if (e.NotificationId == id)
             platform::ToastHistory::Remove(e.Tag, e.Group);
     Changed();
+}
+
+void NotificationListener::OnBusEnded()
+{
+    emit Idle();
 }
 
 void NotificationListener::Changed()

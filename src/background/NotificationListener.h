@@ -49,6 +49,7 @@ public:
     std::function<void(const QString &argument)> activateApp;
 
 signals:
+    // Nothing left to do: none held for a while, or the bus ended (what we showed is gone with it).
     void Idle();
     void Handled();
 
@@ -62,6 +63,7 @@ private slots:
     void OnActionInvoked(uint id, const QString &key);
     void OnReplied(uint id, const QString &text);
     void OnClosed(uint id, uint reason);
+    void OnBusEnded();
 
 private:
     QString ArgumentOf(uint id) const;

@@ -1,5 +1,6 @@
 // brindlecap-background TASKNAME: runs one background task and exits when it ends.
 #include "background/Tasks.h"
+#include "platform/ApplicationData.h"
 #include "platform/SecretStore.h"
 
 #include <QCoroTask>
@@ -37,6 +38,11 @@ QCoro::Task<> RunTask(const background::TaskEntry *task, QStringList arguments)
     // A refreshed token must reach the store before the process ends.
     auto flush = platform::SecretStore::Instance().FlushAsync();
     co_await std::move(flush);
+    // So must a setting that waited for a busy lock; the other writer is done within a few waits.
+    for (auto *settings : {&platform::ApplicationData::LocalSettings(), &platform::ApplicationData::RoamingSettings()})
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (settings->Flush())
+                break;
     QCoreApplication::exit(code);
 }
 } // namespace

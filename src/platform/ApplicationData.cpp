@@ -269,6 +269,27 @@ QStringList SettingsContainer::Keys() const
     return m_values.keys();
 }
 
+bool SettingsContainer::Flush()
+{
+    QMutexLocker guard(&m_mutex);
+    if (m_unsaved.isEmpty())
+        return true;
+    FileLock lock(FilePath() + QStringLiteral(".lock"), LockWait());
+    if (!lock.IsLocked())
+        return false;
+    Stored stored = ReadFile(true);
+    if (!stored.writable)
+        return false;
+    ApplyUnsaved(stored);
+    if (!WriteFileLocked(stored))
+        return false;
+    m_values = std::move(stored.values);
+    m_undecoded = std::move(stored.undecoded);
+    m_unsaved.clear();
+    m_lockFailed = false;
+    return true;
+}
+
 void SettingsContainer::Clear()
 {
     QMutexLocker guard(&m_mutex);

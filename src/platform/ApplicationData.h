@@ -29,6 +29,9 @@ public:
     bool HasKey(const QString &key) const;
     bool Remove(const QString &key);
     QStringList Keys() const;
+    // Writes what a timed-out lock left in memory; true when nothing is left unsaved. A process
+    // about to exit calls it, or those changes die with it.
+    bool Flush();
     // Forget everything (file included); tests only.
     void Clear();
 

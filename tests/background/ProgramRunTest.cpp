@@ -50,6 +50,24 @@ protected:
         f.contentType = type;
         service->AddFault(f);
     }
+    // A landscape picture on "pics", and the settings that let the wallpaper task use it.
+    void ServeWallpaper()
+    {
+        QImage image(8, 4, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        const std::string picture = service->BaseUrl() + "/p/hill.jpg";
+        Serve("/r/pics.json", R"({"kind":"Listing","data":{"children":[{"kind":"t3","data":{"title":"hill","stickied":false,"post_hint":"image","url":")"
+                                  + picture + R"(","preview":{"images":[{"source":{"width":1920,"height":1080}}]}}}]}})");
+        Serve("/p/hill.jpg", png.toStdString(), "image/png");
+        auto &local = platform::ApplicationData::LocalSettings();
+        local.Insert(QStringLiteral("ScreenOrientation"), QStringLiteral("Landscape"));
+        local.Insert(QStringLiteral("AllowWallpaperUpdate"), true);
+        local.Insert(QStringLiteral("WallpaperSubReddit"), QStringLiteral("pics"));
+    }
     std::unique_ptr<FakeDesktop> desktop;
 };
 } // namespace
@@ -79,22 +97,31 @@ TEST_F(ProgramRunTest, EachTaskLeavesItsTracesAndTheListenerAnswers)
     ASSERT_EQ(RunTask(QStringLiteral("LiveTileTask")), 0);
     EXPECT_EQ(platform::TileUpdater::Read().size(), 3);
 
-    QImage image(8, 4, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    const std::string picture = service->BaseUrl() + "/p/hill.jpg";
-    Serve("/r/pics.json", R"({"kind":"Listing","data":{"children":[{"kind":"t3","data":{"title":"hill","stickied":false,"post_hint":"image","url":")"
-                              + picture + R"(","preview":{"images":[{"source":{"width":1920,"height":1080}}]}}}]}})");
-    Serve("/p/hill.jpg", png.toStdString(), "image/png");
-    auto &local = platform::ApplicationData::LocalSettings();
-    local.Insert(QStringLiteral("ScreenOrientation"), QStringLiteral("Landscape"));
-    local.Insert(QStringLiteral("AllowWallpaperUpdate"), true);
-    local.Insert(QStringLiteral("WallpaperSubReddit"), QStringLiteral("pics"));
+    ServeWallpaper();
     ASSERT_EQ(RunTask(QStringLiteral("WallpaperLockscreenTask")), 0);
     EXPECT_TRUE(QFile::exists(platform::LocalFolder() + QStringLiteral("/bcwallpaper.jpg")));
-    EXPECT_EQ(local.LookupText(QStringLiteral("LastWallpaperPostTitle")), QStringLiteral("hill"));
+    EXPECT_EQ(platform::ApplicationData::LocalSettings().LookupText(QStringLiteral("LastWallpaperPostTitle")), QStringLiteral("hill"));
     EXPECT_EQ(desktop->Entries(QStringLiteral("SetWallpaperFile")).size(), 1);
+}
+
+TEST_F(ProgramRunTest, SettingsWrittenByAnotherProcessMeanwhileSurviveTheTask)
+{
+    ServeWallpaper();
+    // The other writer starts first and keeps going while the task stores the wallpaper's title.
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedChannels);
+    writer.start(QStringLiteral(SETTINGS_WRITER), {QStringLiteral("w"), QStringLiteral("300")});
+    ASSERT_TRUE(writer.waitForStarted());
+    ASSERT_EQ(RunTask(QStringLiteral("WallpaperLockscreenTask")), 0);
+    ASSERT_TRUE(writer.waitForFinished(60000));
+    ASSERT_EQ(writer.exitCode(), 0);
+    ASSERT_EQ(desktop->Entries(QStringLiteral("SetWallpaperFile")).size(), 1);
+
+    const platform::SettingsContainer fresh(QStringLiteral("local.json"));
+    EXPECT_EQ(fresh.LookupText(QStringLiteral("LastWallpaperPostTitle")), QStringLiteral("hill"));
+    EXPECT_EQ(fresh.LookupText(QStringLiteral("WallpaperSubReddit")), QStringLiteral("pics"));
+    int kept = 0;
+    for (int i = 0; i < 300; ++i)
+        kept += fresh.Lookup(QStringLiteral("w-%1").arg(i)) == QVariant(qint32(i));
+    EXPECT_EQ(kept, 300);
 }

@@ -249,6 +249,17 @@ TEST_F(SettingsContainerTest, LockedOutChangesAreStoredByTheNextWrite)
     SettingsContainer fresh(QStringLiteral("local.json"));
     EXPECT_EQ(fresh.Keys().size(), 3);
     EXPECT_EQ(fresh.Lookup(QStringLiteral("Meanwhile"))->toInt(), 2);
+
+    // A process about to exit has no next write: Flush stores it, and fails while still locked.
+    {
+        platform::FileLock other(local.FilePath() + QStringLiteral(".lock"), std::chrono::milliseconds(0));
+        ASSERT_TRUE(other.IsLocked());
+        EXPECT_FALSE(local.Insert(QStringLiteral("Last"), qint32(4)));
+        EXPECT_FALSE(local.Flush());
+    }
+    EXPECT_TRUE(local.Flush());
+    EXPECT_EQ(SettingsContainer(QStringLiteral("local.json")).Lookup(QStringLiteral("Last"))->toInt(), 4);
+    EXPECT_TRUE(local.Flush()); // nothing left
 }
 
 TEST_F(SettingsContainerTest, FoldersAndFilesAreOwnerOnlyWhateverTheUmask)
