@@ -53,6 +53,19 @@ TEST_F(ListsTest, StoredListsAreMergedOrRejected)
     EXPECT_EQ(Names(fresh.SubRedditList().get()), (kFixed4 + QStringList{"alpha", "beta", "delta", "gamma"}));
 }
 
+TEST_F(ListsTest, SideListCollatesUnderAPinnedCLocale)
+{
+    // Code points would put "Banana" before "apple"; the side list never sorts that way.
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    Store(SaveLoadFavSubs::FullListFile, {"frontpage", "popular", "all", "saved", "Banana", "apple", "zebra"});
+    Store(SaveLoadFavSubs::FavoritesFile, {"zebra"});
+    service->AddFault(Reply("/subreddits/default.json", 500));
+    auto &model = Make();
+    QLocale::setDefault(before);
+    EXPECT_EQ(Names(model.SubRedditList().get()), (kFixed4 + QStringList{"zebra", "apple", "Banana"}));
+}
+
 TEST_F(ListsTest, RefreshTouchesNothingWhenUnchangedAndRefillsTheSameListWhenChanged)
 {
     auto &model = Make();

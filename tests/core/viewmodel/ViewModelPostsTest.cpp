@@ -1,7 +1,13 @@
 #include "ListsFixture.h"
+#include "Views/Placeholders/PlaceholderPages.h"
+#include "core/app/Navigation.h"
 
 #include <QFile>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
 
 namespace {
 QStringList Articles(const SubRedditPostCollection &posts)
@@ -151,4 +157,57 @@ TEST_F(PostsTest, SideBar)
     service->AddFault(Reply("/r/linux/about.json", 500));
     testsupport::Run(model.LoadSideBar(ListsTest::Entry("linux")));
     EXPECT_EQ(model.CurrentSubSideBar(), shown);
+}
+
+TEST_F(PostsTest, LoadingFromTheFlipViewGoesBackFirst)
+{
+    RegisterPlaceholderPages();
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    auto &model = Make();
+    platform::Frame frame;
+    QQmlEngine::setContextForObject(&frame, engine.rootContext());
+    Navigation navigation(&frame, &model);
+    ASSERT_TRUE(frame.Navigate("PostListView"));
+    ASSERT_TRUE(frame.Navigate("FlipviewMainView"));
+
+    // The page shown when the load starts: the list view, not the flip view.
+    QString pageAtLoad;
+    QObject::connect(&model, &ViewModelBase::PropertyChanged, &frame, [&](const QString &name) {
+        if (name == u"IsSubLoading" && model.IsSubLoading() && pageAtLoad.isNull())
+            pageAtLoad = frame.CurrentPageType();
+    });
+    testsupport::Run(model.LoadPosts(ListsTest::Entry("pics")));
+    EXPECT_EQ(pageAtLoad, "PostListView");
+    EXPECT_EQ(frame.CurrentPageType(), "PostListView");
+    EXPECT_EQ(Articles(*model.PostList()), (QStringList{"mwevy", "50yqs"}));
+}
+
+TEST_F(PostsTest, HomeSubredditFromTheStoredSetting)
+{
+    const struct { const char *name; const char *stored; const char *written; const char *home; } cases[] = {
+        {"stored and listed", "beta", "beta", "beta"},
+        {"absent", nullptr, "frontpage", "frontpage"},
+        {"not in the side list", "gone", "gone", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ResetAppState();
+        auto &settings = platform::ApplicationData::LocalSettings();
+        if (c.stored)
+            settings.Insert("HomePageSub", QString::fromUtf8(c.stored));
+        auto &model = Make();
+        EXPECT_EQ(settings.LookupText("HomePageSub"), c.written);
+        if (c.home) {
+            ASSERT_TRUE(model.MyHomePageSub());
+            EXPECT_EQ(model.MyHomePageSub()->Name(), c.home);
+            EXPECT_TRUE(Names(model.SubRedditList().get()).contains(c.home));
+            ASSERT_TRUE(model.SelectedSubReddit());
+            EXPECT_EQ(model.SelectedSubReddit()->Name(), c.home);
+        } else {
+            EXPECT_FALSE(model.MyHomePageSub());
+        }
+        testers.clear();
+        real.reset();
+    }
 }
