@@ -192,8 +192,9 @@ QString KeepAside(const QString &path, const QString &suffix, int copies)
 
 std::chrono::milliseconds LockWait()
 {
-    // Writers hold it for milliseconds; scaled in tests, but never so short that a busy machine trips it.
-    return std::max(Scaled(std::chrono::seconds(10)), std::chrono::milliseconds(1000));
+    // Writers hold it for milliseconds; scaled in tests, but never so short that writers starving one
+    // another on a busy machine trip it.
+    return std::max(Scaled(std::chrono::seconds(10)), std::chrono::milliseconds(5000));
 }
 
 FileLock::FileLock(const QString &path, std::chrono::milliseconds timeout)
@@ -215,7 +216,7 @@ FileLock::FileLock(const QString &path, std::chrono::milliseconds timeout)
         }
         if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
             return;
-        QThread::msleep(5);
+        QThread::msleep(1);
     }
 }
 
