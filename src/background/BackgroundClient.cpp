@@ -28,7 +28,7 @@ std::optional<QString> Stored(const QString &key)
 
 QString BackgroundClient::UserAgent()
 {
-    return QStringLiteral("linux:Brindlecap:v") + GetAppVersion::Get() + QStringLiteral(" (by /u/morvane)");
+    return GetAppVersion::UserAgent();
 }
 
 void BackgroundClient::GetAccountInfo()

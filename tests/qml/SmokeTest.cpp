@@ -8,7 +8,6 @@
 #include "platform/Frame.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -65,19 +64,8 @@ protected:
     }
     void TearDown() override
     {
-        // The pages' start-up loads end before the service goes: until it has been idle a while.
-        size_t seen = size_t(-1);
-        QElapsedTimer idle;
-        for (int turns = 0; turns < 500; ++turns) {
-            const size_t now = service->Requests().size();
-            if (now != seen) {
-                seen = now;
-                idle.restart();
-            } else if (idle.elapsed() > 300) {
-                break;
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
+        // The pages' start-up loads end before the service goes.
+        testsupport::WaitUntilQuiet([&] { return service->Requests().size(); });
         host.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -113,6 +114,22 @@ void ResetAppState()
     platform::SecretStore::Instance().ResetForTests();
     for (const char *sub : {"/config/brindlecap", "/data/brindlecap"})
         QDir(TempHome() + QLatin1String(sub)).removeRecursively();
+}
+
+void WaitUntilQuiet(const std::function<size_t()> &count, std::chrono::milliseconds quiet)
+{
+    size_t seen = size_t(-1);
+    QElapsedTimer idle;
+    for (int turns = 0; turns < 500; ++turns) {
+        const size_t now = count();
+        if (now != seen) {
+            seen = now;
+            idle.restart();
+        } else if (idle.elapsed() > quiet.count()) {
+            break;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
 }
 
 bool WaitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)

@@ -42,6 +42,9 @@ void ResetAppState();
 
 // Spins the event loop until the condition holds or the timeout passes; returns the condition.
 bool WaitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// Runs events until `count` (e.g. the requests a fake service has seen) has stayed the same for
+// `quiet`, at most about 5 s: loads still in flight end before their objects and peer go.
+void WaitUntilQuiet(const std::function<size_t()> &count, std::chrono::milliseconds quiet = std::chrono::milliseconds(300));
 
 namespace detail {
 template <typename T>

@@ -163,7 +163,7 @@ struct JoinRefresh {
 
 QString RedditAPICalls::UserAgent()
 {
-    return QStringLiteral("linux:Brindlecap:v") + GetAppVersion::Get() + QStringLiteral(" (by /u/morvane)");
+    return GetAppVersion::UserAgent();
 }
 
 QByteArray RedditAPICalls::ForReading(QByteArray body)

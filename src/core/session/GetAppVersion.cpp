@@ -7,3 +7,8 @@ QString GetAppVersion::Get()
     const auto v = platform::CurrentPackageVersion();
     return QStringLiteral("%1.%2.%3.%4").arg(v.Major).arg(v.Minor).arg(v.Build).arg(v.Revision);
 }
+
+QString GetAppVersion::UserAgent()
+{
+    return QStringLiteral("linux:Brindlecap:v") + Get() + QStringLiteral(" (by /u/morvane)");
+}

@@ -54,6 +54,8 @@ protected:
     }
     void TearDown() override
     {
+        // A start-up load still waiting on the service at the end would leave its frame behind.
+        testsupport::WaitUntilQuiet([&] { return service->Requests().size(); });
         delete page;
         window.reset();
         engine.reset();
