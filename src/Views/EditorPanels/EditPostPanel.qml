@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brindlecap.Views.EditorPanels
 
 // The body of the user's own text post, loaded into the editor.
 EditPanelBase {

@@ -390,8 +390,9 @@ void EditPanelBase::UserControl_Loaded()
         return;
     }
     m_post = PostOfPage();
-    // The post views offer the edit only while a post is shown; without one there is nothing to edit.
-    if (!m_post) {
+    // The post views offer the edit only while a post is shown; without one (or with the view
+    // model's empty start record) there is nothing to edit.
+    if (!m_post || m_post->article().isEmpty()) {
         Close();
         return;
     }

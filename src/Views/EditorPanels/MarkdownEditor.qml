@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brindlecap.Views.EditorPanels
 import Brindlecap.Markdown
 
 // The markdown box with its toolbar, picture upload and live preview, shared by the four panels

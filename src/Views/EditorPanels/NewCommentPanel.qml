@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brindlecap.Views.EditorPanels
 import Brindlecap.Markdown
 
 // A comment on a post or a reply to a comment, under the text it answers.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brindlecap.Views.EditorPanels
 
 // A new link post; an uploaded picture's link replaces the address.
 NewPostPanelBase {

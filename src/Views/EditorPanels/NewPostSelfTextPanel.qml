@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brindlecap.Views.EditorPanels
 
 // A new text post, written in markdown.
 NewPostPanelBase {

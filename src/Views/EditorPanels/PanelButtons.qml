@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brindlecap.Views.EditorPanels
 
 // Submit, Cancel and the ring of a composing panel, all following its busy state.
 RowLayout {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brindlecap.Views.Messaging
 
 // A new private message to the user whose profile is shown.
 NewMessageViewBase {
