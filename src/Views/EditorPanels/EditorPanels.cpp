@@ -385,6 +385,9 @@ void EditPanelBase::SetIsComment(bool value)
 
 void EditPanelBase::UserControl_Loaded()
 {
+    // Outside the overlay there is no record to load.
+    if (!DataContext())
+        return;
     if (m_isComment) {
         LoadComment();
         return;

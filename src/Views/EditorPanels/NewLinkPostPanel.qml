@@ -61,7 +61,7 @@ NewPostPanelBase {
                     Layout.fillWidth: true
                     placeholderText: qsTr("Subreddit")
                 }
-                CheckBox {
+                Switch {
                     id: cbSendReplies
                     objectName: "cbSendReplies"
                     text: qsTr("Send replies to my inbox")
