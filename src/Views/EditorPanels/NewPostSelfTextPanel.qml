@@ -38,6 +38,7 @@ NewPostPanelBase {
             }
             RowLayout {
                 Layout.fillWidth: true
+                Label { text: "r/" }
                 TextField {
                     id: txtSubReddit
                     objectName: "txtSubReddit"

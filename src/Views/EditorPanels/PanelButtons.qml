@@ -27,7 +27,6 @@ RowLayout {
     Button {
         objectName: "btnSubmit"
         text: qsTr("Submit")
-        highlighted: true
         enabled: !(row.panel?.sending ?? false)
         onClicked: row.submitClicked()
     }

@@ -26,17 +26,29 @@ NewMessageViewBase {
                 Layout.fillWidth: true
             }
         }
+        Label {
+            text: qsTr("To")
+            opacity: 0.7
+        }
         TextField {
             id: txtTo
             objectName: "txtTo"
             Layout.fillWidth: true
             placeholderText: qsTr("To")
         }
+        Label {
+            text: qsTr("Subject")
+            opacity: 0.7
+        }
         TextField {
             id: txtSubject
             objectName: "txtSubject"
             Layout.fillWidth: true
             placeholderText: qsTr("Subject")
+        }
+        Label {
+            text: qsTr("Message")
+            opacity: 0.7
         }
         ScrollView {
             Layout.fillWidth: true
@@ -53,7 +65,6 @@ NewMessageViewBase {
             objectName: "btnSend"
             Layout.alignment: Qt.AlignRight
             text: qsTr("Send")
-            highlighted: true
             enabled: !root.sending
             onClicked: root.btnSend_Tapped()
         }
