@@ -47,6 +47,11 @@ bool LaunchUri(const QUrl &uri)
     return QDesktopServices::openUrl(checked);
 }
 
+QCoro::Task<bool> LaunchUriAsync(QUrl uri)
+{
+    co_return LaunchUri(uri);
+}
+
 void SetHandler(Handler handler)
 {
     CurrentHandler() = std::move(handler);

@@ -1,5 +1,6 @@
 #pragma once
 // Opens links with the desktop's own handlers (browser, mail program).
+#include <QCoroTask>
 #include <QUrl>
 #include <functional>
 
@@ -11,6 +12,7 @@ QUrl Checked(const QUrl &uri);
 
 // False when the link is refused or no handler took it.
 bool LaunchUri(const QUrl &uri);
+QCoro::Task<bool> LaunchUriAsync(QUrl uri);
 
 // Tests see what would be opened instead of a browser starting; an empty handler restores the desktop.
 using Handler = std::function<bool(const QUrl &)>;
