@@ -12,6 +12,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QUrl>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -326,4 +329,32 @@ TEST(FakeServiceDemo, CommentPagesInEveryFormWithTheRunsMarks)
     EXPECT_EQ(toPost->status, 302);
     EXPECT_EQ(toPost->get_header_value("Location"), service.BaseUrl() + "/r/linux/comments/li200/");
     EXPECT_EQ(host.Get("/v.redd.it/off-service")->get_header_value("Location").rfind("https://elsewhere.invalid/", 0), 0u);
+}
+
+TEST(FakeServiceDemo, HiddenPostsLeaveLaterListings)
+{
+    fakeservice::Options options;
+    options.dataDir = Demo().toStdString();
+    fakeservice::FakeService service(options);
+    ASSERT_GT(service.Start(), 0);
+    httplib::Client client("127.0.0.1", service.Port());
+    const auto names = [&client](const std::string &target) {
+        std::vector<std::string> out;
+        const auto reply = client.Get(target);
+        EXPECT_TRUE(reply && reply->status == 200) << target;
+        if (reply)
+            for (const QJsonValue &child : QJsonDocument::fromJson(QByteArray::fromStdString(reply->body))
+                                               .object().value("data").toObject().value("children").toArray())
+                out.push_back(child.toObject().value("data").toObject().value("name").toString().toStdString());
+        return out;
+    };
+    const auto before = names("/r/pics/hot.json");
+    ASSERT_GE(before.size(), 3u);
+    ASSERT_EQ(client.Post("/api/hide", "id=" + before[1], "application/x-www-form-urlencoded")->status, 200);
+    auto expected = before;
+    expected.erase(expected.begin() + 1);
+    for (const char *form : {"/r/pics/hot.json", "/r/pics/", "/r/pics.json"})
+        EXPECT_EQ(names(form), expected) << form;
+    // Other replies of the data folder are served as they are.
+    EXPECT_EQ(client.Get("/r/pics/about.json")->status, 200);
 }
