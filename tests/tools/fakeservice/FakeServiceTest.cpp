@@ -94,7 +94,7 @@ TEST(FakeServiceProgram, RefusesAMissingDataFolder)
 
 TEST(FakeServiceDemo, EveryFileReadsIntoItsRecords)
 {
-    int files = 0;
+    int files = 0, generated = 0;
     QDirIterator it(Demo(), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -111,6 +111,11 @@ TEST(FakeServiceDemo, EveryFileReadsIntoItsRecords)
             ASSERT_TRUE(multis) << RecordReaders::LastError().toStdString();
             EXPECT_FALSE(multis->isEmpty());
         } else if (relative.startsWith(QLatin1String("comments/"))) {
+            // A long thread the service generates as it serves it (checked with the served pages).
+            if (QJsonDocument::fromJson(bytes).array().at(1).toObject().contains(QLatin1String("generated"))) {
+                ++generated;
+                continue;
+            }
             const auto page = RecordReaders::ReadCommentPage(bytes);
             ASSERT_TRUE(page && page->size() == 2) << RecordReaders::LastError().toStdString();
             EXPECT_TRUE(GetComments::ParseComments(*page, std::nullopt).complete);
@@ -125,6 +130,7 @@ TEST(FakeServiceDemo, EveryFileReadsIntoItsRecords)
         }
     }
     EXPECT_GE(files, 15);
+    EXPECT_EQ(generated, 1);
 }
 
 TEST(FakeServiceDemo, EachSubredditHasTwoPagesThroughTheLoaders)
@@ -283,6 +289,10 @@ TEST(FakeServiceDemo, CommentPagesInEveryFormWithTheRunsMarks)
     EXPECT_EQ(rowsOf("/r/askscience/comments/as400//dp5/.json?context=3"), context);
     EXPECT_EQ(rowsOf("/r/askscience/comments/as400/slug/dp5/?context=3&Limit=200&sort=new"), context);
     EXPECT_EQ(rowsOf("/r/askscience/comments/as400/slug/nosuch/").size(), 0u);
+    // The generated long thread: a few thousand comments, nested, read in full.
+    const auto generatedRows = rowsOf("/r/askscience/comments/as401/.json");
+    EXPECT_EQ(generatedRows.size(), 3000u);
+    EXPECT_TRUE(std::any_of(generatedRows.begin(), generatedRows.end(), [](const auto &row) { return row.second >= 3; }));
     // "new" and "top" reorder each level.
     const auto newest = rowsOf("/r/pics/comments/pi000/.json?sort=new");
     const auto top = rowsOf("/r/pics/comments/pi000/.json?sort=top");
