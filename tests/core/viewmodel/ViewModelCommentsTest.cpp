@@ -369,6 +369,15 @@ TEST_F(CommentsTest, LinkedPostGoesBesideTheSelection)
             out << p->article();
         return out.join(QLatin1Char(' '));
     };
+    const auto threePosts = [] {
+        auto list = std::make_shared<SubRedditPostCollection>();
+        for (const char *a : {"a", "b", "c"}) {
+            auto p = std::make_shared<SubRedditPost>();
+            p->setArticle(QString::fromLatin1(a));
+            list->Add(p);
+        }
+        return list;
+    };
     struct Case {
         const char *name;
         int selected; // index in "a b c", -1: a post not in the list
@@ -384,12 +393,7 @@ TEST_F(CommentsTest, LinkedPostGoesBesideTheSelection)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        auto list = std::make_shared<SubRedditPostCollection>();
-        for (const char *a : {"a", "b", "c"}) {
-            auto p = std::make_shared<SubRedditPost>();
-            p->setArticle(QString::fromLatin1(a));
-            list->Add(p);
-        }
+        const auto list = threePosts();
         m.SetPostList(list);
         m.SetSelectedPost(c.selected >= 0 ? list->At(c.selected) : std::make_shared<SubRedditPost>());
         for (int i = 0; i < c.links; ++i) {
@@ -427,12 +431,7 @@ TEST_F(CommentsTest, LinkedPostGoesBesideTheSelection)
     };
     for (const auto &r : replies) {
         SCOPED_TRACE(r.name);
-        auto list = std::make_shared<SubRedditPostCollection>();
-        for (const char *a : {"a", "b", "c"}) {
-            auto p = std::make_shared<SubRedditPost>();
-            p->setArticle(QString::fromLatin1(a));
-            list->Add(p);
-        }
+        const auto list = threePosts();
         m.SetPostList(list);
         m.SetSelectedPost(list->At(0));
         fakeservice::Fault odd = Reply("/r/pics/comments/cm1/slug/.json", 200, r.body);
