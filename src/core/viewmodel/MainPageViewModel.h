@@ -2,8 +2,8 @@
 // The one view model of the app: the state every view binds to, the seventeen commands, the
 // start-up sequence, the link and command handlers of the views, suspension and resumption.
 // State and start-up: MainPageState.cpp; commands: MainPageCommands.cpp; lifecycle:
-// MainPageLifecycle.cpp; the link hub: MainPageLinkHub.cpp; operations the list, comment, inbox and profile work fills in:
-// MainPageOperations.cpp.
+// MainPageLifecycle.cpp; the link hub: MainPageLinkHub.cpp; operations the list, comment, inbox
+// and profile work fills in: MainPageOperations.cpp.
 #include "core/bindable/DelegateCommand.h"
 #include "core/bindable/ViewModelBase.h"
 #include "core/models/ObservableCollection.h"
