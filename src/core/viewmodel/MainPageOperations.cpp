@@ -26,39 +26,3 @@ void MainPageViewModel::SelfPostContentPanel_LinkTapped(const ViewCommand &comma
     else
         StartDetached(OpenCommand(command.kind, command.fullname, command.text));
 }
-
-
-QCoro::Task<> MainPageViewModel::GetProfileInfo(QString)
-{
-    co_return;
-}
-
-QCoro::Task<> MainPageViewModel::GetUserSubmissions(QString, QString)
-{
-    co_return;
-}
-
-QCoro::Task<> MainPageViewModel::GetUserComments(QString, QString)
-{
-    co_return;
-}
-
-QCoro::Task<> MainPageViewModel::GetCommentReplies(bool)
-{
-    co_return;
-}
-
-QCoro::Task<> MainPageViewModel::GetPostReplies(bool)
-{
-    co_return;
-}
-
-QCoro::Task<> MainPageViewModel::GetMessages(bool)
-{
-    co_return;
-}
-
-QCoro::Task<> MainPageViewModel::MarkAllAsRead()
-{
-    co_return;
-}
