@@ -119,6 +119,11 @@ private:
     void RegisterImageRoutes();
     void RegisterDemoRoutes();
     void RegisterCommentRoutes();
+    void RegisterInboxRoutes();
+    // Demo posts whose title or self text holds the search text, paged as the service pages them.
+    void SearchPosts(const httplib::Request &req, httplib::Response &res) const;
+    // Whether the inbox was marked read during this run.
+    bool AllRead() const;
     // The run's votes, saves, hides and deletions laid over a served comment page.
     std::string MarkedCommentPage(const std::string &postId, const httplib::Request &req, const std::string &commentId) const;
     void StartMediaOrigins();
@@ -150,6 +155,7 @@ private:
         std::set<std::string> hidden, deleted;
     };
     Marks m_marks;
+    bool m_allRead = false;
     struct MediaOriginEntry {
         std::string host;
         std::unique_ptr<httplib::Server> server;
