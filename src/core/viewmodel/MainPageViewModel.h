@@ -2,8 +2,8 @@
 // The one view model of the app: the state every view binds to, the seventeen commands, the
 // start-up sequence, the link and command handlers of the views, suspension and resumption.
 // State and start-up: MainPageState.cpp; commands: MainPageCommands.cpp; lifecycle:
-// MainPageLifecycle.cpp; the inbox, profile and search: MainPageInbox.cpp, MainPageProfile.cpp,
-// MainPageSearch.cpp; operations the link-hub work fills in: MainPageOperations.cpp.
+// MainPageLifecycle.cpp; the link hub: MainPageLinkHub.cpp; the inbox, profile and search:
+// MainPageInbox.cpp, MainPageProfile.cpp, MainPageSearch.cpp.
 #include "core/bindable/DelegateCommand.h"
 #include "core/bindable/ViewModelBase.h"
 #include "core/models/ObservableCollection.h"
@@ -233,10 +233,16 @@ public:
     bool LoadingInboxPostReplies() const { return m_LoadingInboxPostReplies; }
     void SetLoadingInboxPostReplies(bool value) { SetIfChanged(m_LoadingInboxPostReplies, value, "LoadingInboxPostReplies"); }
 
-    // --- the link hub (filled in by the link-hub work); Q_INVOKABLE forms start without waiting ---
+    // --- the link hub (MainPageLinkHub.cpp); the Q_INVOKABLE form starts without waiting ---
+    // A tapped link, always taken as a link: a subreddit or user to go to, a post of the service
+    // to load, a mail link for the mail program, else a web link for the overlay. `fromClipboard`
+    // only changes the wording of the post question.
     virtual QCoro::Task<> OpenTappedLink(QString url, bool fromClipboard);
     Q_INVOKABLE void OpenTappedLink(const QString &url);
+    // A view's panel command, or the deletion of the comment `fullname`.
     virtual QCoro::Task<> OpenCommand(ViewCommand::Kind kind, QString fullname, QString text);
+    // The overlay kind of a web link ("image", "gif", "video", "album", "link"); may rewrite it.
+    static QString QualifyLink(QString &url);
 
     // --- the views' event handlers (connected once at start-up) ---
     virtual void SelfPostContentPanel_LinkTapped(const ViewCommand &command);
@@ -248,7 +254,7 @@ public:
     virtual void CommentsView_CollapseChildrenComments(modelComments::Data2 *comment);
     virtual void CommentsView_ShowChildrenComments(modelComments::Data2 *comment);
 
-    // --- operations of the list, post, comment, inbox and profile work; complete at once until filled ---
+    // --- operations of the list, post, comment, inbox and profile work ---
     virtual QCoro::Task<> LoadPosts(std::shared_ptr<SubRedditInfo> subReddit);
     virtual QCoro::Task<> LoadMorePosts();
     virtual QCoro::Task<> LoadSideBar(std::shared_ptr<SubRedditInfo> subReddit);
@@ -427,6 +433,9 @@ private:
     QCoro::Task<bool> GetReplies(ReplyList which, bool loadMore);
     void LoadHomePageBody();
     QCoro::Task<> ClipboardOffer();
+    // The link hub's steps; a refused link throws.
+    QCoro::Task<> OpenLink(QString url, bool fromClipboard);
+    QCoro::Task<> DeleteComment(QString fullname);
     void RecordScreenSize();
 
     // QML views.

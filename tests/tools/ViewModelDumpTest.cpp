@@ -1,0 +1,81 @@
+// The real tool against the demo data on loopback.
+#include "FakeService.h"
+#include "TestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+class ViewModelDump : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        fakeservice::Options options;
+        options.dataDir = DEMO_DATA_DIR;
+        service = std::make_unique<fakeservice::FakeService>(options);
+        ASSERT_GT(service->Start(), 0);
+    }
+    static void TearDownTestSuite() { service.reset(); }
+
+    struct Result {
+        int code = -1;
+        QList<QJsonObject> lines;
+        QString errors;
+    };
+    static Result Dump(QStringList args)
+    {
+        args.prepend(QString::fromStdString(service->BaseUrl()));
+        args.prepend(QStringLiteral("--host"));
+        QProcess process;
+        process.start(QStringLiteral(VIEWMODEL_DUMP_BINARY), args);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        Result result;
+        result.code = process.exitCode();
+        result.errors = QString::fromUtf8(process.readAllStandardError());
+        for (const QByteArray &line : process.readAllStandardOutput().split('\n'))
+            if (!line.isEmpty()) {
+                QJsonParseError error;
+                const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+                EXPECT_TRUE(document.isObject()) << line.toStdString();
+                result.lines << document.object();
+            }
+        return result;
+    }
+    static QString Base() { return QString::fromStdString(service->BaseUrl()); }
+    static inline std::unique_ptr<fakeservice::FakeService> service;
+};
+} // namespace
+
+TEST_F(ViewModelDump, DeepThreadRowsThenTheViewModel)
+{
+    const Result r = Dump({"comments", Base() + "/r/askscience/comments/as400/comet_at_first_light/"});
+    ASSERT_EQ(r.code, 0) << r.errors.toStdString();
+    ASSERT_GE(r.lines.size(), 12);
+    for (int depth = 0; depth < 10; ++depth) {
+        const QJsonObject &row = r.lines.at(depth);
+        EXPECT_EQ(row.value("type"), "Data2");
+        EXPECT_EQ(row.value("list"), "commentList");
+        EXPECT_EQ(row.value("name"), QStringLiteral("t1_dp%1").arg(depth));
+        EXPECT_EQ(row.value("commentDepth"), depth);
+    }
+    const QJsonObject last = r.lines.last();
+    EXPECT_EQ(last.value("type"), "MainPageViewModel");
+    EXPECT_EQ(last.value("UserAccountName"), "Log In");
+    EXPECT_EQ(last.value("IsSubLoading"), false);
+    EXPECT_FALSE(last.contains("PostList")); // bool and text properties only
+}
+
+TEST_F(ViewModelDump, WrongArgumentsExitWithUsage)
+{
+    for (const QStringList &args : {QStringList{"nosuch"}, QStringList{"comments"}, QStringList{"command", "nosuchword"},
+                                    QStringList{"single", "a", "b"}})
+    {
+        const Result r = Dump(args);
+        EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.errors.contains("usage: viewmodel-dump")) << args.join(' ').toStdString();
+    }
+}
