@@ -44,7 +44,9 @@ def comment_pages():
     pages = []
     for path in sorted(glob.glob(DEMO + "/comments/*.json")):
         page = json.load(open(path))
-        pages.append((page[0]["data"]["children"][0]["data"], page[1]["data"]["children"]))
+        # A generated thread ({"generated": N}) is made as it is served: nothing to take from it.
+        if "data" in page[1]:
+            pages.append((page[0]["data"]["children"][0]["data"], page[1]["data"]["children"]))
     return pages
 
 
