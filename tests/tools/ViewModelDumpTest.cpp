@@ -91,6 +91,10 @@ TEST_F(ViewModelDump, LinksAndCommandsPrintTheOverlayDialogsAndViewModel)
     EXPECT_EQ(overlay.value("LinkType"), "gif");
     EXPECT_EQ(overlay.value("Url"), "https://example.com/a.mp4");
 
+    // A mail link is printed, never handed to a mail program.
+    r = Dump({"link", "mailto:someone@example.com"});
+    EXPECT_EQ(find(r, "launch").value("uri"), "mailto:someone@example.com");
+
     r = Dump({"--account", "demo_user", "command", "selftextpost"});
     EXPECT_EQ(find(r, "TappedLink", "TappedLink").value("LinkType"), "selftextpost");
     EXPECT_EQ(r.lines.last().value("UserAccountName"), "demo_user");

@@ -119,6 +119,7 @@ TEST_F(LinksTest, TappedTextsAskOrOpen)
         // Posts of the service: the web domain or a host below it, never a look-alike.
         {post, "No", "Would you like to load the linked post?", "closed", ""},
         {"www.reddit.com/r/pics/comments/cm1/slug/", "No", "Would you like to load the linked post?", "closed", ""},
+        {"/r/pics/comments/cm1/slug/", "No", "Would you like to load the linked post?", "closed", ""},
         {"https://evilreddit.com/r/pics/comments/cm1/slug/", "", "", "link https://evilreddit.com/r/pics/comments/cm1/slug/", ""},
         {"https://reddit.com.evil.test/r/pics/comments/cm1/", "", "", "link https://reddit.com.evil.test/r/pics/comments/cm1/", ""},
         {"https://www.reddit.com/r/pics/comments/../../api/del", "", "", "link https://www.reddit.com/r/pics/comments/../../api/del", ""},
