@@ -112,3 +112,44 @@ TEST_F(ViewModelDump, WrongArgumentsExitWithUsage)
         EXPECT_TRUE(r.errors.contains("usage: viewmodel-dump")) << args.join(' ').toStdString();
     }
 }
+
+TEST_F(ViewModelDump, InboxProfileAndSearchOverTheDemoData)
+{
+    auto byList = [](const Result &r, const QString &list) {
+        QList<QJsonObject> out;
+        for (const QJsonObject &line : r.lines)
+            if (line.value("list") == list)
+                out << line;
+        return out;
+    };
+    const Result inbox = Dump({"--account", "demo_user", "inbox", "--pages", "2"});
+    ASSERT_EQ(inbox.code, 0) << inbox.errors.toStdString();
+    const auto threads = byList(inbox, "PrivateMessageList");
+    EXPECT_EQ(threads.size(), 10);
+    EXPECT_EQ(byList(inbox, "InboxPostReplies").size(), 12);
+    EXPECT_EQ(byList(inbox, "InboxCommentReplies").size(), 12);
+    QStringList toUsers;
+    for (const QJsonObject &t : threads)
+        toUsers << t.value("ToUser").toString() + "/" + QString::number(t.value("MessagesList").toArray().size());
+    EXPECT_TRUE(toUsers.contains("harrow_k/4")) << toUsers.join(' ').toStdString();
+    EXPECT_TRUE(toUsers.contains("linux/1")) << toUsers.join(' ').toStdString();
+    EXPECT_EQ(inbox.lines.last().value("HasUnreadMessages"), false);
+
+    const Result profile = Dump({"profile", "demo_user", "--pages", "2"});
+    ASSERT_EQ(profile.code, 0) << profile.errors.toStdString();
+    const auto posts = byList(profile, "UserSubmittedPosts");
+    EXPECT_EQ(posts.size(), 12);
+    for (const QJsonObject &p : posts)
+        EXPECT_EQ(p.value("domain"), p.value("subReddit"));
+    EXPECT_EQ(byList(profile, "UserSubmittedComments").size(), 12);
+    EXPECT_TRUE(profile.lines.contains(QJsonObject{{"type", "ProfileModel"}, {"name", "demo_user"}}));
+    const Result unknown = Dump({"profile", "nobody"});
+    EXPECT_TRUE(unknown.lines.contains(QJsonObject{{"type", "ProfileModel"}, {"name", QJsonValue::Null}}));
+
+    const Result search = Dump({"search", "Post", "clip", "--sort", "New", "--time", "Past Week", "--pages", "3"});
+    ASSERT_EQ(search.code, 0) << search.errors.toStdString();
+    EXPECT_GT(byList(search, "PostList").size(), 20);
+    EXPECT_EQ(search.lines.last().value("HeaderText"), "Search Results");
+    const Result none = Dump({"search", "User", "nobody"});
+    EXPECT_TRUE(none.lines.contains(QJsonObject{{"type", "dialog"}, {"text", "User nobody not found."}}));
+}
