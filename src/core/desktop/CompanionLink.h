@@ -2,6 +2,7 @@
 #include "platform/AppServiceConnection.h"
 
 #include <QCoroTask>
+#include <QMetaType>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,10 @@
 
 // A light of the companion light program.
 struct HueLight {
+    Q_GADGET
+    Q_PROPERTY(QString Id MEMBER Id)
+    Q_PROPERTY(QString Name MEMBER Name)
+public:
     QString Id;
     QString Name;
     bool operator==(const HueLight &) const = default;

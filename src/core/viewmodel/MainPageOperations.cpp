@@ -4,6 +4,16 @@
 
 #include "core/storage/ListFiles.h"
 
+#include <QQuickItem>
+
+MainPageViewModel *MainPageViewModel::FindFrom(const QQuickItem *item)
+{
+    for (; item; item = item->parentItem())
+        if (auto *vm = qobject_cast<MainPageViewModel *>(item->property("DataContext").value<QObject *>()))
+            return vm;
+    return nullptr;
+}
+
 void MainPageViewModel::OpenTappedLink(const QString &url)
 {
     StartDetached(OpenTappedLink(url, false));

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "core/settings/AppSettings.h"
+class QQuickItem;
 namespace platform {
 class SettingsContainer;
 class SuspendingEventArgs;
@@ -309,6 +310,9 @@ public:
     static QString UtcSecondsNow();
     // Sets MyHomePageSub from the local setting "HomePageSub" ("frontpage" when absent).
     void GetSavedHomePageSubReddit();
+
+    // The view model of the first ancestor of `item` (itself included) whose "DataContext" is one.
+    static MainPageViewModel *FindFrom(const QQuickItem *item);
 
     // --- the account ---
     // Tokens and name gone (settings, secret store, session), "Log In", the public host.
