@@ -9,6 +9,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 
@@ -17,6 +18,8 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewModelPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_AccountPanelsPlugin)
 
 namespace {
 QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)
@@ -32,6 +35,8 @@ int Program::Main(int argc, char **argv)
     QGuiApplication::setApplicationName(QStringLiteral("brindlecap"));
     QGuiApplication::setOrganizationName(QStringLiteral("brindlecap"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlecap"));
+    // The sign-in panel's web view needs this before the application object.
+    QtWebEngineQuick::initialize();
     // A QApplication: the tray icon and its menu fall back to Qt Widgets where the desktop has no native ones.
     QApplication application(argc, argv);
 
@@ -57,6 +62,9 @@ int Program::Main(int argc, char **argv)
     QQuickStyle::setStyle(QStringLiteral("Material"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Shell"));
     RegisterPlaceholderPages();
+    // Registered after the stand-ins, so the real pages replace them.
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.Settings"));
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.AccountPanels"));
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
