@@ -42,6 +42,10 @@ protected:
         delete view;
         view = nullptr;
         delete host;
+        // Textures of the deleted items go with the scene graph's next pass.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window->releaseResources();
+        QCoreApplication::processEvents();
         window.reset();
         engine.reset();
         dialogs.reset();

@@ -32,7 +32,8 @@ bool GlimraSetupViewModel::IsGlimraEnabled()
 {
     const auto value = _localSettings->Lookup(CompanionLink::IsEnabledKey);
     if (!value || value->typeId() != QMetaType::Bool) {
-        SetIsGlimraEnabled(false);
+        // Written without a change notice: a binding reading this would otherwise loop.
+        _localSettings->Insert(CompanionLink::IsEnabledKey, false);
         return false;
     }
     return value->toBool();
