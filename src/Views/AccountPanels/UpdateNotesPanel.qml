@@ -2,14 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Markdown
+import Brindlecap.Views.AccountPanels
 
 // What changed in this version, in the service's markdown.
-Item {
+UpdateNotesPanelBase {
     id: panel
     objectName: "UpdateNotesPanel"
-
-    // One list item, as the notes of every version are.
-    readonly property string notes: "- Links handed over by the browser extension open again.\r\n"
 
     Rectangle {
         anchors.fill: parent
@@ -30,7 +28,7 @@ Item {
                 objectName: "tbMarkdown"
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
-                Component.onCompleted: markdown = panel.notes
+                Component.onCompleted: markdown = panel.Notes
             }
             Item {
                 Layout.fillHeight: true
