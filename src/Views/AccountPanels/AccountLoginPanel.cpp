@@ -160,7 +160,8 @@ bool AccountLoginPanel::NavigationRequested(const QUrl &url)
 
 void AccountLoginPanel::NavigationCompleted()
 {
-    if (!m_promptVisible)
+    // The refused redirect ends as a failed load too, after the prompt came back: it stays.
+    if (!m_promptVisible || !m_webViewVisible)
         return;
     m_promptVisible = false;
     emit StateChanged();

@@ -31,7 +31,7 @@ AccountLoginPanelBase {
             }
             onNavigationRequested: request => {
                 if (!panel.NavigationRequested(request.url))
-                    request.action = WebEngineNavigationRequest.IgnoreRequest
+                    request.reject()
             }
             onLoadingChanged: loadingInfo => {
                 if (loadingInfo.status !== WebEngineView.LoadStartedStatus)
