@@ -55,10 +55,5 @@ void AccountPanel::TryLoad()
 
 void AccountPanel::Start(QCoro::Task<> task)
 {
-    [](QCoro::Task<> t) -> QCoro::Task<> {
-        try {
-            co_await std::move(t);
-        } catch (...) {
-        }
-    }(std::move(task));
+    MainPageViewModel::StartDetached(std::move(task));
 }

@@ -35,7 +35,7 @@ signals:
 protected:
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
-    // Started without waiting; what escapes is dropped.
+    // Started without waiting; an error goes to the last-chance handler.
     static void Start(QCoro::Task<> task);
 
 private:

@@ -1,31 +1,23 @@
 #include "Views/Settings/GlimraSetupViewModel.h"
 
 #include "core/session/Prompts.h"
+#include "core/viewmodel/MainPageViewModel.h"
 #include "platform/ApplicationData.h"
 
 #include <QCollator>
 #include <QPointer>
 #include <algorithm>
 
-namespace {
-// Unawaited, as the commands run them; a failure past the handlers is only logged.
-void Detach(QCoro::Task<> task)
-{
-    [](QCoro::Task<> t) -> QCoro::Task<> {
-        try {
-            co_await std::move(t);
-        } catch (...) {
-        }
-    }(std::move(task));
-}
-} // namespace
 
 GlimraSetupViewModel::GlimraSetupViewModel(QObject *parent)
     : ViewModelBase(parent)
     , _localSettings(&platform::ApplicationData::LocalSettings())
 {
-    m_GetLightsCommand = new DelegateCommand([this](const QVariant &) { Detach(OnGetLights()); }, {}, this);
-    m_SendTestCommand = new DelegateCommand([this](const QVariant &) { Detach(OnSendTest()); }, {}, this);
+    // Not awaited: a second tap starts a second, independent run.
+    m_GetLightsCommand = new DelegateCommand([this](const QVariant &) { MainPageViewModel::StartDetached(OnGetLights()); }, {},
+                                             this);
+    m_SendTestCommand = new DelegateCommand([this](const QVariant &) { MainPageViewModel::StartDetached(OnSendTest()); }, {},
+                                            this);
 }
 
 bool GlimraSetupViewModel::IsGlimraEnabled()

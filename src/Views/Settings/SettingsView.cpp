@@ -16,18 +16,6 @@
 
 #include <QQuickWindow>
 
-namespace {
-// Started without waiting, as the page's handlers are; what escapes is dropped with the page's run.
-void Start(QCoro::Task<> task)
-{
-    [](QCoro::Task<> t) -> QCoro::Task<> {
-        try {
-            co_await std::move(t);
-        } catch (...) {
-        }
-    }(std::move(task));
-}
-} // namespace
 
 std::optional<QStringList> SubInfoToSubRedditNameConverter::Convert(const QObject *value)
 {
@@ -89,7 +77,7 @@ void SettingsView::componentComplete()
     platform::Page::componentComplete();
     if (!m_dataContext)
         SetDataContext(MainPageViewModel::FindFrom(this));
-    Start(CheckGlimraInstalled());
+    MainPageViewModel::StartDetached(CheckGlimraInstalled());
 }
 
 void SettingsView::itemChange(ItemChange change, const ItemChangeData &value)
@@ -111,7 +99,7 @@ void SettingsView::HookWindow(QQuickWindow *window)
     if (window)
         m_activation = connect(window, &QWindow::activeChanged, this, [this] {
             if (m_hookedWindow && m_hookedWindow->isActive())
-                Start(CheckGlimraInstalled());
+                MainPageViewModel::StartDetached(CheckGlimraInstalled());
         });
 }
 
@@ -167,7 +155,7 @@ QString SettingsView::SetClientId(const QString &id)
 
 void SettingsView::PromptRestart(const QString &text)
 {
-    Start([](QString message) -> QCoro::Task<> {
+    MainPageViewModel::StartDetached([](QString message) -> QCoro::Task<> {
         auto asked = prompts::ShowYesNoDialog(message);
         if (co_await std::move(asked) == QLatin1String("Yes"))
             prompts::Exit();
@@ -201,12 +189,19 @@ void SettingsView::LiveTileToggled(bool on)
 void SettingsView::NotificationsToggled(bool on)
 {
     if (on)
-        Start(BackgroundTasks::SetUp());
+        MainPageViewModel::StartDetached([]() -> QCoro::Task<> {
+            // A scheduler that refuses is not the page's business: the toggle stays as set.
+            try {
+                auto registered = BackgroundTasks::SetUp();
+                co_await std::move(registered);
+            } catch (...) {
+            }
+        }());
 }
 
 void SettingsView::ResetHistory()
 {
-    Start(ResetHistoryAsync());
+    MainPageViewModel::StartDetached(ResetHistoryAsync());
 }
 
 QCoro::Task<> SettingsView::ResetHistoryAsync()
@@ -222,12 +217,12 @@ QCoro::Task<> SettingsView::ResetHistoryAsync()
 void SettingsView::ShowChangelog()
 {
     if (m_dataContext)
-        Start(m_dataContext->OpenCommand(ViewCommand::Kind::ShowUpdateNotes, {}, {}));
+        MainPageViewModel::StartDetached(m_dataContext->OpenCommand(ViewCommand::Kind::ShowUpdateNotes, {}, {}));
 }
 
 void SettingsView::ContactDev()
 {
-    Start(ContactDevAsync());
+    MainPageViewModel::StartDetached(ContactDevAsync());
 }
 
 QCoro::Task<> SettingsView::ContactDevAsync()
@@ -248,7 +243,7 @@ QCoro::Task<> SettingsView::ContactDevAsync()
 void SettingsView::InstallGlimra()
 {
     if (StoreLinkAvailable())
-        Start([](QUrl url) -> QCoro::Task<> {
+        MainPageViewModel::StartDetached([](QUrl url) -> QCoro::Task<> {
             auto launched = platform::Launcher::LaunchUriAsync(url);
             co_await std::move(launched);
         }(QUrl(platform::ApplicationData::LocalSettings().LookupText(GlimraStoreUrlKey))));
@@ -257,20 +252,20 @@ void SettingsView::InstallGlimra()
 void SettingsView::SetupGlimra()
 {
     if (Navigation *navigation = Navigation::Instance())
-        Start(navigation->NavigateTo(QStringLiteral("GlimraSetupView"), {}));
+        MainPageViewModel::StartDetached(navigation->NavigateTo(QStringLiteral("GlimraSetupView"), {}));
 }
 
 void SettingsView::WallpaperChosen(const QString &subreddit)
 {
     if (m_dataContext && m_dataContext->AppSettings() && m_dataContext->AppSettings()->AllowWallpaperUpdate())
-        Start(WallpaperPipeline::ApplyChoice(WallpaperPipeline::Purpose::Wallpaper, subreddit,
+        MainPageViewModel::StartDetached(WallpaperPipeline::ApplyChoice(WallpaperPipeline::Purpose::Wallpaper, subreddit,
                                              m_dataContext->AppSettings()->ScreenOrientation()));
 }
 
 void SettingsView::LockscreenChosen(const QString &subreddit)
 {
     if (m_dataContext && m_dataContext->AppSettings() && m_dataContext->AppSettings()->AllowLockscreenUpdate())
-        Start(WallpaperPipeline::ApplyChoice(WallpaperPipeline::Purpose::Lockscreen, subreddit,
+        MainPageViewModel::StartDetached(WallpaperPipeline::ApplyChoice(WallpaperPipeline::Purpose::Lockscreen, subreddit,
                                              m_dataContext->AppSettings()->ScreenOrientation()));
 }
 

@@ -4,7 +4,6 @@
 #include "core/session/ServiceHosts.h"
 #include "core/session/Session.h"
 #include "core/storage/ListFiles.h"
-#include "platform/ApplicationData.h"
 #include "platform/Delay.h"
 #include "platform/SecretStore.h"
 
@@ -12,13 +11,7 @@
 
 QCoro::Task<> MainPageViewModel::ForgetAccount()
 {
-    auto &roaming = platform::ApplicationData::RoamingSettings();
-    roaming.Remove(QStringLiteral("AccessToken"));
-    roaming.Remove(QStringLiteral("RefreshToken"));
-    roaming.Remove(QStringLiteral("AccountName"));
-    Session::AccessToken.reset();
-    Session::RefreshToken.reset();
-    Session::AccountName.reset();
+    Session::Forget();
     SetUserAccountName(QStringLiteral("Log In"));
     Session::BaseUrl = ServiceHosts::PublicWebHost();
     // The tokens must be gone from the store before anything reads it again.

@@ -311,6 +311,9 @@ public:
     // Sets MyHomePageSub from the local setting "HomePageSub" ("frontpage" when absent).
     void GetSavedHomePageSubReddit();
 
+    // Starts a task without waiting for it; its error goes to the last-chance handler. The views'
+    // handlers start their work this way too.
+    static void StartDetached(QCoro::Task<> task);
     // The view model of the first ancestor of `item` (itself included) whose "DataContext" is one.
     static MainPageViewModel *FindFrom(const QQuickItem *item);
 
@@ -384,8 +387,6 @@ signals:
 protected:
     // The start-up sequence; the constructor starts it and returns at its first wait.
     QCoro::Task<> InitializeProperties();
-    // Starts a task without waiting for it; its error goes to the last-chance handler.
-    static void StartDetached(QCoro::Task<> task);
 
 private:
     void CreateCommands();
