@@ -50,6 +50,7 @@ SettingsViewBase {
             RowLayout {
                 objectName: "header"
                 Layout.fillWidth: true
+                Layout.topMargin: 16
                 Label {
                     objectName: "tbHeader"
                     text: "Settings"
