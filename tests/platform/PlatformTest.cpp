@@ -3,6 +3,7 @@
 #include "platform/DialogHost.h"
 #include "platform/Dispatcher.h"
 #include "platform/FilePicker.h"
+#include "platform/Launcher.h"
 #include "platform/Frame.h"
 #include "platform/Notifications.h"
 #include "platform/SingleInstance.h"
@@ -55,6 +56,34 @@ TEST(Colors, NamesAndHexTexts)
             EXPECT_EQ(color->rgba(), c.argb);
         }
     }
+}
+
+TEST(Launcher, OnlyWebAndMailLinksLeaveTheApp)
+{
+    struct Case {
+        const char *link;
+        const char *handedOver; // empty: refused
+    };
+    for (const Case &c : {Case{"https://example.org/a?b=1", "https://example.org/a?b=1"},
+                          {"http://example.org/a", "https://example.org/a"},
+                          {"http://127.0.0.1:8080/x", "http://127.0.0.1:8080/x"},
+                          {"http://localhost/x", "http://localhost/x"},
+                          {"mailto:me@example.org", "mailto:me@example.org"},
+                          {"file:///etc/passwd", ""},
+                          {"javascript:alert(1)", ""},
+                          {"ms-windows-store://pdp/?ProductId=1", ""},
+                          {"https:///nohost", ""}}) {
+        QList<QUrl> launched;
+        platform::Launcher::SetHookForTests([&](const QUrl &url) {
+            launched << url;
+            return true;
+        });
+        const bool answered = testsupport::Run(platform::Launcher::LaunchUriAsync(QUrl(QString::fromLatin1(c.link))));
+        const QString expected = QString::fromLatin1(c.handedOver);
+        EXPECT_EQ(answered, !expected.isEmpty()) << c.link;
+        EXPECT_EQ(launched.isEmpty() ? QString() : launched.first().toString(), expected) << c.link;
+    }
+    platform::Launcher::SetHookForTests({});
 }
 
 TEST(DialogHost, AnswersComeBackToTheirCaller)
