@@ -18,6 +18,9 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewModelPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_EditorPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_AccountPanelsPlugin)
 
@@ -62,6 +65,8 @@ int Program::Main(int argc, char **argv)
     QQuickStyle::setStyle(QStringLiteral("Material"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Shell"));
     RegisterPlaceholderPages();
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.EditorPanels"));
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.Messaging"));
     // Registered after the stand-ins, so the real pages replace them.
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.Settings"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.AccountPanels"));

@@ -3,10 +3,13 @@
 #include <QDesktopServices>
 #include <QHostAddress>
 
-namespace platform {
-
+namespace platform::Launcher {
 namespace {
-std::function<bool(const QUrl &)> g_hook;
+Handler &CurrentHandler()
+{
+    static Handler handler;
+    return handler;
+}
 
 bool IsLoopback(const QString &host)
 {
@@ -17,34 +20,41 @@ bool IsLoopback(const QString &host)
 }
 } // namespace
 
-QUrl Launcher::Allowed(const QUrl &uri)
+QUrl Checked(const QUrl &uri)
 {
     if (!uri.isValid())
         return {};
     const QString scheme = uri.scheme().toLower();
     if (scheme == QLatin1String("mailto"))
-        return uri;
-    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || uri.host().isEmpty())
+        return uri.path().isEmpty() ? QUrl() : uri;
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return {};
-    QUrl out = uri;
+    if (uri.host().isEmpty())
+        return {};
+    QUrl checked = uri;
     if (scheme == QLatin1String("http") && !IsLoopback(uri.host()))
-        out.setScheme(QStringLiteral("https"));
-    return out;
+        checked.setScheme(QStringLiteral("https"));
+    return checked;
 }
 
-QCoro::Task<bool> Launcher::LaunchUriAsync(QUrl uri)
+bool LaunchUri(const QUrl &uri)
 {
-    const QUrl allowed = Allowed(uri);
-    if (allowed.isEmpty())
-        co_return false;
-    if (g_hook)
-        co_return g_hook(allowed);
-    co_return QDesktopServices::openUrl(allowed);
+    const QUrl checked = Checked(uri);
+    if (checked.isEmpty())
+        return false;
+    if (const Handler handler = CurrentHandler())
+        return handler(checked);
+    return QDesktopServices::openUrl(checked);
 }
 
-void Launcher::SetHookForTests(std::function<bool(const QUrl &)> hook)
+QCoro::Task<bool> LaunchUriAsync(QUrl uri)
 {
-    g_hook = std::move(hook);
+    co_return LaunchUri(uri);
 }
 
-} // namespace platform
+void SetHandler(Handler handler)
+{
+    CurrentHandler() = std::move(handler);
+}
+
+} // namespace platform::Launcher

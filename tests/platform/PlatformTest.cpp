@@ -58,32 +58,43 @@ TEST(Colors, NamesAndHexTexts)
     }
 }
 
-TEST(Launcher, OnlyWebAndMailLinksLeaveTheApp)
+TEST(Launcher, OnlyWebAndMailLinksReachTheDesktop)
 {
-    struct Case {
+    const struct
+    {
         const char *link;
-        const char *handedOver; // empty: refused
+        const char *opened; // empty: refused
+    } cases[] = {
+        {"https://example.org/a?b=c", "https://example.org/a?b=c"},
+        {"http://example.org/x", "https://example.org/x"},
+        {"HTTP://Example.org/x", "https://example.org/x"},
+        {"http://127.0.0.1:8080/demo", "http://127.0.0.1:8080/demo"},
+        {"http://localhost/demo", "http://localhost/demo"},
+        {"http://[::1]:9/demo", "http://[::1]:9/demo"},
+        {"mailto:someone@example.org", "mailto:someone@example.org"},
+        {"mailto:", ""},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"brindlecap://r/pics", ""},
+        {"steam://run/1", ""},
+        {"https://", ""},
+        {"not a link", ""},
     };
-    for (const Case &c : {Case{"https://example.org/a?b=1", "https://example.org/a?b=1"},
-                          {"http://example.org/a", "https://example.org/a"},
-                          {"http://127.0.0.1:8080/x", "http://127.0.0.1:8080/x"},
-                          {"http://localhost/x", "http://localhost/x"},
-                          {"mailto:me@example.org", "mailto:me@example.org"},
-                          {"file:///etc/passwd", ""},
-                          {"javascript:alert(1)", ""},
-                          {"ms-windows-store://pdp/?ProductId=1", ""},
-                          {"https:///nohost", ""}}) {
-        QList<QUrl> launched;
-        platform::Launcher::SetHookForTests([&](const QUrl &url) {
-            launched << url;
-            return true;
-        });
-        const bool answered = testsupport::Run(platform::Launcher::LaunchUriAsync(QUrl(QString::fromLatin1(c.link))));
-        const QString expected = QString::fromLatin1(c.handedOver);
-        EXPECT_EQ(answered, !expected.isEmpty()) << c.link;
-        EXPECT_EQ(launched.isEmpty() ? QString() : launched.first().toString(), expected) << c.link;
+    QList<QUrl> opened;
+    platform::Launcher::SetHandler([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    for (const auto &c : cases) {
+        opened.clear();
+        const bool launched = platform::Launcher::LaunchUri(QUrl(QString::fromUtf8(c.link)));
+        EXPECT_EQ(launched, *c.opened != 0) << c.link;
+        EXPECT_EQ(opened.isEmpty() ? QString() : opened.first().toString(), QString::fromUtf8(c.opened)) << c.link;
     }
-    platform::Launcher::SetHookForTests({});
+    // No handler took it: the caller hears so.
+    platform::Launcher::SetHandler([](const QUrl &) { return false; });
+    EXPECT_FALSE(platform::Launcher::LaunchUri(QUrl(QStringLiteral("https://example.org"))));
+    platform::Launcher::SetHandler([](const QUrl &) { return true; });
 }
 
 TEST(DialogHost, AnswersComeBackToTheirCaller)

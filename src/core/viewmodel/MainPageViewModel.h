@@ -387,6 +387,7 @@ signals:
 protected:
     // The start-up sequence; the constructor starts it and returns at its first wait.
     QCoro::Task<> InitializeProperties();
+    friend class PostActions;
 
 private:
     void CreateCommands();

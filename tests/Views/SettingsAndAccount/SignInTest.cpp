@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        platform::Launcher::SetHookForTests({});
+        platform::Launcher::SetHandler({});
         navigation.reset();
         ViewsTest::TearDown();
     }
@@ -315,7 +315,7 @@ TEST_F(SignInTest, SignUpGoesToTheBrowserWhenAsked)
     AccountLoginPanel *panel = Open();
     QList<QUrl> launched;
     bool answer = true;
-    platform::Launcher::SetHookForTests([&](const QUrl &url) {
+    platform::Launcher::SetHandler([&](const QUrl &url) {
         launched << url;
         return answer;
     });

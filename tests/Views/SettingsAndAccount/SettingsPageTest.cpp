@@ -208,7 +208,7 @@ TEST_F(SettingsPageTest, FeedbackChangelogAndVersion)
     Page();
     QList<QUrl> launched;
     bool answer = true;
-    platform::Launcher::SetHookForTests([&](const QUrl &url) {
+    platform::Launcher::SetHandler([&](const QUrl &url) {
         launched << url;
         return answer;
     });
@@ -222,7 +222,7 @@ TEST_F(SettingsPageTest, FeedbackChangelogAndVersion)
     Click("btnContactDev");
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !dialogs->shown.isEmpty(); }));
     EXPECT_EQ(dialogs->shown, QStringList{QStringLiteral("Error launching email.")});
-    platform::Launcher::SetHookForTests({});
+    platform::Launcher::SetHandler({});
 
     Click("btnShowChangelog");
     EXPECT_TRUE(vm->calls.contains(QStringLiteral("OpenCommand(%1,,)").arg(int(ViewCommand::Kind::ShowUpdateNotes))));
