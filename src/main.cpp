@@ -9,6 +9,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 
@@ -20,6 +21,8 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_EditorPanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_AccountPanelsPlugin)
 
 namespace {
 QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)
@@ -35,6 +38,8 @@ int Program::Main(int argc, char **argv)
     QGuiApplication::setApplicationName(QStringLiteral("brindlecap"));
     QGuiApplication::setOrganizationName(QStringLiteral("brindlecap"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlecap"));
+    // The sign-in panel's web view needs this before the application object.
+    QtWebEngineQuick::initialize();
     // A QApplication: the tray icon and its menu fall back to Qt Widgets where the desktop has no native ones.
     QApplication application(argc, argv);
 
@@ -62,6 +67,9 @@ int Program::Main(int argc, char **argv)
     RegisterPlaceholderPages();
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.EditorPanels"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.Messaging"));
+    // Registered after the stand-ins, so the real pages replace them.
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.Settings"));
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.AccountPanels"));
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -1,5 +1,7 @@
 #include "background/CheckMessages.h"
 
+#include "core/desktop/CompanionLink.h"
+
 #include "background/Tasks.h"
 #include "core/models/StoredListXml.h"
 #include "platform/AppServiceConnection.h"
@@ -170,36 +172,17 @@ QCoro::Task<> CheckMessages::CheckInbox()
 QCoro::Task<> CheckMessages::CheckGlimraAndSendCommand()
 {
     auto &local = platform::ApplicationData::LocalSettings();
-    const auto enabled = local.Lookup(QStringLiteral("IsGlimraEnabled"));
+    const auto enabled = local.Lookup(CompanionLink::IsEnabledKey);
     if (!enabled || enabled->typeId() != QMetaType::Bool || !enabled->toBool())
         co_return;
-    const QJsonDocument lights = QJsonDocument::fromJson(local.LookupText(QStringLiteral("SelectedLights")).toUtf8());
-    if (!lights.isArray())
+    const auto lights = CompanionLink::ParseLights(local.LookupText(CompanionLink::SelectedLightsKey));
+    if (!lights || lights->isEmpty())
         co_return;
-    QJsonArray ids;
-    for (const QJsonValue &light : lights.array()) {
-        const QJsonValue id = light.toObject().value(QLatin1String("Id"));
-        if (!id.isString())
-            co_return;
-        ids.append(id);
-    }
-    if (ids.isEmpty())
-        co_return;
-    QString name = local.LookupText(CompanionNameKey);
-    if (name.isEmpty())
-        name = DefaultCompanionName;
-    platform::AppServiceConnection connection(name);
-    const QMap<QString, QString> message{
-        {QStringLiteral("Command"), QStringLiteral("SendLightCommand")},
-        {QStringLiteral("LightCommand"), QStringLiteral(R"({"alert":"select"})")},
-        {QStringLiteral("LightIDs"), QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))},
-    };
-    auto first = connection.SendMessageAsync(message);
-    co_await std::move(first);
-    auto pause = platform::Delay(std::chrono::milliseconds(500));
-    co_await std::move(pause);
-    auto second = connection.SendMessageAsync(message);
-    co_await std::move(second);
+    QStringList ids;
+    for (const HueLight &light : *lights)
+        ids.append(light.Id);
+    auto flash = CompanionLink::Flash(ids);
+    co_await std::move(flash);
 }
 
 } // namespace background

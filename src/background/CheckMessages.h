@@ -15,9 +15,6 @@ public:
     static inline const QString NotifiedFile = QStringLiteral("notifiedposts.txt");
     static inline const QString GroupName = QStringLiteral("toast");
     static inline const QString MultipleTag = QStringLiteral("123456789");
-    // The companion's bus name, a local setting.
-    static inline const QString CompanionNameKey = QStringLiteral("CompanionBusName");
-    static inline const QString DefaultCompanionName = QStringLiteral("com.glimra.appservice");
 
     struct Item {
         QString name;

@@ -2,7 +2,7 @@
 
 #include "background/CheckMessages.h"
 #include "background/LiveTileTask.h"
-#include "background/WallpaperPipeline.h"
+#include "core/desktop/WallpaperPipeline.h"
 #include "background/NotificationListener.h"
 #include "background/ReplyWindow.h"
 

@@ -2,6 +2,7 @@
 #include <QCoroTask>
 #include <QMap>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -11,11 +12,16 @@ class AppServiceConnection
 {
 public:
     using Message = QMap<QString, QString>;
+    enum class Status { Success, AppNotInstalled };
 
     explicit AppServiceConnection(QString busName);
 
-    // The answer; empty when the companion is not there or refused the call.
-    QCoro::Task<Message> SendMessageAsync(Message message);
+    // Whether a program owns the name or the bus can start one for it.
+    static QCoro::Task<bool> IsAvailableAsync(QString busName);
+    // Success when the companion is there to be asked.
+    QCoro::Task<Status> OpenAsync();
+    // The answer; none when the companion is not there or refused the call.
+    QCoro::Task<std::optional<Message>> RequestAsync(Message message);
 
 private:
     QString m_busName;

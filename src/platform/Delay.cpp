@@ -1,6 +1,7 @@
 #include "platform/Delay.h"
 
 #include <QCoroTimer>
+#include <QTimer>
 #include <QtGlobal>
 #include <cmath>
 
@@ -23,7 +24,12 @@ std::chrono::milliseconds Scaled(std::chrono::milliseconds wait)
 
 QCoro::Task<> Delay(std::chrono::milliseconds wait)
 {
-    co_await QCoro::sleepFor(Scaled(wait));
+    // Precise: a coarse timer may fire up to 5 % early, and a wait is a wait of at least this long.
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    timer.start(Scaled(wait));
+    co_await qCoro(timer).waitForTimeout();
 }
 
 } // namespace platform

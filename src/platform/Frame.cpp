@@ -21,6 +21,7 @@ QHash<QString, QUrl> &Registry()
 
 Page::Page(QQuickItem *parent) : QQuickItem(parent) {}
 void Page::OnNavigatedTo(const QVariant &) {}
+void Page::OnNavigatingFrom(const QString &) {}
 void Page::OnNavigatedFrom() {}
 
 void Page::SetNavigationParameter(const QVariant &parameter)
@@ -105,8 +106,10 @@ QQuickItem *Frame::Create(const QString &pageType, const QVariant &parameter)
 
 void Frame::Show(QQuickItem *page, const QString &pageType, const QVariant &parameter)
 {
-    if (auto *old = qobject_cast<Page *>(m_content.data()))
+    if (auto *old = qobject_cast<Page *>(m_content.data())) {
+        old->OnNavigatingFrom(pageType);
         old->OnNavigatedFrom();
+    }
     if (m_content)
         m_content->deleteLater();
     page->setParentItem(this);

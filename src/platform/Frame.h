@@ -18,6 +18,8 @@ class Page : public QQuickItem
 public:
     explicit Page(QQuickItem *parent = nullptr);
     virtual void OnNavigatedTo(const QVariant &parameter);
+    // Before OnNavigatedFrom, with the page type the frame goes to.
+    virtual void OnNavigatingFrom(const QString &targetPageType);
     virtual void OnNavigatedFrom();
     QString PageTypeName() const { return m_pageType; }
     QVariant NavigationParameter() const { return m_parameter; }

@@ -1,5 +1,5 @@
 #include "DesktopFixture.h"
-#include "background/WallpaperPipeline.h"
+#include "core/desktop/WallpaperPipeline.h"
 #include "platform/Paths.h"
 
 #include <QBuffer>
@@ -8,7 +8,7 @@
 #include <QImage>
 
 namespace {
-using background::WallpaperPipeline;
+
 using Purpose = WallpaperPipeline::Purpose;
 
 struct Pic {

@@ -3,11 +3,16 @@
 // signal and prints "READY" once it owns its names.
 //
 //   brindlecap-fakedesktop --journal FILE [--no-inline-reply] [--portal-response N]
+//                          [--lights "1=Desk,3=Hall"] [--lights-fail] [--no-companion] [--companion-only]
+//
+// The companion answers "GetLights" with its lights (id to name), or with the failure marker
+// under --lights-fail; --no-companion leaves its name free, --companion-only owns nothing else.
 //
 // Commands on stdin, one a line: "press ID KEY", "reply ID TEXT", "dismiss ID", "expire ID",
 // "fail-notify on|off", "portal-response N".
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
 #include <QTimer>
@@ -150,13 +155,25 @@ class Companion : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.glimra.appservice")
+public:
+    StringMap lights;
+    bool lightsFail = false;
+
 public slots:
     Q_SCRIPTABLE QMap<QString, QString> SendMessage(const QMap<QString, QString> &message)
     {
         QJsonObject fields;
         for (auto it = message.cbegin(); it != message.cend(); ++it)
             fields.insert(it.key(), it.value());
-        Journal({{"member", "SendMessage"}, {"sender", this->message().service()}, {"message", fields}});
+        Journal({{"member", "SendMessage"}, {"sender", this->message().service()}, {"message", fields},
+                 {"ms", QDateTime::currentMSecsSinceEpoch()}});
+        if (message.value(QStringLiteral("Command")) == QLatin1String("GetLights")) {
+            if (!lightsFail)
+                return lights;
+            StringMap failed = lights;
+            failed.insert(QStringLiteral("0"), QStringLiteral("Fail: something went wrong"));
+            return failed;
+        }
         return {{QStringLiteral("Status"), QStringLiteral("OK")}};
     }
 };
@@ -217,6 +234,9 @@ int main(int argc, char **argv)
     Companion companion;
     LauncherListener launcher;
     int portalResponse = 0;
+    bool ownCompanion = true;
+    bool companionOnly = false;
+    QString lights = QStringLiteral("1=Desk,3=Hall,2=bedroom");
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--journal") && i + 1 < args.size())
             g_journal.setFileName(args[++i]);
@@ -224,7 +244,17 @@ int main(int argc, char **argv)
             notifications.inlineReply = false;
         else if (args[i] == QLatin1String("--portal-response") && i + 1 < args.size())
             portalResponse = args[++i].toInt();
+        else if (args[i] == QLatin1String("--lights") && i + 1 < args.size())
+            lights = args[++i];
+        else if (args[i] == QLatin1String("--lights-fail"))
+            companion.lightsFail = true;
+        else if (args[i] == QLatin1String("--no-companion"))
+            ownCompanion = false;
+        else if (args[i] == QLatin1String("--companion-only"))
+            companionOnly = true;
     }
+    for (const QString &entry : lights.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        companion.lights.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     WallpaperPortal portal;
     portal.response = uint(portalResponse);
     if (g_journal.fileName().isEmpty() || !g_journal.open(QIODevice::WriteOnly | QIODevice::Append)) {
@@ -233,12 +263,14 @@ int main(int argc, char **argv)
     }
     auto bus = QDBusConnection::sessionBus();
     const auto exported = QDBusConnection::ExportScriptableSlots;
-    if (!bus.registerObject(kNotificationsPath, &notifications, exported) || !bus.registerService(kNotifications)
-        || !bus.registerObject(QStringLiteral("/"), &companion, exported)
-        || !bus.registerService(QStringLiteral("com.glimra.appservice"))
-        || !bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
-                               exported | QDBusConnection::ExportScriptableProperties)
-        || !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))) {
+    const bool companionOwned = !ownCompanion
+        || (bus.registerObject(QStringLiteral("/"), &companion, exported) && bus.registerService(QStringLiteral("com.glimra.appservice")));
+    const bool desktopOwned = companionOnly
+        || (bus.registerObject(kNotificationsPath, &notifications, exported) && bus.registerService(kNotifications)
+            && bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                                  exported | QDBusConnection::ExportScriptableProperties)
+            && bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    if (!companionOwned || !desktopOwned) {
         std::fprintf(stderr, "brindlecap-fakedesktop: cannot own its names on the session bus\n");
         return 1;
     }

@@ -142,6 +142,7 @@ FakeService::FakeService(Options options)
     RegisterCommentRoutes();
     RegisterWriteRoutes();
     RegisterInboxRoutes();
+    RegisterAccountRoutes();
 }
 
 FakeService::~FakeService()
@@ -242,6 +243,9 @@ void FakeService::Reset()
     m_marks = {};
     m_writes = {};
     m_allRead = false;
+    m_codes.clear();
+    m_signInTokens.clear();
+    m_flair.clear();
 }
 
 std::string FakeService::LastAccessToken() const
@@ -546,6 +550,10 @@ void FakeService::RegisterTokenRoutes()
             return;
         }
         const std::string grant = req.get_param_value("grant_type");
+        if (grant == "authorization_code") {
+            GrantCode(req, res);
+            return;
+        }
         if (grant != "refresh_token" || req.get_param_value("refresh_token").empty()) {
             SendJson(res, 400, QJsonDocument(QJsonObject{{"error", "invalid_grant"}}));
             return;
@@ -654,7 +662,7 @@ void FakeService::RegisterServiceRoutes()
     });
     // The signed-in account; the demo account has three unread messages.
     Route("GET", R"(/api/v1/me/?)", [this](const httplib::Request &req, httplib::Response &res, const std::smatch &) {
-        if (ServeData("api/v1/me.json", req, res))
+        if (AnswerSignedInAccount(req, res) || ServeData("api/v1/me.json", req, res))
             return;
         SendJson(res, 200, QJsonDocument(QJsonObject{{"name", "demo_user"},
                                                      {"id", "d3m0"},

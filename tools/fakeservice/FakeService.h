@@ -30,6 +30,10 @@ struct Options {
     std::string clientId = "Qw7xKp2LzT4mYe";
     // "Client-ID " value the image host accepts.
     std::string imageClientId = "e6c04a9d2f51b83";
+    // The only redirect address the authorisation page accepts.
+    std::string redirectUri = "http://127.0.0.1/brindlecap-signin";
+    // The name /api/v1/me gives for a token issued by a sign-in.
+    std::string accountName = "demo_user";
     // 0: a free port.
     int port = 0;
 };
@@ -100,6 +104,8 @@ public:
     std::string LastAccessToken() const;
     // The messages composed in this run, each its form body as sent.
     std::vector<std::string> Messages() const;
+    // The flair text set for a post ("t3_ID") in this run; empty when none.
+    std::string Flair(const std::string &link) const;
     // The bytes of an image uploaded to the image host, by the id in its link.
     std::string UploadedImage(const std::string &id) const;
 
@@ -136,6 +142,12 @@ private:
     void SearchPosts(const httplib::Request &req, httplib::Response &res) const;
     // Whether the inbox was marked read during this run.
     bool AllRead() const;
+    void RegisterAccountRoutes();
+    bool IsSignInRequest(const httplib::Request &req) const;
+    // The "authorization_code" grant of the token endpoint.
+    void GrantCode(const httplib::Request &req, httplib::Response &res);
+    // /api/v1/me for a token a sign-in got; false for any other.
+    bool AnswerSignedInAccount(const httplib::Request &req, httplib::Response &res);
     // The run's votes, saves, hides and deletions laid over a served comment page.
     std::string MarkedCommentPage(const std::string &postId, const httplib::Request &req, const std::string &commentId) const;
     void StartMediaOrigins();
@@ -162,6 +174,10 @@ private:
     std::map<std::string, std::string> m_uploads;
     std::string m_lastAccessToken;
     std::atomic<int> m_tokensGranted{0};
+    int m_codesIssued = 0;
+    std::map<std::string, std::string> m_codes; // unused code to its redirect address
+    std::set<std::string> m_signInTokens;
+    std::map<std::string, std::string> m_flair;
     int m_nextUpload = 1;
     struct Marks {
         std::map<std::string, int> votes; // fullname to 1, 0 or -1

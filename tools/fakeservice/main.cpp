@@ -16,7 +16,7 @@ namespace {
 void Usage()
 {
     std::fprintf(stderr,
-                 "usage: brindlecap-fakeservice [--data DIR] [--port N] [--client-id ID] [--image-client-id ID]\n");
+                 "usage: brindlecap-fakeservice [--data DIR] [--port N] [--client-id ID] [--redirect-uri URI] [--image-client-id ID]\n");
 }
 } // namespace
 
@@ -47,6 +47,8 @@ int main(int argc, char **argv)
             options.port = std::atoi(text.c_str());
         } else if (arg == "--client-id") {
             value(options.clientId);
+        } else if (arg == "--redirect-uri") {
+            value(options.redirectUri);
         } else if (arg == "--image-client-id") {
             value(options.imageClientId);
         } else {

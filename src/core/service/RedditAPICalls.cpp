@@ -94,13 +94,7 @@ QCoro::Task<> OfferAccountReset()
     const QString answer = co_await std::move(asked);
     if (answer != QLatin1String("Yes"))
         co_return;
-    auto &roaming = platform::ApplicationData::RoamingSettings();
-    roaming.Remove(QStringLiteral("AccessToken"));
-    roaming.Remove(QStringLiteral("RefreshToken"));
-    roaming.Remove(QStringLiteral("AccountName"));
-    Session::AccessToken.reset();
-    Session::RefreshToken.reset();
-    Session::AccountName.reset();
+    Session::Forget();
     auto shown = prompts::ShowDialog(QStringLiteral(
         "Brindlecap will now close to finish removing account information. Please log back in to continue using your account."));
     co_await std::move(shown);

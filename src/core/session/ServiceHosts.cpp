@@ -36,12 +36,10 @@ std::chrono::milliseconds Milliseconds(const QString &key, std::chrono::millisec
 
 QString ClientId(const QString &key, const QString &fallback)
 {
-    // Goes into a header: letters, digits, "-" and "_" only.
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
     const QString configured = platform::ApplicationData::LocalSettings().LookupText(key);
     if (configured.isEmpty())
         return fallback;
-    if (plain.match(configured).hasMatch())
+    if (ServiceHosts::IsPlainId(configured))
         return configured;
     qCWarning(lcHosts) << "ignoring the setting" << key << "(not a plain id); using the default";
     return fallback;
@@ -116,6 +114,33 @@ QString ServiceHosts::ShortLinkHost()
 QString ServiceHosts::OAuthClientId()
 {
     return ClientId(OAuthClientIdKey, QStringLiteral("Qw7xKp2LzT4mYe"));
+}
+
+bool ServiceHosts::IsPlainId(const QString &id)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    return plain.match(id).hasMatch();
+}
+
+bool ServiceHosts::IsLoopbackRedirect(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
+        return false;
+    const QHostAddress address(url.host());
+    const bool loopback = url.host() == QLatin1String("localhost") || (!address.isNull() && address.isLoopback());
+    return loopback && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+QString ServiceHosts::OAuthRedirectUri()
+{
+    const QString fallback = QStringLiteral("http://127.0.0.1/brindlecap-signin");
+    const QString configured = platform::ApplicationData::LocalSettings().LookupText(OAuthRedirectUriKey);
+    if (configured.isEmpty())
+        return fallback;
+    if (IsLoopbackRedirect(QUrl(configured, QUrl::StrictMode)))
+        return configured;
+    qCWarning(lcHosts) << "ignoring the setting" << OAuthRedirectUriKey << "(not a loopback http address); using the default";
+    return fallback;
 }
 
 QString ServiceHosts::ImageHostClientId()

@@ -15,6 +15,8 @@ public:
     static inline const QString ImageHostKey = QStringLiteral("ImageHost");
     static inline const QString ShortLinkHostKey = QStringLiteral("ShortLinkHost");
     static inline const QString OAuthClientIdKey = QStringLiteral("OAuthClientId");
+    // Where the service sends the browser back after sign-in; loopback http(s) only.
+    static inline const QString OAuthRedirectUriKey = QStringLiteral("OAuthRedirectUri");
     static inline const QString ImageHostClientIdKey = QStringLiteral("ImageHostClientId");
     // Host names the post builder tells media kinds by, as plain substrings of a link or domain.
     static inline const QString ServiceImageHostNameKey = QStringLiteral("ServiceImageHostName");
@@ -38,6 +40,11 @@ public:
     static QString ShortLinkHost();
     static QString OAuthClientId();
     static QString ImageHostClientId();
+    static QString OAuthRedirectUri();
+    // Letters, digits, "-" and "_" only: a client id goes into a header.
+    static bool IsPlainId(const QString &id);
+    // An http(s) address on this machine with no user, query or fragment.
+    static bool IsLoopbackRedirect(const QUrl &url);
     static std::chrono::milliseconds TransferTimeout();
     static std::chrono::milliseconds RequestDeadline();
     // The service's picture host ("i.redd.it"), its video host ("v.redd.it"), the label of its old

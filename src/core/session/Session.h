@@ -13,4 +13,8 @@ struct Session {
     static inline QString BaseUrl;
     // How a comment tree is shown; mirrors the setting of that name.
     static inline QString CommentViewingMode = QStringLiteral("Tap to view");
+
+    // The account gone: its three roaming keys (the tokens through the secret store) and the
+    // three values above.
+    static void Forget();
 };

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "core/settings/AppSettings.h"
+class QQuickItem;
 namespace platform {
 class SettingsContainer;
 class SuspendingEventArgs;
@@ -323,6 +324,21 @@ public:
     // Sets MyHomePageSub from the local setting "HomePageSub" ("frontpage" when absent).
     void GetSavedHomePageSubReddit();
 
+    // Starts a task without waiting for it; its error goes to the last-chance handler. The views'
+    // handlers start their work this way too.
+    static void StartDetached(QCoro::Task<> task);
+    // The view model of the first ancestor of `item` (itself included) whose "DataContext" is one.
+    static MainPageViewModel *FindFrom(const QQuickItem *item);
+
+    // --- the account ---
+    // Tokens and name gone (settings, secret store, session), "Log In", the public host.
+    QCoro::Task<> ForgetAccount();
+    // ForgetAccount, the favourites file removed, the side list reloaded and, 2 s later, its first
+    // entry as home.
+    QCoro::Task<> SignOut();
+    // The side list's first entry becomes home; nothing when the list is empty.
+    void UseFirstSubAsHome();
+
     // --- lifecycle ---
     void Current_Suspending(platform::SuspendingEventArgs *args);
     void Current_Resuming();
@@ -384,8 +400,6 @@ signals:
 protected:
     // The start-up sequence; the constructor starts it and returns at its first wait.
     QCoro::Task<> InitializeProperties();
-    // Starts a task without waiting for it; its error goes to the last-chance handler.
-    static void StartDetached(QCoro::Task<> task);
     friend class PostActions;
 
 private:

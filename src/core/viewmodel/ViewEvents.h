@@ -219,3 +219,16 @@ class InboxCommentViewEvents : public ViewEventHub<InboxCommentViewEvents, Comme
 signals:
     void EditComment(const ViewCommand &command);
 };
+
+// The settings page's static events; the main page and its header subscribe.
+class SettingsViewEvents : public ViewEventHub<SettingsViewEvents>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+signals:
+    // The page was left for anything but the companion setup.
+    void exitingSettingsPage();
+    // The compact header is asked to hide.
+    void HideHeader();
+};

@@ -3,8 +3,6 @@
 #include <QString>
 #include <optional>
 
-namespace background {
-
 // Desktop and lock-screen pictures from subreddits: the first picture post of the screen's
 // orientation is downloaded into the local folder and handed to the desktop. Each step is
 // guarded on its own; a remembered title is written only when the desktop took the picture.
@@ -30,8 +28,9 @@ public:
     // The picture of that purpose saved last; empty when none.
     static QString StoredFile(Purpose purpose);
 
+    // One purpose from a chosen subreddit and orientation (the settings page's choosers, and the
+    // background run's own lock-screen request): the title is remembered once the desktop took it.
+    static QCoro::Task<> ApplyChoice(Purpose purpose, QString subreddit, QString orientation);
     // The background run over the local settings.
     static QCoro::Task<> Run();
 };
-
-} // namespace background

@@ -1,4 +1,4 @@
-#include "background/WallpaperPipeline.h"
+#include "core/desktop/WallpaperPipeline.h"
 
 #include "core/session/ServiceHosts.h"
 #include "core/session/ServiceNames.h"
@@ -16,7 +16,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace background {
 namespace {
 QString BaseName(WallpaperPipeline::Purpose purpose)
 {
@@ -35,10 +34,15 @@ bool Enabled(const char *key)
     return value && value->typeId() == QMetaType::Bool && value->toBool();
 }
 
+std::optional<QString> Text(const QString &key)
+{
+    const QString value = platform::ApplicationData::LocalSettings().LookupText(key);
+    return value.isNull() ? std::nullopt : std::optional<QString>(value);
+}
+
 std::optional<QString> Text(const char *key)
 {
-    const QString value = platform::ApplicationData::LocalSettings().LookupText(QString::fromLatin1(key));
-    return value.isNull() ? std::nullopt : std::optional<QString>(value);
+    return Text(QString::fromLatin1(key));
 }
 
 // A number given as a JSON number or as its text.
@@ -195,17 +199,21 @@ QCoro::Task<> WallpaperPipeline::Run()
         }
         co_return;
     }
-    auto choose = GetUrlForImage(lockSub, *orientation);
-    const std::optional<PostChoice> lockChoice = co_await std::move(choose);
-    if (!lockChoice || !lockChoice->title || lockChoice->title == Text("LastLockscreenPostTitle"))
+    auto choose = ApplyChoice(Purpose::Lockscreen, lockSub, *orientation);
+    co_await std::move(choose);
+}
+
+QCoro::Task<> WallpaperPipeline::ApplyChoice(Purpose purpose, QString subreddit, QString orientation)
+{
+    auto choose = GetUrlForImage(subreddit, orientation);
+    const std::optional<PostChoice> choice = co_await std::move(choose);
+    if (!choice || !choice->title || choice->title == Text(TitleKey(purpose)))
         co_return;
-    auto save = SaveImage(lockChoice->url.value_or(QString()), Purpose::Lockscreen);
+    auto save = SaveImage(choice->url.value_or(QString()), purpose);
     const QString path = co_await std::move(save);
     if (path.isEmpty())
         co_return;
-    auto apply = Apply(path, Purpose::Lockscreen);
+    auto apply = Apply(path, purpose);
     if (co_await std::move(apply))
-        local.Insert(TitleKey(Purpose::Lockscreen), *lockChoice->title);
+        platform::ApplicationData::LocalSettings().Insert(TitleKey(purpose), *choice->title);
 }
-
-} // namespace background

@@ -1,0 +1,72 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtWebEngine
+import Brindlecap.Views.AccountPanels
+
+// Signing in on the service's own authorisation page, in a web view of its own: an off-the-record
+// profile, so no cookie crosses from or to the other web views, gone with the panel.
+AccountLoginPanelBase {
+    id: panel
+    objectName: "AccountLoginPanel"
+
+    Rectangle {
+        id: gridSubmitPost
+        objectName: "gridSubmitPost"
+        anchors.fill: parent
+        color: palette.window
+
+        WebEngineView {
+            id: webView
+            objectName: "webView"
+            anchors.fill: parent
+            visible: panel.WebViewVisible
+            url: panel.WebViewUrl
+            settings.javascriptEnabled: true
+            settings.pluginsEnabled: false
+            profile: WebEngineProfile {
+                offTheRecord: true
+                httpCacheType: WebEngineProfile.MemoryHttpCache
+                persistentCookiesPolicy: WebEngineProfile.NoPersistentCookies
+            }
+            onNavigationRequested: request => {
+                if (!panel.NavigationRequested(request.url))
+                    request.reject()
+            }
+            onLoadingChanged: loadingInfo => {
+                if (loadingInfo.status !== WebEngineView.LoadStartedStatus)
+                    panel.NavigationCompleted()
+            }
+        }
+
+        Column {
+            id: panelLoginPrompt
+            objectName: "panelLoginPrompt"
+            anchors.centerIn: parent
+            visible: panel.PromptVisible
+            spacing: 16
+
+            BusyIndicator {
+                objectName: "progressRing"
+                anchors.horizontalCenter: parent.horizontalCenter
+                running: panel.Busy
+                visible: running
+            }
+            Label {
+                objectName: "tbMessage"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: panel.Message
+                font.pixelSize: 22
+            }
+            Button {
+                objectName: "btnLogin"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: panel.ButtonText
+                visible: panel.ButtonVisible
+                enabled: panel.ButtonEnabled
+                highlighted: true
+                onClicked: panel.LoginClicked()
+            }
+        }
+    }
+}

@@ -1,0 +1,81 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindlecap.Views.AccountPanels
+
+// The link flair of a post: a choice of the subreddit's, its text editable where it may be.
+FlairPanelBase {
+    id: panel
+    objectName: "FlairPanel"
+
+    Rectangle {
+        anchors.fill: parent
+        color: palette.window
+
+        ColumnLayout {
+            id: gridSubmitPost
+            objectName: "gridSubmitPost"
+            anchors.fill: parent
+            anchors.margins: 24
+            spacing: 12
+
+            Label {
+                objectName: "header"
+                text: "Set flair"
+                font.pixelSize: 28
+            }
+            BusyIndicator {
+                objectName: "prLoadingFlair"
+                running: panel.LoadingFlair
+                visible: running
+            }
+            ListView {
+                id: lstFlair
+                objectName: "lstFlair"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                model: panel.Choices
+                currentIndex: panel.SelectedIndex
+                delegate: ItemDelegate {
+                    required property var modelData
+                    required property int index
+                    width: ListView.view.width
+                    text: modelData.flair_text
+                    highlighted: index === panel.SelectedIndex
+                    onClicked: panel.SelectedIndex = index
+                }
+            }
+            TextField {
+                objectName: "txtFlair"
+                Layout.fillWidth: true
+                placeholderText: "Flair text"
+                text: panel.FlairText
+                readOnly: panel.TextReadOnly
+                onTextEdited: panel.FlairText = text
+            }
+            RowLayout {
+                spacing: 8
+                Button {
+                    objectName: "btnSave"
+                    text: "Save"
+                    highlighted: true
+                    enabled: !panel.Saving
+                    onClicked: panel.Save()
+                }
+                Button {
+                    objectName: "btnCancel"
+                    text: "Cancel"
+                    enabled: !panel.Saving
+                    onClicked: panel.Cancel()
+                }
+                BusyIndicator {
+                    objectName: "submitPostProgressRing"
+                    running: panel.Saving
+                    visible: running
+                }
+            }
+        }
+    }
+}

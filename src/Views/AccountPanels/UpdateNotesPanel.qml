@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindlecap.Markdown
+import Brindlecap.Views.AccountPanels
+
+// What changed in this version, in the service's markdown.
+UpdateNotesPanelBase {
+    id: panel
+    objectName: "UpdateNotesPanel"
+
+    Rectangle {
+        anchors.fill: parent
+        color: palette.window
+
+        ColumnLayout {
+            objectName: "gridUpdateNotes"
+            anchors.fill: parent
+            anchors.margins: 24
+            spacing: 12
+
+            Label {
+                objectName: "header"
+                text: "What's new"
+                font.pixelSize: 28
+            }
+            MarkdownTextBlock {
+                objectName: "tbMarkdown"
+                Layout.fillWidth: true
+                Layout.preferredHeight: implicitHeight
+                Component.onCompleted: markdown = panel.Notes
+            }
+            Item {
+                Layout.fillHeight: true
+            }
+        }
+    }
+}

@@ -1,0 +1,333 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindlecap.Views.Settings
+
+// The settings page. Every control writes its AppSettings member; a chooser whose value needs a
+// restart asks only when the user picked another value.
+SettingsViewBase {
+    id: page
+    objectName: "SettingsView"
+
+    readonly property AppSettings settings: page.Settings
+
+    component Heading: Label {
+        font.pixelSize: 20
+        font.bold: true
+        topPadding: 16
+    }
+    // A chooser over a list of texts bound to one setting; `chosen` runs after a changed value was stored.
+    component TextChooser: ComboBox {
+        id: chooser
+        property string value
+        signal picked(string text)
+        signal chosen
+        Layout.preferredWidth: 280
+        currentIndex: chooser.model ? chooser.model.indexOf(chooser.value) : -1
+        onActivated: index => {
+            const text = chooser.model[index]
+            if (text === chooser.value)
+                return
+            chooser.picked(text)
+            chooser.chosen()
+        }
+    }
+    component SettingSwitch: Switch {
+        Layout.fillWidth: true
+    }
+
+    ScrollView {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: scroller.availableWidth - 48
+            x: 24
+            spacing: 6
+
+            RowLayout {
+                objectName: "header"
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                Label {
+                    objectName: "tbHeader"
+                    text: "Settings"
+                    font.pixelSize: 28
+                }
+            }
+
+            Heading { text: "Appearance" }
+            Label { text: "Theme" }
+            TextChooser {
+                objectName: "cbTheme"
+                model: page.settings ? page.settings.ThemeOptions : []
+                value: page.settings ? page.settings.SelectedTheme : ""
+                onPicked: text => page.settings.SelectedTheme = text
+            }
+            Label { text: "Accent colour (takes a restart)" }
+            ComboBox {
+                id: accentColorComboBox
+                objectName: "AccentColorComboBox"
+                Layout.preferredWidth: 280
+                model: page.settings ? page.settings.ColorChoices : []
+                textRole: "Name"
+                currentIndex: page.colorIndex()
+                onActivated: index => {
+                    if (index === page.colorIndex())
+                        return
+                    page.settings.SelectedColor = page.settings.ColorChoices[index]
+                    page.AccentColorChosen()
+                }
+            }
+            Label { text: "Header position" }
+            TextChooser {
+                objectName: "cbHeaderPosition"
+                model: page.settings ? page.settings.MenuPositionOptions : []
+                value: page.settings ? page.settings.SelectedPositionPortrait : ""
+                onPicked: text => page.settings.SelectedPositionPortrait = text
+                onChosen: page.HeaderPositionChosen()
+            }
+            SettingSwitch {
+                objectName: "toggleTransitions"
+                text: "Page transition animations"
+                checked: page.settings ? page.settings.UsePageTransitionAnimations : false
+                onToggled: page.settings.UsePageTransitionAnimations = checked
+            }
+            SettingSwitch {
+                objectName: "toggleLargePreview"
+                text: "Large post previews"
+                checked: page.settings ? page.settings.ShowLargePostPreview : false
+                onToggled: page.settings.ShowLargePostPreview = checked
+            }
+            SettingSwitch {
+                objectName: "toggleBlurredHeader"
+                text: "Blurred header picture"
+                checked: page.settings ? page.settings.UseBlurredHeader : false
+                onToggled: page.settings.UseBlurredHeader = checked
+            }
+            SettingSwitch {
+                objectName: "toggleTrimTitle"
+                text: "Shorten long post titles"
+                checked: page.settings ? page.settings.TrimPostTitle : false
+                onToggled: page.settings.TrimPostTitle = checked
+            }
+            SettingSwitch {
+                objectName: "toggleClock"
+                text: "Show the clock in the status bar (phones)"
+                checked: page.settings ? page.settings.ShowClock : false
+                onToggled: page.settings.ShowClock = checked
+            }
+
+            Heading { text: "Posts and comments" }
+            Label { text: "Comment viewing mode (takes a restart)" }
+            TextChooser {
+                objectName: "cbCommentView"
+                model: page.settings ? page.settings.CommentViewingOptions : []
+                value: page.settings ? page.settings.CommentViewingMode : ""
+                onPicked: text => page.settings.CommentViewingMode = text
+                onChosen: page.CommentViewChosen()
+            }
+            Label { text: "Default post sort" }
+            TextChooser {
+                objectName: "cbSubSort"
+                model: page.settings ? page.settings.SubSortOptions : []
+                value: page.settings ? page.settings.SelectedSubSort : ""
+                onPicked: text => page.settings.SelectedSubSort = text
+            }
+            Label { text: "Default comment sort" }
+            TextChooser {
+                objectName: "cbCommentSort"
+                model: page.settings ? page.settings.CommentSortOptions : []
+                value: page.settings ? page.settings.SelectedCommentSort : ""
+                onPicked: text => page.settings.SelectedCommentSort = text
+            }
+            SettingSwitch {
+                objectName: "toggleFilterNsfw"
+                text: "Hide NSFW posts"
+                checked: page.settings ? page.settings.FilterNSFW : false
+                onToggled: page.settings.FilterNSFW = checked
+            }
+            SettingSwitch {
+                objectName: "toggleSwipeComments"
+                text: "Swipe to vote on comments"
+                checked: page.settings ? page.settings.AllowSwipeToVoteComments : false
+                onToggled: page.settings.AllowSwipeToVoteComments = checked
+            }
+            SettingSwitch {
+                objectName: "toggleJavaScript"
+                text: "JavaScript in web pages"
+                checked: page.settings ? page.settings.IsJavaScriptEnabled : false
+                onToggled: page.settings.IsJavaScriptEnabled = checked
+            }
+            Label {
+                objectName: "tbJSWarning"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                opacity: 0.7
+                text: "Scripts let pages work as their authors meant, and let them track you and slow the app down."
+            }
+            Button {
+                objectName: "btnResetHistory"
+                text: "Reset browsing history"
+                onClicked: page.ResetHistory()
+            }
+
+            Heading { text: "Notifications and tile" }
+            SettingSwitch {
+                objectName: "toggleNotifications"
+                text: "Notify me of new messages"
+                checked: page.settings ? page.settings.ShowNotifications : false
+                onToggled: {
+                    page.settings.ShowNotifications = checked
+                    page.NotificationsToggled(checked)
+                }
+            }
+            RowLayout {
+                Button {
+                    objectName: "SetupGlimraButton"
+                    text: "Set up light notifications"
+                    visible: page.GlimraInstalled
+                    onClicked: page.SetupGlimra()
+                }
+                Button {
+                    objectName: "InstallGlimraButton"
+                    text: "Get the light companion app"
+                    visible: !page.GlimraInstalled && page.StoreLinkAvailable
+                    onClicked: page.InstallGlimra()
+                }
+            }
+            SettingSwitch {
+                objectName: "toggleLiveTile"
+                text: "Tile in the tray"
+                checked: page.settings ? page.settings.ShowLiveTile : false
+                onToggled: {
+                    page.settings.ShowLiveTile = checked
+                    page.LiveTileToggled(checked)
+                }
+            }
+            Label { text: "Tile subreddit" }
+            TextField {
+                objectName: "txtLiveTileSubReddit"
+                Layout.preferredWidth: 280
+                text: page.settings ? page.settings.LiveTileSubReddit : ""
+                onEditingFinished: page.settings.LiveTileSubReddit = text
+            }
+            SettingSwitch {
+                objectName: "IncludeStickyPostsToggle"
+                text: "Include sticky posts on the tile"
+                checked: page.settings ? page.settings.IncludeStickyPostsInLiveTile : false
+                onToggled: page.settings.IncludeStickyPostsInLiveTile = checked
+            }
+            SettingSwitch {
+                objectName: "ShowKarmaLiveTile"
+                text: "Show karma on the tile"
+                checked: page.settings ? page.settings.ShowKarmaInLiveTile : false
+                onToggled: page.settings.ShowKarmaInLiveTile = checked
+            }
+
+            Heading { text: "Desktop pictures" }
+            SettingSwitch {
+                id: toggleWallpaperUpdate
+                objectName: "toggleWallpaperUpdate"
+                text: "Desktop background from a subreddit"
+                checked: page.settings ? page.settings.AllowWallpaperUpdate : false
+                onToggled: page.settings.AllowWallpaperUpdate = checked
+            }
+            TextChooser {
+                objectName: "WallpaperSubRedditList"
+                model: page.SubRedditNames
+                value: page.settings ? page.settings.WallpaperSubReddit : ""
+                onPicked: text => {
+                    page.settings.WallpaperSubReddit = text
+                    page.WallpaperChosen(text)
+                }
+            }
+            SettingSwitch {
+                objectName: "toggleLockscreenUpdate"
+                text: "Lock screen from a subreddit"
+                checked: page.settings ? page.settings.AllowLockscreenUpdate : false
+                onToggled: page.settings.AllowLockscreenUpdate = checked
+            }
+            TextChooser {
+                objectName: "LockscreenSubRedditList"
+                model: page.SubRedditNames
+                value: page.settings ? page.settings.LockscreenSubReddit : ""
+                onPicked: text => {
+                    page.settings.LockscreenSubReddit = text
+                    page.LockscreenChosen(text)
+                }
+            }
+
+            Heading { text: "Account" }
+            Label { text: "Client id of your installed app" }
+            RowLayout {
+                TextField {
+                    id: clientIdField
+                    objectName: "txtClientId"
+                    Layout.preferredWidth: 280
+                    text: page.ClientId
+                    readOnly: page.SignedIn
+                    onEditingFinished: clientIdError.text = page.SetClientId(text)
+                }
+            }
+            Label {
+                id: clientIdError
+                objectName: "tbClientIdError"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                color: "#d13438"
+                visible: text.length > 0
+            }
+            Label {
+                objectName: "tbClientIdLocked"
+                visible: page.SignedIn
+                opacity: 0.7
+                text: "Sign out to change the client id."
+            }
+            Label { text: "Redirect address to register with it" }
+            TextField {
+                objectName: "txtRedirectUri"
+                Layout.fillWidth: true
+                readOnly: true
+                selectByMouse: true
+                text: page.RedirectUri
+            }
+
+            Heading { text: "About" }
+            RowLayout {
+                spacing: 12
+                Button {
+                    objectName: "btnShowChangelog"
+                    flat: true
+                    text: "What's new"
+                    onClicked: page.ShowChangelog()
+                }
+                Button {
+                    objectName: "btnContactDev"
+                    flat: true
+                    text: "Send feedback"
+                    onClicked: page.ContactDev()
+                }
+            }
+            Label {
+                objectName: "tbVersion"
+                text: page.VersionText
+                opacity: 0.7
+                bottomPadding: 24
+            }
+        }
+    }
+
+    function colorIndex(): int {
+        if (!page.settings || !page.settings.SelectedColor)
+            return -1
+        const name = page.settings.SelectedColor.Name
+        const choices = page.settings.ColorChoices
+        for (let i = 0; i < choices.length; ++i)
+            if (choices[i].Name === name)
+                return i
+        return -1
+    }
+}
