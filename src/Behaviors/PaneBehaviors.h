@@ -8,7 +8,6 @@
 #include <QCoroTask>
 #include <QPointer>
 
-#include "core/viewmodel/MainPageViewModel.h"
 #include "platform/SplitView.h"
 
 namespace behaviors {
@@ -17,15 +16,16 @@ class PaneSlideBehavior : public Behavior
 {
     Q_OBJECT
     QML_ANONYMOUS
-    // The view model whose flag the end of a slide-out clears; the app's view model when unset.
-    Q_PROPERTY(MainPageViewModel *DataContext READ DataContext WRITE SetDataContext NOTIFY DataContextChanged)
+    // The object whose open flag the end of a slide-out clears (the flag's own name, as on
+    // MainPageViewModel); the app's view model when unset.
+    Q_PROPERTY(QObject *dataContext READ DataContext WRITE SetDataContext NOTIFY DataContextChanged)
 public:
     static constexpr int kPaneWidth = 320;
     static constexpr int kSlideInMs = 350;
     static constexpr int kSlideOutMs = 250;
 
-    MainPageViewModel *DataContext() const;
-    void SetDataContext(MainPageViewModel *viewModel);
+    QObject *DataContext() const;
+    void SetDataContext(QObject *viewModel);
 
     platform::SplitView *SplitViewItem() const { return splitView; }
     QQuickItem *PaneRoot() const { return paneRootGrid; }
@@ -41,7 +41,9 @@ signals:
 protected:
     explicit PaneSlideBehavior(QObject *parent) : Behavior(parent) {}
     virtual qreal ClosedOffset() const = 0;
-    virtual void SetViewModelFlag(MainPageViewModel *viewModel) = 0;
+    virtual const char *FlagName() const = 0;
+    // Declared inside a split view's content: that split view.
+    QQuickItem *DefaultAssociatedObject(QObject *parent) const override;
 
     void OnOpenChanged(bool open);
     // Finds the parts once and hooks the pane-closing event; false when they are missing.
@@ -61,7 +63,7 @@ protected:
     bool prepareOnFirstRun = false;
 
 private:
-    QPointer<MainPageViewModel> m_dataContext;
+    QPointer<QObject> m_dataContext;
     QMetaObject::Connection m_paneClosing;
 };
 
@@ -69,7 +71,7 @@ class SideMenuBehavior : public PaneSlideBehavior
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool IsMenuOpen READ IsMenuOpen WRITE SetIsMenuOpen NOTIFY IsMenuOpenChanged)
+    Q_PROPERTY(bool isMenuOpen READ IsMenuOpen WRITE SetIsMenuOpen NOTIFY IsMenuOpenChanged)
 public:
     explicit SideMenuBehavior(QObject *parent = nullptr);
     bool IsMenuOpen() const { return m_open; }
@@ -80,7 +82,7 @@ signals:
 
 protected:
     qreal ClosedOffset() const override { return -kPaneWidth; }
-    void SetViewModelFlag(MainPageViewModel *viewModel) override;
+    const char *FlagName() const override { return "IsMenuOpen"; }
     void OpenSideMenu() override;
 
 private:
@@ -92,7 +94,7 @@ class SideBarBehavior : public PaneSlideBehavior
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool IsSideBarOpen READ IsSideBarOpen WRITE SetIsSideBarOpen NOTIFY IsSideBarOpenChanged)
+    Q_PROPERTY(bool isSideBarOpen READ IsSideBarOpen WRITE SetIsSideBarOpen NOTIFY IsSideBarOpenChanged)
 public:
     explicit SideBarBehavior(QObject *parent = nullptr);
     bool IsSideBarOpen() const { return m_open; }
@@ -103,7 +105,7 @@ signals:
 
 protected:
     qreal ClosedOffset() const override { return kPaneWidth; }
-    void SetViewModelFlag(MainPageViewModel *viewModel) override;
+    const char *FlagName() const override { return "IsSideBarOpen"; }
     void OpenSideMenu() override;
 
 private:
