@@ -3,6 +3,8 @@
 // converters.
 #include "AttachedProperties/AppHeaderMode.h"
 #include "AttachedProperties/TemplateTriggers.h"
+#include "Behaviors/CurtainBehaviors.h"
+#include "Behaviors/FadeBehaviors.h"
 #include "Behaviors/PaneBehaviors.h"
 #include "Converters/Converters.h"
 #include "CustomControls/AutoLoadListView.h"
@@ -183,6 +185,121 @@ TEST_F(BlocksTest, SideBarOpensAtOnceFromItsEdge)
     ASSERT_TRUE(Settle([&] { return !split->IsPaneOpen(); }));
     EXPECT_EQ(Offset(pane).x(), 320);
     EXPECT_FALSE(viewModel.IsSideBarOpen);
+}
+
+// The curtain of an 800-high post: its rows, where the parts end, and a resize while it is open.
+TEST_F(BlocksTest, CurtainOpensAndClosesAndFollowsTheSize)
+{
+    using R = AnimationRow;
+    EXPECT_EQ(CurtainOpenRows(638), (QList<R>{{QStringLiteral("mainGrid"), VisualProperty::OffsetY, -638, 400, 0},
+                                              {QStringLiteral("arrow"), VisualProperty::RotationAngleInDegrees, 180, 400, 300},
+                                              {QStringLiteral("lstComments"), VisualProperty::OffsetY, 163, 400, 0},
+                                              {QStringLiteral("titleContent"), VisualProperty::Opacity, 0, 600, 0},
+                                              {QStringLiteral("tbCommentsLarge"), VisualProperty::Opacity, 1, 400, 500}}));
+    EXPECT_EQ(CurtainCloseRows(), (QList<R>{{QStringLiteral("mainGrid"), VisualProperty::OffsetY, 0, 400, 0},
+                                           {QStringLiteral("arrow"), VisualProperty::RotationAngleInDegrees, 0, 400, 300},
+                                           {QStringLiteral("lstComments"), VisualProperty::OffsetY, 350, 400, 0},
+                                           {QStringLiteral("titleContent"), VisualProperty::Opacity, 1, 400, 0},
+                                           {QStringLiteral("tbCommentsLarge"), VisualProperty::Opacity, 0, 200, 0}}));
+
+    auto post = Make("Item { width: 400; height: 800; property alias curtain: curtain\n"
+                     "  CurtainBehavior2 { id: curtain }\n"
+                     "  Item { objectName: 'mainGrid'; Item { objectName: 'titleContent' } Item { objectName: 'arrow'; width: 15; height: 15 } }\n"
+                     "  Item { objectName: 'lstComments' }\n"
+                     "  Text { objectName: 'tbCommentsLarge'; text: '12' } }");
+    ASSERT_TRUE(post);
+    auto *curtain = post->property("curtain").value<CurtainBehavior2 *>();
+    QQuickItem *main = Part(post.get(), "mainGrid"), *list = Part(post.get(), "lstComments");
+    QQuickItem *arrow = Part(post.get(), "arrow"), *title = Part(post.get(), "titleContent");
+    QQuickItem *counter = Part(post.get(), "tbCommentsLarge");
+    EXPECT_EQ(counter->opacity(), 0);
+    EXPECT_EQ(list->height(), 638);
+
+    curtain->SetViewingComments(true);
+    EXPECT_EQ(Offset(list).y(), 350);
+    ASSERT_TRUE(Settle([&] { return Offset(main).y() == -638 && Offset(list).y() == 163 && arrow->rotation() == 180 && counter->opacity() == 1; }));
+    EXPECT_EQ(title->opacity(), 0);
+    EXPECT_EQ(arrow->transformOrigin(), QQuickItem::Center);
+
+    post->setHeight(600);
+    EXPECT_EQ(Offset(main).y(), -438);
+    EXPECT_EQ(list->height(), 438);
+
+    curtain->SetViewingComments(false);
+    ASSERT_TRUE(Settle([&] { return Offset(main).y() == 0 && Offset(list).y() == 350 && arrow->rotation() == 0 && title->opacity() == 1 && counter->opacity() == 0; }));
+    post->setHeight(700);
+    EXPECT_EQ(Offset(main).y(), 0);
+    EXPECT_EQ(list->height(), 538);
+
+    // A layout missing parts attaches and moves nothing.
+    auto partial = Make("Item { height: 800; property alias curtain: curtain\n"
+                        "  CurtainBehavior2 { id: curtain }\n  Item { objectName: 'mainGrid' } }");
+    ASSERT_TRUE(partial);
+    partial->property("curtain").value<CurtainBehavior2 *>()->SetViewingComments(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Offset(Part(partial.get(), "mainGrid")).y(), 0);
+}
+
+// A fade-out ends hidden; a fade-in that comes before its end keeps the item shown.
+TEST_F(BlocksTest, AutoFadeInOutFadesThenHides)
+{
+    auto item = Make("Rectangle { width: 10; height: 10; property alias fade: fade\n  AutoFadeInOutBehavior { id: fade } }");
+    ASSERT_TRUE(item);
+    auto *fade = item->property("fade").value<AutoFadeInOutBehavior *>();
+    QSignalSpy ended(fade, &AutoFadeInOutBehavior::FadeOutFinished);
+
+    fade->SetIsVisible(false);
+    EXPECT_TRUE(item->isVisible());
+    ASSERT_TRUE(ended.wait(5000));
+    EXPECT_EQ(item->opacity(), 0);
+    EXPECT_FALSE(item->isVisible());
+
+    fade->SetIsVisible(true);
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_EQ(item->opacity(), 0);
+    ASSERT_TRUE(Settle([&] { return item->opacity() == 1; }));
+
+    // The race: out, then in before the out has ended.
+    ended.clear();
+    fade->SetIsVisible(false);
+    fade->SetIsVisible(true);
+    ASSERT_TRUE(ended.wait(5000));
+    EXPECT_TRUE(item->isVisible());
+    ASSERT_TRUE(Settle([&] { return item->opacity() == 1; }));
+}
+
+// The first ten rows slide and fade in, row i after i × 100 ms; later rows come as they are, and
+// a list filled again animates its first ten again.
+TEST_F(BlocksTest, AnimatedListViewEntrance)
+{
+    EXPECT_EQ(AnimatedListViewBehavior::EntranceRows(3),
+              (QList<AnimationRow>{{QStringLiteral("mainPanel"), VisualProperty::OffsetX, 0, 450, 300},
+                                   {QStringLiteral("mainPanel"), VisualProperty::Opacity, 1, 450, 300}}));
+    auto list = Make("ListView { width: 100; height: 400; model: 12; property alias entrance: entrance\n"
+                     "  AnimatedListViewBehavior { id: entrance }\n"
+                     "  delegate: Item { width: 100; height: 20; Item { objectName: 'mainPanel'; anchors.fill: parent } } }");
+    ASSERT_TRUE(list);
+    auto *entrance = list->property("entrance").value<AnimatedListViewBehavior *>();
+    QSignalSpy started(entrance, &AnimatedListViewBehavior::EntranceStarted);
+    ASSERT_TRUE(Settle([&] { return started.count() >= 10; }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(started.count(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(started.at(i).at(0).toInt(), i);
+    const auto panelAt = [&](int index) {
+        QQuickItem *row = nullptr;
+        QMetaObject::invokeMethod(list.get(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, index));
+        return row ? Part(row, "mainPanel") : nullptr;
+    };
+    ASSERT_TRUE(panelAt(10));
+    EXPECT_EQ(panelAt(10)->opacity(), 1);
+    EXPECT_EQ(OffsetTransform(panelAt(10), false), nullptr);
+    ASSERT_TRUE(Settle([&] { return panelAt(9)->opacity() == 1 && Offset(panelAt(9)).x() == 0; }));
+
+    started.clear();
+    list->setProperty("model", 0);
+    list->setProperty("model", 12);
+    ASSERT_TRUE(Settle([&] { return started.count() >= 10; }));
 }
 
 // The three header layouts as rows, and what they leave: offsets, opacities, the outer of two
