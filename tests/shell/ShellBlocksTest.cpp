@@ -8,11 +8,15 @@
 #include "Behaviors/PaneBehaviors.h"
 #include "Converters/Converters.h"
 #include "CustomControls/AutoLoadListView.h"
+#include "CustomControls/BackDrop.h"
+#include "CustomControls/SurfaceLoader.h"
 #include "CustomControls/ContentControl.h"
 #include "TestSupport.h"
 #include "core/models/SubredditRecords.h"
 
 #include <QQmlComponent>
+#include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -28,6 +32,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_ConvertersPlugin)
 using namespace attachedproperties;
 using namespace behaviors;
 using customcontrols::AutoLoadListView;
+using customcontrols::BackDrop;
 using customcontrols::ContentControl;
 
 namespace {
@@ -413,6 +418,76 @@ TEST_F(BlocksTest, TrimHeaderLimitsTitleLines)
     LoadCommentsAttachedProperty::SetLoadComments(title, true);
     EXPECT_TRUE(LoadCommentsAttachedProperty::GetLoadComments(title));
     EXPECT_FALSE(LoadCommentsAttachedProperty::GetLoadComments(host.get()));
+}
+
+// The glass: 9 and Transparent at first; its values drive the effect until the property set is
+// read, then the set does; in a window it loads its noise.
+TEST_F(BlocksTest, BackDropValuesAndPropertySet)
+{
+    auto backdrop = Make<customcontrols::BackDrop>("BackDrop { width: 200; height: 48 }");
+    ASSERT_TRUE(backdrop);
+    EXPECT_EQ(backdrop->BlurAmount(), 9);
+    EXPECT_EQ(backdrop->TintColor(), QColor(Qt::transparent));
+    EXPECT_EQ(backdrop->EffectBlurAmount(), 9);
+    QQuickItem *blur = Part(backdrop.get(), "Blur");
+    ASSERT_TRUE(blur);
+    EXPECT_EQ(blur->property("deviation").toReal(), 9);
+
+    backdrop->SetBlurAmount(4);
+    EXPECT_EQ(blur->property("deviation").toReal(), 4);
+    QQmlPropertyMap *set = backdrop->VisualProperties();
+    EXPECT_TRUE(backdrop->FollowsVisualProperties());
+    // An animation of the set writes it as markup does.
+    set->setProperty(BackDrop::BlurAmountProperty, 12.0);
+    EXPECT_EQ(backdrop->EffectBlurAmount(), 12);
+    EXPECT_EQ(backdrop->BlurAmount(), 12);
+    backdrop->SetTintColor(QColor(10, 20, 30, 40));
+    EXPECT_EQ(backdrop->EffectTintColor(), QColor(10, 20, 30, 40));
+    EXPECT_EQ(Part(backdrop.get(), "Color")->property("color").value<QColor>(), QColor(10, 20, 30, 40));
+
+    QQuickWindow window;
+    QSignalSpy noise(backdrop.get(), &customcontrols::BackDrop::NoiseChanged);
+    backdrop->setParentItem(window.contentItem());
+    ASSERT_TRUE(noise.wait(5000));
+    EXPECT_EQ(backdrop->NoiseSource(), BackDrop::kNoise);
+    EXPECT_FALSE(backdrop->NoiseSurface().isNull());
+    backdrop->setParentItem(nullptr);
+}
+
+// Surfaces: the picture's own size or stretched onto the target; nothing before Initialize; a
+// second Initialize keeps the first compositor.
+TEST_F(BlocksTest, SurfaceLoaderSizes)
+{
+    using customcontrols::SurfaceLoader;
+    QTemporaryDir dir;
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString path = dir.filePath(QStringLiteral("p.png"));
+    ASSERT_TRUE(picture.save(path));
+    const QUrl url = QUrl::fromLocalFile(path);
+
+    SurfaceLoader::Uninitialize();
+    EXPECT_THROW(testsupport::Run(SurfaceLoader::LoadFromUri(url)), std::logic_error);
+    QObject first, second;
+    SurfaceLoader::Initialize(&first);
+    SurfaceLoader::Initialize(&second);
+    EXPECT_EQ(SurfaceLoader::Compositor(), &first);
+
+    const QImage squeezed = testsupport::Run(SurfaceLoader::LoadFromUri(url, QSize(50, 50)));
+    EXPECT_EQ(squeezed.size(), QSize(50, 50));
+    EXPECT_EQ(squeezed.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(squeezed.pixelColor(49, 49), QColor(Qt::red));
+    EXPECT_EQ(testsupport::Run(SurfaceLoader::LoadFromUri(url)).size(), QSize(200, 100));
+    const QImage handled = testsupport::Run(SurfaceLoader::LoadFromUri(url, QSize(8, 8), [](const QImage &bitmap, QSize size) {
+        return bitmap.scaled(size.width() * 2, size.height());
+    }));
+    EXPECT_EQ(handled.size(), QSize(16, 8));
+    EXPECT_EQ(SurfaceLoader::LoadText(QStringLiteral("x"), QSize(20, 10), QFont(), Qt::white, Qt::blue).pixelColor(19, 9), QColor(Qt::blue));
+
+    EXPECT_THROW(testsupport::Run(SurfaceLoader::LoadFromUri(QUrl::fromLocalFile(dir.filePath(QStringLiteral("none.png"))))), std::runtime_error);
+    EXPECT_THROW(testsupport::Run(SurfaceLoader::LoadFromUri(QUrl(QStringLiteral("https://example.invalid/p.png")))), std::invalid_argument);
+    SurfaceLoader::Uninitialize();
+    EXPECT_FALSE(SurfaceLoader::IsInitialized());
 }
 
 // Every converter on its values, with a fixed clock and an English locale.
