@@ -2,6 +2,7 @@
 // the behaviours' animation rows and what they leave on screen, the template triggers, the
 // converters.
 #include "AttachedProperties/AppHeaderMode.h"
+#include "AttachedProperties/ImageReveal.h"
 #include "AttachedProperties/TemplateTriggers.h"
 #include "Behaviors/CurtainBehaviors.h"
 #include "Behaviors/FadeBehaviors.h"
@@ -12,6 +13,7 @@
 #include "CustomControls/SurfaceLoader.h"
 #include "CustomControls/ContentControl.h"
 #include "TestSupport.h"
+#include "core/app/Navigation.h"
 #include "core/models/SubredditRecords.h"
 
 #include <QQmlComponent>
@@ -104,6 +106,25 @@ TEST_F(BlocksTest, AutoLoadListViewRaisesPastNinetyFivePercentUnlessSuppressed)
     autoLoad->SetSuppressEndOfListEvent(false);
     list->setProperty("contentY", maximum * 0.98);
     EXPECT_EQ(list->property("ends").toInt(), 3);
+}
+
+// The tree search collects exactly the type asked for, depth first; a derived type does not count.
+TEST_F(BlocksTest, FindChildrenTakesTheExactType)
+{
+    struct Derived : QQuickItem {};
+    QQuickItem root;
+    auto *first = new QQuickItem(&root);
+    auto *derived = new Derived;
+    derived->setParentItem(&root);
+    auto *inner = new QQuickItem(derived);
+    auto *last = new QQuickItem(&root);
+    for (QQuickItem *item : {first, static_cast<QQuickItem *>(derived), inner, last})
+        item->setParent(&root);
+    QList<QQuickItem *> found;
+    MyVisualTreeHelper::FindChildren<QQuickItem>(&root, found);
+    EXPECT_EQ(found, (QList<QQuickItem *>{first, inner, last}));
+    MyVisualTreeHelper::FindChildren<QQuickItem>(nullptr, found);
+    EXPECT_EQ(found.size(), 3);
 }
 
 // The menu: the first change only prepares; then a 350 ms slide in and the pane opens at its end;
@@ -488,6 +509,59 @@ TEST_F(BlocksTest, SurfaceLoaderSizes)
     EXPECT_THROW(testsupport::Run(SurfaceLoader::LoadFromUri(QUrl(QStringLiteral("https://example.invalid/p.png")))), std::invalid_argument);
     SurfaceLoader::Uninitialize();
     EXPECT_FALSE(SurfaceLoader::IsInitialized());
+}
+
+// Pictures by URL: hidden until they open, then revealed; null and "" clear (the slide keeps its
+// picture for ""); the last of two quick changes wins; a picture that fails stays transparent.
+TEST_F(BlocksTest, ImageRevealFamily)
+{
+    QTemporaryDir dir;
+    const auto picture = [&](const char *name, QColor color) {
+        QImage image(40, 280, QImage::Format_RGB32);
+        image.fill(color);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        image.save(path);
+        return QUrl::fromLocalFile(path).toString();
+    };
+    const QString red = picture("red.png", Qt::red), blue = picture("blue.png", Qt::blue);
+    auto host = Make("Item { width: 300; height: 300\n"
+                     "  Image { objectName: 'fade'; width: 40; height: 40 }\n"
+                     "  Image { objectName: 'low'; width: 40; height: 40 }\n"
+                     "  Image { objectName: 'dim' }\n"
+                     "  Item { objectName: 'slideParent'; Image { objectName: 'slide' } }\n"
+                     "  Item { objectName: 'notImage' } }");
+    ASSERT_TRUE(host);
+    QQuickItem *fade = Part(host.get(), "fade"), *low = Part(host.get(), "low"), *dim = Part(host.get(), "dim");
+    QQuickItem *slide = Part(host.get(), "slide"), *slideParent = Part(host.get(), "slideParent");
+    const auto source = [](QQuickItem *image) { return image->property("source").toUrl().toString(); };
+
+    AutoFadeImage::SetUrl(fade, red);
+    AutoFadeImage::SetUrl(fade, blue);
+    AutoFadeImageLowQuality::SetUrl(low, red);
+    AutoFadeImageLowOpacity::SetUrl(dim, red);
+    AutoSlideImage::SetUrl(slide, red);
+    AutoFadeImage::SetUrl(Part(host.get(), "notImage"), red);
+    ASSERT_TRUE(Settle([&] { return fade->opacity() == 1 && low->opacity() == 1 && dim->opacity() == .4 && slideParent->opacity() == 1 && Offset(slideParent).y() == 0; }));
+    EXPECT_EQ(source(fade), blue);
+    EXPECT_EQ(low->property("sourceSize").toSize().height(), 140);
+    EXPECT_TRUE(fade->property("asynchronous").toBool());
+    EXPECT_EQ(source(slide), red);
+
+    AutoFadeImage::SetUrl(fade, QString());
+    AutoSlideImage::SetUrl(slide, QString());
+    AutoFadeImageLowQuality::SetUrl(low, QVariant::fromValue(nullptr));
+    ASSERT_TRUE(Settle([&] { return source(fade).isEmpty() && source(low).isEmpty(); }));
+    EXPECT_EQ(source(slide), red);
+    AutoSlideImage::SetUrl(slide, QVariant::fromValue(nullptr));
+    ASSERT_TRUE(Settle([&] { return source(slide).isEmpty(); }));
+
+    AutoFadeImage::SetUrl(fade, QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.png"))).toString());
+    {
+        testsupport::QmlWarningsExpected missing(QRegularExpression(QStringLiteral("missing.png")));
+        QSignalSpy revealed(qmlAttachedPropertiesObject<AutoFadeImage>(fade), SIGNAL(Revealed()));
+        EXPECT_FALSE(revealed.wait(300));
+    }
+    EXPECT_EQ(fade->opacity(), 0);
 }
 
 // Every converter on its values, with a fixed clock and an English locale.
