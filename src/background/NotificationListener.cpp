@@ -1,6 +1,7 @@
 #include "background/NotificationListener.h"
 
 #include "background/Tasks.h"
+#include "core/service/FormBody.h"
 #include "platform/BackgroundScheduler.h"
 #include "platform/Delay.h"
 #include "platform/Notifications.h"
@@ -93,8 +94,7 @@ QCoro::Task<bool> NotificationListener::SendReplyAsync(QString fullname, QString
     BackgroundClient client;
     client.GetAccountInfo();
     auto comment = client.PostAsync(QStringLiteral("/api/comment"),
-                                    QStringLiteral("text=") + QString::fromLatin1(QUrl::toPercentEncoding(text))
-                                        + QStringLiteral("&thing_id=") + fullname);
+                                    QStringLiteral("text=") + FormBody::Value(text) + QStringLiteral("&thing_id=") + fullname);
     if (co_await std::move(comment) != QLatin1String("Success"))
         co_return false;
     auto read = client.PostAsync(QStringLiteral("/api/read_message"), QStringLiteral("id=") + fullname);

@@ -38,11 +38,8 @@ QCoro::Task<> RunTask(const background::TaskEntry *task, QStringList arguments)
     // A refreshed token must reach the store before the process ends.
     auto flush = platform::SecretStore::Instance().FlushAsync();
     co_await std::move(flush);
-    // So must a setting that waited for a busy lock; the other writer is done within a few waits.
-    for (auto *settings : {&platform::ApplicationData::LocalSettings(), &platform::ApplicationData::RoamingSettings()})
-        for (int attempt = 0; attempt < 3; ++attempt)
-            if (settings->Flush())
-                break;
+    // So must a setting that waited for a busy lock.
+    platform::ApplicationData::FlushAll();
     QCoreApplication::exit(code);
 }
 } // namespace

@@ -17,6 +17,7 @@
 #include <QSGRectangleNode>
 #include <QTextBlock>
 #include <QTextCharFormat>
+#include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
@@ -90,16 +91,26 @@ QQmlEngine *SharedEngine()
     return engine;
 }
 
-QQuickItem *Create(QQmlComponent *component, QQuickItem *parent)
+// Set-up before completion is cheap: a text item defers its size and layout work until then.
+QQuickItem *BeginCreate(QQmlComponent *component, QQuickItem *parent)
 {
-    QObject *object = component->create(component->engine()->rootContext());
+    QObject *object = component->beginCreate(component->engine()->rootContext());
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
+        if (object)
+            component->completeCreate();
         delete object;
         throw std::runtime_error("Cannot create a text item: " + component->errorString().toStdString());
     }
     item->setParentItem(parent);
     item->setParent(parent);
+    return item;
+}
+
+QQuickItem *Create(QQmlComponent *component, QQuickItem *parent)
+{
+    QQuickItem *item = BeginCreate(component, parent);
+    component->completeCreate();
     return item;
 }
 
@@ -222,6 +233,7 @@ struct Builder
     QColor linkColor;
     QList<QQuickItem *> *textItems;
     std::function<void(QQuickItem *)> hookText;
+    bool filledLink = false; // the last filled document holds a link
 
     // A plain item where nothing is painted, a rectangle where a colour is.
     static QQuickItem *Plain(QQuickItem *parent)
@@ -265,9 +277,12 @@ struct Builder
 
     // The width is the one the layout will give, so filling the document lays it out once.
     // A negative width leaves the item unbounded: a table cell is measured that way first.
-    QTextDocument *TextItem(LayoutNode &node, QQuickItem *parent, const TextSettings &s, double width)
+    // Width, font and wrapping are set before the item is completed, so it lays out its text once.
+    template <typename Fill>
+    void TextItem(LayoutNode &node, QQuickItem *parent, const TextSettings &s, double width, Fill &&fill)
     {
-        node.item = Create(components.text, parent);
+        node.item = BeginCreate(components.text, parent);
+        auto complete = qScopeGuard([this] { components.text->completeCreate(); });
         if (width >= 0)
             node.item->setWidth(width);
         node.item->setProperty("font", Font(s));
@@ -280,9 +295,14 @@ struct Builder
         if (!node.document)
             throw std::runtime_error("A text item without a document");
         node.document->setDocumentMargin(0);
+        complete.dismiss();
+        components.text->completeCreate();
         textItems->append(node.item);
-        hookText(node.item);
-        return node.document;
+        filledLink = false;
+        fill(node.document);
+        // Most texts hold no link: they need no click or hover listener.
+        if (filledLink)
+            hookText(node.item);
     }
 
     static QString Shown(QString text)
@@ -319,6 +339,7 @@ struct Builder
                 if (element->Kind == InlineKind::Underline)
                     f.setFontUnderline(true);
                 if (element->Kind == InlineKind::Hyperlink) {
+                    filledLink = true;
                     const auto &link = static_cast<const Hyperlink &>(*element);
                     f.setAnchor(true);
                     f.setAnchorHref(QStringLiteral("link:%1").arg(link.Index));
@@ -392,6 +413,24 @@ struct Builder
         cursor.endEditBlock();
     }
 
+    static void FillPlain(QTextDocument *document, const TextBlock &text)
+    {
+        QTextCursor cursor(document);
+        cursor.beginEditBlock();
+        // Set before the text: the blocks its line breaks open take the same format.
+        QTextBlockFormat bf;
+        if (text.LineHeight > 0)
+            bf.setLineHeight(text.LineHeight, QTextBlockFormat::FixedHeight);
+        Align(bf, text.HorizontalAlignment == HorizontalAlignment::Right ? TextAlignment::Right
+                                                                           : TextAlignment::Left);
+        cursor.setBlockFormat(bf);
+        QString shown = text.Text;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        shown.remove(QLatin1Char('\r'));
+        cursor.insertText(shown);
+        cursor.endEditBlock();
+    }
+
     template <typename List>
     void BuildChildren(LayoutNode &node, const List &children, double slot)
     {
@@ -422,25 +461,12 @@ struct Builder
         }
         case ElementKind::RichTextBlock: {
             const auto &block = static_cast<const RichTextBlock &>(element);
-            FillRich(TextItem(node, parent, block.Settings, w), block);
+            TextItem(node, parent, block.Settings, w, [&](QTextDocument *document) { FillRich(document, block); });
             break;
         }
         case ElementKind::TextBlock: {
             const auto &text = static_cast<const TextBlock &>(element);
-            QTextCursor cursor(TextItem(node, parent, text.Settings, w));
-            cursor.beginEditBlock();
-            // Set before the text: the blocks its line breaks open take the same format.
-            QTextBlockFormat bf;
-            if (text.LineHeight > 0)
-                bf.setLineHeight(text.LineHeight, QTextBlockFormat::FixedHeight);
-            Align(bf, text.HorizontalAlignment == HorizontalAlignment::Right ? TextAlignment::Right
-                                                                               : TextAlignment::Left);
-            cursor.setBlockFormat(bf);
-            QString shown = text.Text;
-            shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            shown.remove(QLatin1Char('\r'));
-            cursor.insertText(shown);
-            cursor.endEditBlock();
+            TextItem(node, parent, text.Settings, w, [&](QTextDocument *document) { FillPlain(document, text); });
             // A right-aligned bullet fills its gutter cell and aligns its text.
             if (node.halign == HorizontalAlignment::Right)
                 node.halign = HorizontalAlignment::Stretch;

@@ -312,4 +312,16 @@ SettingsContainer &ApplicationData::RoamingSettings()
     return roaming;
 }
 
+bool ApplicationData::FlushAll()
+{
+    bool all = true;
+    for (SettingsContainer *settings : {&LocalSettings(), &RoamingSettings()}) {
+        bool flushed = false;
+        for (int attempt = 0; attempt < 3 && !flushed; ++attempt)
+            flushed = settings->Flush();
+        all = all && flushed;
+    }
+    return all;
+}
+
 } // namespace platform

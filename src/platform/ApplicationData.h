@@ -76,6 +76,9 @@ class ApplicationData
 public:
     static SettingsContainer &LocalSettings();
     static SettingsContainer &RoamingSettings();
+    // Writes the changes held back while another process held a file's lock. A few tries: the
+    // other writer is done within a few waits. Call before the process ends or is suspended.
+    static bool FlushAll();
 };
 
 } // namespace platform

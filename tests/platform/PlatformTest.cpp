@@ -3,6 +3,7 @@
 #include "platform/DialogHost.h"
 #include "platform/Dispatcher.h"
 #include "platform/FilePicker.h"
+#include "platform/Launcher.h"
 #include "platform/Frame.h"
 #include "platform/Notifications.h"
 #include "platform/SingleInstance.h"
@@ -55,6 +56,45 @@ TEST(Colors, NamesAndHexTexts)
             EXPECT_EQ(color->rgba(), c.argb);
         }
     }
+}
+
+TEST(Launcher, OnlyWebAndMailLinksReachTheDesktop)
+{
+    const struct
+    {
+        const char *link;
+        const char *opened; // empty: refused
+    } cases[] = {
+        {"https://example.org/a?b=c", "https://example.org/a?b=c"},
+        {"http://example.org/x", "https://example.org/x"},
+        {"HTTP://Example.org/x", "https://example.org/x"},
+        {"http://127.0.0.1:8080/demo", "http://127.0.0.1:8080/demo"},
+        {"http://localhost/demo", "http://localhost/demo"},
+        {"http://[::1]:9/demo", "http://[::1]:9/demo"},
+        {"mailto:someone@example.org", "mailto:someone@example.org"},
+        {"mailto:", ""},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"brindlecap://r/pics", ""},
+        {"steam://run/1", ""},
+        {"https://", ""},
+        {"not a link", ""},
+    };
+    QList<QUrl> opened;
+    platform::Launcher::SetHandler([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    for (const auto &c : cases) {
+        opened.clear();
+        const bool launched = platform::Launcher::LaunchUri(QUrl(QString::fromUtf8(c.link)));
+        EXPECT_EQ(launched, *c.opened != 0) << c.link;
+        EXPECT_EQ(opened.isEmpty() ? QString() : opened.first().toString(), QString::fromUtf8(c.opened)) << c.link;
+    }
+    // No handler took it: the caller hears so.
+    platform::Launcher::SetHandler([](const QUrl &) { return false; });
+    EXPECT_FALSE(platform::Launcher::LaunchUri(QUrl(QStringLiteral("https://example.org"))));
+    platform::Launcher::SetHandler([](const QUrl &) { return true; });
 }
 
 TEST(DialogHost, AnswersComeBackToTheirCaller)

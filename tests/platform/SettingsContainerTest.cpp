@@ -60,6 +60,8 @@ TEST_F(SettingsContainerTest, WritesAtomicallyAndConcurrentWritersLoseNothing)
     }
     for (int i = 0; i < 40; ++i)
         local.Insert(QStringLiteral("self-%1").arg(i), qint32(i));
+    // A change that met another writer's lock is held back until the next write or a flush.
+    EXPECT_TRUE(ApplicationData::FlushAll());
     for (auto *p : processes) {
         ASSERT_TRUE(p->waitForFinished(60000));
         EXPECT_EQ(p->exitCode(), 0);

@@ -13,5 +13,5 @@ int main(int argc, char **argv)
     auto &local = platform::ApplicationData::LocalSettings();
     for (int i = 0; i < count; ++i)
         local.Insert(prefix + QLatin1Char('-') + QString::number(i), qint32(i));
-    return 0;
+    return platform::ApplicationData::FlushAll() ? 0 : 1;
 }

@@ -21,6 +21,8 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_EditorPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
 
 namespace {
 // The URIs of every QML module linked in, from their qmldir files in the resources.

@@ -2,6 +2,7 @@
 // Shared main of the test binaries: a headless GUI application in a temporary home.
 #include "TestSupport.h"
 #include "platform/BackgroundScheduler.h"
+#include "platform/Launcher.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     // No test reaches the real user service manager: a stand-in accepts every systemctl call.
     platform::BackgroundScheduler::SetSystemctlRunner([](QStringList) -> QCoro::Task<std::optional<int>> { co_return 0; });
+    // Nor opens a browser or mail program: a stand-in takes every checked link.
+    platform::Launcher::SetHandler([](const QUrl &) { return true; });
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::InstallQmlWarningHandler();
     return RUN_ALL_TESTS();

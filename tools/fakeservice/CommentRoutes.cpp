@@ -2,6 +2,7 @@
 // its context), sorted as asked, with the run's votes, saves, hides and deletions laid over them;
 // the POSTs that make those; and the video host's links that lead back to a post or away.
 #include "FakeService.h"
+#include "ListingJson.h"
 
 #include <httplib.h>
 
@@ -16,61 +17,10 @@
 
 namespace fakeservice {
 
+using namespace listingjson;
+
 namespace {
 const char *kJson = "application/json; charset=UTF-8";
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QJsonObject Listing(const QJsonArray &children)
-{
-    return QJsonObject{{"kind", "Listing"},
-                       {"data", QJsonObject{{"after", QJsonValue::Null}, {"before", QJsonValue::Null}, {"dist", QJsonValue::Null},
-                                            {"modhash", ""}, {"geo_filter", ""}, {"children", children}}}};
-}
-
-QJsonArray Children(const QJsonObject &listing)
-{
-    return listing.value(QLatin1String("data")).toObject().value(QLatin1String("children")).toArray();
-}
-
-// The post entry of a listing file (front page or a subreddit) whose post has this id.
-QJsonObject FindPost(const QString &dataDir, const QString &id)
-{
-    const QDir data(dataDir), subs(data.filePath(QStringLiteral("r")));
-    QStringList folders{data.filePath(QStringLiteral("frontpage/posts"))};
-    for (const QString &sub : subs.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        folders << subs.filePath(sub + QStringLiteral("/posts"));
-    for (const QString &folder : folders) {
-        const QDir pages(folder);
-        for (const QString &page : pages.entryList({QStringLiteral("page*.json")}, QDir::Files)) {
-            const QJsonObject listing = QJsonDocument::fromJson(ReadFile(pages.filePath(page))).object();
-            for (const QJsonValue &child : Children(listing))
-                if (child.toObject().value(QLatin1String("data")).toObject().value(QLatin1String("id")).toString() == id)
-                    return child.toObject();
-        }
-    }
-    return {};
-}
-
-QJsonObject Data(const QJsonObject &child) { return child.value(QLatin1String("data")).toObject(); }
-
-QJsonArray Replies(const QJsonObject &child)
-{
-    const QJsonValue replies = Data(child).value(QLatin1String("replies"));
-    return replies.isObject() ? Children(replies.toObject()) : QJsonArray();
-}
-
-QJsonObject WithReplies(QJsonObject child, const QJsonArray &replies)
-{
-    QJsonObject data = Data(child);
-    data.insert(QStringLiteral("replies"), replies.isEmpty() ? QJsonValue(QString()) : QJsonValue(Listing(replies)));
-    child.insert(QStringLiteral("data"), data);
-    return child;
-}
 
 // "new" newest first, "top" highest score first, at every level; "more" stubs stay last.
 QJsonArray Sorted(const QJsonArray &children, const std::string &sort)
@@ -114,13 +64,18 @@ std::string FakeService::MarkedCommentPage(const std::string &postId, const http
     if (!stored.isEmpty()) {
         page = QJsonDocument::fromJson(QByteArray::fromStdString(FillPlaceholders(stored.toStdString()))).array();
     } else {
-        const QJsonObject post = FindPost(dataDir, id);
+        QJsonObject post = FindPost(dataDir, id);
+        if (post.isEmpty())
+            post = QJsonDocument::fromJson(QByteArray::fromStdString(WrittenPost(postId))).object();
         if (post.isEmpty())
             return {};
         page = QJsonArray{Listing(QJsonArray{post}), Listing(QJsonArray{})};
     }
     const std::string sort = req.has_param("sort") ? req.get_param_value("sort") : std::string();
-    QJsonArray comments = Sorted(Children(page.at(1).toObject()), sort);
+    QJsonArray posts = Children(page.at(0).toObject());
+    QJsonArray comments = Children(page.at(1).toObject());
+    LayWrites(posts, comments);
+    comments = Sorted(comments, sort);
 
     if (!commentId.empty()) {
         // One comment, its replies, and as many of its parents as "context" asks for.
@@ -163,7 +118,7 @@ std::string FakeService::MarkedCommentPage(const std::string &postId, const http
         const QByteArray data = QJsonDocument(Listing(children).value(QLatin1String("data")).toObject()).toJson(QJsonDocument::Compact);
         return "{\"kind\": \"Listing\", \"data\": " + data.toStdString() + "}";
     };
-    return "[" + text(mark(Children(page.at(0).toObject()))) + ", " + text(mark(comments)) + "]";
+    return "[" + text(mark(posts)) + ", " + text(mark(comments)) + "]";
 }
 
 void FakeService::RegisterCommentRoutes()

@@ -140,6 +140,7 @@ FakeService::FakeService(Options options)
     RegisterServiceRoutes();
     RegisterDemoRoutes();
     RegisterCommentRoutes();
+    RegisterWriteRoutes();
 }
 
 FakeService::~FakeService()
@@ -238,6 +239,7 @@ void FakeService::Reset()
     m_lastAccessToken.clear();
     m_tokensGranted = 0;
     m_marks = {};
+    m_writes = {};
 }
 
 std::string FakeService::LastAccessToken() const
@@ -601,9 +603,6 @@ void FakeService::RegisterServiceRoutes()
         if (!ServeData("message/unread.json", req, res))
             SendJson(res, 200, QJsonDocument(QJsonObject{{"kind", "Listing"}, {"data", QJsonObject{{"children", QJsonArray()}}}}));
     });
-    Route("POST", "/api/comment", [](const httplib::Request &, httplib::Response &res, const std::smatch &) {
-        SendJson(res, 200, QJsonDocument(QJsonObject{{"json", QJsonObject{{"errors", QJsonArray()}}}}));
-    });
     Route("POST", "/api/read_message", [](const httplib::Request &, httplib::Response &res, const std::smatch &) {
         SendJson(res, 200, QJsonDocument(QJsonObject()));
     });
@@ -613,6 +612,8 @@ void FakeService::RegisterServiceRoutes()
               const std::string folder = name.empty() ? std::string("frontpage/posts") : "r/" + name + "/posts";
               if (!ServeData(folder, req, res))
                   JsonError(res, 404);
+              else if (!name.empty())
+                  ListWrittenPosts(name, req, res);
           });
     // A subreddit's or the front page's posts, any sort, with or without the slash before ".json".
     Route("GET", R"((?:/r/([A-Za-z0-9_]+))?/(hot|new|rising|top|controversial|best)/?\.json)",
@@ -620,6 +621,8 @@ void FakeService::RegisterServiceRoutes()
               const std::string folder = m[1].matched ? "r/" + m[1].str() + "/posts" : std::string("frontpage/posts");
               if (!ServeData(folder, req, res))
                   SendJson(res, 200, QJsonDocument(QJsonObject{{"kind", "Listing"}, {"data", EmptyListingData()}}));
+              if (m[1].matched)
+                  ListWrittenPosts(m[1].str(), req, res);
           });
     Route("GET", R"(/r/([A-Za-z0-9_]+)/about\.json)", [this](const httplib::Request &req, httplib::Response &res, const std::smatch &m) {
         if (!ServeData("r/" + m[1].str() + "/about.json", req, res))

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+class QJsonArray;
+
 namespace httplib {
 class Server;
 struct Request;
@@ -96,6 +98,8 @@ public:
     void Reset();
     int TokensGranted() const { return m_tokensGranted; }
     std::string LastAccessToken() const;
+    // The messages composed in this run, each its form body as sent.
+    std::vector<std::string> Messages() const;
     // The bytes of an image uploaded to the image host, by the id in its link.
     std::string UploadedImage(const std::string &id) const;
 
@@ -119,6 +123,14 @@ private:
     void RegisterImageRoutes();
     void RegisterDemoRoutes();
     void RegisterCommentRoutes();
+    // "/api/comment", "/api/submit", "/api/editusertext" and "/api/compose", kept until a reset.
+    void RegisterWriteRoutes();
+    // The run's new comments and edits laid over a comment page's post listing and comments.
+    void LayWrites(QJsonArray &posts, QJsonArray &comments) const;
+    // A post submitted in this run, as a listing child in JSON; empty when there is none.
+    std::string WrittenPost(const std::string &id) const;
+    // The run's posts of a subreddit put before the first page of its listing in `res`.
+    void ListWrittenPosts(const std::string &subreddit, const httplib::Request &req, httplib::Response &res) const;
     // The run's votes, saves, hides and deletions laid over a served comment page.
     std::string MarkedCommentPage(const std::string &postId, const httplib::Request &req, const std::string &commentId) const;
     void StartMediaOrigins();
@@ -150,6 +162,18 @@ private:
         std::set<std::string> hidden, deleted;
     };
     Marks m_marks;
+    struct Writes {
+        struct Comment {
+            std::string parent; // fullname of the post or comment answered
+            std::string thing;  // the t1 listing child, JSON
+        };
+        std::vector<Comment> comments;            // oldest first
+        std::map<std::string, std::string> edits; // fullname to the new body
+        std::map<std::string, std::vector<std::string>> posts; // lower-case subreddit to t3 children, oldest first
+        std::vector<std::string> messages;        // the compose forms as sent
+        int next = 0;
+    };
+    Writes m_writes;
     struct MediaOriginEntry {
         std::string host;
         std::unique_ptr<httplib::Server> server;

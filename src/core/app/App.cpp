@@ -177,7 +177,9 @@ void App::OnNavigationFailed(const QString &pageTypeName)
 
 void App::OnSuspending()
 {
-    // Nothing to hold: settings and list files are written when they change.
+    // Settings are written when they change, except a change that met another process's lock.
+    if (!platform::ApplicationData::FlushAll())
+        qWarning("Some settings could not be written: another program holds the settings files.");
 }
 
 QQuickItem *App::ContentHost() const

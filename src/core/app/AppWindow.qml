@@ -50,6 +50,17 @@ ApplicationWindow {
         }
     }
     Loader {
+        id: shareLayer
+        function load() {
+            if (status === Loader.Null)
+                setSource("qrc:/Brindlecap/Platform/ShareLayer.qml", { overlay: window.Overlay.overlay })
+        }
+        Connections {
+            target: DataTransferManager.openSheets
+            function onRowsInserted() { shareLayer.load() }
+        }
+    }
+    Loader {
         id: filePickerLayer
         function load() {
             if (status === Loader.Null)

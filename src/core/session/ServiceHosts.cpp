@@ -92,6 +92,12 @@ QString ServiceHosts::PublicWebHost()
     return Host(PublicWebHostKey, QStringLiteral("https://www.reddit.com"));
 }
 
+QString ServiceHosts::PublicWebHostName()
+{
+    const QUrl url(PublicWebHost());
+    return url.port() < 0 ? url.host() : url.host() + QLatin1Char(':') + QString::number(url.port());
+}
+
 QString ServiceHosts::OAuthApiHost()
 {
     return Host(OAuthApiHostKey, QStringLiteral("https://oauth.reddit.com"));

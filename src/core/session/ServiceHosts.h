@@ -29,6 +29,9 @@ public:
     // Scheme and host, no trailing "/". A setting that is not an https address (or an http one
     // on this machine) is ignored: tokens must not travel in the clear.
     static QString PublicWebHost();
+    // The public web host without its scheme (with its port, if any): what copied permalinks
+    // start with.
+    static QString PublicWebHostName();
     static QString OAuthApiHost();
     static QString ImageHost();
     // The service's short-link domain (links to posts).

@@ -373,6 +373,7 @@ protected:
     QCoro::Task<> InitializeProperties();
     // Starts a task without waiting for it; its error goes to the last-chance handler.
     static void StartDetached(QCoro::Task<> task);
+    friend class PostActions;
 
 private:
     void CreateCommands();

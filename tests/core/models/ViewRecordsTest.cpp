@@ -1,3 +1,4 @@
+#include "core/models/ContentChoice.h"
 #include "core/models/ViewRecords.h"
 
 #include <QAbstractItemModelTester>
@@ -234,4 +235,48 @@ TEST(ViewRecords, ModeNumbers)
     EXPECT_EQ(qint32(Mode::SmallWithButtons), 1);
     EXPECT_EQ(qint32(Mode::Default), 2);
     EXPECT_EQ(qint32(Mode::Hidden), 3);
+}
+
+TEST(ContentChoice, FirstRuleThatHoldsPicksThePanel)
+{
+    using T = ContentTemplate;
+    // Flags by letter: L LoadContent, N nsfw, F filternsfw, i image, s self post (t: with text),
+    // g GIF, v video, p linked post, a album, k link.
+    const struct {
+        const char *flags;
+        T chosen;
+    } cases[] = {
+        {"NFi", T::Loading},      // not to be shown yet, even when marked
+        {"LNFi", T::NSFW},
+        {"LNi", T::Image},        // marked, filter off
+        {"LFi", T::Image},        // filter on, not marked
+        {"Lis", T::Image},        // image before self post
+        {"Lst", T::SelfPost},
+        {"Ls", T::SelfPostNoText},
+        {"Lgv", T::Gif},
+        {"Lvp", T::Video},
+        {"Lpa", T::LinkedPost},
+        {"Lak", T::Album},
+        {"Lk", T::WebView},
+        {"L", T::Loading},        // no kind at all
+    };
+    for (const auto &c : cases) {
+        const QString f = QString::fromLatin1(c.flags);
+        SubRedditPost post;
+        post.setLoadContent(f.contains('L'));
+        post.setNsfw(f.contains('N'));
+        post.setFilternsfw(f.contains('F'));
+        post.setIsImage(f.contains('i'));
+        post.setIsSelfPost(f.contains('s'));
+        post.setSelfPostText(f.contains('t') ? QStringLiteral("text") : QString());
+        post.setIsGif(f.contains('g'));
+        post.setIsVideo(f.contains('v'));
+        post.setIsLinkedPost(f.contains('p'));
+        post.setIsAlbum(f.contains('a'));
+        post.setIsLink(f.contains('k'));
+        EXPECT_EQ(ChooseContent(&post), c.chosen) << c.flags;
+    }
+    EXPECT_EQ(ChooseContent(nullptr), T::Loading);
+    EXPECT_EQ(ContentPanelName(T::Album), QStringLiteral("ImgurAlbumPanel"));
+    EXPECT_EQ(ContentPanelName(T::SelfPostNoText), QStringLiteral("SelfPostNoTextContentPanel"));
 }

@@ -12,6 +12,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QUrl>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -326,4 +328,52 @@ TEST(FakeServiceDemo, CommentPagesInEveryFormWithTheRunsMarks)
     EXPECT_EQ(toPost->status, 302);
     EXPECT_EQ(toPost->get_header_value("Location"), service.BaseUrl() + "/r/linux/comments/li200/");
     EXPECT_EQ(host.Get("/v.redd.it/off-service")->get_header_value("Location").rfind("https://elsewhere.invalid/", 0), 0u);
+}
+
+TEST(FakeServiceDemo, WritesAreRefusedWithStatus200AsTheServiceDoes)
+{
+    fakeservice::Options options;
+    options.dataDir = Demo().toStdString();
+    fakeservice::FakeService service(options);
+    ASSERT_GT(service.Start(), 0);
+    httplib::Client client("127.0.0.1", service.Port());
+    const char *form = "application/x-www-form-urlencoded";
+    const struct {
+        const char *path;
+        const char *body;
+        bool success;
+    } cases[] = {
+        {"/api/comment", "text=hi&thing_id=t3_as400", true},
+        {"/api/comment", "text=hi&thing_id=t1_dp4", true},
+        {"/api/comment", "text=hi&thing_id=t3_nosuchpost", false},
+        {"/api/comment", "text=hi&thing_id=t1_nosuchcomment", false},
+        {"/api/comment", "text=&thing_id=t3_as400", false},
+        {"/api/submit", "app=Brindlecap&kind=self&sendreplies=True&sr=linux&text=b&title=t", true},
+        {"/api/submit", "app=Brindlecap&kind=link&sendreplies=True&sr=nosuchsub&url=https%3A%2F%2Fx&title=t", false},
+        {"/api/submit", "app=Brindlecap&kind=link&sendreplies=True&sr=linux&url=&title=t", false},
+        {"/api/editusertext", "text=new&thing_id=t1_dp4", true},
+        {"/api/editusertext", "text=new&thing_id=t3_li209", true},
+        {"/api/editusertext", "text=new&thing_id=t1_nosuchcomment", false},
+        {"/api/compose", "subject=s&text=t&to=quietfern", true},
+        {"/api/compose", "subject=s&text=t&to=nobody_at_all", false},
+        {"/api/compose", "subject=&text=t&to=quietfern", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.body);
+        const auto reply = client.Post(c.path, c.body, form);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200);
+        const QJsonObject answer = QJsonDocument::fromJson(QByteArray::fromStdString(reply->body)).object();
+        EXPECT_TRUE(answer.value(QLatin1String("jquery")).isArray());
+        EXPECT_EQ(answer.value(QLatin1String("success")).toBool(), c.success);
+    }
+    EXPECT_EQ(service.Messages(), std::vector<std::string>{"subject=s&text=t&to=quietfern"});
+    // The edit shows on the post's page and the submitted post leads its subreddit's listing.
+    const QString page = QString::fromStdString(client.Get("/r/linux/comments/li209/.json")->body);
+    EXPECT_TRUE(page.contains(QLatin1String("\"selftext\":\"new\""))) << page.left(400).toStdString();
+    const QString listing = QString::fromStdString(client.Get("/r/linux/hot.json")->body);
+    EXPECT_LT(listing.indexOf(QLatin1String("\"title\":\"t\"")), listing.indexOf(QLatin1String("\"id\":\"li200\"")));
+    EXPECT_GE(listing.indexOf(QLatin1String("\"title\":\"t\"")), 0);
+    service.Reset();
+    EXPECT_TRUE(service.Messages().empty());
 }

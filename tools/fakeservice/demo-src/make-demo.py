@@ -62,7 +62,8 @@ def kinds(sub, pid, word, i):
         return post(pid, sub, "Question about the %s &amp; more" % word, "{{base}}/r/%s/comments/%s/%s/" % (sub, pid, slug),
                     "self." + sub, is_self=True,
                     selftext="What makes a **%s** work?\n\nSee [the wiki]({{base}}/pages/%s.html) &amp; reply." % (word, word),
-                    **common)
+                    # The account's own text post, to edit in the demo.
+                    author=ACCOUNT if sub == "linux" else "quietfern", **common)
     if k == 10:
         return post(pid, sub, "Notes on the %s" % word, "{{base}}/pages/%s.html?id=%s&amp;ref=feed" % (word, pid),
                     "example.org", hint="link", prev=preview(m, slug, 3), **common)

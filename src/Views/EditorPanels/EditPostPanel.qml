@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindlecap.Views.EditorPanels
+
+// The body of the user's own text post, loaded into the editor.
+EditPanelBase {
+    id: root
+    isComment: false
+    editor: editor
+    Component.onCompleted: root.UserControl_Loaded()
+
+    Pane {
+        objectName: "gridSubmitPost"
+        anchors.fill: parent
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 8
+
+            Label {
+                objectName: "header"
+                text: qsTr("Edit post")
+                font.pixelSize: 22
+            }
+            MarkdownEditor {
+                id: editor
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+            PanelButtons {
+                Layout.fillWidth: true
+                panel: root
+                onSubmitClicked: root.btnSubmit_Click()
+            }
+        }
+    }
+}

@@ -1,0 +1,88 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindlecap.Views.EditorPanels
+import Brindlecap.Markdown
+
+// The markdown box with its toolbar, picture upload and live preview, shared by the four panels
+// that write markdown.
+MarkdownEditorBase {
+    id: root
+    txtBody: txtBody
+    implicitHeight: column.implicitHeight
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        spacing: 6
+
+        Flow {
+            Layout.fillWidth: true
+            spacing: 4
+
+            component ToolButtonFor: Button {
+                flat: true
+                focusPolicy: Qt.NoFocus
+                implicitWidth: Math.max(40, implicitContentWidth + 16)
+            }
+            ToolButtonFor { objectName: "btnBold"; text: "B"; font.bold: true; onClicked: root.btnBold_Click() }
+            ToolButtonFor { objectName: "btnItalics"; text: "I"; font.italic: true; onClicked: root.btnItalics_Click() }
+            ToolButtonFor { objectName: "btnQuote"; text: "\u201C"; onClicked: root.btnQuote_Click() }
+            ToolButtonFor { objectName: "btnLink"; text: qsTr("Link"); onClicked: root.btnLink_Click() }
+            ToolButtonFor { objectName: "btnSuperscript"; text: "x\u00B2"; onClicked: root.btnSuperscript_Click() }
+            ToolButtonFor { objectName: "btnList"; text: "\u2022"; onClicked: root.btnList_Click() }
+            ToolButtonFor { objectName: "btnNumberedList"; text: "1."; onClicked: root.btnNumberedList_Click() }
+            ToolButtonFor { objectName: "btnCodeBlock"; text: "{ }"; onClicked: root.btnCodeBlock_Click() }
+            ToolButtonFor { objectName: "btnUpload"; text: qsTr("Picture"); onClicked: uploader.start() }
+            BusyIndicator {
+                objectName: "imageUploadingProgressRing"
+                running: uploader.uploading
+                visible: running
+                implicitWidth: 32
+                implicitHeight: 32
+            }
+        }
+
+        ScrollView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 120
+
+            TextArea {
+                id: txtBody
+                objectName: "txtBody"
+                wrapMode: TextEdit.Wrap
+                selectByMouse: true
+                placeholderText: qsTr("Write in markdown")
+                onTextChanged: root.txtBody_TextChanged()
+            }
+        }
+
+        Label {
+            text: qsTr("Preview")
+            opacity: 0.6
+        }
+
+        ScrollView {
+            id: mdScrollViewer
+            objectName: "mdScrollViewer"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 80
+            contentWidth: availableWidth
+            clip: true
+
+            MarkdownTextBlock {
+                objectName: "txtMarkdown"
+                width: mdScrollViewer.availableWidth
+                markdown: root.bodyText
+            }
+        }
+    }
+
+    PictureUploader {
+        id: uploader
+        onUploaded: link => root.appendLink(link)
+    }
+}

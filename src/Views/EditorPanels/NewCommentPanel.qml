@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindlecap.Views.EditorPanels
+import Brindlecap.Markdown
+
+// A comment on a post or a reply to a comment, under the text it answers.
+NewCommentPanelBase {
+    id: root
+    editor: editor
+    Component.onCompleted: root.UserControl_Loaded()
+
+    Pane {
+        objectName: "gridSubmitPost"
+        anchors.fill: parent
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 8
+
+            Label {
+                objectName: "header"
+                text: qsTr("New comment")
+                font.pixelSize: 22
+            }
+            ScrollView {
+                id: mdScrollViewerRes
+                objectName: "mdScrollViewerRes"
+                Layout.fillWidth: true
+                Layout.preferredHeight: Math.min(txtTitle.implicitHeight + 8, 160)
+                contentWidth: availableWidth
+                clip: true
+
+                MarkdownTextBlock {
+                    id: txtTitle
+                    objectName: "txtTitle"
+                    width: mdScrollViewerRes.availableWidth
+                    markdown: root.title
+                    opacity: 0.8
+                }
+            }
+            MarkdownEditor {
+                id: editor
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+            PanelButtons {
+                Layout.fillWidth: true
+                panel: root
+                onSubmitClicked: root.btnSubmit_Click()
+            }
+        }
+    }
+}

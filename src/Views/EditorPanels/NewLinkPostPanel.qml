@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindlecap.Views.EditorPanels
+
+// A new link post; an uploaded picture's link replaces the address.
+NewPostPanelBase {
+    id: root
+    isLinkPost: true
+    txtTitle: txtTitle
+    txtUrl: txtUrl
+    txtSubReddit: txtSubReddit
+    cbSendReplies: cbSendReplies
+
+    Pane {
+        objectName: "gridSubmitPost"
+        anchors.fill: parent
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 8
+
+            Label {
+                objectName: "header"
+                text: qsTr("New link post")
+                font.pixelSize: 22
+            }
+            TextField {
+                id: txtTitle
+                objectName: "txtTitle"
+                Layout.fillWidth: true
+                placeholderText: qsTr("Title")
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                TextField {
+                    id: txtUrl
+                    objectName: "txtUrl"
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("Address")
+                    inputMethodHints: Qt.ImhUrlCharactersOnly
+                }
+                Button {
+                    objectName: "btnUpload"
+                    text: qsTr("Picture")
+                    onClicked: uploader.start()
+                }
+                BusyIndicator {
+                    objectName: "imageUploadingProgressRing"
+                    running: uploader.uploading
+                    visible: running
+                    implicitWidth: 32
+                    implicitHeight: 32
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Label { text: "r/" }
+                TextField {
+                    id: txtSubReddit
+                    objectName: "txtSubReddit"
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("Subreddit")
+                }
+                Switch {
+                    id: cbSendReplies
+                    objectName: "cbSendReplies"
+                    text: qsTr("Send replies to my inbox")
+                    checked: true
+                }
+            }
+            Item { Layout.fillHeight: true }
+            PanelButtons {
+                Layout.fillWidth: true
+                panel: root
+                onSubmitClicked: root.btnSubmit_Click()
+            }
+        }
+    }
+
+    PictureUploader {
+        id: uploader
+        onUploaded: link => txtUrl.text = link
+    }
+}

@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindlecap.Views.EditorPanels
+
+// A new text post, written in markdown.
+NewPostPanelBase {
+    id: root
+    isLinkPost: false
+    editor: editor
+    txtTitle: txtTitle
+    txtSubReddit: txtSubReddit
+    cbSendReplies: cbSendReplies
+
+    Pane {
+        objectName: "gridSubmitPost"
+        anchors.fill: parent
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 8
+
+            Label {
+                objectName: "header"
+                text: qsTr("New text post")
+                font.pixelSize: 22
+            }
+            TextField {
+                id: txtTitle
+                objectName: "txtTitle"
+                Layout.fillWidth: true
+                placeholderText: qsTr("Title")
+            }
+            MarkdownEditor {
+                id: editor
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Label { text: "r/" }
+                TextField {
+                    id: txtSubReddit
+                    objectName: "txtSubReddit"
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("Subreddit")
+                }
+                Switch {
+                    id: cbSendReplies
+                    objectName: "cbSendReplies"
+                    text: qsTr("Send replies to my inbox")
+                    checked: true
+                }
+            }
+            PanelButtons {
+                Layout.fillWidth: true
+                panel: root
+                onSubmitClicked: root.btnSubmit_Click()
+            }
+        }
+    }
+}

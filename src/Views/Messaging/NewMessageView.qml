@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindlecap.Views.Messaging
+
+// A new private message to the user whose profile is shown.
+NewMessageViewBase {
+    id: root
+    objectName: "NewMessageView"
+    txtTo: txtTo
+    txtSubject: txtSubject
+    txtMessage: txtMessage
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 10
+
+        RowLayout {
+            objectName: "profileHeader"
+            Layout.fillWidth: true
+            Label {
+                objectName: "tbHeader"
+                text: qsTr("New message")
+                font.pixelSize: 24
+                Layout.fillWidth: true
+            }
+        }
+        Label {
+            text: qsTr("To")
+            opacity: 0.7
+        }
+        TextField {
+            id: txtTo
+            objectName: "txtTo"
+            Layout.fillWidth: true
+            placeholderText: qsTr("To")
+        }
+        Label {
+            text: qsTr("Subject")
+            opacity: 0.7
+        }
+        TextField {
+            id: txtSubject
+            objectName: "txtSubject"
+            Layout.fillWidth: true
+            placeholderText: qsTr("Subject")
+        }
+        Label {
+            text: qsTr("Message")
+            opacity: 0.7
+        }
+        ScrollView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            TextArea {
+                id: txtMessage
+                objectName: "txtMessage"
+                wrapMode: TextEdit.Wrap
+                selectByMouse: true
+                placeholderText: qsTr("Message")
+            }
+        }
+        Button {
+            objectName: "btnSend"
+            Layout.alignment: Qt.AlignRight
+            text: qsTr("Send")
+            enabled: !root.sending
+            onClicked: root.btnSend_Tapped()
+        }
+    }
+}

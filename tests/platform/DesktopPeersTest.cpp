@@ -1,0 +1,173 @@
+// The portal's app chooser and the device-link service, against stand-ins on the test's bus.
+#include "TestSupport.h"
+#include "platform/DeviceLinks.h"
+#include "platform/Launcher.h"
+#include "platform/OpenUri.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusObjectPath>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+QDBusConnection PeerBus(const QString &name)
+{
+    return QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+}
+
+class FakePortal : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.OpenURI")
+public:
+    QStringList uris;
+    QList<bool> asks;
+public slots:
+    QDBusObjectPath OpenURI(const QString &, const QString &uri, const QVariantMap &options)
+    {
+        uris << uri;
+        asks << options.value(QStringLiteral("ask")).toBool();
+        return QDBusObjectPath(QStringLiteral("/org/freedesktop/portal/desktop/request/1_1/t"));
+    }
+};
+
+class FakeDevice : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.kdeconnect.device")
+    Q_PROPERTY(QString name READ name)
+public:
+    explicit FakeDevice(QString name) : m_name(std::move(name)) {}
+    QString name() const { return m_name; }
+
+private:
+    QString m_name;
+};
+
+class FakeShare : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.kdeconnect.device.share")
+public:
+    QStringList shared;
+    bool fail = false;
+public slots:
+    void shareUrl(const QString &url, const QDBusMessage &message)
+    {
+        if (fail) {
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("devices"))
+                .send(message.createErrorReply(QDBusError::Failed, QStringLiteral("not reachable")));
+            return;
+        }
+        shared << url;
+    }
+};
+
+class FakeDaemon : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.kdeconnect.daemon")
+public:
+    QStringList listed; // what devices(true, true) answers
+    QList<std::pair<bool, bool>> asked;
+public slots:
+    QStringList devices(bool onlyReachable, bool onlyPaired)
+    {
+        asked.append({onlyReachable, onlyPaired});
+        return listed;
+    }
+signals:
+    void deviceAdded(const QString &id);
+    void deviceRemoved(const QString &id);
+    void deviceVisibilityChanged(const QString &id, bool visible);
+};
+
+constexpr auto Everything = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals | QDBusConnection::ExportAllProperties;
+} // namespace
+
+TEST(DesktopPeers, AddressesGoToThePortalsChooserElseTheLauncher)
+{
+    QList<QUrl> launched;
+    platform::Launcher::SetHandler([&launched](const QUrl &url) {
+        launched << url;
+        return true;
+    });
+    // No portal on the bus: the launcher opens it.
+    EXPECT_TRUE(testsupport::Run(platform::OpenUri::OpenWithChoiceAsync(QUrl(QStringLiteral("https://video.test/watch?v=abc")))));
+    EXPECT_EQ(launched, QList<QUrl>{QUrl(QStringLiteral("https://video.test/watch?v=abc"))});
+
+    auto bus = PeerBus(QStringLiteral("portal"));
+    FakePortal portal;
+    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal, Everything));
+    ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    launched.clear();
+    EXPECT_TRUE(testsupport::Run(platform::OpenUri::OpenWithChoiceAsync(QUrl(QStringLiteral("http://video.test/watch?v=abc")))));
+    EXPECT_EQ(portal.uris, QStringList{"https://video.test/watch?v=abc"});
+    EXPECT_EQ(portal.asks, QList<bool>{true});
+    EXPECT_TRUE(launched.isEmpty());
+    // Only web addresses are handed on.
+    EXPECT_FALSE(testsupport::Run(platform::OpenUri::OpenWithChoiceAsync(QUrl(QStringLiteral("file:///etc/passwd")))));
+    EXPECT_FALSE(testsupport::Run(platform::OpenUri::OpenWithChoiceAsync(QUrl(QStringLiteral("mailto:a@b.test")))));
+    EXPECT_EQ(portal.uris.size(), 1);
+
+    bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
+    platform::Launcher::SetHandler([](const QUrl &) { return true; });
+}
+
+TEST(DesktopPeers, DevicesAreListedFollowedAndSentTo)
+{
+    // Without the service: nothing found, nothing fails.
+    {
+        platform::DeviceWatcher watcher;
+        QSignalSpy added(&watcher, &platform::DeviceWatcher::DeviceAdded);
+        testsupport::Run(watcher.Start());
+        EXPECT_EQ(added.count(), 0);
+        EXPECT_FALSE(testsupport::Run(platform::DeviceWatcher::ShareUrlAsync(QStringLiteral("phone1"), QStringLiteral("https://x.test"))));
+    }
+
+    auto bus = PeerBus(QStringLiteral("devices"));
+    FakeDaemon daemon;
+    FakeDevice phone(QStringLiteral("Phone")), tablet(QStringLiteral("Tablet"));
+    FakeShare phoneShare, tabletShare;
+    daemon.listed = {QStringLiteral("phone1"), QStringLiteral("../evil"), QStringLiteral("tab_2")};
+    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect"), &daemon, Everything));
+    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect/devices/phone1"), &phone, Everything));
+    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect/devices/phone1/share"), &phoneShare, Everything));
+    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect/devices/tab_2"), &tablet, Everything));
+    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect/devices/tab_2/share"), &tabletShare, Everything));
+    ASSERT_TRUE(bus.registerService(platform::DeviceWatcher::ServiceName));
+
+    auto watcher = std::make_unique<platform::DeviceWatcher>();
+    QSignalSpy added(watcher.get(), &platform::DeviceWatcher::DeviceAdded);
+    QSignalSpy removed(watcher.get(), &platform::DeviceWatcher::DeviceRemoved);
+    testsupport::Run(watcher->Start());
+    ASSERT_EQ(added.count(), 2) << "a refused id never becomes an object path";
+    EXPECT_EQ(added.at(0).at(1).toString(), QStringLiteral("Phone"));
+    EXPECT_EQ(added.at(1).at(0).toString(), QStringLiteral("tab_2"));
+    EXPECT_EQ(daemon.asked.value(0), std::make_pair(true, true));
+
+    // Live changes: a device coming into reach, one leaving.
+    emit daemon.deviceVisibilityChanged(QStringLiteral("tab_2"), true);
+    emit daemon.deviceRemoved(QStringLiteral("phone1"));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return added.count() == 3 && removed.count() == 1; }));
+    EXPECT_EQ(removed.at(0).at(0).toString(), QStringLiteral("phone1"));
+
+    EXPECT_TRUE(testsupport::Run(platform::DeviceWatcher::ShareUrlAsync(QStringLiteral("tab_2"), QStringLiteral("https://v.test/watch?v=1"))));
+    EXPECT_EQ(tabletShare.shared, QStringList{"https://v.test/watch?v=1"});
+    tabletShare.fail = true;
+    EXPECT_FALSE(testsupport::Run(platform::DeviceWatcher::ShareUrlAsync(QStringLiteral("tab_2"), QStringLiteral("https://v.test/2"))));
+    EXPECT_FALSE(testsupport::Run(platform::DeviceWatcher::ShareUrlAsync(QStringLiteral("a/b"), QStringLiteral("https://v.test/3"))));
+
+    // Gone with its host: no signal reaches a deleted watcher.
+    watcher.reset();
+    emit daemon.deviceAdded(QStringLiteral("phone1"));
+    QCoreApplication::processEvents();
+
+    bus.unregisterService(platform::DeviceWatcher::ServiceName);
+    QDBusConnection::disconnectFromBus(QStringLiteral("devices"));
+}
+
+#include "DesktopPeersTest.moc"
