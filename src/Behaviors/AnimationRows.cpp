@@ -1,6 +1,7 @@
 #include "Behaviors/AnimationRows.h"
 
 #include "platform/Delay.h"
+#include "platform/SplitView.h"
 
 #include <QParallelAnimationGroup>
 #include <QHash>
@@ -76,12 +77,8 @@ QObject *OffsetTransform(QQuickItem *item, bool create)
 {
     if (!item)
         return nullptr;
-    QQmlListProperty<QQuickTransform> transforms = item->transform();
-    for (qsizetype i = 0; i < transforms.count(&transforms); ++i) {
-        QQuickTransform *transform = transforms.at(&transforms, i);
-        if (transform && transform->inherits("QQuickTranslate"))
-            return transform;
-    }
+    if (QQuickTransform *existing = platform::SplitView::OffsetOf(item))
+        return existing;
     if (!create)
         return nullptr;
     // Translate is only reachable through the engine; an item made without one gets no offset.
@@ -94,6 +91,7 @@ QObject *OffsetTransform(QQuickItem *item, bool create)
     if (!translate)
         return nullptr;
     translate->setParent(item);
+    QQmlListProperty<QQuickTransform> transforms = item->transform();
     transforms.append(&transforms, translate);
     return translate;
 }

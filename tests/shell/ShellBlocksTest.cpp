@@ -609,6 +609,8 @@ TEST_F(BlocksTest, ConverterTable)
         {"commas 0", c.AddCommasToNumbersConverter(0), QStringLiteral("0")},
         {"commas 64-bit", c.AddCommasToNumbersConverter(qint64(5000000000)), none},
         {"commas text", c.AddCommasToNumbersConverter(QStringLiteral("12")), none},
+        {"commas fraction", c.AddCommasToNumbersConverter(12.5), none},
+        {"commas markup number", c.AddCommasToNumbersConverter(1500.0), QStringLiteral("1,500")},
         {"uri empty", c.StringToUriConverter(QString()), converters::Converters::kDefaultSubLogo},
         {"uri none", c.StringToUriConverter(none), converters::Converters::kDefaultSubLogo},
         {"uri relative", c.StringToUriConverter(QStringLiteral("icon.png")), none},
