@@ -15,7 +15,7 @@ class AppHeaderMode : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("an attached property")
-    QML_ATTACHED(AppHeaderMode)
+    QML_ATTACHED(attachedproperties::AppHeaderMode)
     Q_PROPERTY(QString headerMode READ HeaderMode WRITE SetHeaderMode NOTIFY HeaderModeChanged)
 public:
     explicit AppHeaderMode(QObject *parent = nullptr);

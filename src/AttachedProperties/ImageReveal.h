@@ -65,12 +65,12 @@ private:
     QVariant m_url = QString();
 };
 
-class AutoFadeImage : public ImageReveal
+class AutoFadeImage : public attachedproperties::ImageReveal
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("an attached property")
-    QML_ATTACHED(AutoFadeImage)
+    QML_ATTACHED(attachedproperties::AutoFadeImage)
 public:
     explicit AutoFadeImage(QObject *image) : ImageReveal(Kind::Fade, image) {}
     static AutoFadeImage *qmlAttachedProperties(QObject *object) { return new AutoFadeImage(object); }
@@ -79,12 +79,12 @@ public:
     using ImageReveal::SetUrl;
 };
 
-class AutoFadeImageLowQuality : public ImageReveal
+class AutoFadeImageLowQuality : public attachedproperties::ImageReveal
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("an attached property")
-    QML_ATTACHED(AutoFadeImageLowQuality)
+    QML_ATTACHED(attachedproperties::AutoFadeImageLowQuality)
 public:
     explicit AutoFadeImageLowQuality(QObject *image) : ImageReveal(Kind::FadeLowQuality, image) {}
     static AutoFadeImageLowQuality *qmlAttachedProperties(QObject *object) { return new AutoFadeImageLowQuality(object); }
@@ -93,12 +93,12 @@ public:
     using ImageReveal::SetUrl;
 };
 
-class AutoFadeImageLowOpacity : public ImageReveal
+class AutoFadeImageLowOpacity : public attachedproperties::ImageReveal
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("an attached property")
-    QML_ATTACHED(AutoFadeImageLowOpacity)
+    QML_ATTACHED(attachedproperties::AutoFadeImageLowOpacity)
 public:
     explicit AutoFadeImageLowOpacity(QObject *image) : ImageReveal(Kind::FadeLowOpacity, image) {}
     static AutoFadeImageLowOpacity *qmlAttachedProperties(QObject *object) { return new AutoFadeImageLowOpacity(object); }
@@ -107,12 +107,12 @@ public:
     using ImageReveal::SetUrl;
 };
 
-class AutoSlideImage : public ImageReveal
+class AutoSlideImage : public attachedproperties::ImageReveal
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("an attached property")
-    QML_ATTACHED(AutoSlideImage)
+    QML_ATTACHED(attachedproperties::AutoSlideImage)
 public:
     explicit AutoSlideImage(QObject *image) : ImageReveal(Kind::Slide, image) {}
     static AutoSlideImage *qmlAttachedProperties(QObject *object) { return new AutoSlideImage(object); }

@@ -21,7 +21,7 @@ class FlipViewLoadTriggerProperty : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("an attached property")
-    QML_ATTACHED(FlipViewLoadTriggerProperty)
+    QML_ATTACHED(attachedproperties::FlipViewLoadTriggerProperty)
     Q_PROPERTY(bool loadContent READ LoadContent WRITE SetLoadContent NOTIFY LoadContentChanged)
 public:
     explicit FlipViewLoadTriggerProperty(QObject *parent = nullptr) : QObject(parent) {}
@@ -42,7 +42,7 @@ class FullScreenPanelLoadTriggerProperty : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("an attached property")
-    QML_ATTACHED(FullScreenPanelLoadTriggerProperty)
+    QML_ATTACHED(attachedproperties::FullScreenPanelLoadTriggerProperty)
     Q_PROPERTY(QString contentType READ ContentType WRITE SetContentType NOTIFY ContentTypeChanged)
 public:
     explicit FullScreenPanelLoadTriggerProperty(QObject *parent = nullptr) : QObject(parent) {}
@@ -63,7 +63,7 @@ class TrimHeader : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("an attached property")
-    QML_ATTACHED(TrimHeader)
+    QML_ATTACHED(attachedproperties::TrimHeader)
     Q_PROPERTY(bool trimPostHeader READ TrimPostHeader WRITE SetTrimPostHeader NOTIFY TrimPostHeaderChanged)
 public:
     static constexpr int kTrimmedLines = 2;
@@ -88,7 +88,7 @@ class LoadCommentsAttachedProperty : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("an attached property")
-    QML_ATTACHED(LoadCommentsAttachedProperty)
+    QML_ATTACHED(attachedproperties::LoadCommentsAttachedProperty)
     Q_PROPERTY(bool loadComments READ LoadComments WRITE SetLoadComments NOTIFY LoadCommentsChanged)
 public:
     explicit LoadCommentsAttachedProperty(QObject *parent = nullptr) : QObject(parent) {}

@@ -27,7 +27,7 @@ constexpr qreal kCurtainListOpen = 163;
 constexpr qreal kCurtainTitleSpace = 162;
 
 // Attached to the root grid of a single-post layout that holds the five parts by name.
-class CurtainBehavior2 : public Behavior
+class CurtainBehavior2 : public behaviors::Behavior
 {
     Q_OBJECT
     QML_ELEMENT
@@ -59,7 +59,7 @@ private:
 
 // The twin whose parts are given as properties and whose moved part is the associated item itself.
 // No markup uses it.
-class CurtainBehavior : public Behavior
+class CurtainBehavior : public behaviors::Behavior
 {
     Q_OBJECT
 public:

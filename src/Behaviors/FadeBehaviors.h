@@ -11,7 +11,7 @@
 
 namespace behaviors {
 
-class AutoFadeInOutBehavior : public Behavior
+class AutoFadeInOutBehavior : public behaviors::Behavior
 {
     Q_OBJECT
     QML_ELEMENT
@@ -37,7 +37,7 @@ private:
     QPointer<QAbstractAnimation> scopedBatchFadeOut;
 };
 
-class AnimatedListViewBehavior : public Behavior
+class AnimatedListViewBehavior : public behaviors::Behavior
 {
     Q_OBJECT
     QML_ELEMENT

@@ -12,7 +12,7 @@
 
 namespace behaviors {
 
-class PaneSlideBehavior : public Behavior
+class PaneSlideBehavior : public behaviors::Behavior
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -67,7 +67,7 @@ private:
     QMetaObject::Connection m_paneClosing;
 };
 
-class SideMenuBehavior : public PaneSlideBehavior
+class SideMenuBehavior : public behaviors::PaneSlideBehavior
 {
     Q_OBJECT
     QML_ELEMENT
@@ -90,7 +90,7 @@ private:
     bool m_open = false;
 };
 
-class SideBarBehavior : public PaneSlideBehavior
+class SideBarBehavior : public behaviors::PaneSlideBehavior
 {
     Q_OBJECT
     QML_ELEMENT

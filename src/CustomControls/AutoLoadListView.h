@@ -17,7 +17,7 @@ class AutoLoadListView : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("set as an attached property on a ListView")
-    QML_ATTACHED(AutoLoadListView)
+    QML_ATTACHED(customcontrols::AutoLoadListView)
     Q_PROPERTY(bool suppressEndOfListEvent READ SuppressEndOfListEvent WRITE SetSuppressEndOfListEvent NOTIFY SuppressEndOfListEventChanged)
 public:
     explicit AutoLoadListView(QObject *list);

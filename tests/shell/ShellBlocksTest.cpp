@@ -30,6 +30,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_BehaviorsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_AttachedPropertiesPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ConvertersPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Tests_BlocksPlugin)
 
 using namespace attachedproperties;
 using namespace behaviors;
@@ -106,6 +107,18 @@ TEST_F(BlocksTest, AutoLoadListViewRaisesPastNinetyFivePercentUnlessSuppressed)
     autoLoad->SetSuppressEndOfListEvent(false);
     list->setProperty("contentY", maximum * 0.98);
     EXPECT_EQ(list->property("ends").toInt(), 3);
+}
+
+// Markup reaches every block by the names it can bind, and flipping the flag runs them all
+// without a warning.
+TEST_F(BlocksTest, MarkupUsesEveryBlock)
+{
+    auto markup = Make("import Brindlecap.Tests.Blocks\nBlocksMarkup {}");
+    ASSERT_TRUE(markup);
+    for (const bool flag : {true, false, true}) {
+        markup->setProperty("flag", flag);
+        QCoreApplication::processEvents();
+    }
 }
 
 // The tree search collects exactly the type asked for, depth first; a derived type does not count.
