@@ -6,6 +6,7 @@
 // down 200 px into place while fading it in (and keeps the old picture for an empty URL).
 // Pictures decode off the UI thread. Each change is handled after the work already queued, in
 // order, so the last URL wins.
+#include "AttachedProperties/Attached.h"
 #include "Behaviors/AnimationRows.h"
 
 #include <QObject>
@@ -43,13 +44,13 @@ protected:
     template <typename T>
     static QVariant GetUrlOf(QObject *element)
     {
-        auto *attached = element ? qobject_cast<T *>(qmlAttachedPropertiesObject<T>(element, false)) : nullptr;
+        T *attached = AttachedOf<T>(element, false);
         return attached ? attached->Url() : QVariant(QString());
     }
     template <typename T>
     static void SetUrlOf(QObject *element, const QVariant &url)
     {
-        if (auto *attached = element ? qobject_cast<T *>(qmlAttachedPropertiesObject<T>(element, true)) : nullptr)
+        if (T *attached = AttachedOf<T>(element, true))
             attached->SetUrl(url);
     }
 

@@ -1,19 +1,9 @@
 #include "AttachedProperties/TemplateTriggers.h"
 
+#include "AttachedProperties/Attached.h"
 #include "CustomControls/ContentControl.h"
 
-#include <QQmlEngine>
-
 namespace attachedproperties {
-namespace {
-
-template <typename Attached>
-Attached *AttachedOf(QObject *element, bool create)
-{
-    return element ? qobject_cast<Attached *>(qmlAttachedPropertiesObject<Attached>(element, create)) : nullptr;
-}
-
-} // namespace
 
 void ReapplyTemplateSelector(QObject *element)
 {
