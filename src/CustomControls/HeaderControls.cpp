@@ -27,7 +27,15 @@ void HeaderControlBase::SetHeaderMode(int mode)
         return;
     m_mode = mode;
     emit HeaderModeChanged();
-    OnHeaderModeChanged();
+    if (isComponentComplete())
+        OnHeaderModeChanged();
+}
+
+void HeaderControlBase::componentComplete()
+{
+    QQuickItem::componentComplete();
+    if (m_mode)
+        OnHeaderModeChanged();
 }
 
 void HeaderControlBase::SetDataContext(MainPageViewModel *context)
@@ -156,7 +164,7 @@ void AppHeaderControlCompact::InitializeProperties()
     capture("gridIcon", m_originalIconOffset);
     capture("btnSideBar", m_originalSidebarOffset);
     capture("btnHamburgerTop", m_originalMenuOffset);
-    m_visualsTaken = true;
+    m_visualsTaken = m_originalIconOffset && m_originalHeaderTextPanelOffset;
 }
 
 void AppHeaderControlCompact::ShowDefaultHeader()

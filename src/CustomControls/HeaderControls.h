@@ -20,8 +20,8 @@ class HeaderControlBase : public QQuickItem
     Q_OBJECT
     QML_ANONYMOUS
     // No mode at first, so the first mode set always runs.
-    Q_PROPERTY(int HeaderMode READ HeaderModeValue WRITE SetHeaderMode NOTIFY HeaderModeChanged)
-    Q_PROPERTY(MainPageViewModel *DataContext READ ViewModel WRITE SetDataContext NOTIFY DataContextChanged)
+    Q_PROPERTY(int headerMode READ HeaderModeValue WRITE SetHeaderMode NOTIFY HeaderModeChanged)
+    Q_PROPERTY(MainPageViewModel *dataContext READ ViewModel WRITE SetDataContext NOTIFY DataContextChanged)
     // The animated parts, found by their objectName.
     Q_PROPERTY(QVariantList parts MEMBER m_parts)
 public:
@@ -47,6 +47,8 @@ signals:
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    // A mode set while the markup still builds runs once its parts are there.
+    void componentComplete() override;
     virtual void ShowDefaultHeader();
     virtual void HideHeader();
     virtual void InitializeProperties() {}
