@@ -8,6 +8,7 @@ import Brindlecap.Platform
 import Brindlecap.ViewModel
 import Brindlecap.Core.Models
 import Brindlecap.CustomControls
+import Brindlecap.Behaviors
 import Brindlecap.Markdown
 
 // The app's root page: the title row, the side menu over the content, the side bar, the header,
@@ -65,6 +66,10 @@ MainPageBase {
             id: sideMenu
             page: page
             anchors.fill: parent
+        }
+
+        SideMenuBehavior {
+            isMenuOpen: page.vm.IsMenuOpen
         }
 
         Item {
@@ -142,6 +147,10 @@ MainPageBase {
             id: sideBarPane
             page: page
             anchors.fill: parent
+        }
+
+        SideBarBehavior {
+            isSideBarOpen: page.vm.IsSideBarOpen
         }
     }
 

@@ -2,7 +2,7 @@
 // The header band of the main page in two variants: AppHeaderControlCompact (placed as the page's
 // header) and AppHeaderControl (the full band). The header mode moves their parts: Default shows
 // the band, Small, SmallWithButtons and Hidden hide it.
-#include "CustomControls/AnimationRows.h"
+#include "Behaviors/AnimationRows.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -14,6 +14,13 @@
 #include "core/viewmodel/MainPageViewModel.h"
 
 namespace customcontrols {
+
+using behaviors::AnimationRow;
+using behaviors::VisualProperty;
+
+// The Y of the part's offset; none when it has no offset.
+std::optional<qreal> OffsetY(QQuickItem *part);
+void SetOffsetY(QQuickItem *part, qreal y);
 
 class HeaderControlBase : public QQuickItem
 {

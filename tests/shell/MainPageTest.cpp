@@ -22,6 +22,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewModelPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_BehaviorsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
 
 using testsupport::WaitUntil;
@@ -528,15 +529,15 @@ TEST_F(MainPageTest, CompactHeader)
 
 TEST_F(MainPageTest, HeaderTables)
 {
-    using customcontrols::AnimatedProperty;
-    using customcontrols::AnimationRow;
+    using AnimatedProperty = behaviors::VisualProperty;
+    using behaviors::AnimationRow;
     const QList<AnimationRow> hide = customcontrols::AppHeaderControlCompact::HideTable();
     ASSERT_EQ(hide.size(), 5);
-    EXPECT_EQ(hide.at(0), (AnimationRow{"headerTextPanel", AnimatedProperty::OffsetY, -48, 300, std::nullopt}));
+    EXPECT_EQ(hide.at(0), (AnimationRow{"headerTextPanel", AnimatedProperty::OffsetY, -48, 300, 0}));
     EXPECT_EQ(hide.at(4), (AnimationRow{"backDropPanel", AnimatedProperty::OffsetY, -48, 300, 200}));
     const QList<AnimationRow> show = customcontrols::AppHeaderControlCompact::ShowTable(12.5, 0);
     EXPECT_EQ(show.at(0), (AnimationRow{"headerTextPanel", AnimatedProperty::OffsetY, 12.5, 300, 100}));
-    EXPECT_EQ(show.at(1), (AnimationRow{"gridIcon", AnimatedProperty::OffsetY, 0, 300, std::nullopt}));
+    EXPECT_EQ(show.at(1), (AnimationRow{"gridIcon", AnimatedProperty::OffsetY, 0, 300, 0}));
     const QList<AnimationRow> fullHide = customcontrols::AppHeaderControl::HideTable();
     EXPECT_EQ(fullHide.at(0), (AnimationRow{"header", AnimatedProperty::OffsetY, -96, 250, 200}));
     EXPECT_EQ(fullHide.at(4), (AnimationRow{"imgHeader", AnimatedProperty::OffsetY, -16, 300, 200}));

@@ -16,6 +16,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_BehaviorsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewModelPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
 
