@@ -54,16 +54,30 @@ protected:
             recording = model;
             return model;
         });
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
+        // One engine for the suite: its picture loader outlives every window.
+        if (!engine) {
+            engine = std::make_unique<QQmlEngine>();
+            engine->addImportPath(QStringLiteral("qrc:/"));
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        engine.reset();
+        ViewModelTest::TearDownTestSuite();
     }
     void TearDown() override
     {
         testsupport::WaitUntilQuiet([&] { return service->Requests().size(); });
         testsupport::CloseOpenDialogs();
+        // The page's items release their textures with the window's scene graph.
+        if (window)
+            window->releaseResources();
+        if (page)
+            page->setParentItem(nullptr);
         delete page;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         window.reset();
-        engine.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MainPage::SetViewModelFactoryForTests({});
         platform::SetDeviceFamily(QStringLiteral("Windows.Desktop"));
         platform::SetUserInteractionMode(QStringLiteral("Mouse"));
@@ -118,14 +132,14 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<QQmlEngine> engine;
+    static inline std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
     MainPage *page = nullptr;
     ShellViewModel *recording = nullptr;
     ShellViewModel *model = nullptr;
     DialogAnswerer dialogs;
     // The fixture's subreddit icons point at a loopback port nothing listens on.
-    testsupport::QmlWarningsExpected unreachableIcons{QRegularExpression(QStringLiteral("QQuickImage: Connection refused"))};
+    testsupport::QmlWarningsExpected unreachableIcons{QRegularExpression(QStringLiteral("QQuickImage.*: Connection refused"))};
 };
 } // namespace
 
