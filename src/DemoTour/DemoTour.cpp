@@ -107,6 +107,7 @@ QCoro::Task<> Tour::Drag(QPointF from, QPointF to, int moves)
     }
     co_await QCoro::sleepFor(16ms);
     Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    PointerAway();
 }
 
 QCoro::Task<> Tour::Click(QQuickItem *item)
@@ -115,7 +116,12 @@ QCoro::Task<> Tour::Click(QQuickItem *item)
     Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
     co_await QCoro::sleepFor(30ms);
     Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
-    // The pointer leaves, so no tooltip shows in the grab.
+    PointerAway();
+}
+
+void Tour::PointerAway()
+{
+    // No hover highlight or tooltip in the grab.
     if (m_window)
         Mouse(QEvent::MouseMove, QPointF(m_window->width() - 2, m_window->height() - 2), Qt::NoButton);
 }

@@ -67,6 +67,7 @@ public:
 
 private:
     void Mouse(int type, QPointF at, Qt::MouseButtons buttons);
+    void PointerAway();
     QPointer<QQuickWindow> m_window;
     QString m_directory;
     QList<QMetaObject::Connection> m_probe;
