@@ -17,6 +17,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewModelPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
 
 namespace {
 QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)
@@ -57,6 +58,8 @@ int Program::Main(int argc, char **argv)
     QQuickStyle::setStyle(QStringLiteral("Material"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Shell"));
     RegisterPlaceholderPages();
+    // After the stand-ins, so the real views replace them.
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views"));
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
