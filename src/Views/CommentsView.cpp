@@ -6,9 +6,8 @@
 #include "core/session/ServiceHosts.h"
 #include "core/viewmodel/MainPageViewModel.h"
 #include "platform/Delay.h"
+#include "platform/DeviceInfo.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 
 using namespace std::chrono_literals;
 
@@ -143,8 +142,7 @@ QCoro::Task<> CommentsView::CopyPermalink()
     if (!m_comment)
         co_return;
     try {
-        if (QClipboard *clipboard = QGuiApplication::clipboard())
-            clipboard->setText(Permalink(*m_comment));
+        platform::SetClipboardText(Permalink(*m_comment));
         co_await App::ShowDialog(QStringLiteral("Permalink has been copied to the clipboard."));
     } catch (...) {
         // A clipboard or dialog failure ends the copy quietly.
