@@ -22,10 +22,10 @@ class CommentsView : public QQuickItem
     Q_PROPERTY(bool allowSwiping READ AllowSwiping NOTIFY allowSwipingChanged)
     Q_PROPERTY(QQuickItem *mainPanel MEMBER m_mainPanel)
     Q_PROPERTY(Markdown::MarkdownTextBlock *tbBody MEMBER m_tbBody)
-    Q_PROPERTY(QQuickItem *UpvoteGrid MEMBER m_upvoteGrid)
-    Q_PROPERTY(QQuickItem *DownvoteGrid MEMBER m_downvoteGrid)
-    Q_PROPERTY(QQuickItem *UpvoteGridBG MEMBER m_upvoteGridBG)
-    Q_PROPERTY(QQuickItem *DownvoteGridBG MEMBER m_downvoteGridBG)
+    Q_PROPERTY(QQuickItem *upvoteGrid MEMBER m_upvoteGrid)
+    Q_PROPERTY(QQuickItem *downvoteGrid MEMBER m_downvoteGrid)
+    Q_PROPERTY(QQuickItem *upvoteGridBG MEMBER m_upvoteGridBG)
+    Q_PROPERTY(QQuickItem *downvoteGridBG MEMBER m_downvoteGridBG)
 public:
     explicit CommentsView(QQuickItem *parent = nullptr);
     static CommentsViewEvents &Events() { return CommentsViewEvents::Instance(); }

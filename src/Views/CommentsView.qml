@@ -4,6 +4,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Markdown
 import Brindlecap.Core.Models
+import Brindlecap.Views
 
 // One comment: indent by depth, header (author, flair, age, score, marks, awards), the markdown
 // body and the row's buttons. Swipes sideways vote while the setting allows it.
@@ -14,10 +15,10 @@ CommentsViewBase {
 
     mainPanel: mainPanel
     tbBody: tbBody
-    UpvoteGrid: upvoteGrid
-    DownvoteGrid: downvoteGrid
-    UpvoteGridBG: upvoteGrid.background
-    DownvoteGridBG: downvoteGrid.background
+    upvoteGrid: upvoteGrid
+    downvoteGrid: downvoteGrid
+    upvoteGridBG: upvoteGrid.background
+    downvoteGridBG: downvoteGrid.background
 
     readonly property color mainColor: palette.highlight
     readonly property Comment comment: root.Comment

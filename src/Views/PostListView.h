@@ -77,8 +77,8 @@ class PostDataTemplateSelector : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QQmlComponent *PostView MEMBER m_postView NOTIFY templatesChanged)
-    Q_PROPERTY(QQmlComponent *PostViewSmall MEMBER m_postViewSmall NOTIFY templatesChanged)
+    Q_PROPERTY(QQmlComponent *postView MEMBER m_postView NOTIFY templatesChanged)
+    Q_PROPERTY(QQmlComponent *postViewSmall MEMBER m_postViewSmall NOTIFY templatesChanged)
 public:
     using QObject::QObject;
     // The item itself is not looked at; the setting is passed so a change re-chooses at once.

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Core.Models
+import Brindlecap.Views
 
 // The posts of the current listing as cards, with the command bar under them.
 PostListViewBase {
@@ -13,10 +14,8 @@ PostListViewBase {
 
     Component.onCompleted: page.AutoAnimatedPage_Loaded()
 
-    PostDataTemplateSelector {
+    PostCardTemplates {
         id: selector
-        PostView: Component { PostView {} }
-        PostViewSmall: Component { PostViewSmall {} }
     }
 
     ColumnLayout {
@@ -54,7 +53,10 @@ PostListViewBase {
                 onLoaded: cell.item.SubRedditPost = Qt.binding(() => cell.modelData)
 
                 TapHandler {
-                    onTapped: eventPoint => page.ItemTapped(cell, cell.index, eventPoint.position.x, eventPoint.position.y)
+                    onTapped: eventPoint => {
+                        const at = cell.mapFromItem(null, eventPoint.scenePosition.x, eventPoint.scenePosition.y);
+                        page.ItemTapped(cell, cell.index, at.x, at.y);
+                    }
                 }
             }
         }

@@ -19,10 +19,10 @@ class PostCard : public QQuickItem
     Q_PROPERTY(QQuickItem *mainPanel MEMBER m_mainPanel)
     Q_PROPERTY(QQuickItem *mainPanelInside MEMBER m_mainPanelInside)
     Q_PROPERTY(QQuickItem *mainPanelInside2 MEMBER m_mainPanelInside2)
-    Q_PROPERTY(QQuickItem *UpvoteGrid MEMBER m_upvoteGrid)
-    Q_PROPERTY(QQuickItem *DownvoteGrid MEMBER m_downvoteGrid)
-    Q_PROPERTY(QQuickItem *UpvoteGridBG MEMBER m_upvoteGridBG)
-    Q_PROPERTY(QQuickItem *DownvoteGridBG MEMBER m_downvoteGridBG)
+    Q_PROPERTY(QQuickItem *upvoteGrid MEMBER m_upvoteGrid)
+    Q_PROPERTY(QQuickItem *downvoteGrid MEMBER m_downvoteGrid)
+    Q_PROPERTY(QQuickItem *upvoteGridBG MEMBER m_upvoteGridBG)
+    Q_PROPERTY(QQuickItem *downvoteGridBG MEMBER m_downvoteGridBG)
 public:
     explicit PostCard(QQuickItem *parent = nullptr);
 
@@ -69,7 +69,7 @@ class PostView : public PostCard
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(PostViewBase)
-    Q_PROPERTY(QQuickItem *VisualStateGroup MEMBER m_stateGroup)
+    Q_PROPERTY(QQuickItem *visualStateGroup MEMBER m_stateGroup)
 public:
     using PostCard::PostCard;
     static PostViewEvents &Events() { return PostViewEvents::Instance(); }

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Core.Models
+import Brindlecap.Views
 
 // The large post card: preview, title, sub-header, counts, marks, awards, the vote and save
 // boxes; narrower than 400 it stacks its preview above the text.
@@ -14,11 +15,11 @@ PostViewBase {
     mainPanel: mainPanel
     mainPanelInside: mainPanelInside
     mainPanelInside2: mainPanelInside2
-    UpvoteGrid: upvoteGrid
-    DownvoteGrid: downvoteGrid
-    UpvoteGridBG: upvoteGrid.background
-    DownvoteGridBG: downvoteGrid.background
-    VisualStateGroup: visualStateGroup
+    upvoteGrid: upvoteGrid
+    downvoteGrid: downvoteGrid
+    upvoteGridBG: upvoteGrid.background
+    downvoteGridBG: downvoteGrid.background
+    visualStateGroup: visualStateGroup
 
     readonly property SubRedditPost post: root.SubRedditPost
     readonly property color mainColor: palette.highlight
@@ -49,11 +50,17 @@ PostViewBase {
 
         TapHandler {
             acceptedButtons: Qt.RightButton
-            onTapped: eventPoint => root.mainPanel_RightTapped(eventPoint.position.x, eventPoint.position.y)
+            onTapped: eventPoint => {
+                const at = mainPanel.mapFromItem(null, eventPoint.scenePosition.x, eventPoint.scenePosition.y);
+                root.mainPanel_RightTapped(at.x, at.y);
+            }
         }
         TapHandler {
             acceptedDevices: PointerDevice.TouchScreen
-            onLongPressed: root.mainPanel_RightTapped(point.position.x, point.position.y)
+            onLongPressed: {
+                const at = mainPanel.mapFromItem(null, point.scenePosition.x, point.scenePosition.y);
+                root.mainPanel_RightTapped(at.x, at.y);
+            }
         }
 
         SwipeIndicator {
@@ -202,22 +209,28 @@ PostViewBase {
                                 id: spCommentCount
                                 objectName: "spCommentCount"
                                 spacing: 6
-                                Label {
+                                CardText {
                                     id: tbPts
                                     objectName: "tbPts"
-                                    text: (root.post ? String(root.post.score) : "0") + " pts"
+                                    run.objectName: "scoreRun"
+                                    run.text: root.post ? String(root.post.score) : "0"
+                                    suffix: " pts"
                                 }
-                                Label {
+                                CardText {
                                     id: tbComments
                                     objectName: "tbComments"
-                                    text: (root.post ? String(root.post.num_comments) : "0") + " comments"
+                                    run.objectName: "commentCountRun"
+                                    run.text: root.post ? String(root.post.num_comments) : "0"
+                                    suffix: " comments"
                                 }
-                                Label {
+                                CardText {
                                     id: tbNewComments
                                     objectName: "tbNewComments"
-                                    color: root.mainColor
                                     visible: root.post ? root.post.HasNewComments : false
-                                    text: "(" + (root.post ? (root.post.NewCommentCount ?? "") : "") + " new)"
+                                    run.objectName: "newCommentRun"
+                                    run.text: root.post ? (root.post.NewCommentCount ?? "") : ""
+                                    run.color: root.mainColor
+                                    suffix: " new"
                                 }
                                 Label {
                                     id: gridNSFW

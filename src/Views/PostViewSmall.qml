@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Core.Models
+import Brindlecap.Views
 
 // The compact post card: a small preview, the title, one info line, counts, marks and the two
 // vote boxes.
@@ -14,10 +15,10 @@ PostViewSmallBase {
     mainPanel: mainPanel
     mainPanelInside: mainPanelInside
     mainPanelInside2: mainPanelInside2
-    UpvoteGrid: upvoteGrid
-    DownvoteGrid: downvoteGrid
-    UpvoteGridBG: upvoteGrid.background
-    DownvoteGridBG: downvoteGrid.background
+    upvoteGrid: upvoteGrid
+    downvoteGrid: downvoteGrid
+    upvoteGridBG: upvoteGrid.background
+    downvoteGridBG: downvoteGrid.background
 
     readonly property SubRedditPost post: root.SubRedditPost
     readonly property color mainColor: palette.highlight
@@ -33,11 +34,17 @@ PostViewSmallBase {
 
         TapHandler {
             acceptedButtons: Qt.RightButton
-            onTapped: eventPoint => root.mainPanel_RightTapped(eventPoint.position.x, eventPoint.position.y)
+            onTapped: eventPoint => {
+                const at = mainPanel.mapFromItem(null, eventPoint.scenePosition.x, eventPoint.scenePosition.y);
+                root.mainPanel_RightTapped(at.x, at.y);
+            }
         }
         TapHandler {
             acceptedDevices: PointerDevice.TouchScreen
-            onLongPressed: root.mainPanel_RightTapped(point.position.x, point.position.y)
+            onLongPressed: {
+                const at = mainPanel.mapFromItem(null, point.scenePosition.x, point.scenePosition.y);
+                root.mainPanel_RightTapped(at.x, at.y);
+            }
         }
 
         SwipeIndicator {
@@ -174,14 +181,28 @@ PostViewSmallBase {
                                 id: spCommentCount
                                 objectName: "spCommentCount"
                                 spacing: 6
-                                Label { id: tbPts; objectName: "tbPts"; text: (root.post ? String(root.post.score) : "0") + " pts" }
-                                Label { id: tbComments; objectName: "tbComments"; text: (root.post ? String(root.post.num_comments) : "0") + " comments" }
-                                Label {
+                                CardText {
+                                    id: tbPts
+                                    objectName: "tbPts"
+                                    run.objectName: "scoreRun"
+                                    run.text: root.post ? String(root.post.score) : "0"
+                                    suffix: " pts"
+                                }
+                                CardText {
+                                    id: tbComments
+                                    objectName: "tbComments"
+                                    run.objectName: "commentCountRun"
+                                    run.text: root.post ? String(root.post.num_comments) : "0"
+                                    suffix: " comments"
+                                }
+                                CardText {
                                     id: tbNewComments
                                     objectName: "tbNewComments"
-                                    color: root.mainColor
                                     visible: root.post ? root.post.HasNewComments : false
-                                    text: "(" + (root.post ? (root.post.NewCommentCount ?? "") : "") + " new)"
+                                    run.objectName: "newCommentRun"
+                                    run.text: root.post ? (root.post.NewCommentCount ?? "") : ""
+                                    run.color: root.mainColor
+                                    suffix: " new"
                                 }
                                 Label { id: gridNSFW; objectName: "gridNSFW"; text: "NSFW"; color: "#d04040"; visible: root.post ? root.post.nsfw : false }
                                 Label { id: gridSticky; objectName: "gridSticky"; text: "pinned"; color: "#40a040"; visible: root.post ? root.post.isSticky : false }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Brindlecap.Core.Models
+import Brindlecap.Views
 
 // The part both subreddit entries share: the round icon over its backdrop, the name and the
 // description. An entry without an icon shows the default logo.

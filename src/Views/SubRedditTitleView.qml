@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Brindlecap.Core.Models
+import Brindlecap.Views
 
 // A subreddit entry of the side menu's lists: icon, name, description and the favourite box
 // (not for multireddits).

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Brindlecap.Core.Models
+import Brindlecap.Views
 
 // A subreddit entry of the search results: icon, name and description, the name as tool tip.
 SubRedditTitleViewSearchResultBase {
