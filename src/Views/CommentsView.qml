@@ -4,6 +4,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Markdown
 import Brindlecap.Core.Models
+import Brindlecap.Converters
 import Brindlecap.Views
 
 // One comment: indent by depth, header (author, flair, age, score, marks, awards), the markdown
@@ -20,7 +21,7 @@ CommentsViewBase {
     upvoteGridBG: upvoteGrid.background
     downvoteGridBG: downvoteGrid.background
 
-    readonly property color mainColor: palette.highlight
+    readonly property color mainColor: Converters.MainColor
     readonly property Comment comment: root.Comment
 
     Component.onCompleted: root.OnLoaded()
@@ -54,7 +55,7 @@ CommentsViewBase {
             objectName: "mainPanel"
             width: root.width
             // Depth 0 sits 4 down; the swipe keeps it there.
-            y: root.comment && root.comment.commentDepth === 0 ? 4 : 0
+            y: root.comment ? Converters.TopMarginConverterForComments(root.comment.commentDepth).top : 0
             implicitHeight: mainPanelInside.implicitHeight
 
             DragHandler {
@@ -79,7 +80,7 @@ CommentsViewBase {
             ColumnLayout {
                 id: mainPanelInside
                 objectName: "mainPanelInside"
-                x: root.comment ? root.comment.commentDepth * 10 : 0
+                x: root.comment ? Converters.MarginConverterForComments(root.comment.commentDepth).left : 0
                 width: parent.width - x
                 spacing: 2
 
@@ -103,25 +104,25 @@ CommentsViewBase {
                         width: authorText.implicitWidth + 6
                         height: authorText.implicitHeight
                         radius: 2
-                        color: root.comment && root.comment.isOP ? root.mainColor : "transparent"
+                        color: root.comment ? Converters.OPBackgroundConverter(root.comment.isOP) : "transparent"
                         Label {
                             id: authorText
                             objectName: "authorText"
                             anchors.centerIn: parent
                             text: root.comment ? (root.comment.author ?? "") : "author"
-                            color: root.comment && root.comment.isOP ? "white" : root.mainColor
+                            color: root.comment ? Converters.OPForegroundConverter(root.comment.isOP) : root.mainColor
                             font.bold: true
                         }
                     }
                     Label {
                         objectName: "flairText"
-                        text: root.comment ? Texts.Decode(root.comment.author_flair_text ?? "") : "flair"
+                        text: root.comment ? Converters.TextDecodeConverter(root.comment.author_flair_text) ?? "" : "flair"
                         opacity: 0.7
                         visible: text !== ""
                     }
                     Label {
                         objectName: "ageText"
-                        text: root.comment ? Texts.Age(root.comment.created_utc) : "time"
+                        text: root.comment ? Converters.UnixTimeConverter(root.comment.created_utc) : "time"
                         opacity: 0.7
                     }
                     Label {
@@ -140,7 +141,7 @@ CommentsViewBase {
                         objectName: "gridEdited"
                         text: "edited"
                         opacity: 0.7
-                        visible: root.comment ? root.comment.edited === true : false
+                        visible: root.comment ? Converters.BooleanToVisibilityConverter(root.comment.edited) : false
                     }
                     Label {
                         id: gridControversial
@@ -161,7 +162,7 @@ CommentsViewBase {
                     Layout.fillWidth: true
                     Layout.leftMargin: 8
                     Layout.rightMargin: 8
-                    markdown: root.comment ? Texts.Decode(root.comment.body) : "bodytext"
+                    markdown: root.comment ? Converters.TextDecodeConverter(root.comment.body) ?? "" : "bodytext"
                     visible: root.comment ? root.comment.ShowChildren : true
                 }
 
@@ -214,7 +215,7 @@ CommentsViewBase {
                     ToolButton {
                         id: btnCollapse
                         objectName: "btnCollapse"
-                        text: root.comment ? (root.comment.ShowChildren ? "collapse" : "show") : "collapse"
+                        text: root.comment ? Converters.ShowHideCommentsConverter(root.comment.ShowChildren) : "collapse"
                         onClicked: root.btnCollapse_Click(text)
                     }
                 }

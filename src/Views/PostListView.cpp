@@ -1,5 +1,6 @@
 #include "Views/PostListView.h"
 
+#include "CustomControls/AutoLoadListView.h"
 #include "Views/ViewSupport.h"
 #include "core/app/Navigation.h"
 #include "core/viewmodel/MainPageViewModel.h"
@@ -11,7 +12,7 @@ const QString kNarrow = QStringLiteral("NarrowState");
 constexpr int kContain = 4;
 } // namespace
 
-PostListView::PostListView(QQuickItem *parent) : platform::Page(parent), m_vm(views::MainViewModel())
+PostListView::PostListView(QQuickItem *parent) : customcontrols::AutoAnimatedPage(parent), m_vm(views::MainViewModel())
 {
     SetCacheMode(NavigationCacheMode::Enabled);
     if (!m_vm)
@@ -26,6 +27,18 @@ PostListView::PostListView(QQuickItem *parent) : platform::Page(parent), m_vm(vi
             connect(list.get(), signal, this, &PostListView::selectedIndexChanged);
         connect(list.get(), &QAbstractItemModel::modelReset, this, &PostListView::selectedIndexChanged);
     }
+}
+
+void PostListView::componentComplete()
+{
+    customcontrols::AutoAnimatedPage::componentComplete();
+    if (!m_lstPosts)
+        return;
+    // The list's end-of-list signal pages on, and stays quiet while a page is loading.
+    auto *autoLoad = customcontrols::AutoLoadListView::Of(m_lstPosts);
+    connect(autoLoad, &customcontrols::AutoLoadListView::EndDetectedEvent, this, &PostListView::lstPosts_EndDetectedEvent);
+    autoLoad->SetSuppressEndOfListEvent(LoadingMorePosts());
+    connect(this, &PostListView::LoadingMorePostsChanged, autoLoad, [this, autoLoad] { autoLoad->SetSuppressEndOfListEvent(LoadingMorePosts()); });
 }
 
 int PostListView::SelectedIndex() const

@@ -4,13 +4,13 @@
 // page, the two new-post items, and its own cache rule around the settings page.
 #include "core/viewmodel/MainPageViewModel.h"
 #include "core/viewmodel/ViewEvents.h"
-#include "platform/Frame.h"
+#include "CustomControls/AutoAnimatedPage.h"
 
 #include <QPointer>
 #include <QQmlComponent>
 #include <QtQml/qqmlregistration.h>
 
-class PostListView : public platform::Page
+class PostListView : public customcontrols::AutoAnimatedPage
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(PostListViewBase)
@@ -58,6 +58,9 @@ public:
 
     double PreviousSvOffset = 0;
     double verticalOffsetValue = 0;
+
+protected:
+    void componentComplete() override;
 
 signals:
     void selectedIndexChanged();

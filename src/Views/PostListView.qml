@@ -35,13 +35,7 @@ PostListViewBase {
             highlightFollowsCurrentItem: false
             ScrollBar.vertical: ScrollBar {}
 
-            property bool suppressEndOfListEvent: page.LoadingMorePosts
-            onContentYChanged: {
-                page.Sv_ViewChanged(contentY - originY);
-                const end = contentHeight - height;
-                if (!suppressEndOfListEvent && end > 0 && contentY - originY > 0.95 * end)
-                    page.lstPosts_EndDetectedEvent();
-            }
+            onContentYChanged: page.Sv_ViewChanged(contentY - originY)
             onCurrentIndexChanged: page.lstPosts_SelectionChanged()
 
             delegate: Loader {

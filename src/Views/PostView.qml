@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Core.Models
+import Brindlecap.Converters
 import Brindlecap.Views
 
 // The large post card: preview, title, sub-header, counts, marks, awards, the vote and save
@@ -22,7 +23,7 @@ PostViewBase {
     visualStateGroup: visualStateGroup
 
     readonly property SubRedditPost post: root.SubRedditPost
-    readonly property color mainColor: palette.highlight
+    readonly property color mainColor: Converters.MainColor
 
     onFlyoutRequested: (x, y) => flyoutMenu.popup(mainPanel, x, y)
 
@@ -196,7 +197,7 @@ PostViewBase {
                             Layout.fillWidth: true
                             spacing: 6
                             Label { objectName: "authorText"; text: root.post ? (root.post.author ?? "") : "author"; color: root.mainColor }
-                            Label { objectName: "ageText"; text: root.post ? Texts.Age(root.post.created) : "time"; opacity: 0.7 }
+                            Label { objectName: "ageText"; text: root.post ? Converters.UnixTimeConverter(root.post.created) : "time"; opacity: 0.7 }
                             Label { objectName: "domainText"; text: root.post ? (root.post.domain ?? "") : "domain"; opacity: 0.7 }
                             AwardStrip { objectName: "awards"; awards: root.awards }
                         }

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Core.Models
+import Brindlecap.Converters
 import Brindlecap.Views
 
 // The compact post card: a small preview, the title, one info line, counts, marks and the two
@@ -21,7 +22,7 @@ PostViewSmallBase {
     downvoteGridBG: downvoteGrid.background
 
     readonly property SubRedditPost post: root.SubRedditPost
-    readonly property color mainColor: palette.highlight
+    readonly property color mainColor: Converters.MainColor
 
     onFlyoutRequested: (x, y) => flyoutMenu.popup(mainPanel, x, y)
 
@@ -168,7 +169,7 @@ PostViewSmallBase {
                                 }
                             }
                             Label { objectName: "authorText"; text: root.post ? (root.post.author ?? "") : "author"; color: root.mainColor }
-                            Label { objectName: "ageText"; text: root.post ? Texts.Age(root.post.created) : "time"; opacity: 0.7 }
+                            Label { objectName: "ageText"; text: root.post ? Converters.UnixTimeConverter(root.post.created) : "time"; opacity: 0.7 }
                             Label { objectName: "tbDomain"; text: root.post ? (root.post.domain ?? "") : "domain"; opacity: 0.7 }
                             PostKindBadges { post: root.post }
                             AwardStrip { objectName: "awards"; awards: root.awards }

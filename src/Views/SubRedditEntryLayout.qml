@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Brindlecap.Core.Models
+import Brindlecap.Converters
 import Brindlecap.Views
 
 // The part both subreddit entries share: the round icon over its backdrop, the name and the
@@ -30,8 +31,7 @@ Item {
         sourceSize.height: 36
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
-        source: panel.info && (panel.info.IconImage ?? "") !== "" ? panel.info.IconImage
-                                                                  : "qrc:/Brindlecap/Views/Assets/defaultsublogo.png"
+        source: panel.info ? Converters.StringToUriConverter(panel.info.IconImage) : ""
         Rectangle {
             id: imageIcon
             objectName: "imageIcon"

@@ -1,26 +1,23 @@
 #include "Views/ViewSupport.h"
 
-#include "core/app/Navigation.h"
+#include "Converters/Converters.h"
 #include "core/models/ListingRecords.h"
 #include "core/viewmodel/MainPageViewModel.h"
-#include "core/text/HtmlEntities.h"
 #include "platform/Colors.h"
 
-#include <QDateTime>
 
 namespace views {
 
 MainPageViewModel *MainViewModel()
 {
-    Navigation *navigation = Navigation::Instance();
-    return navigation ? qobject_cast<MainPageViewModel *>(navigation->vm.data()) : nullptr;
+    return ::MainViewModel::Instance().Current();
 }
 
 QColor ThemeColor(const QString &key)
 {
     auto &resources = platform::AppResources::Instance();
     if (key == QLatin1String("MainColor"))
-        return resources.SystemAccentColor();
+        return converters::Converters::Instance().MainColor();
     if (key == QLatin1String("SubRedditPointerOverItemBackground"))
         return resources.RequestedTheme() == 1 ? QColor(0, 0, 0, 0x33) : QColor(255, 255, 255, 0x33);
     return Qt::transparent;
@@ -44,26 +41,6 @@ QVariantList AwardItems(const std::shared_ptr<QList<AllAwardsModel>> &awards)
                                  {QStringLiteral("count"), award.count ? QString::number(*award.count) : QString()}});
     }
     return items;
-}
-
-QString Texts::Decode(const QString &text)
-{
-    return HtmlEntities::Decode(text);
-}
-
-QString Texts::Age(double unixSeconds)
-{
-    const double minutes = (QDateTime::currentSecsSinceEpoch() - unixSeconds) / 60;
-    if (minutes < 1)
-        return QStringLiteral("just now");
-    auto count = [](qint64 n, const char *one, const char *many) {
-        return QString::number(n) + QLatin1String(n == 1 ? one : many);
-    };
-    if (minutes < 60)
-        return count(qint64(minutes), " minute ago", " minutes ago");
-    if (minutes < 60 * 24)
-        return count(qint64(minutes / 60), " hour ago", " hours ago");
-    return count(qint64(minutes / 60 / 24), " day ago", " days ago");
 }
 
 bool IsInsideControl(QQuickItem *item, QQuickItem *root)

@@ -2,8 +2,6 @@
 // What every view of this module shares: the one way to the main view model, the theme colours
 // the swipe indicators read, and the award strip's items.
 #include <QColor>
-#include <QObject>
-#include <QtQml/qqmlregistration.h>
 #include <QQuickItem>
 #include <QString>
 #include <QUrl>
@@ -15,8 +13,7 @@ struct AllAwardsModel;
 
 namespace views {
 
-// The main page's view model, through the navigation service that holds it; null without one
-// (then a view does nothing).
+// The main page's view model, as every view reaches it; null without one (then a view does nothing).
 MainPageViewModel *MainViewModel();
 
 // A colour of the app's theme by its resource key ("MainColor", "SubRedditPointerOverItemBackground");
@@ -27,17 +24,6 @@ QColor ThemeColor(const QString &key);
 // has none or it is not an http(s) address) and "count" (decimal text, empty when absent).
 QVariantList AwardItems(const std::shared_ptr<QList<AllAwardsModel>> &awards);
 QUrl FallbackAwardIcon();
-
-// Interim text conversions for the markup until the shared converters are in.
-class Texts : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-public:
-    Q_INVOKABLE static QString Decode(const QString &text);
-    Q_INVOKABLE static QString Age(double unixSeconds);
-};
 
 // Whether a control between `item` and `root` (both included) takes a press itself: a button,
 // a box, a menu item.

@@ -1,6 +1,7 @@
 // The post list page in a frame over the recording view model: the header rule, the tap rule,
 // paging, and what survives navigation.
 #include "ViewsFixture.h"
+#include "CustomControls/AutoLoadListView.h"
 #include "Views/PostListView.h"
 
 #include <QQuickItem>
@@ -124,13 +125,14 @@ TEST_F(PostListViewTest, OneRequestAtATimeAtTheEnd)
 {
     RecordingViewModel &model = Open();
     model.SetLoadingMorePosts(true);
-    EXPECT_TRUE(List()->property("suppressEndOfListEvent").toBool());
+    EXPECT_TRUE(customcontrols::AutoLoadListView::Of(List())->SuppressEndOfListEvent());
     const qreal end = List()->property("contentHeight").toReal() - List()->height();
     model.calls.clear();
     ScrollTo(end - 5);
     ScrollTo(end);
     EXPECT_TRUE(model.calls.filter("LoadMorePosts").isEmpty());
     model.SetLoadingMorePosts(false);
+    EXPECT_FALSE(customcontrols::AutoLoadListView::Of(List())->SuppressEndOfListEvent());
     ScrollTo(end - 1);
     EXPECT_EQ(model.calls.filter("LoadMorePosts").size(), 1);
 }

@@ -1,4 +1,5 @@
 // The two subreddit entries: the favourite box, the multireddit rule and the default logo.
+#include "Converters/Converters.h"
 #include "ViewsFixture.h"
 
 #include <QSignalSpy>
@@ -50,7 +51,7 @@ TEST_F(ViewsTest, SubredditEntries)
     auto bare = Entry(false, false);
     result->setProperty("SubRedditInfo", QVariant::fromValue(bare.get()));
     Settle();
-    EXPECT_EQ(Named(result, "img")->property("source").toUrl(), QUrl("qrc:/Brindlecap/Views/Assets/defaultsublogo.png"));
+    EXPECT_EQ(Named(result, "img")->property("source").toUrl(), converters::Converters::kDefaultSubLogo);
     EXPECT_EQ(Text(result, "tbDesc"), "Pictures");
     EXPECT_EQ(Named(result, "favoriteBox"), nullptr);
 }

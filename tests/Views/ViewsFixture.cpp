@@ -8,6 +8,8 @@
 Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Core_ModelsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ConvertersPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
 
@@ -29,6 +31,7 @@ void ViewsTest::TearDown()
     testsupport::WaitUntilQuiet([&] { return service->Requests().size(); });
     for (const auto &item : created)
         delete item.data();
+    MainViewModel::Instance().SetCurrent(nullptr);
     navigation.reset();
     delete frame.data();
     window.reset();
@@ -48,6 +51,7 @@ RecordingViewModel &ViewsTest::Start(bool narrow)
     frame->setParentItem(window->contentItem());
     frame->setSize(window->size());
     navigation = std::make_unique<Navigation>(frame, &model);
+    MainViewModel::Instance().SetCurrent(&model);
     return model;
 }
 
@@ -117,6 +121,12 @@ QPointF ViewsTest::Centre(QQuickItem *item) const
 void ViewsTest::Click(QQuickItem *item, Qt::MouseButton button)
 {
     ASSERT_TRUE(item);
+    // Layouts place items at their polish; the target's place must be the current one.
+    QList<QQuickItem *> chain;
+    for (QQuickItem *at = item; at; at = at->parentItem())
+        chain.prepend(at);
+    for (QQuickItem *at : chain)
+        at->ensurePolished();
     QTest::mouseClick(window.get(), button, {}, Centre(item).toPoint());
     Settle();
 }
