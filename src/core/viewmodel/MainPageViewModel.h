@@ -2,7 +2,7 @@
 // The one view model of the app: the state every view binds to, the seventeen commands, the
 // start-up sequence, the link and command handlers of the views, suspension and resumption.
 // State and start-up: MainPageState.cpp; commands: MainPageCommands.cpp; lifecycle:
-// MainPageLifecycle.cpp; operations the list, comment, inbox and profile work fills in:
+// MainPageLifecycle.cpp; the link hub: MainPageLinkHub.cpp; operations the list, comment, inbox and profile work fills in:
 // MainPageOperations.cpp.
 #include "core/bindable/DelegateCommand.h"
 #include "core/bindable/ViewModelBase.h"
@@ -233,10 +233,16 @@ public:
     bool LoadingInboxPostReplies() const { return m_LoadingInboxPostReplies; }
     void SetLoadingInboxPostReplies(bool value) { SetIfChanged(m_LoadingInboxPostReplies, value, "LoadingInboxPostReplies"); }
 
-    // --- the link hub (filled in by the link-hub work); Q_INVOKABLE forms start without waiting ---
+    // --- the link hub (MainPageLinkHub.cpp); the Q_INVOKABLE form starts without waiting ---
+    // A tapped link, always taken as a link: a subreddit or user to go to, a post of the service
+    // to load, a mail link for the mail program, else a web link for the overlay. `fromClipboard`
+    // only changes the wording of the post question.
     virtual QCoro::Task<> OpenTappedLink(QString url, bool fromClipboard);
     Q_INVOKABLE void OpenTappedLink(const QString &url);
+    // A view's panel command, or the deletion of the comment `fullname`.
     virtual QCoro::Task<> OpenCommand(ViewCommand::Kind kind, QString fullname, QString text);
+    // The overlay kind of a web link ("image", "gif", "video", "album", "link"); may rewrite it.
+    static QString QualifyLink(QString &url);
 
     // --- the views' event handlers (connected once at start-up) ---
     virtual void SelfPostContentPanel_LinkTapped(const ViewCommand &command);
@@ -391,6 +397,9 @@ private:
     QCoro::Task<> GoToInboxBody();
     void LoadHomePageBody();
     QCoro::Task<> ClipboardOffer();
+    // The link hub's steps; a refused link throws.
+    QCoro::Task<> OpenLink(QString url, bool fromClipboard);
+    QCoro::Task<> DeleteComment(QString fullname);
     void RecordScreenSize();
 
     // QML views.

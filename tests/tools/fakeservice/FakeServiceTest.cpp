@@ -12,6 +12,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QUrl>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -91,7 +94,7 @@ TEST(FakeServiceProgram, RefusesAMissingDataFolder)
 
 TEST(FakeServiceDemo, EveryFileReadsIntoItsRecords)
 {
-    int files = 0;
+    int files = 0, generated = 0;
     QDirIterator it(Demo(), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -108,6 +111,11 @@ TEST(FakeServiceDemo, EveryFileReadsIntoItsRecords)
             ASSERT_TRUE(multis) << RecordReaders::LastError().toStdString();
             EXPECT_FALSE(multis->isEmpty());
         } else if (relative.startsWith(QLatin1String("comments/"))) {
+            // A long thread the service generates as it serves it (checked with the served pages).
+            if (QJsonDocument::fromJson(bytes).array().at(1).toObject().contains(QLatin1String("generated"))) {
+                ++generated;
+                continue;
+            }
             const auto page = RecordReaders::ReadCommentPage(bytes);
             ASSERT_TRUE(page && page->size() == 2) << RecordReaders::LastError().toStdString();
             EXPECT_TRUE(GetComments::ParseComments(*page, std::nullopt).complete);
@@ -122,6 +130,7 @@ TEST(FakeServiceDemo, EveryFileReadsIntoItsRecords)
         }
     }
     EXPECT_GE(files, 15);
+    EXPECT_EQ(generated, 1);
 }
 
 TEST(FakeServiceDemo, EachSubredditHasTwoPagesThroughTheLoaders)
@@ -280,6 +289,10 @@ TEST(FakeServiceDemo, CommentPagesInEveryFormWithTheRunsMarks)
     EXPECT_EQ(rowsOf("/r/askscience/comments/as400//dp5/.json?context=3"), context);
     EXPECT_EQ(rowsOf("/r/askscience/comments/as400/slug/dp5/?context=3&Limit=200&sort=new"), context);
     EXPECT_EQ(rowsOf("/r/askscience/comments/as400/slug/nosuch/").size(), 0u);
+    // The generated long thread: a few thousand comments, nested, read in full.
+    const auto generatedRows = rowsOf("/r/askscience/comments/as401/.json");
+    EXPECT_EQ(generatedRows.size(), 3000u);
+    EXPECT_TRUE(std::any_of(generatedRows.begin(), generatedRows.end(), [](const auto &row) { return row.second >= 3; }));
     // "new" and "top" reorder each level.
     const auto newest = rowsOf("/r/pics/comments/pi000/.json?sort=new");
     const auto top = rowsOf("/r/pics/comments/pi000/.json?sort=top");
@@ -326,4 +339,32 @@ TEST(FakeServiceDemo, CommentPagesInEveryFormWithTheRunsMarks)
     EXPECT_EQ(toPost->status, 302);
     EXPECT_EQ(toPost->get_header_value("Location"), service.BaseUrl() + "/r/linux/comments/li200/");
     EXPECT_EQ(host.Get("/v.redd.it/off-service")->get_header_value("Location").rfind("https://elsewhere.invalid/", 0), 0u);
+}
+
+TEST(FakeServiceDemo, HiddenPostsLeaveLaterListings)
+{
+    fakeservice::Options options;
+    options.dataDir = Demo().toStdString();
+    fakeservice::FakeService service(options);
+    ASSERT_GT(service.Start(), 0);
+    httplib::Client client("127.0.0.1", service.Port());
+    const auto names = [&client](const std::string &target) {
+        std::vector<std::string> out;
+        const auto reply = client.Get(target);
+        EXPECT_TRUE(reply && reply->status == 200) << target;
+        if (reply)
+            for (const QJsonValue &child : QJsonDocument::fromJson(QByteArray::fromStdString(reply->body))
+                                               .object().value("data").toObject().value("children").toArray())
+                out.push_back(child.toObject().value("data").toObject().value("name").toString().toStdString());
+        return out;
+    };
+    const auto before = names("/r/pics/hot.json");
+    ASSERT_GE(before.size(), 3u);
+    ASSERT_EQ(client.Post("/api/hide", "id=" + before[1], "application/x-www-form-urlencoded")->status, 200);
+    auto expected = before;
+    expected.erase(expected.begin() + 1);
+    for (const char *form : {"/r/pics/hot.json", "/r/pics/", "/r/pics.json"})
+        EXPECT_EQ(names(form), expected) << form;
+    // Other replies of the data folder are served as they are.
+    EXPECT_EQ(client.Get("/r/pics/about.json")->status, 200);
 }

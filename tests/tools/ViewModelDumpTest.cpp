@@ -1,0 +1,114 @@
+// The real tool against the demo data on loopback.
+#include "FakeService.h"
+#include "TestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+class ViewModelDump : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        fakeservice::Options options;
+        options.dataDir = DEMO_DATA_DIR;
+        service = std::make_unique<fakeservice::FakeService>(options);
+        ASSERT_GT(service->Start(), 0);
+    }
+    static void TearDownTestSuite() { service.reset(); }
+
+    struct Result {
+        int code = -1;
+        QList<QJsonObject> lines;
+        QString errors;
+    };
+    static Result Dump(QStringList args)
+    {
+        args.prepend(QString::fromStdString(service->BaseUrl()));
+        args.prepend(QStringLiteral("--host"));
+        QProcess process;
+        process.start(QStringLiteral(VIEWMODEL_DUMP_BINARY), args);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        Result result;
+        result.code = process.exitCode();
+        result.errors = QString::fromUtf8(process.readAllStandardError());
+        for (const QByteArray &line : process.readAllStandardOutput().split('\n'))
+            if (!line.isEmpty()) {
+                QJsonParseError error;
+                const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+                EXPECT_TRUE(document.isObject()) << line.toStdString();
+                result.lines << document.object();
+            }
+        return result;
+    }
+    static QString Base() { return QString::fromStdString(service->BaseUrl()); }
+    static inline std::unique_ptr<fakeservice::FakeService> service;
+};
+} // namespace
+
+TEST_F(ViewModelDump, DeepThreadRowsThenTheViewModel)
+{
+    const Result r = Dump({"comments", Base() + "/r/askscience/comments/as400/comet_at_first_light/"});
+    ASSERT_EQ(r.code, 0) << r.errors.toStdString();
+    ASSERT_GE(r.lines.size(), 12);
+    for (int depth = 0; depth < 10; ++depth) {
+        const QJsonObject &row = r.lines.at(depth);
+        EXPECT_EQ(row.value("type"), "Data2");
+        EXPECT_EQ(row.value("list"), "commentList");
+        EXPECT_EQ(row.value("name"), QStringLiteral("t1_dp%1").arg(depth));
+        EXPECT_EQ(row.value("commentDepth"), depth);
+    }
+    const QJsonObject last = r.lines.last();
+    EXPECT_EQ(last.value("type"), "MainPageViewModel");
+    EXPECT_EQ(last.value("UserAccountName"), "Log In");
+    EXPECT_EQ(last.value("IsSubLoading"), false);
+    EXPECT_FALSE(last.contains("PostList")); // bool and text properties only
+}
+
+TEST_F(ViewModelDump, LinksAndCommandsPrintTheOverlayDialogsAndViewModel)
+{
+    const auto find = [](const Result &r, const QString &type, const QString &list = {}) {
+        for (const QJsonObject &line : r.lines)
+            if (line.value("type") == type && (list.isEmpty() || line.value("list") == list))
+                return line;
+        return QJsonObject();
+    };
+    // Answered "Yes": the subreddit is opened; the default "No" leaves it.
+    Result r = Dump({"--answer", "Yes", "link", "/r/linux"});
+    ASSERT_EQ(r.code, 0) << r.errors.toStdString();
+    EXPECT_EQ(find(r, "dialog").value("text"), "Would you like to go to /r/linux?");
+    EXPECT_EQ(r.lines.last().value("type"), "MainPageViewModel");
+    EXPECT_EQ(r.lines.last().value("CurrentSubReddit"), "/r/linux");
+    r = Dump({"link", "/r/linux"});
+    EXPECT_EQ(r.lines.last().value("CurrentSubReddit"), "frontpage");
+
+    r = Dump({"link", "http://example.com/a.gifv"});
+    const QJsonObject overlay = find(r, "TappedLink", "TappedLink");
+    EXPECT_EQ(overlay.value("LinkType"), "gif");
+    EXPECT_EQ(overlay.value("Url"), "https://example.com/a.mp4");
+
+    // A mail link is printed, never handed to a mail program.
+    r = Dump({"link", "mailto:someone@example.com"});
+    EXPECT_EQ(find(r, "launch").value("uri"), "mailto:someone@example.com");
+
+    r = Dump({"--account", "demo_user", "command", "selftextpost"});
+    EXPECT_EQ(find(r, "TappedLink", "TappedLink").value("LinkType"), "selftextpost");
+    EXPECT_EQ(r.lines.last().value("UserAccountName"), "demo_user");
+    r = Dump({"command", "linkpost"});
+    EXPECT_EQ(find(r, "dialog").value("text"), "You must log in to submit a post.");
+}
+
+TEST_F(ViewModelDump, WrongArgumentsExitWithUsage)
+{
+    for (const QStringList &args : {QStringList{"nosuch"}, QStringList{"comments"}, QStringList{"command", "nosuchword"},
+                                    QStringList{"single", "a", "b"}})
+    {
+        const Result r = Dump(args);
+        EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.errors.contains("usage: viewmodel-dump")) << args.join(' ').toStdString();
+    }
+}
