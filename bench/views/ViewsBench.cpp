@@ -84,8 +84,11 @@ ObservableCollection<SubRedditPost> &Posts()
             post->setUpvoted(false);
             post->setDownvoted(false);
             post->setSaved(false);
-            if (i % 4 == 1)
-                post->setAll_awardings(std::make_shared<QList<AllAwardsModel>>(QList<AllAwardsModel>{{2, QString()}}));
+            if (i % 4 == 1) {
+                AllAwardsModel award;
+                award.count = 2;
+                post->setAll_awardings(std::make_shared<QList<AllAwardsModel>>(QList<AllAwardsModel>{award}));
+            }
             posts.Add(post);
         }
     }

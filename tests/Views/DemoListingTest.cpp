@@ -11,10 +11,7 @@ TEST_F(ViewsTest, DemoFrontPageHoldsEveryKindTheCardsMark)
     options.dataDir = DEMO_DATA_DIR;
     fakeservice::FakeService demo(options);
     ASSERT_GT(demo.Start(), 0);
-    const QString base = QString::fromStdString(demo.BaseUrl());
-    for (const QString &key : {ServiceHosts::PublicWebHostKey, ServiceHosts::OAuthApiHostKey})
-        platform::ApplicationData::LocalSettings().Insert(key, base);
-    Session::BaseUrl = base;
+    PointHostsAt(demo);
     SignIn();
     Session::AccountName = QStringLiteral("demo_user");
     const QString history = ListFiles::PathOf(SaveLoadViewedPostHistory::HistoryFile);

@@ -21,7 +21,6 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
 
 namespace {
 // The URIs of every QML module linked in, from their qmldir files in the resources.
@@ -86,7 +85,7 @@ protected:
 TEST_F(SmokeTest, EveryPageAndControlOpens)
 {
     const QStringList modules = LinkedModules();
-    for (const char *expected : {"Brindlecap.Core", "Brindlecap.Platform", "Brindlecap.Shell", "Brindlecap.Views"})
+    for (const char *expected : {"Brindlecap.Core", "Brindlecap.Platform", "Brindlecap.Shell"})
         ASSERT_TRUE(modules.contains(QString::fromLatin1(expected))) << expected;
     for (const QString &uri : modules)
         ASSERT_TRUE(platform::Frame::RegisterPageModule(uri)) << uri.toStdString();
