@@ -4,6 +4,11 @@
 
 #include "core/storage/ListFiles.h"
 
+QCoro::Task<> MainPageViewModel::StartSearch(QString, QString, QString, QString)
+{
+    co_return;
+}
+
 QCoro::Task<> MainPageViewModel::GetProfileInfo(QString)
 {
     co_return;

@@ -273,6 +273,8 @@ public:
     virtual QCoro::Task<> GetPostReplies(bool loadMore);
     virtual QCoro::Task<> GetMessages(bool loadMore);
     virtual QCoro::Task<> MarkAllAsRead();
+    // The search bar's search: "Post", "User" or "SubReddit"; `sort` and `time` only for posts.
+    virtual QCoro::Task<> StartSearch(QString searchType, QString searchValue, QString sort = {}, QString time = {});
     virtual void PinnedSubRedditList_CollectionChanged();
     // Moves one entry to its side-list place (a removal, then an insertion); a fixed entry gets
     // its star back instead. False when the list does not hold the entry.
