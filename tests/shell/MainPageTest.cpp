@@ -54,16 +54,30 @@ protected:
             recording = model;
             return model;
         });
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
+        // One engine for the suite: its picture loader outlives every window.
+        if (!engine) {
+            engine = std::make_unique<QQmlEngine>();
+            engine->addImportPath(QStringLiteral("qrc:/"));
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        engine.reset();
+        ViewModelTest::TearDownTestSuite();
     }
     void TearDown() override
     {
         testsupport::WaitUntilQuiet([&] { return service->Requests().size(); });
         testsupport::CloseOpenDialogs();
+        // The page's items release their textures with the window's scene graph.
+        if (window)
+            window->releaseResources();
+        if (page)
+            page->setParentItem(nullptr);
         delete page;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         window.reset();
-        engine.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MainPage::SetViewModelFactoryForTests({});
         platform::SetDeviceFamily(QStringLiteral("Windows.Desktop"));
         platform::SetUserInteractionMode(QStringLiteral("Mouse"));
@@ -118,14 +132,14 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<QQmlEngine> engine;
+    static inline std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
     MainPage *page = nullptr;
     ShellViewModel *recording = nullptr;
     ShellViewModel *model = nullptr;
     DialogAnswerer dialogs;
     // The fixture's subreddit icons point at a loopback port nothing listens on.
-    testsupport::QmlWarningsExpected unreachableIcons{QRegularExpression(QStringLiteral("QQuickImage: Connection refused"))};
+    testsupport::QmlWarningsExpected unreachableIcons{QRegularExpression(QStringLiteral("QQuickImage.*: Connection refused"))};
 };
 } // namespace
 
@@ -625,3 +639,24 @@ TEST_F(MainPageTest, SplitViewLightDismissCanBeCancelled)
     EXPECT_FALSE(splitView->IsPaneOpen());
     QObject::disconnect(connection);
 }
+
+// Input as a user gives it: a drag from the left edge slides the menu in; a tap beside it slides it out.
+TEST_F(MainPageTest, SwipedInAndTappedAway)
+{
+    CreatePage();
+    ASSERT_TRUE(WaitUntil([&] { return !model->IsSubLoading(); }));
+    QQuickItem *strip = Item("swipeRectangle");
+    ASSERT_NE(strip, nullptr);
+    const QPoint from = strip->mapToScene(QPointF(4, strip->height() / 2)).toPoint();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+    for (int x = 10; x <= 240; x += 10)
+        QTest::mouseMove(window.get(), from + QPoint(x, 0), 5);
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, from + QPoint(240, 0), 5);
+    EXPECT_TRUE(model->IsMenuOpen());
+    EXPECT_TRUE(WaitUntil([&] { return page->PaneOffset() == 0; })) << page->PaneOffset();
+    auto *splitView = qobject_cast<platform::SplitView *>(Item("splitView"));
+    EXPECT_TRUE(WaitUntil([&] { return splitView->IsPaneOpen(); }));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(600, 400));
+    EXPECT_TRUE(WaitUntil([&] { return !model->IsMenuOpen() && page->PaneOffset() == -320 && !splitView->IsPaneOpen(); }));
+}
+
