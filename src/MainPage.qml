@@ -398,20 +398,32 @@ MainPageBase {
                     objectName: "sub_" + (modelData?.Name ?? "")
                     width: ListView.view.width
                     height: 40
-                    highlighted: panelMenuPaneRoot.page.DataContext.SelectedSubReddit === modelData
+                    highlighted: panelMenuPaneRoot?.page?.DataContext.SelectedSubReddit === modelData
                     contentItem: RowLayout {
                         spacing: 10
-                        Image {
-                            // An icon that cannot load gives way to the app's logo.
-                            property bool broken: false
-                            onStatusChanged: if (status === Image.Error) broken = true
-                            source: !broken && (entry.modelData?.IconImage ?? "").startsWith("http")
-                                    ? entry.modelData.IconImage : "qrc:/Brindlecap/Platform/brindlecap.png"
-                            sourceSize.width: 24
-                            sourceSize.height: 24
-                            asynchronous: true
+                        // The subreddit's icon; without one (or when it cannot load) its initial.
+                        Rectangle {
+                            property bool iconShown: false
                             Layout.preferredWidth: 24
                             Layout.preferredHeight: 24
+                            radius: 12
+                            color: Material.accent
+                            Label {
+                                anchors.centerIn: parent
+                                visible: !parent.iconShown
+                                text: (entry.modelData?.Name ?? "?").charAt(0).toUpperCase()
+                                color: "white"
+                                font.pixelSize: 12
+                                font.bold: true
+                            }
+                            Image {
+                                anchors.fill: parent
+                                source: (entry.modelData?.IconImage ?? "").startsWith("http") ? entry.modelData.IconImage : ""
+                                sourceSize.width: 24
+                                sourceSize.height: 24
+                                asynchronous: true
+                                onStatusChanged: parent.iconShown = status === Image.Ready
+                            }
                         }
                         Label {
                             text: entry.modelData?.Name ?? ""

@@ -81,6 +81,8 @@ protected:
     std::unique_ptr<fakeservice::FakeService> service;
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> host;
+    // The fixture's subreddit icons point at a loopback port nothing listens on.
+    testsupport::QmlWarningsExpected unreachableIcons{QRegularExpression(QStringLiteral("QQuickImage.*: Connection refused"))};
 };
 } // namespace
 
