@@ -27,6 +27,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_Views_EditorPanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_AccountPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
 
 namespace {
 QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)
@@ -98,6 +99,7 @@ int Program::Main(int argc, char **argv)
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.EditorPanels"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.Messaging"));
     // Registered after the stand-ins, so the real pages replace them.
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.Settings"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.AccountPanels"));
 

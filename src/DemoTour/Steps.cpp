@@ -7,7 +7,7 @@ namespace demotour {
 QList<Step> AllSteps()
 {
     QList<Step> steps;
-    steps << ShellSteps();
+    steps << PostListSteps() << ShellSteps();
     return steps;
 }
 

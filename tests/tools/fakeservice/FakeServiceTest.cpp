@@ -170,9 +170,16 @@ TEST(FakeServiceDemo, EachSubredditHasTwoPagesThroughTheLoaders)
         ASSERT_TRUE(first.data && first.data->children && !first.data->children->isEmpty());
         const auto &lastPost = first.data->children->last().data;
         EXPECT_EQ(first.data->after, lastPost->name);
-        const QString paging = QStringLiteral("?count=%1&after=t3_%2").arg(first.data->children->size()).arg(lastPost->id);
-        const auto second = testsupport::Run(GetSubRedditPosts::LoadMore(sub, QStringLiteral("top*week"), paging));
+        QString paging = QStringLiteral("?count=%1&after=t3_%2").arg(first.data->children->size()).arg(lastPost->id);
+        auto second = testsupport::Run(GetSubRedditPosts::LoadMore(sub, QStringLiteral("top*week"), paging));
         ASSERT_TRUE(second.data && second.data->children && !second.data->children->isEmpty());
+        // The front page opens with a page of its own (one post of each kind the cards mark).
+        if (QLatin1String(url) == QLatin1String("/")) {
+            EXPECT_FALSE(second.data->after.isNull());
+            paging = QStringLiteral("?count=99&after=t3_") + second.data->children->last().data->id;
+            second = testsupport::Run(GetSubRedditPosts::LoadMore(sub, QStringLiteral("hot"), paging));
+            ASSERT_TRUE(second.data && second.data->children && !second.data->children->isEmpty());
+        }
         EXPECT_TRUE(second.data->after.isNull());
         const auto &end = second.data->children->last().data;
         const auto third = testsupport::Run(GetSubRedditPosts::LoadMore(
