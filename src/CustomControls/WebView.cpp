@@ -1,0 +1,108 @@
+#include "CustomControls/WebView.h"
+
+#include "core/session/MediaHosts.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcWebView, "brindlecap.webview")
+
+WebViewBase::WebViewBase(QQuickItem *parent) : QQuickItem(parent) {}
+
+bool WebViewBase::IsAllowed(const QUrl &url)
+{
+    if (url == QUrl(QStringLiteral("about:blank")))
+        return true;
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+void WebViewBase::SetSource(const QUrl &source)
+{
+    m_source = source;
+    emit SourceChanged();
+    Navigate(source);
+}
+
+void WebViewBase::Navigate(const QUrl &url)
+{
+    if (!IsAllowed(url)) {
+        qCInfo(lcWebView) << "refusing to open" << url.scheme() << "address";
+        emit Refused(url);
+        return;
+    }
+    const auto fetchable = url.scheme() == QLatin1String("about") ? std::optional<QUrl>(url) : MediaHosts::FetchableUrl(url);
+    if (fetchable)
+        emit navigateRequested(*fetchable);
+}
+
+void WebViewBase::SetIsJavaScriptEnabled(bool value)
+{
+    if (value == m_scripts)
+        return;
+    m_scripts = value;
+    emit IsJavaScriptEnabledChanged();
+}
+
+void WebViewBase::SetCanGoBack(bool value)
+{
+    if (value == m_canGoBack)
+        return;
+    m_canGoBack = value;
+    emit CanGoBackChanged();
+}
+
+void WebViewBase::SetCanGoForward(bool value)
+{
+    if (value == m_canGoForward)
+        return;
+    m_canGoForward = value;
+    emit CanGoForwardChanged();
+}
+
+void WebViewBase::SetCurrentUrl(const QUrl &url)
+{
+    if (url == m_current)
+        return;
+    m_current = url;
+    emit CurrentUrlChanged();
+}
+
+void WebViewBase::GoBack()
+{
+    if (m_canGoBack)
+        emit goBackRequested();
+}
+
+void WebViewBase::GoForward()
+{
+    if (m_canGoForward)
+        emit goForwardRequested();
+}
+
+void WebViewBase::Reload()
+{
+    emit reloadRequested();
+}
+
+bool WebViewBase::OnNavigationRequested(const QUrl &url, bool mainFrame)
+{
+    if (!IsAllowed(url)) {
+        qCInfo(lcWebView) << "refused a navigation to a" << url.scheme() << "address";
+        emit Refused(url);
+        return false;
+    }
+    if (!mainFrame)
+        return true;
+    m_cancel = false;
+    emit NavigationStarting(url);
+    const bool go = !m_cancel;
+    m_cancel = false;
+    return go;
+}
+
+void WebViewBase::OnLoadFinished(bool succeeded)
+{
+    emit NavigationCompleted(succeeded);
+    if (succeeded)
+        emit LoadCompleted();
+}

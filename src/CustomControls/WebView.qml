@@ -1,0 +1,58 @@
+import QtQuick
+import QtWebEngine
+import Brindlecap.CustomControls
+
+// A page in an engine view of its own: off the record (nothing kept on disk), no local files,
+// scripts as the view says; every navigation passes the base's rule first.
+WebViewBase {
+    id: root
+    implicitWidth: 640
+    implicitHeight: 480
+
+    WebEngineProfile {
+        id: privateProfile
+        offTheRecord: true
+        httpCacheType: WebEngineProfile.MemoryHttpCache
+        persistentCookiesPolicy: WebEngineProfile.NoPersistentCookies
+    }
+
+    WebEngineView {
+        id: engine
+        objectName: "engineView"
+        anchors.fill: parent
+        profile: privateProfile
+        settings.javascriptEnabled: root.IsJavaScriptEnabled
+        settings.javascriptCanOpenWindows: false
+        settings.localContentCanAccessFileUrls: false
+        settings.localContentCanAccessRemoteUrls: false
+        settings.pluginsEnabled: false
+
+        onNavigationRequested: function(request) {
+            if (!root.OnNavigationRequested(request.url, request.isMainFrame))
+                request.reject()
+        }
+        onNewWindowRequested: function(request) {
+            // No second window: an allowed address opens here, through the same rule.
+            root.Navigate(request.requestedUrl)
+        }
+        onLoadingChanged: function(info) {
+            root.CanGoBack = engine.canGoBack
+            root.CanGoForward = engine.canGoForward
+            root.CurrentUrl = engine.url
+            if (info.status === WebEngineView.LoadSucceededStatus)
+                root.OnLoadFinished(true)
+            else if (info.status === WebEngineView.LoadFailedStatus)
+                root.OnLoadFinished(false)
+        }
+        onCanGoBackChanged: root.CanGoBack = engine.canGoBack
+        onCanGoForwardChanged: root.CanGoForward = engine.canGoForward
+    }
+
+    Connections {
+        target: root
+        function onNavigateRequested(url) { engine.url = url }
+        function onGoBackRequested() { engine.goBack() }
+        function onGoForwardRequested() { engine.goForward() }
+        function onReloadRequested() { engine.reload() }
+    }
+}
