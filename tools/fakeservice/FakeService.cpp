@@ -140,6 +140,7 @@ FakeService::FakeService(Options options)
     RegisterServiceRoutes();
     RegisterDemoRoutes();
     RegisterCommentRoutes();
+    RegisterMediaRoutes();
 }
 
 FakeService::~FakeService()
