@@ -509,8 +509,10 @@ QCoro::Task<std::optional<ImgurAlbumJsonModel::RootObject>> FetchAlbum(QString l
     if (!reply.transferred)
         co_return std::nullopt;
     auto root = RecordReaders::ReadAlbum(reply.body);
-    if (!root)
+    if (!root) {
+        qCInfo(lcMedia) << "the album reply does not map:" << RecordReaders::LastError();
         co_return std::nullopt;
+    }
     if (root->status && *root->status == 404) {
         const auto gallery = ServiceHosts::Resolve(host, QLatin1String("/3/gallery/") + *id);
         if (!gallery)

@@ -6,6 +6,8 @@
 //
 // Commands on stdin, one a line: "press ID KEY", "reply ID TEXT", "dismiss ID", "expire ID",
 // "fail-notify on|off", "portal-response N".
+#include "FakeScreenSaver.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDBusObjectPath>
@@ -227,6 +229,11 @@ int main(int argc, char **argv)
     }
     WallpaperPortal portal;
     portal.response = uint(portalResponse);
+    FakeScreenSaver screenSaver;
+    QObject::connect(&screenSaver, &FakeScreenSaver::Called, &screenSaver, [](const QString &call) {
+        const QStringList parts = call.split(QLatin1Char(' '));
+        Journal({{"member", parts.value(0)}, {"call", call}});
+    });
     if (g_journal.fileName().isEmpty() || !g_journal.open(QIODevice::WriteOnly | QIODevice::Append)) {
         std::fprintf(stderr, "usage: brindlecap-fakedesktop --journal FILE [--no-inline-reply] [--portal-response N]\n");
         return 2;
@@ -238,7 +245,7 @@ int main(int argc, char **argv)
         || !bus.registerService(QStringLiteral("com.glimra.appservice"))
         || !bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
                                exported | QDBusConnection::ExportScriptableProperties)
-        || !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))) {
+        || !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")) || !screenSaver.Register(bus)) {
         std::fprintf(stderr, "brindlecap-fakedesktop: cannot own its names on the session bus\n");
         return 1;
     }

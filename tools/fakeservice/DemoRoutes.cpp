@@ -103,8 +103,10 @@ std::string FakeService::FillPlaceholders(std::string text) const
     if (text.find("{{") == std::string::npos)
         return text;
     text = Replace(std::move(text), "{{base}}", BaseUrl());
-    for (const auto &entry : m_media)
+    for (const auto &entry : m_media) {
         text = Replace(std::move(text), "{{media:" + entry.host + "}}", MediaOrigin(entry.host) + "/" + entry.host);
+        text = Replace(std::move(text), "{{origin:" + entry.host + "}}", MediaOrigin(entry.host));
+    }
     return text;
 }
 

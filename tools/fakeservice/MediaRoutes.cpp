@@ -118,7 +118,7 @@ bool FakeService::ServeMedia(const std::string &host, const httplib::Request &re
         // Links rewritten from one of the three names to another keep the first one's folder.
         rest = std::regex_replace(req.path, std::regex(R"(^/(?:[im]\.)?imgur\.com/)"), "");
         // Probes: the id says what the host answers for it.
-        if (std::regex_match(rest, m, std::regex(R"(probe(jpeg|png|gif|html)[A-Za-z0-9]*\.jpg)"))) {
+        if (std::regex_match(rest, m, std::regex(R"((?:a/|gallery/)?probe(jpeg|png|gif|html)[A-Za-z0-9]*\.jpg)"))) {
             const std::string kind = m[1].str();
             if (kind == "html")
                 res.set_content(Page("album", "<p>An album page.</p>"), kHtml);
@@ -260,10 +260,11 @@ bool FakeService::ServeMedia(const std::string &host, const httplib::Request &re
     }
     if (host == "big.example") {
         // A body far larger than any reply: sent in pieces as it is read.
-        static const size_t kBig = 50u * 1024 * 1024;
         if (!std::regex_match(rest, m, std::regex(R"(([A-Za-z0-9]+)\.(mp4|png))")))
             return false;
         const bool png = m[2].str() == "png";
+        // "huge" is past the cap of a saved picture; anything else is 50 MB.
+        const size_t kBig = (m[1].str() == "huge" ? 70u : 50u) * 1024 * 1024;
         res.set_content_provider(kBig, png ? "image/png" : "video/mp4", [](size_t offset, size_t length, httplib::DataSink &sink) {
             static const std::string chunk(64 * 1024, '\0');
             const size_t n = std::min(length, chunk.size());
