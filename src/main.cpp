@@ -17,6 +17,8 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewModelPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
 
 namespace {
 QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)

@@ -28,6 +28,11 @@ void MainPageViewModel::SelfPostContentPanel_LinkTapped(const ViewCommand &comma
 }
 
 
+QCoro::Task<> MainPageViewModel::StartSearch(QString, QString, QString, QString)
+{
+    co_return;
+}
+
 QCoro::Task<> MainPageViewModel::GetProfileInfo(QString)
 {
     co_return;

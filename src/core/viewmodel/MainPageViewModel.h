@@ -267,6 +267,8 @@ public:
     virtual QCoro::Task<> GetPostReplies(bool loadMore);
     virtual QCoro::Task<> GetMessages(bool loadMore);
     virtual QCoro::Task<> MarkAllAsRead();
+    // The search bar's search: "Post", "User" or "SubReddit"; `sort` and `time` only for posts.
+    virtual QCoro::Task<> StartSearch(QString searchType, QString searchValue, QString sort = {}, QString time = {});
     virtual void PinnedSubRedditList_CollectionChanged();
     // Moves one entry to its side-list place (a removal, then an insertion); a fixed entry gets
     // its star back instead. False when the list does not hold the entry.
@@ -526,4 +528,27 @@ private:
     // The shared entry of the side list behind a pointer QML handed back; null when not listed.
     std::shared_ptr<SubRedditInfo> ListedEntry(const QObject *entry) const;
     QCoro::Task<> SaveFavourite(std::shared_ptr<SubRedditInfo> entry, bool saveWhenNoneRemoved);
+};
+
+// The view model the main page created, as every view reaches it: MainViewModel.Current in markup.
+class MainViewModel : public ViewEventHub<MainViewModel>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(MainPageViewModel *Current READ Current NOTIFY CurrentChanged)
+public:
+    MainPageViewModel *Current() const { return m_current; }
+    void SetCurrent(MainPageViewModel *viewModel)
+    {
+        if (m_current == viewModel)
+            return;
+        m_current = viewModel;
+        emit CurrentChanged();
+    }
+signals:
+    void CurrentChanged();
+
+private:
+    QPointer<MainPageViewModel> m_current;
 };
