@@ -2,7 +2,7 @@
 
 #include "AttachedProperties/DataContext.h"
 #include "AttachedProperties/MediaLinks.h"
-#include "CustomControls/WebView.h"
+#include "WebContent/WebView.h"
 #include "core/models/ViewRecords.h"
 
 #include <QScopeGuard>

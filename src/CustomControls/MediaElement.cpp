@@ -134,9 +134,9 @@ void MediaElementBase::Stop()
     m_player->Stop();
 }
 
-void MediaElementBase::Seek(qint64 ms)
+void MediaElementBase::Seek(double ms)
 {
-    m_player->SetPosition(qMax<qint64>(0, ms));
+    m_player->SetPosition(qMax<qint64>(0, qint64(ms)));
 }
 
 IMediaPlayer *MediaElementBase::SoundPlayer()

@@ -18,8 +18,9 @@ class MediaElementBase : public QQuickItem
     Q_PROPERTY(bool IsLooping READ IsLooping WRITE SetIsLooping NOTIFY IsLoopingChanged)
     Q_PROPERTY(bool AreTransportControlsEnabled READ AreTransportControlsEnabled WRITE SetAreTransportControlsEnabled NOTIFY AreTransportControlsEnabledChanged)
     Q_PROPERTY(double Volume READ Volume WRITE SetVolume NOTIFY VolumeChanged)
-    Q_PROPERTY(qint64 Position READ Position NOTIFY PositionChanged)
-    Q_PROPERTY(qint64 Duration READ Duration NOTIFY DurationChanged)
+    // Milliseconds.
+    Q_PROPERTY(double Position READ PositionValue NOTIFY PositionChanged)
+    Q_PROPERTY(double Duration READ DurationValue NOTIFY DurationChanged)
     // An IMediaPlayer::State.
     Q_PROPERTY(int CurrentState READ CurrentStateValue NOTIFY CurrentStateChanged)
     Q_PROPERTY(bool IsPlaying READ IsPlaying NOTIFY CurrentStateChanged)
@@ -40,6 +41,8 @@ public:
     void SetVolume(double volume);
     qint64 Position() const;
     qint64 Duration() const;
+    double PositionValue() const { return double(Position()); }
+    double DurationValue() const { return double(Duration()); }
     IMediaPlayer::State CurrentState() const;
     int CurrentStateValue() const { return int(CurrentState()); }
     bool IsPlaying() const { return CurrentState() == IMediaPlayer::State::Playing; }
@@ -49,7 +52,7 @@ public:
     Q_INVOKABLE void Play();
     Q_INVOKABLE void Pause();
     Q_INVOKABLE void Stop();
-    Q_INVOKABLE void Seek(qint64 ms);
+    Q_INVOKABLE void Seek(double ms);
 
     IMediaPlayer *Player() const { return m_player.get(); }
     // Made on first use.

@@ -6,7 +6,7 @@
 #include "AttachedProperties/LoadImgurAlbumAttachedProperty.h"
 #include "AttachedProperties/VideoUrlAttachedProperty.h"
 #include "AttachedProperties/WebViewUrlAttachedProperty.h"
-#include "CustomControls/WebView.h"
+#include "WebContent/WebView.h"
 #include "FakeScreenSaver.h"
 #include "core/models/ViewRecords.h"
 #include "platform/DisplayRequest.h"

@@ -1,6 +1,6 @@
 import QtQuick
 import QtWebEngine
-import Brindlecap.CustomControls
+import Brindlecap.WebContent
 
 // A page in an engine view of its own: off the record (nothing kept on disk), no local files,
 // scripts as the view says; every navigation passes the base's rule first.

@@ -1,4 +1,4 @@
-#include "CustomControls/WebView.h"
+#include "WebContent/WebView.h"
 
 #include "core/session/MediaHosts.h"
 
