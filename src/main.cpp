@@ -9,6 +9,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 
@@ -19,6 +20,11 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_ViewModelPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_AttachedPropertiesPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_WebContentPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FunctionsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FullscreenContentPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewContentPanelsPlugin)
 
 namespace {
 QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)
@@ -34,6 +40,8 @@ int Program::Main(int argc, char **argv)
     QGuiApplication::setApplicationName(QStringLiteral("brindlecap"));
     QGuiApplication::setOrganizationName(QStringLiteral("brindlecap"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlecap"));
+    // The web views' engine starts before the application object, as it must.
+    QtWebEngineQuick::initialize();
     // A QApplication: the tray icon and its menu fall back to Qt Widgets where the desktop has no native ones.
     QApplication application(argc, argv);
 
@@ -59,6 +67,10 @@ int Program::Main(int argc, char **argv)
     QQuickStyle::setStyle(QStringLiteral("Material"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Shell"));
     RegisterPlaceholderPages();
+    // The media panels, and stand-ins for the overlay panels of other modules: those register
+    // after these, so their panels take the stand-ins' names.
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.FullscreenContentPanels"));
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.FlipViewContentPanels"));
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -36,7 +36,7 @@ QCoro::Task<> GifUrlAttachedBase::OnPropertyChanged(QString value, quint64 gener
     ++m_running;
     auto settle = qScopeGuard([self] {
         if (self && --self->m_running == 0)
-            emit self->Settled();
+            emit self->settled();
     });
     const std::optional<QUrl> video = co_await media::ResolveGif(value, m_twin);
     if (!self || !guard || generation != m_generation || !video)

@@ -21,7 +21,7 @@ public:
 
 signals:
     void GifUrlChanged();
-    void Settled();
+    void settled();
 
 private:
     QCoro::Task<> OnPropertyChanged(QString value, quint64 generation);

@@ -108,7 +108,7 @@ QCoro::Task<> LoadImgurAlbumAttachedBase::OnPropertyChanged(QString value, quint
     ++m_running;
     auto settle = qScopeGuard([self] {
         if (self && --self->m_running == 0)
-            emit self->Settled();
+            emit self->settled();
     });
     auto setTitle = [&](const QString &title) {
         if (post)

@@ -22,7 +22,7 @@ public:
 
 signals:
     void LoadImgurAlbumChanged();
-    void Settled();
+    void settled();
 
 private:
     QCoro::Task<> OnPropertyChanged(QString value, quint64 generation);

@@ -56,7 +56,7 @@ QCoro::Task<> VideoUrlAttachedProperty::PropertyChanged(QString value, quint64 g
     ++m_running;
     auto settle = qScopeGuard([self] {
         if (self && --self->m_running == 0)
-            emit self->Settled();
+            emit self->settled();
     });
 
     const media::VideoStreams streams = co_await media::ResolveVideo(value);

@@ -37,7 +37,7 @@ public:
 signals:
     void VideoUrlChanged();
     void ResolverMissingChanged();
-    void Settled();
+    void settled();
 
 private:
     QCoro::Task<> PropertyChanged(QString value, quint64 generation);

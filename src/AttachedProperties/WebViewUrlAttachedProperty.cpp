@@ -30,7 +30,7 @@ QCoro::Task<> WebViewUrlAttachedBase::OnPropertyChanged(QString value, quint64 g
     ++m_running;
     auto settle = qScopeGuard([self] {
         if (self && --self->m_running == 0)
-            emit self->Settled();
+            emit self->settled();
     });
     const media::WebLink result = co_await media::ResolveWebLink(value);
     if (!self || !guard || generation != m_generation)

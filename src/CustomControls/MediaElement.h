@@ -14,6 +14,8 @@ class MediaElementBase : public QQuickItem
     Q_OBJECT
     QML_NAMED_ELEMENT(MediaElementBase)
     Q_PROPERTY(QUrl Source READ Source WRITE SetSource NOTIFY SourceChanged)
+    // The source as text, for the panels that save what plays.
+    Q_PROPERTY(QString SourceText READ SourceText NOTIFY SourceChanged)
     Q_PROPERTY(bool AutoPlay READ AutoPlay WRITE SetAutoPlay NOTIFY AutoPlayChanged)
     Q_PROPERTY(bool IsLooping READ IsLooping WRITE SetIsLooping NOTIFY IsLoopingChanged)
     Q_PROPERTY(bool AreTransportControlsEnabled READ AreTransportControlsEnabled WRITE SetAreTransportControlsEnabled NOTIFY AreTransportControlsEnabledChanged)
@@ -31,6 +33,7 @@ public:
 
     QUrl Source() const { return m_source; }
     void SetSource(const QUrl &source);
+    QString SourceText() const { return m_source.toString(); }
     bool AutoPlay() const { return m_autoPlay; }
     void SetAutoPlay(bool value);
     bool IsLooping() const { return m_looping; }

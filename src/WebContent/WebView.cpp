@@ -1,12 +1,14 @@
 #include "WebContent/WebView.h"
 
 #include "core/session/MediaHosts.h"
+#include "core/session/SessionEvents.h"
 
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcWebView, "brindlecap.webview")
 
-WebViewBase::WebViewBase(QQuickItem *parent) : QQuickItem(parent) {}
+// Scripts start as the app's setting says; the view's own switch changes only this view.
+WebViewBase::WebViewBase(QQuickItem *parent) : QQuickItem(parent), m_scripts(SessionEvents::AllowJavaScript()) {}
 
 bool WebViewBase::IsAllowed(const QUrl &url)
 {
@@ -27,7 +29,7 @@ void WebViewBase::Navigate(const QUrl &url)
 {
     if (!IsAllowed(url)) {
         qCInfo(lcWebView) << "refusing to open" << url.scheme() << "address";
-        emit Refused(url);
+        emit refused(url);
         return;
     }
     const auto fetchable = url.scheme() == QLatin1String("about") ? std::optional<QUrl>(url) : MediaHosts::FetchableUrl(url);
@@ -88,13 +90,13 @@ bool WebViewBase::OnNavigationRequested(const QUrl &url, bool mainFrame)
 {
     if (!IsAllowed(url)) {
         qCInfo(lcWebView) << "refused a navigation to a" << url.scheme() << "address";
-        emit Refused(url);
+        emit refused(url);
         return false;
     }
     if (!mainFrame)
         return true;
     m_cancel = false;
-    emit NavigationStarting(url);
+    emit navigationStarting(url);
     const bool go = !m_cancel;
     m_cancel = false;
     return go;
@@ -102,7 +104,7 @@ bool WebViewBase::OnNavigationRequested(const QUrl &url, bool mainFrame)
 
 void WebViewBase::OnLoadFinished(bool succeeded)
 {
-    emit NavigationCompleted(succeeded);
+    emit navigationCompleted(succeeded);
     if (succeeded)
-        emit LoadCompleted();
+        emit loadCompleted();
 }

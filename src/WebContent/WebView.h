@@ -48,11 +48,11 @@ signals:
     void CanGoBackChanged();
     void CanGoForwardChanged();
     void CurrentUrlChanged();
-    // The panel may set cancel through CancelNavigation() while handling it.
-    void NavigationStarting(const QUrl &url);
-    void NavigationCompleted(bool succeeded);
-    void LoadCompleted();
-    void Refused(const QUrl &url);
+    // The panel may call CancelNavigation() while handling it.
+    void navigationStarting(const QUrl &url);
+    void navigationCompleted(bool succeeded);
+    void loadCompleted();
+    void refused(const QUrl &url);
     // To the markup.
     void navigateRequested(const QUrl &url);
     void goBackRequested();
