@@ -12,7 +12,8 @@
 class GifUrlAttachedBase : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString GifUrl READ GifUrl WRITE SetGifUrl NOTIFY GifUrlChanged)
+    QML_ANONYMOUS
+    Q_PROPERTY(QString gifUrl READ GifUrl WRITE SetGifUrl NOTIFY GifUrlChanged)
 public:
     GifUrlAttachedBase(QObject *target, media::GifTwin twin);
     QString GifUrl() const { return m_value; }

@@ -12,7 +12,8 @@
 class LoadImgurAlbumAttachedBase : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString LoadImgurAlbum READ LoadImgurAlbum WRITE SetLoadImgurAlbum NOTIFY LoadImgurAlbumChanged)
+    QML_ANONYMOUS
+    Q_PROPERTY(QString loadImgurAlbum READ LoadImgurAlbum WRITE SetLoadImgurAlbum NOTIFY LoadImgurAlbumChanged)
 public:
     enum class Twin { FlipView, FullScreen };
     LoadImgurAlbumAttachedBase(QObject *target, Twin twin);

@@ -16,9 +16,11 @@ class VideoUrlAttachedProperty : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("attached property")
     QML_ATTACHED(VideoUrlAttachedProperty)
-    Q_PROPERTY(QString VideoUrl READ VideoUrl WRITE SetVideoUrl NOTIFY VideoUrlChanged)
+    // Markup spells attached names lower-case ("videoUrl"): after a type name an upper-case one
+    // would read as another type.
+    Q_PROPERTY(QString videoUrl READ VideoUrl WRITE SetVideoUrl NOTIFY VideoUrlChanged)
     // The last change found no player for the link (no resolver installed for the video site).
-    Q_PROPERTY(bool ResolverMissing READ ResolverMissing NOTIFY ResolverMissingChanged)
+    Q_PROPERTY(bool resolverMissing READ ResolverMissing NOTIFY ResolverMissingChanged)
 public:
     explicit VideoUrlAttachedProperty(QObject *target);
     ~VideoUrlAttachedProperty() override;

@@ -11,7 +11,8 @@
 class WebViewUrlAttachedBase : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString WebViewUrl READ WebViewUrl WRITE SetWebViewUrl NOTIFY WebViewUrlChanged)
+    QML_ANONYMOUS
+    Q_PROPERTY(QString webViewUrl READ WebViewUrl WRITE SetWebViewUrl NOTIFY WebViewUrlChanged)
 public:
     enum class Twin { FlipView, FullScreen };
     WebViewUrlAttachedBase(QObject *target, Twin twin);

@@ -7,6 +7,8 @@
 #include "TestSupport.h"
 
 #include <QList>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QPointer>
 #include <QStringList>
 
@@ -67,19 +69,22 @@ private:
     State m_state = State::Closed;
 };
 
-void qml_register_types_Brindlecap_AttachedProperties();
-
 class MediaTest : public ServiceTest
 {
 protected:
     void SetUp() override
     {
         ServiceTest::SetUp();
+        // The attached types register when their module is first imported.
         static const bool registered = [] {
-            qml_register_types_Brindlecap_AttachedProperties();
-            return true;
+            QQmlEngine engine;
+            engine.addImportPath(QStringLiteral("qrc:/"));
+            QQmlComponent component(&engine);
+            component.setData("import QtQml\nimport Brindlecap.AttachedProperties\nQtObject {}", QUrl());
+            std::unique_ptr<QObject> object(component.create());
+            return object != nullptr;
         }();
-        Q_UNUSED(registered)
+        ASSERT_TRUE(registered);
         auto &local = platform::ApplicationData::LocalSettings();
         for (const auto &[key, value] : service->MediaSettings())
             local.Insert(QString::fromStdString(key), QString::fromStdString(value));

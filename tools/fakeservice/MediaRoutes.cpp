@@ -116,7 +116,7 @@ bool FakeService::ServeMedia(const std::string &host, const httplib::Request &re
     std::smatch m;
     if (host == "i.imgur.com" || host == "imgur.com" || host == "m.imgur.com") {
         // Links rewritten from one of the three names to another keep the first one's folder.
-        rest = std::regex_replace(req.path, std::regex(R"(^/(?:[im]\.)?imgur\.com/)"), "");
+        rest = std::regex_replace(req.path, std::regex(R"(^/(?:(?:[im]\.)?imgur\.com/)?)"), "");
         // Probes: the id says what the host answers for it.
         if (std::regex_match(rest, m, std::regex(R"((?:a/|gallery/)?probe(jpeg|png|gif|html)[A-Za-z0-9]*\.jpg)"))) {
             const std::string kind = m[1].str();

@@ -14,7 +14,7 @@ Item {
         id: mpElement
         objectName: "mpElement"
         anchors.fill: parent
-        GifUrlAttachedProperty.GifUrl: root.dataContext ? root.dataContext.gifUrl : ""
+        GifUrlAttachedProperty.gifUrl: root.dataContext ? root.dataContext.gifUrl : ""
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.RightButton

@@ -45,7 +45,7 @@ Item {
             clip: true
             visible: !root.flipShown
             model: root.dataContext ? root.dataContext.albumImageList : null
-            LoadImgurAlbumAttachedProperty.LoadImgurAlbum: root.dataContext ? root.dataContext.postUrl : ""
+            LoadImgurAlbumAttachedProperty.loadImgurAlbum: root.dataContext ? root.dataContext.postUrl : ""
             delegate: Item {
                 id: thumb
                 required property ImgurAlbumImageModel modelData
@@ -128,7 +128,7 @@ Item {
                 MediaElement {
                     anchors.fill: parent
                     visible: page.modelData.IsGif
-                    GifUrlAttachedPropertyNoAutoPlay.GifUrl: page.modelData.IsGif ? page.modelData.Url : ""
+                    GifUrlAttachedPropertyNoAutoPlay.gifUrl: page.modelData.IsGif ? page.modelData.Url : ""
                 }
                 Button {
                     objectName: "btnFullscren"

@@ -14,7 +14,7 @@ Item {
         id: mediaElement
         objectName: "mediaElement"
         anchors.fill: parent
-        VideoUrlAttachedProperty.VideoUrl: root.dataContext ? root.dataContext.youTubeUrl : ""
+        VideoUrlAttachedProperty.videoUrl: root.dataContext ? root.dataContext.youTubeUrl : ""
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.RightButton
@@ -25,7 +25,7 @@ Item {
     Button {
         objectName: "btnOpenInBrowserInstead"
         anchors.centerIn: parent
-        visible: mediaElement.VideoUrlAttachedProperty.ResolverMissing
+        visible: mediaElement.VideoUrlAttachedProperty.resolverMissing
         text: qsTr("Open in browser")
         onClicked: MediaPanelActions.OpenInBrowser(root.dataContext ? root.dataContext.youTubeUrl : "")
     }

@@ -14,7 +14,7 @@ Item {
         id: webView
         objectName: "webView"
         anchors.fill: parent
-        WebViewUrlAttachedProperty.WebViewUrl: root.dataContext ? root.dataContext.postUrl : ""
+        WebViewUrlAttachedProperty.webViewUrl: root.dataContext ? root.dataContext.postUrl : ""
         onNavigationStarting: function(url) {
             if (StoreGuard.IsStorePage(url)) {
                 webView.CancelNavigation()

@@ -14,7 +14,7 @@ Item {
         id: mpElement
         objectName: "mpElement"
         anchors.fill: parent
-        GifUrlAttachedProperty.GifUrl: root.dataContext ? root.dataContext.Url : ""
+        GifUrlAttachedProperty.gifUrl: root.dataContext ? root.dataContext.Url : ""
         // The ring ends once the picture plays or was not found.
         GifUrlAttachedProperty.onSettled: if (root.dataContext) root.dataContext.IsLoading = false
 

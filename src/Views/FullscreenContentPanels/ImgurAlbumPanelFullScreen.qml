@@ -47,7 +47,7 @@ Item {
             clip: true
             visible: !root.flipShown
             model: root.dataContext ? root.dataContext.albumImageList : null
-            LoadImgurAlbumFullscreenAttachedProperty.LoadImgurAlbum: root.dataContext ? root.dataContext.Url : ""
+            LoadImgurAlbumFullscreenAttachedProperty.loadImgurAlbum: root.dataContext ? root.dataContext.Url : ""
             // The ring ends once the album has come or failed.
             LoadImgurAlbumFullscreenAttachedProperty.onSettled: if (root.dataContext) root.dataContext.IsLoading = false
             delegate: Item {
@@ -136,7 +136,7 @@ Item {
                     objectName: "gifElement"
                     anchors.fill: parent
                     visible: page.modelData.IsGif
-                    GifUrlAttachedPropertyNoAutoPlay.GifUrl: page.modelData.IsGif ? page.modelData.Url : ""
+                    GifUrlAttachedPropertyNoAutoPlay.gifUrl: page.modelData.IsGif ? page.modelData.Url : ""
                 }
                 Rectangle {
                     objectName: "captionArea"

@@ -14,7 +14,7 @@ Item {
         id: mediaElement
         objectName: "mediaElement"
         anchors.fill: parent
-        VideoUrlAttachedProperty.VideoUrl: root.dataContext ? root.dataContext.Url : ""
+        VideoUrlAttachedProperty.videoUrl: root.dataContext ? root.dataContext.Url : ""
         VideoUrlAttachedProperty.onSettled: if (root.dataContext) root.dataContext.IsLoading = false
 
         MouseArea {
@@ -28,7 +28,7 @@ Item {
     Button {
         objectName: "btnOpenInBrowserInstead"
         anchors.centerIn: parent
-        visible: mediaElement.VideoUrlAttachedProperty.ResolverMissing
+        visible: mediaElement.VideoUrlAttachedProperty.resolverMissing
         text: qsTr("Open in browser")
         onClicked: MediaPanelActions.OpenInBrowser(root.dataContext ? root.dataContext.Url : "")
     }

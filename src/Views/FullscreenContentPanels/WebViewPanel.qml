@@ -14,7 +14,7 @@ Item {
         id: webView
         objectName: "webView"
         anchors.fill: parent
-        FullScreenWebViewProperty.WebViewUrl: root.dataContext ? root.dataContext.Url : ""
+        FullScreenWebViewProperty.webViewUrl: root.dataContext ? root.dataContext.Url : ""
         onLoadCompleted: if (root.dataContext) root.dataContext.IsLoading = false
     }
 
