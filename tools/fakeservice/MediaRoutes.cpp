@@ -281,7 +281,8 @@ void FakeService::RegisterMediaRoutes()
     // The image host's album API, on the service's own port (the image host's API address).
     // Ids: "twopics" (two pictures, titled), "notitle", "gifs" (a long GIF id, an id ending in h),
     // "galonly" (404 as an album, a gallery of one picture), "failing" ("success" false),
-    // "singlejpg", "singlegif" (one image each), "linkonly" (no images, the link a picture).
+    // "singlejpg", "singlegif" (one image each), "linkonly" (no images, the link a picture), and
+    // "Al..." (the demo's albums).
     Route("GET", R"(/3/(album|gallery)/([A-Za-z0-9]+))", [this](const httplib::Request &req, httplib::Response &res, const std::smatch &m) {
         if (req.get_header_value("Authorization") != "Client-ID " + m_options.imageClientId) {
             JsonError(res, 403);
@@ -330,6 +331,11 @@ void FakeService::RegisterMediaRoutes()
         } else if (id == "linkonly") {
             data.insert("title", QJsonValue::Null);
             data.insert("link", QString::fromStdString(media + "Pic8kkk.jpg"));
+        } else if (id.rfind("Al", 0) == 0 && !gallery) {
+            // The demo's albums: two pictures and an animated one.
+            data.insert("title", QString::fromStdString("Album " + id.substr(2)));
+            images << image(id + "p1", "image/jpeg", "The first of three") << image(id + "p2", "image/png", "")
+                   << image("Gif1eeeh", "image/gif", "And one that moves");
         } else {
             Json(res, {{"data", QJsonObject{{"error", "Not found"}}}, {"success", false}, {"status", 404}});
             return;
