@@ -28,6 +28,17 @@ const QString kFlipviewMainView = QStringLiteral("FlipviewMainView");
 const QString kProfileView = QStringLiteral("ProfileView");
 const QString kProfileSinglePostView = QStringLiteral("ProfileSinglePostView");
 
+std::function<MainPageViewModel *(QObject *)> &ViewModelFactory()
+{
+    static std::function<MainPageViewModel *(QObject *)> factory;
+    return factory;
+}
+
+MainPageViewModel *MakeViewModel(QObject *parent)
+{
+    return ViewModelFactory() ? ViewModelFactory()(parent) : new MainPageViewModel(parent);
+}
+
 // Until the navigation service and a view model past its first selection exist; false on giving up.
 QCoro::Task<bool> WaitForStartUp(QPointer<MainPageViewModel> vm)
 {
@@ -79,7 +90,12 @@ void Detach(QCoro::Task<> task)
 }
 } // namespace
 
-MainPage::MainPage(QQuickItem *parent) : platform::Page(parent), m_viewModel(new MainPageViewModel(this))
+void MainPage::SetViewModelFactoryForTests(std::function<MainPageViewModel *(QObject *parent)> factory)
+{
+    ViewModelFactory() = std::move(factory);
+}
+
+MainPage::MainPage(QQuickItem *parent) : platform::Page(parent), m_viewModel(MakeViewModel(this))
 {
     QQmlEngine::setObjectOwnership(m_viewModel, QQmlEngine::CppOwnership);
     MainViewModel::Instance().SetCurrent(m_viewModel);
@@ -673,7 +689,7 @@ QCoro::Task<> MainPage::AddFavorite()
     sub->setFavorite(!sub->Favorite());
     co_await m_viewModel->ResortSubRedditList2(sub);
     if (self)
-        emit FocusSubRedditList();
+        emit focusSubRedditList();
 }
 
 void MainPage::btnAddFavorite_Click()
@@ -689,7 +705,7 @@ QCoro::Task<> MainPage::Unsubscribe()
         co_return;
     co_await m_viewModel->UnsubscribeSubReddit(sub);
     if (self)
-        emit FocusSubRedditList();
+        emit focusSubRedditList();
 }
 
 void MainPage::btnUnsubscribe_Click()

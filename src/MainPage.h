@@ -12,6 +12,7 @@
 #include <QCoroTask>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 
 #include "core/viewmodel/MainPageViewModel.h"
@@ -61,6 +62,8 @@ public:
     enum class TitleBarArrangement { Full, Reduced, Compact };
 
     explicit MainPage(QQuickItem *parent = nullptr);
+    // Tests: the view model the next pages make (none: the app's own).
+    static void SetViewModelFactoryForTests(std::function<MainPageViewModel *(QObject *parent)> factory);
     ~MainPage() override;
 
     MainPageViewModel *DataContext() const { return m_viewModel; }
@@ -159,7 +162,7 @@ signals:
     void TitleBarChanged();
     void LayoutChanged();
     // The side list is to take the keyboard focus.
-    void FocusSubRedditList();
+    void focusSubRedditList();
 
 protected:
     void componentComplete() override;

@@ -1,11 +1,13 @@
 import QtQuick
+import Brindlecap.CustomControls
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Brindlecap.ViewModel
 
 // The full header band: the header picture behind the subreddit's icon, title and buttons.
 AppHeaderControlBase {
     id: control
-    readonly property MainPageViewModel vm: control.DataContext
+    readonly property MainPageViewModel vm: control.dataContext
     signal homeTapped()
     implicitHeight: 96
     parts: [header, panelHeaderButtons, gridtbHeader, gridIcon, imgHeader]
@@ -31,7 +33,7 @@ AppHeaderControlBase {
             id: headerBackdropBehind
             objectName: "headerBackdropBehind"
             anchors.fill: parent
-            color: palette.window
+            color: Material.background
             opacity: 0.6
         }
 
@@ -43,7 +45,7 @@ AppHeaderControlBase {
             ToolButton {
                 id: btnHamburgerTop
                 objectName: "btnHamburgerTop"
-                icon.source: "qrc:/Brindlecap/CustomControls/assets/menu.svg"
+                icon.source: "qrc:/Brindlecap/CustomControls/assets/menu.png"
                 onClicked: if (control.vm) control.vm.IsMenuOpen = !control.vm.IsMenuOpen
             }
             ToolButton {

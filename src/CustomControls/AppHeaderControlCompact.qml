@@ -1,12 +1,14 @@
 import QtQuick
+import Brindlecap.CustomControls
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Brindlecap.ViewModel
 
 // The compact header band: the menu button, the subreddit's icon, title and sort, and the side-bar
 // and search buttons over a translucent backdrop.
 AppHeaderControlCompactBase {
     id: control
-    readonly property MainPageViewModel vm: control.DataContext
+    readonly property MainPageViewModel vm: control.dataContext
     parts: [backDropPanel, btnHamburgerTop, gridIcon, headerTextPanel, btnSideBar]
 
     Item {
@@ -18,14 +20,14 @@ AppHeaderControlCompactBase {
             id: headerBackdropBehind
             objectName: "headerBackdropBehind"
             anchors.fill: parent
-            color: palette.window
+            color: Material.background
             opacity: 0.92
         }
         Rectangle {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 1
-            color: palette.mid
+            color: Material.dividerColor
             opacity: 0.5
         }
     }
@@ -37,7 +39,7 @@ AppHeaderControlCompactBase {
         width: 44
         height: control.height
         transform: Translate {}
-        icon.source: "qrc:/Brindlecap/CustomControls/assets/menu.svg"
+        icon.source: "qrc:/Brindlecap/CustomControls/assets/menu.png"
         icon.width: 20
         icon.height: 20
         ToolTip.text: qsTr("Menu")
@@ -57,7 +59,7 @@ AppHeaderControlCompactBase {
         Rectangle {
             anchors.fill: parent
             radius: width / 2
-            color: palette.base
+            color: Material.dialogColor
             clip: true
             Image {
                 id: img
@@ -110,7 +112,7 @@ AppHeaderControlCompactBase {
         x: btnSideBar.x - width
         width: 44
         height: control.height
-        icon.source: "qrc:/Brindlecap/CustomControls/assets/search.svg"
+        icon.source: "qrc:/Brindlecap/CustomControls/assets/search.png"
         icon.width: 20
         icon.height: 20
         ToolTip.text: qsTr("Search")
@@ -126,7 +128,7 @@ AppHeaderControlCompactBase {
         width: 44
         height: control.height
         transform: Translate {}
-        icon.source: "qrc:/Brindlecap/CustomControls/assets/sidebar.svg"
+        icon.source: "qrc:/Brindlecap/CustomControls/assets/sidebar.png"
         icon.width: 20
         icon.height: 20
         ToolTip.text: qsTr("About this subreddit")

@@ -9,15 +9,30 @@ using namespace std::chrono_literals;
 
 namespace customcontrols {
 namespace {
-AnimationRow Y(const char *part, qreal target, int duration, std::optional<int> delay = std::nullopt)
+// No delay and a delay of 0 are the same here.
+AnimationRow Y(const char *part, qreal target, int duration, int delay = 0)
 {
-    return {QString::fromLatin1(part), AnimatedProperty::OffsetY, target, duration, delay};
+    return {QString::fromLatin1(part), VisualProperty::OffsetY, target, duration, delay};
 }
-AnimationRow Opacity(const char *part, qreal target, int duration, std::optional<int> delay = std::nullopt)
+AnimationRow Opacity(const char *part, qreal target, int duration, int delay = 0)
 {
-    return {QString::fromLatin1(part), AnimatedProperty::Opacity, target, duration, delay};
+    return {QString::fromLatin1(part), VisualProperty::Opacity, target, duration, delay};
 }
 } // namespace
+
+std::optional<qreal> OffsetY(QQuickItem *part)
+{
+    QObject *offset = part ? behaviors::OffsetTransform(part, false) : nullptr;
+    if (!offset)
+        return std::nullopt;
+    return offset->property("y").toReal();
+}
+
+void SetOffsetY(QQuickItem *part, qreal y)
+{
+    if (QObject *offset = part ? behaviors::OffsetTransform(part, false) : nullptr)
+        offset->setProperty("y", y);
+}
 
 HeaderControlBase::HeaderControlBase(QQuickItem *parent) : QQuickItem(parent) {}
 
@@ -27,7 +42,15 @@ void HeaderControlBase::SetHeaderMode(int mode)
         return;
     m_mode = mode;
     emit HeaderModeChanged();
-    OnHeaderModeChanged();
+    if (isComponentComplete())
+        OnHeaderModeChanged();
+}
+
+void HeaderControlBase::componentComplete()
+{
+    QQuickItem::componentComplete();
+    if (m_mode)
+        OnHeaderModeChanged();
 }
 
 void HeaderControlBase::SetDataContext(MainPageViewModel *context)
@@ -73,8 +96,10 @@ void HeaderControlBase::Run(const QList<AnimationRow> &rows)
         if (running)
             running->stop();
     for (const AnimationRow &row : rows)
-        if (QAbstractAnimation *animation = Start(row, Part(row.part), this))
+        if (QAbstractAnimation *animation = behaviors::Build(row, Part(row.part), this)) {
+            animation->start(QAbstractAnimation::DeleteWhenStopped);
             m_running.append(animation);
+        }
 }
 
 void HeaderControlBase::ShowDefaultHeader()
@@ -156,7 +181,7 @@ void AppHeaderControlCompact::InitializeProperties()
     capture("gridIcon", m_originalIconOffset);
     capture("btnSideBar", m_originalSidebarOffset);
     capture("btnHamburgerTop", m_originalMenuOffset);
-    m_visualsTaken = true;
+    m_visualsTaken = m_originalIconOffset && m_originalHeaderTextPanelOffset;
 }
 
 void AppHeaderControlCompact::ShowDefaultHeader()

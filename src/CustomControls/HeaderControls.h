@@ -2,7 +2,7 @@
 // The header band of the main page in two variants: AppHeaderControlCompact (placed as the page's
 // header) and AppHeaderControl (the full band). The header mode moves their parts: Default shows
 // the band, Small, SmallWithButtons and Hidden hide it.
-#include "CustomControls/AnimationRows.h"
+#include "Behaviors/AnimationRows.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -15,13 +15,20 @@
 
 namespace customcontrols {
 
+using behaviors::AnimationRow;
+using behaviors::VisualProperty;
+
+// The Y of the part's offset; none when it has no offset.
+std::optional<qreal> OffsetY(QQuickItem *part);
+void SetOffsetY(QQuickItem *part, qreal y);
+
 class HeaderControlBase : public QQuickItem
 {
     Q_OBJECT
     QML_ANONYMOUS
     // No mode at first, so the first mode set always runs.
-    Q_PROPERTY(int HeaderMode READ HeaderModeValue WRITE SetHeaderMode NOTIFY HeaderModeChanged)
-    Q_PROPERTY(MainPageViewModel *DataContext READ ViewModel WRITE SetDataContext NOTIFY DataContextChanged)
+    Q_PROPERTY(int headerMode READ HeaderModeValue WRITE SetHeaderMode NOTIFY HeaderModeChanged)
+    Q_PROPERTY(MainPageViewModel *dataContext READ ViewModel WRITE SetDataContext NOTIFY DataContextChanged)
     // The animated parts, found by their objectName.
     Q_PROPERTY(QVariantList parts MEMBER m_parts)
 public:
@@ -47,6 +54,8 @@ signals:
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    // A mode set while the markup still builds runs once its parts are there.
+    void componentComplete() override;
     virtual void ShowDefaultHeader();
     virtual void HideHeader();
     virtual void InitializeProperties() {}

@@ -1,6 +1,7 @@
 #include "CustomControls/SearchBarHeader.h"
 
-#include "CustomControls/AnimationRows.h"
+#include "Behaviors/AnimationRows.h"
+#include "CustomControls/HeaderControls.h"
 #include "core/app/App.h"
 #include "core/viewmodel/MainPageViewModel.h"
 #include "platform/Delay.h"
@@ -73,14 +74,14 @@ void SearchBarHeader::ShowSearchPrompt()
     setOpacity(0);
     SetOffsetY(m_header, -PanelOffset);
     Animate(this, "opacity", 1, 300);
-    Animate(OffsetOf(m_header), "y", 0, 400);
+    Animate(m_header ? behaviors::OffsetTransform(m_header, false) : nullptr, "y", 0, 400);
 }
 
 QCoro::Task<> SearchBarHeader::HideSearchPrompt()
 {
     QPointer<SearchBarHeader> self(this);
     Animate(this, "opacity", 0, 300);
-    Animate(OffsetOf(m_header), "y", -PanelOffset, 400);
+    Animate(m_header ? behaviors::OffsetTransform(m_header, false) : nullptr, "y", -PanelOffset, 400);
     co_await platform::Delay(400ms);
     // Shown again meanwhile: stays.
     if (self && !m_showing)

@@ -15,8 +15,8 @@ class SearchBarHeader : public QQuickItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(SearchBarHeaderBase)
-    Q_PROPERTY(bool IsShowing READ IsShowing WRITE SetIsShowing NOTIFY IsShowingChanged)
-    Q_PROPERTY(MainPageViewModel *DataContext READ ViewModel WRITE SetDataContext NOTIFY DataContextChanged)
+    Q_PROPERTY(bool isShowing READ IsShowing WRITE SetIsShowing NOTIFY IsShowingChanged)
+    Q_PROPERTY(MainPageViewModel *dataContext READ ViewModel WRITE SetDataContext NOTIFY DataContextChanged)
     Q_PROPERTY(QQuickItem *header MEMBER m_header)
     Q_PROPERTY(QQuickItem *txtSearch MEMBER m_txtSearch)
     Q_PROPERTY(QQuickItem *cbSearchType MEMBER m_cbSearchType)
@@ -84,7 +84,7 @@ class SearchTextBox : public QQuickItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(SearchTextBoxBase)
-    Q_PROPERTY(QQuickItem *SearchButton READ SearchButton WRITE SetSearchButton NOTIFY SearchButtonChanged)
+    Q_PROPERTY(QQuickItem *searchButtonPart READ SearchButton WRITE SetSearchButton NOTIFY SearchButtonChanged)
 public:
     using QQuickItem::QQuickItem;
     QQuickItem *SearchButton() const { return m_button; }

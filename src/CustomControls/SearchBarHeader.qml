@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Brindlecap.CustomControls
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Brindlecap.ViewModel
 import Brindlecap.Core.Models
@@ -9,7 +11,7 @@ import Brindlecap.Core.Models
 SearchBarHeaderBase {
     id: searchHeader
     objectName: "searchHeader"
-    readonly property MainPageViewModel vm: searchHeader.DataContext
+    readonly property MainPageViewModel vm: searchHeader.dataContext
     header: header
     txtSearch: txtSearch
     cbSearchType: cbSearchType
@@ -46,7 +48,7 @@ SearchBarHeaderBase {
                 objectName: "background"
                 width: parent.width
                 height: searchHeader.PanelHeight
-                color: palette.window
+                color: Material.background
                 // Taps on the panel stay on it.
                 TapHandler {}
             }
@@ -172,8 +174,8 @@ SearchBarHeaderBase {
                     id: result
                     required property SubRedditInfo modelData
                     width: ListView.view.width
-                    text: modelData.Name
-                    background: Rectangle { color: result.hovered ? palette.midlight : palette.window }
+                    text: modelData?.Name ?? ""
+                    background: Rectangle { color: result.hovered ? Material.listHighlightColor : Material.background }
                     onClicked: searchHeader.lstSubSearch_SelectionChanged(modelData)
                 }
             }

@@ -1,4 +1,5 @@
 import QtQuick
+import Brindlecap.CustomControls
 import QtQuick.Controls
 
 // A text box with a search button at its end.
@@ -8,7 +9,7 @@ SearchTextBoxBase {
     property alias placeholderText: field.placeholderText
     implicitWidth: 240
     implicitHeight: field.implicitHeight
-    SearchButton: searchButton
+    searchButtonPart: searchButton
 
     TextField {
         id: field
@@ -22,6 +23,6 @@ SearchTextBoxBase {
         anchors.right: parent.right
         height: parent.height
         width: height
-        icon.source: "qrc:/Brindlecap/CustomControls/assets/search.svg"
+        icon.source: "qrc:/Brindlecap/CustomControls/assets/search.png"
     }
 }

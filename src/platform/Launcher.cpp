@@ -3,49 +3,58 @@
 #include <QDesktopServices>
 #include <QHostAddress>
 
-namespace platform {
-
+namespace platform::Launcher {
 namespace {
-std::function<bool(const QUrl &)> &Hook()
+Handler &CurrentHandler()
 {
-    static std::function<bool(const QUrl &)> hook;
-    return hook;
+    static Handler handler;
+    return handler;
+}
+
+bool IsLoopback(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
 }
 } // namespace
 
-QUrl Launcher::Allowed(const QUrl &uri)
+QUrl Checked(const QUrl &uri)
 {
     if (!uri.isValid())
         return {};
     const QString scheme = uri.scheme().toLower();
     if (scheme == QLatin1String("mailto"))
-        return uri;
-    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || uri.host().isEmpty())
+        return uri.path().isEmpty() ? QUrl() : uri;
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return {};
-    QUrl out = uri;
-    const QHostAddress address(uri.host());
-    const bool local = uri.host() == QLatin1String("localhost") || (!address.isNull() && address.isLoopback());
-    if (scheme == QLatin1String("http") && !local) {
-        out.setScheme(QStringLiteral("https"));
-        if (out.port() == 80)
-            out.setPort(-1);
-    }
-    return out;
+    if (uri.host().isEmpty())
+        return {};
+    QUrl checked = uri;
+    if (scheme == QLatin1String("http") && !IsLoopback(uri.host()))
+        checked.setScheme(QStringLiteral("https"));
+    return checked;
 }
 
-QCoro::Task<bool> Launcher::LaunchUriAsync(QUrl uri)
+bool LaunchUri(const QUrl &uri)
 {
-    const QUrl allowed = Allowed(uri);
-    if (allowed.isEmpty())
-        co_return false;
-    if (Hook())
-        co_return Hook()(allowed);
-    co_return QDesktopServices::openUrl(allowed);
+    const QUrl checked = Checked(uri);
+    if (checked.isEmpty())
+        return false;
+    if (const Handler handler = CurrentHandler())
+        return handler(checked);
+    return QDesktopServices::openUrl(checked);
 }
 
-void Launcher::SetHookForTests(std::function<bool(const QUrl &)> hook)
+QCoro::Task<bool> LaunchUriAsync(QUrl uri)
 {
-    Hook() = std::move(hook);
+    co_return LaunchUri(uri);
 }
 
-} // namespace platform
+void SetHandler(Handler handler)
+{
+    CurrentHandler() = std::move(handler);
+}
+
+} // namespace platform::Launcher

@@ -1,20 +1,21 @@
 #pragma once
+// Opens links with the desktop's own handlers (browser, mail program).
 #include <QCoroTask>
 #include <QUrl>
 #include <functional>
 
-namespace platform {
+namespace platform::Launcher {
 
-// Hands a link to the desktop: http, https and "mailto:" only; plain http is raised to https
-// except to this machine. The answer says whether the desktop took it.
-class Launcher
-{
-public:
-    static QCoro::Task<bool> LaunchUriAsync(QUrl uri);
-    // The link as it would be handed over; empty when refused.
-    static QUrl Allowed(const QUrl &uri);
-    // Tests: every launch goes to `hook` (which answers for the desktop) instead; empty restores.
-    static void SetHookForTests(std::function<bool(const QUrl &)> hook);
-};
+// The link as it would be opened: http, https and mailto only, "http:" raised to "https:" except on
+// loopback (the demo service). Anything else (file:, javascript:, custom schemes) gives an empty URL.
+QUrl Checked(const QUrl &uri);
 
-} // namespace platform
+// False when the link is refused or no handler took it.
+bool LaunchUri(const QUrl &uri);
+QCoro::Task<bool> LaunchUriAsync(QUrl uri);
+
+// Tests see what would be opened instead of a browser starting; an empty handler restores the desktop.
+using Handler = std::function<bool(const QUrl &)>;
+void SetHandler(Handler handler);
+
+} // namespace platform::Launcher

@@ -36,7 +36,7 @@ protected:
     {
         MediaTest::SetUp();
         launched.clear();
-        platform::Launcher::SetHookForTests([this](const QUrl &url) {
+        platform::Launcher::SetHandler([this](const QUrl &url) {
             launched << url.toString();
             return true;
         });
@@ -51,7 +51,7 @@ protected:
         panel.reset();
         window.reset();
         engine.reset();
-        platform::Launcher::SetHookForTests({});
+        platform::Launcher::SetHandler({});
         SessionEvents::SetAllowJavaScript(false);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MediaTest::TearDown();
