@@ -105,6 +105,7 @@ void VideoUrlAttachedProperty::SetUpElement(MediaElementBase *element, const QUr
         m_soundHandlersAttached = true;
         connect(element, &MediaElementBase::VolumeChanged, this, &VideoUrlAttachedProperty::MpElement_VolumeChanged);
         connect(element, &MediaElementBase::SeekCompleted, this, &VideoUrlAttachedProperty::MpElement_SeekCompleted);
+        connect(element, &MediaElementBase::PositionChanged, this, &VideoUrlAttachedProperty::KeepSoundInStep);
     }
 }
 
@@ -138,6 +139,17 @@ void VideoUrlAttachedProperty::MpElement_SeekCompleted()
     auto *element = qobject_cast<MediaElementBase *>(m_target.data());
     if (element && element->HasSoundPlayer() && !element->SoundPlayer()->Source().isEmpty())
         element->SoundPlayer()->SetPosition(element->Position());
+}
+
+void VideoUrlAttachedProperty::KeepSoundInStep()
+{
+    // Two players decode at their own pace; a busy machine lets them drift apart while playing.
+    auto *element = qobject_cast<MediaElementBase *>(m_target.data());
+    if (!element || !element->IsPlaying() || !element->HasSoundPlayer() || element->SoundPlayer()->Source().isEmpty())
+        return;
+    IMediaPlayer *sound = element->SoundPlayer();
+    if (sound->CurrentState() == IMediaPlayer::State::Playing && std::abs(sound->Position() - element->Position()) > 150)
+        sound->SetPosition(element->Position());
 }
 
 void VideoUrlAttachedProperty::MpElement_Unloaded()

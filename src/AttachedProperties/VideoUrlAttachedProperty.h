@@ -48,6 +48,7 @@ private:
     void MpElement_VolumeChanged();
     void MpElement_SeekCompleted();
     void MpElement_Unloaded();
+    void KeepSoundInStep();
     void HoldDisplay(bool hold);
     void SetResolverMissing(bool value);
 

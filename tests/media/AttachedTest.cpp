@@ -172,7 +172,8 @@ TEST_F(MediaTest, ScreenStaysOnWhileAnyVideoPlays)
 {
     auto bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-screensaver"));
     FakeScreenSaver screenSaver;
-    ASSERT_TRUE(screenSaver.Register(bus));
+    // Other test programs on the bus may hold the name a moment.
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return screenSaver.Register(bus); }));
     auto &display = platform::DisplayRequest::Instance();
     auto first = std::make_unique<MediaElementBase>();
     MediaElementBase second;

@@ -2,10 +2,13 @@
 
 bool FakeScreenSaver::Register(QDBusConnection bus)
 {
+    // Safe to repeat until the name is free: the objects stay registered between tries.
     const auto exported = QDBusConnection::ExportScriptableSlots;
-    return bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), this, exported)
-        && bus.registerObject(QStringLiteral("/ScreenSaver"), this, exported)
-        && bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver"));
+    for (const QString path : {QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("/ScreenSaver")}) {
+        if (bus.objectRegisteredAt(path) != this && !bus.registerObject(path, this, exported))
+            return false;
+    }
+    return bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver"));
 }
 
 uint FakeScreenSaver::Inhibit(const QString &application, const QString &reason)

@@ -2,7 +2,7 @@
 // the session bus it is started on, for tests and the demo. Journals one JSON line per call or
 // signal and prints "READY" once it owns its names.
 //
-//   brindlecap-fakedesktop --journal FILE [--no-inline-reply] [--portal-response N]
+//   brindlecap-fakedesktop --journal FILE [--no-inline-reply] [--portal-response N] [--screen-saver]
 //
 // Commands on stdin, one a line: "press ID KEY", "reply ID TEXT", "dismiss ID", "expire ID",
 // "fail-notify on|off", "portal-response N".
@@ -219,11 +219,14 @@ int main(int argc, char **argv)
     Companion companion;
     LauncherListener launcher;
     int portalResponse = 0;
+    bool withScreenSaver = false;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--journal") && i + 1 < args.size())
             g_journal.setFileName(args[++i]);
         else if (args[i] == QLatin1String("--no-inline-reply"))
             notifications.inlineReply = false;
+        else if (args[i] == QLatin1String("--screen-saver"))
+            withScreenSaver = true;
         else if (args[i] == QLatin1String("--portal-response") && i + 1 < args.size())
             portalResponse = args[++i].toInt();
     }
@@ -235,7 +238,7 @@ int main(int argc, char **argv)
         Journal({{"member", parts.value(0)}, {"call", call}});
     });
     if (g_journal.fileName().isEmpty() || !g_journal.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        std::fprintf(stderr, "usage: brindlecap-fakedesktop --journal FILE [--no-inline-reply] [--portal-response N]\n");
+        std::fprintf(stderr, "usage: brindlecap-fakedesktop --journal FILE [--no-inline-reply] [--portal-response N] [--screen-saver]\n");
         return 2;
     }
     auto bus = QDBusConnection::sessionBus();
@@ -245,7 +248,7 @@ int main(int argc, char **argv)
         || !bus.registerService(QStringLiteral("com.glimra.appservice"))
         || !bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
                                exported | QDBusConnection::ExportScriptableProperties)
-        || !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")) || !screenSaver.Register(bus)) {
+        || !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")) || (withScreenSaver && !screenSaver.Register(bus))) {
         std::fprintf(stderr, "brindlecap-fakedesktop: cannot own its names on the session bus\n");
         return 1;
     }
