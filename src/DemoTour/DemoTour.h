@@ -34,6 +34,7 @@ struct Step
 // Every step of the tour, area by area, in order.
 QList<Step> AllSteps();
 QList<Step> ShellSteps();
+QList<Step> MediaSteps();
 
 class Tour
 {

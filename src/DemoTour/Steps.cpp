@@ -8,6 +8,7 @@ QList<Step> AllSteps()
 {
     QList<Step> steps;
     steps << ShellSteps();
+    steps << MediaSteps();
     return steps;
 }
 

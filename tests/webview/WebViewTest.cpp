@@ -2,6 +2,7 @@
 #include "../media/MediaFixture.h"
 
 #include "WebContent/WebView.h"
+#include "core/models/ViewRecords.h"
 #include "core/session/SessionEvents.h"
 #include "platform/Frame.h"
 #include "platform/Launcher.h"
