@@ -399,8 +399,11 @@ MainPageBase {
                     contentItem: RowLayout {
                         spacing: 10
                         Image {
-                            source: (entry.modelData?.IconImage ?? "").startsWith("http") ? entry.modelData.IconImage
-                                                                                  : "qrc:/Brindlecap/Platform/brindlecap.png"
+                            // An icon that cannot load gives way to the app's logo.
+                            property bool broken: false
+                            onStatusChanged: if (status === Image.Error) broken = true
+                            source: !broken && (entry.modelData?.IconImage ?? "").startsWith("http")
+                                    ? entry.modelData.IconImage : "qrc:/Brindlecap/Platform/brindlecap.png"
                             sourceSize.width: 24
                             sourceSize.height: 24
                             asynchronous: true
@@ -591,7 +594,9 @@ MainPageBase {
                             asynchronous: true
                             sourceSize.width: 64
                             sourceSize.height: 64
-                            source: sideBar.iconSource
+                            property bool broken: false
+                            onStatusChanged: if (status === Image.Error) broken = true
+                            source: broken ? "qrc:/Brindlecap/Platform/brindlecap.png" : sideBar.iconSource
                         }
                     }
                 }

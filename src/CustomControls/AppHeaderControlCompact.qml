@@ -70,10 +70,12 @@ AppHeaderControlCompactBase {
                 asynchronous: true
                 sourceSize.width: 32
                 sourceSize.height: 32
+                property bool broken: false
+                onStatusChanged: if (status === Image.Error) broken = true
                 source: {
                     const sub = control.vm ? control.vm.SelectedSubReddit : null
                     const icon = sub ? sub.IconImage : ""
-                    return icon.startsWith("http://") || icon.startsWith("https://") ? icon : "qrc:/Brindlecap/Platform/brindlecap.png"
+                    return !broken && (icon.startsWith("http://") || icon.startsWith("https://")) ? icon : "qrc:/Brindlecap/Platform/brindlecap.png"
                 }
             }
         }

@@ -148,6 +148,7 @@ SearchBarHeaderBase {
                         ComboBox {
                             id: cbSort
                             objectName: "cbSort"
+                            implicitContentWidthPolicy: ComboBox.WidestText
                             model: ["Relevance", "Hot", "Top", "New", "Comments"]
                         }
                         ComboBox {

@@ -8,7 +8,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QMouseEvent>
+#include <QTest>
 #include <QQuickItem>
 #include <algorithm>
 #include <cstdio>
@@ -86,9 +86,16 @@ void Tour::Mouse(int type, QPointF at, Qt::MouseButtons buttons)
 {
     if (!m_window)
         return;
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(QEvent::Type(type), at, at, m_window->mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QGuiApplication::sendEvent(m_window, &event);
+    // Through the window system's queue, as the display server's events come: the pointer's
+    // press position is tracked there, which drags need.
+    Q_UNUSED(buttons);
+    const QPoint point = at.toPoint();
+    if (type == QEvent::MouseButtonPress)
+        QTest::mousePress(m_window, Qt::LeftButton, {}, point);
+    else if (type == QEvent::MouseButtonRelease)
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, point);
+    else
+        QTest::mouseMove(m_window, point);
 }
 
 QCoro::Task<> Tour::Drag(QPointF from, QPointF to, int moves)
@@ -108,6 +115,9 @@ QCoro::Task<> Tour::Click(QQuickItem *item)
     Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
     co_await QCoro::sleepFor(30ms);
     Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    // The pointer leaves, so no tooltip shows in the grab.
+    if (m_window)
+        Mouse(QEvent::MouseMove, QPointF(m_window->width() - 2, m_window->height() - 2), Qt::NoButton);
 }
 
 void Tour::StartFrameProbe()

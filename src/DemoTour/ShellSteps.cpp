@@ -32,7 +32,8 @@ QCoro::Task<> FrontPage(Tour &tour)
     vm = tour.ViewModel();
     co_await tour.WaitFor([&] { return vm->StartUpFinished() && !vm->IsSubLoading() && vm->PostList() && vm->PostList()->Count() > 0; },
                           QStringLiteral("the front page's posts"));
-    tour.Item(QStringLiteral("lstPosts"));
+    QQuickItem *posts = tour.Item(QStringLiteral("lstPosts"));
+    co_await tour.WaitFor([&] { return posts->property("count").toInt() > 0; }, QStringLiteral("the post list's rows"));
     co_await tour.WaitFor([&] { return tour.Item(QStringLiteral("lstPins"))->isVisible(); }, QStringLiteral("the title row's pins"));
     co_await tour.Settle(1500ms);
 }
@@ -45,7 +46,9 @@ QCoro::Task<> SideMenu(Tour &tour)
     tour.StartFrameProbe();
     co_await tour.Drag(from, from + QPointF(240, 0));
     co_await tour.WaitFor([&] { return vm->IsMenuOpen() && PaneOffset(tour, QStringLiteral("splitView")) == 0; },
-                          QStringLiteral("the side menu to open"));
+                          QStringLiteral("the side menu to open (open %1, offset %2)")
+                              .arg(vm->IsMenuOpen())
+                              .arg(PaneOffset(tour, QStringLiteral("splitView"))));
     co_await tour.Settle(400ms);
     tour.StopFrameProbe(QStringLiteral("menu slide"));
     tour.Item(QStringLiteral("sub_frontpage"));

@@ -625,3 +625,24 @@ TEST_F(MainPageTest, SplitViewLightDismissCanBeCancelled)
     EXPECT_FALSE(splitView->IsPaneOpen());
     QObject::disconnect(connection);
 }
+
+// Input as a user gives it: a drag from the left edge slides the menu in; a tap beside it slides it out.
+TEST_F(MainPageTest, SwipedInAndTappedAway)
+{
+    CreatePage();
+    ASSERT_TRUE(WaitUntil([&] { return !model->IsSubLoading(); }));
+    QQuickItem *strip = Item("swipeRectangle");
+    ASSERT_NE(strip, nullptr);
+    const QPoint from = strip->mapToScene(QPointF(4, strip->height() / 2)).toPoint();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+    for (int x = 10; x <= 240; x += 10)
+        QTest::mouseMove(window.get(), from + QPoint(x, 0), 5);
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, from + QPoint(240, 0), 5);
+    EXPECT_TRUE(model->IsMenuOpen());
+    EXPECT_TRUE(WaitUntil([&] { return page->PaneOffset() == 0; })) << page->PaneOffset();
+    auto *splitView = qobject_cast<platform::SplitView *>(Item("splitView"));
+    EXPECT_TRUE(WaitUntil([&] { return splitView->IsPaneOpen(); }));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(600, 400));
+    EXPECT_TRUE(WaitUntil([&] { return !model->IsMenuOpen() && page->PaneOffset() == -320 && !splitView->IsPaneOpen(); }));
+}
+

@@ -15,7 +15,7 @@ PageBase {
         anchors.topMargin: 56
         clip: true
         reuseItems: true
-        model: MainViewModel.Current ? MainViewModel.Current.PostList : null
+        model: MainViewModel.current ? MainViewModel.current.PostList : null
         delegate: ItemDelegate {
             id: row
             required property SubRedditPost modelData
