@@ -137,7 +137,7 @@ Item {
                     anchors.top: parent.top
                     anchors.margins: 6
                     text: "\u26F6"
-                    onClicked: if (MainViewModel.Current) MainViewModel.Current.OpenTappedLink(page.modelData.Url)
+                    onClicked: if (MainViewModel.current) MainViewModel.current.OpenTappedLink(page.modelData.Url)
                 }
                 Rectangle {
                     visible: page.modelData.ImageHasText
