@@ -49,7 +49,8 @@ void VideoUrlAttachedProperty::SetVideoUrl(const QString &value)
 QCoro::Task<> VideoUrlAttachedProperty::PropertyChanged(QString value, quint64 generation)
 {
     auto *element = qobject_cast<MediaElementBase *>(m_target.data());
-    if (!element || value.isNull())
+    // An empty link is no video either: a panel being emptied must not report a failed load.
+    if (!element || value.isEmpty())
         co_return;
     QPointer<VideoUrlAttachedProperty> self(this);
     QPointer<MediaElementBase> guard(element);

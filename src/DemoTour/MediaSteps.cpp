@@ -1,4 +1,4 @@
-// The full-screen media panels: a picture, a GIF, the service's split video, a web page, an album,
+// The full-screen media panels: a picture, a GIF, the service's split video, an album, a web page,
 // each grabbed once its content has come.
 #include "DemoTour/DemoTour.h"
 
@@ -79,7 +79,7 @@ QCoro::Task<> Album(Tour &tour)
 QList<Step> MediaSteps()
 {
     return {{QStringLiteral("image"), Picture}, {QStringLiteral("gif"), Gif},   {QStringLiteral("video"), Video},
-            {QStringLiteral("web"), Web},       {QStringLiteral("album"), Album}};
+            {QStringLiteral("album"), Album},   {QStringLiteral("web"), Web}};
 }
 
 } // namespace demotour

@@ -36,6 +36,19 @@ void BaseFullScreenPanel::SetDataContext(QObject *context)
 
 void BaseFullScreenPanel::Rebuild()
 {
+    // Built once the opener has set the link after the kind, as a template is applied after the
+    // change that chose it; changes in one go build one panel.
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    // The old panel goes at once, so it never sees the link meant for the next one.
+    emit buildPanel(QUrl(), nullptr);
+    QMetaObject::invokeMethod(this, &BaseFullScreenPanel::BuildPanel, Qt::QueuedConnection);
+}
+
+void BaseFullScreenPanel::BuildPanel()
+{
+    m_rebuildPending = false;
     m_panelType = FullScreenDataTemplateSelector::SelectTemplateCore(m_context);
     ++m_builds;
     emit PanelChanged();

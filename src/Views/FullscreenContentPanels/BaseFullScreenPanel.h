@@ -47,10 +47,12 @@ signals:
 
 private:
     void Rebuild();
+    void BuildPanel();
 
     QPointer<QObject> m_context;
     QMetaObject::Connection m_kindConnection;
     QString m_panelType;
     bool m_backVisible = true;
     int m_builds = 0;
+    bool m_rebuildPending = false;
 };
