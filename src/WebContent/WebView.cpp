@@ -33,8 +33,10 @@ void WebViewBase::Navigate(const QUrl &url)
         return;
     }
     const auto fetchable = url.scheme() == QLatin1String("about") ? std::optional<QUrl>(url) : MediaHosts::FetchableUrl(url);
-    if (fetchable)
+    if (fetchable) {
+        m_requested = *fetchable;
         emit navigateRequested(*fetchable);
+    }
 }
 
 void WebViewBase::SetIsJavaScriptEnabled(bool value)

@@ -15,6 +15,9 @@ class WebViewBase : public QQuickItem
     Q_PROPERTY(bool CanGoBack READ CanGoBack WRITE SetCanGoBack NOTIFY CanGoBackChanged)
     Q_PROPERTY(bool CanGoForward READ CanGoForward WRITE SetCanGoForward NOTIFY CanGoForwardChanged)
     Q_PROPERTY(QUrl CurrentUrl READ CurrentUrl WRITE SetCurrentUrl NOTIFY CurrentUrlChanged)
+    // The last address handed to the engine, for an engine view made after the request.
+    Q_PROPERTY(QUrl RequestedUrl READ RequestedUrl NOTIFY navigateRequested)
+    Q_PROPERTY(bool HasRequestedUrl READ HasRequestedUrl NOTIFY navigateRequested)
 public:
     explicit WebViewBase(QQuickItem *parent = nullptr);
 
@@ -28,6 +31,8 @@ public:
     bool CanGoForward() const { return m_canGoForward; }
     void SetCanGoForward(bool value);
     QUrl CurrentUrl() const { return m_current; }
+    QUrl RequestedUrl() const { return m_requested; }
+    bool HasRequestedUrl() const { return !m_requested.isEmpty(); }
     void SetCurrentUrl(const QUrl &url);
 
     static bool IsAllowed(const QUrl &url);
@@ -65,6 +70,7 @@ public:
 private:
     QUrl m_source;
     QUrl m_current;
+    QUrl m_requested;
     bool m_scripts = false;
     bool m_canGoBack = false;
     bool m_canGoForward = false;

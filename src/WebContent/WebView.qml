@@ -8,6 +8,8 @@ WebViewBase {
     id: root
     implicitWidth: 640
     implicitHeight: 480
+    // A page asked for while the markup was still being built.
+    Component.onCompleted: if (root.HasRequestedUrl) engine.url = root.RequestedUrl
 
     WebEngineProfile {
         id: privateProfile
@@ -36,16 +38,24 @@ WebViewBase {
             root.Navigate(request.requestedUrl)
         }
         onLoadingChanged: function(info) {
-            root.CanGoBack = engine.canGoBack
-            root.CanGoForward = engine.canGoForward
+            // The history takes the finished load a moment later.
+            historyTimer.restart()
             root.CurrentUrl = engine.url
             if (info.status === WebEngineView.LoadSucceededStatus)
                 root.OnLoadFinished(true)
             else if (info.status === WebEngineView.LoadFailedStatus)
                 root.OnLoadFinished(false)
         }
-        onCanGoBackChanged: root.CanGoBack = engine.canGoBack
-        onCanGoForwardChanged: root.CanGoForward = engine.canGoForward
+        onUrlChanged: historyTimer.restart()
+    }
+
+    Timer {
+        id: historyTimer
+        interval: 0
+        onTriggered: {
+            root.CanGoBack = engine.canGoBack
+            root.CanGoForward = engine.canGoForward
+        }
     }
 
     Connections {
