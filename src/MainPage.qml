@@ -169,17 +169,14 @@ MainPageBase {
         readonly property TappedLink content: page.contentPopupContent
         anchors.fill: parent
         visible: content !== null && content.IsPanelOpen
-        Rectangle {
+        // The frame and its panels come from the views, found by their registered name.
+        Loader {
+            id: fullScreenPanel
+            objectName: "fullScreenPanel"
             anchors.fill: parent
-            color: "#e0101010"
-        }
-        Label {
-            anchors.centerIn: parent
-            width: parent.width - 48
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            color: "white"
-            text: contentPopup.content ? contentPopup.content.Url : ""
+            active: contentPopup.content !== null
+            source: PageTypes.UrlOf("BaseFullScreenPanel")
+            onLoaded: item.DataContext = Qt.binding(() => contentPopup.content)
         }
     }
 

@@ -28,6 +28,11 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_AccountPanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_AttachedPropertiesPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_WebContentPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FunctionsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FullscreenContentPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewContentPanelsPlugin)
 
 namespace {
 QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)
@@ -96,6 +101,10 @@ int Program::Main(int argc, char **argv)
     QQuickStyle::setStyle(QStringLiteral("Material"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Shell"));
     RegisterPlaceholderPages();
+    // The media panels, and stand-ins for the overlay panels of other modules: those register
+    // after these, so their panels take the stand-ins' names.
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.FullscreenContentPanels"));
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.FlipViewContentPanels"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.EditorPanels"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.Messaging"));
     // Registered after the stand-ins, so the real pages replace them.

@@ -104,4 +104,16 @@ private:
     QList<Entry> m_backStack;
 };
 
+// The registered page types for markup that builds one by name (the overlay's frame).
+class PageTypes : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+    // The markup of the type; empty when no module registered it.
+    Q_INVOKABLE static QUrl UrlOf(const QString &name) { return Frame::RegisteredPageTypes().value(name); }
+};
+
 } // namespace platform

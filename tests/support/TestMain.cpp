@@ -9,6 +9,9 @@
 
 namespace testsupport {
 QTemporaryDir &HomeDir();
+// What a test binary must do before the application object exists (the web engine starts so);
+// a binary that needs it defines its own.
+__attribute__((weak)) void BeforeApplication() {}
 }
 
 int main(int argc, char **argv)
@@ -21,6 +24,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    testsupport::BeforeApplication();
     QGuiApplication app(argc, argv);
     // No test reaches the real user service manager: a stand-in accepts every systemctl call.
     platform::BackgroundScheduler::SetSystemctlRunner([](QStringList) -> QCoro::Task<std::optional<int>> { co_return 0; });

@@ -2,7 +2,7 @@
 // the session bus it is started on, for tests and the demo. Journals one JSON line per call or
 // signal and prints "READY" once it owns its names.
 //
-//   brindlecap-fakedesktop --journal FILE [--no-inline-reply] [--portal-response N]
+//   brindlecap-fakedesktop --journal FILE [--no-inline-reply] [--portal-response N] [--screen-saver]
 //                          [--lights "1=Desk,3=Hall"] [--lights-fail] [--no-companion] [--companion-only]
 //
 // The companion answers "GetLights" with its lights (id to name), or with the failure marker
@@ -10,6 +10,8 @@
 //
 // Commands on stdin, one a line: "press ID KEY", "reply ID TEXT", "dismiss ID", "expire ID",
 // "fail-notify on|off", "portal-response N".
+#include "FakeScreenSaver.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -237,11 +239,14 @@ int main(int argc, char **argv)
     bool ownCompanion = true;
     bool companionOnly = false;
     QString lights = QStringLiteral("1=Desk,3=Hall,2=bedroom");
+    bool withScreenSaver = false;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--journal") && i + 1 < args.size())
             g_journal.setFileName(args[++i]);
         else if (args[i] == QLatin1String("--no-inline-reply"))
             notifications.inlineReply = false;
+        else if (args[i] == QLatin1String("--screen-saver"))
+            withScreenSaver = true;
         else if (args[i] == QLatin1String("--portal-response") && i + 1 < args.size())
             portalResponse = args[++i].toInt();
         else if (args[i] == QLatin1String("--lights") && i + 1 < args.size())
@@ -257,8 +262,13 @@ int main(int argc, char **argv)
         companion.lights.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     WallpaperPortal portal;
     portal.response = uint(portalResponse);
+    FakeScreenSaver screenSaver;
+    QObject::connect(&screenSaver, &FakeScreenSaver::Called, &screenSaver, [](const QString &call) {
+        const QStringList parts = call.split(QLatin1Char(' '));
+        Journal({{"member", parts.value(0)}, {"call", call}});
+    });
     if (g_journal.fileName().isEmpty() || !g_journal.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        std::fprintf(stderr, "usage: brindlecap-fakedesktop --journal FILE [--no-inline-reply] [--portal-response N]\n");
+        std::fprintf(stderr, "usage: brindlecap-fakedesktop --journal FILE [--no-inline-reply] [--portal-response N] [--screen-saver]\n");
         return 2;
     }
     auto bus = QDBusConnection::sessionBus();
@@ -269,7 +279,8 @@ int main(int argc, char **argv)
         || (bus.registerObject(kNotificationsPath, &notifications, exported) && bus.registerService(kNotifications)
             && bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
                                   exported | QDBusConnection::ExportScriptableProperties)
-            && bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+            && bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))
+            && (!withScreenSaver || screenSaver.Register(bus)));
     if (!companionOwned || !desktopOwned) {
         std::fprintf(stderr, "brindlecap-fakedesktop: cannot own its names on the session bus\n");
         return 1;

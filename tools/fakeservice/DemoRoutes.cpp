@@ -85,7 +85,8 @@ const std::vector<std::string> &FakeService::MediaHosts()
 {
     static const std::vector<std::string> hosts = {
         "i.redd.it", "v.redd.it", "preview.redd.it", "i.imgur.com", "imgur.com", "b.thumbs.redditmedia.com",
-        "i.reddituploads.com"};
+        "i.reddituploads.com", "m.imgur.com", "youtube.com", "streamable.com", "api.streamable.com", "gfycat.com",
+        "api.gfycat.com", "upload.gfycat.com", "giphy.com", "pages.example", "microsoft.com", "big.example"};
     return hosts;
 }
 
@@ -102,8 +103,10 @@ std::string FakeService::FillPlaceholders(std::string text) const
     if (text.find("{{") == std::string::npos)
         return text;
     text = Replace(std::move(text), "{{base}}", BaseUrl());
-    for (const auto &entry : m_media)
+    for (const auto &entry : m_media) {
         text = Replace(std::move(text), "{{media:" + entry.host + "}}", MediaOrigin(entry.host) + "/" + entry.host);
+        text = Replace(std::move(text), "{{origin:" + entry.host + "}}", MediaOrigin(entry.host));
+    }
     return text;
 }
 
@@ -117,8 +120,22 @@ void FakeService::StartMediaOrigins()
         entry.server = std::make_unique<httplib::Server>();
         entry.server->set_keep_alive_max_count(1);
         const std::string prefix = "/" + host + "/";
-        entry.server->Get(".*", [this, prefix](const httplib::Request &req, httplib::Response &res) {
+        entry.server->Get(".*", [this, prefix, host](const httplib::Request &req, httplib::Response &res) {
+            Fault fault;
+            const bool faulted = TakeFault(req, fault);
             Record(req);
+            if (faulted && fault.delayMs > 0)
+                WaitMs(fault.delayMs);
+            if (faulted && fault.status != 0) {
+                if (fault.body.empty())
+                    JsonError(res, fault.status);
+                else
+                    res.set_content(fault.body, fault.contentType);
+                res.status = fault.status;
+                return;
+            }
+            if (ServeMedia(host, req, res))
+                return;
             // The video host's short links: one leads to a demo post's comments, one off the service.
             if (req.path == "/v.redd.it/to-demo-post" || req.path == "/v.redd.it/off-service") {
                 res.status = 302;

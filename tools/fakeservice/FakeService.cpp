@@ -143,6 +143,7 @@ FakeService::FakeService(Options options)
     RegisterWriteRoutes();
     RegisterInboxRoutes();
     RegisterAccountRoutes();
+    RegisterMediaRoutes();
 }
 
 FakeService::~FakeService()

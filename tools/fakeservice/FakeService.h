@@ -87,6 +87,8 @@ public:
     // (open while the service runs): "{{media:HOST}}" in a served file becomes ORIGIN + "/HOST".
     static const std::vector<std::string> &MediaHosts();
     std::string MediaOrigin(const std::string &host) const;
+    // The app's local settings that point its media hosts at these origins (key, text value).
+    std::vector<std::pair<std::string, std::string>> MediaSettings() const;
 
     // Adds an endpoint (before Start()); routes are tried in the order added, against the path
     // without the query. A GET that no route takes is served from the data folder.
@@ -148,6 +150,9 @@ private:
     void GrantCode(const httplib::Request &req, httplib::Response &res);
     // /api/v1/me for a token a sign-in got; false for any other.
     bool AnswerSignedInAccount(const httplib::Request &req, httplib::Response &res);
+    void RegisterMediaRoutes();
+    // What a media origin answers beyond generated pictures; false when it has nothing there.
+    bool ServeMedia(const std::string &host, const httplib::Request &req, httplib::Response &res);
     // The run's votes, saves, hides and deletions laid over a served comment page.
     std::string MarkedCommentPage(const std::string &postId, const httplib::Request &req, const std::string &commentId) const;
     void StartMediaOrigins();

@@ -1,6 +1,7 @@
 // brindlecap-fakeservice: the loopback stand-in for the service, for the demo and for scripts.
 // Prints "PORT n" as its first line once it listens, then "MEDIA HOST ORIGIN/HOST" for each media
-// host it stands in for; ends on SIGINT or SIGTERM.
+// host it stands in for, "ORIGIN HOST ORIGIN" for each, and "SETTING KEY VALUE" for each local
+// setting that points the app's media hosts at them; ends on SIGINT or SIGTERM.
 #include "FakeService.h"
 
 #include <QFileInfo>
@@ -74,6 +75,10 @@ int main(int argc, char **argv)
     std::printf("PORT %d\n", port);
     for (const std::string &host : fakeservice::FakeService::MediaHosts())
         std::printf("MEDIA %s %s/%s\n", host.c_str(), service.MediaOrigin(host).c_str(), host.c_str());
+    for (const std::string &host : fakeservice::FakeService::MediaHosts())
+        std::printf("ORIGIN %s %s\n", host.c_str(), service.MediaOrigin(host).c_str());
+    for (const auto &[key, value] : service.MediaSettings())
+        std::printf("SETTING %s %s\n", key.c_str(), value.c_str());
     std::fflush(stdout);
 
     int received = 0;

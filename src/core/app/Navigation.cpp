@@ -184,16 +184,8 @@ bool Navigation::ApplyBackRule()
         GoBackAnimated();
         return true;
     }
-    if (overlay->Url() != kProcessRunning) {
-        overlay->setLinkType(QStringLiteral(""));
-        overlay->setIsPanelOpen(false);
-        overlay->setIsLoading(false);
-        overlay->setUrl(QStringLiteral(""));
-        if (const auto album = overlay->albumImageList(); album && album->Count() > 0) {
-            album->Clear();
-            overlay->setShowAlbumFlipView(false);
-        }
-    }
+    if (overlay->Url() != kProcessRunning)
+        overlay->Close();
     return true;
 }
 

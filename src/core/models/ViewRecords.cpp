@@ -30,6 +30,18 @@ void SubRedditPost::setFlairOptions(const std::shared_ptr<ObservableCollection<F
     }
 }
 
+void TappedLink::Close()
+{
+    setLinkType(QStringLiteral(""));
+    setIsPanelOpen(false);
+    setIsLoading(false);
+    setUrl(QStringLiteral(""));
+    if (m_albumImageList && m_albumImageList->Count() > 0) {
+        m_albumImageList->Clear();
+        setShowAlbumFlipView(false);
+    }
+}
+
 void TappedLink::setSelectedAlbumImage(const std::shared_ptr<ImgurAlbumImageModel> &value)
 {
     if (SelectAlbumImage<TappedLink>(m_SelectedAlbumImage, value))

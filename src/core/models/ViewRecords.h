@@ -405,6 +405,9 @@ public:
     void setImgurAlbumImageCount(const QString &value) { SetIfChanged(m_ImgurAlbumImageCount, value, "ImgurAlbumImageCount"); }
     std::shared_ptr<ImgurAlbumImageModel> SelectedAlbumImage() const { return m_SelectedAlbumImage; }
     void setSelectedAlbumImage(const std::shared_ptr<ImgurAlbumImageModel> &value);
+    // Closes the overlay, the same way on every path: no kind, not open, not loading, no link,
+    // and an album emptied back to its grid.
+    Q_INVOKABLE void Close();
     bool ShowAlbumFlipView() const { return m_ShowAlbumFlipView; }
     void setShowAlbumFlipView(bool value) { SetIfChanged(m_ShowAlbumFlipView, value, "ShowAlbumFlipView"); }
     ObservableCollectionBase *albumImageListObject() const { return m_albumImageList.get(); }

@@ -55,7 +55,8 @@ def kinds(sub, pid, word, i):
     if k == 6:
         return post(pid, sub, "%s clip still processing" % t, m("v.redd.it", "p" + pid), "v.redd.it", **common)
     if k == 7:
-        return post(pid, sub, "%s album" % t, m("imgur.com", "a/Al" + pid), "imgur.com", hint="link", **common)
+        # The album API reads the id right after "/a/", so the link has no host folder.
+        return post(pid, sub, "%s album" % t, "{{origin:imgur.com}}/a/Al" + pid, "imgur.com", hint="link", **common)
     if k == 8:
         return post(pid, sub, "%s gallery" % t, "{{base}}/gallery/" + pid, "reddit.com", **common)
     if k == 9:

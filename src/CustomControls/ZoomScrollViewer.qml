@@ -1,0 +1,34 @@
+import QtQuick
+
+// A scroll viewer that zooms its content: changeView moves to an offset at a zoom factor, the
+// offsets clamped to what the content allows at that factor.
+Flickable {
+    id: root
+    property real zoomFactor: 1.0
+    default property alias content: zoomed.data
+    signal doubleTapped(real x, real y)
+
+    clip: true
+    contentWidth: width * zoomFactor
+    contentHeight: height * zoomFactor
+    boundsBehavior: Flickable.StopAtBounds
+    interactive: zoomFactor > 1.0
+
+    function changeView(x, y, zoom) {
+        zoomFactor = zoom
+        contentX = Math.max(0, Math.min(x, contentWidth - width))
+        contentY = Math.max(0, Math.min(y, contentHeight - height))
+    }
+
+    Item {
+        id: zoomed
+        width: root.width
+        height: root.height
+        scale: root.zoomFactor
+        transformOrigin: Item.TopLeft
+    }
+
+    TapHandler {
+        onDoubleTapped: function(eventPoint) { root.doubleTapped(eventPoint.position.x, eventPoint.position.y) }
+    }
+}

@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls
+import Brindlecap.Core.Models
+import Brindlecap.CustomControls
+import Brindlecap.AttachedProperties
+import Brindlecap.Views.Functions
+
+// An animated picture post inside a flip item.
+Item {
+    id: root
+    property SubRedditPost dataContext: null
+
+    MediaElement {
+        id: mpElement
+        objectName: "mpElement"
+        anchors.fill: parent
+        GifUrlAttachedProperty.gifUrl: root.dataContext ? root.dataContext.gifUrl : ""
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.RightButton
+            onClicked: flyoutMenu.popup()
+        }
+    }
+
+    Menu {
+        id: flyoutMenu
+        objectName: "flyoutMenu"
+        MenuItem {
+            objectName: "btnSaveMp4"
+            text: qsTr("Save")
+            onTriggered: MediaPanelActions.SaveGif(mpElement.SourceText)
+        }
+    }
+}

@@ -1,0 +1,180 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Brindlecap.Core.Models
+import Brindlecap.CustomControls
+import Brindlecap.AttachedProperties
+import Brindlecap.Views.Functions
+import Brindlecap.ViewModel
+
+// An album post inside a flip item: thumbnails that open a flip view of the pictures.
+Item {
+    id: root
+    property SubRedditPost dataContext: null
+    readonly property bool flipShown: root.dataContext !== null && root.dataContext.ShowAlbumFlipView
+
+    Item {
+        id: rootGrid
+        objectName: "rootGrid"
+        anchors.fill: parent
+
+        Column {
+            id: header
+            anchors.top: parent.top
+            anchors.horizontalCenter: parent.horizontalCenter
+            Label {
+                objectName: "txtAlbumTitle"
+                font.pixelSize: 18
+                text: root.dataContext ? root.dataContext.AlbumTitle : qsTr("Album")
+            }
+            Label {
+                objectName: "txtAlbumCount"
+                text: root.dataContext ? root.dataContext.ImgurAlbumImageCount : ""
+            }
+        }
+
+        GridView {
+            id: gridView
+            objectName: "gridView"
+            anchors.top: header.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            cellWidth: 150
+            cellHeight: 116
+            clip: true
+            visible: !root.flipShown
+            model: root.dataContext ? root.dataContext.albumImageList : null
+            LoadImgurAlbumAttachedProperty.loadImgurAlbum: root.dataContext ? root.dataContext.postUrl : ""
+            delegate: Item {
+                id: thumb
+                required property ImgurAlbumImageModel modelData
+                required property int index
+                width: gridView.cellWidth
+                height: gridView.cellHeight
+                Image {
+                    anchors.fill: parent
+                    anchors.margins: 3
+                    fillMode: Image.PreserveAspectCrop
+                    asynchronous: true
+                    sourceSize.height: 140
+                    source: thumb.modelData.Thumbnail
+                }
+                Rectangle {
+                    objectName: "gifMarker"
+                    visible: thumb.modelData.IsGif
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 6
+                    width: 34
+                    height: 18
+                    radius: 4
+                    color: "#cc000000"
+                    Label { anchors.centerIn: parent; text: "GIF"; color: "white"; font.pixelSize: 10 }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: {
+                        MediaPanelActions.AlbumSelect(root.dataContext, thumb.index)
+                        MediaPanelActions.AlbumGridTapped(root.dataContext)
+                    }
+                }
+            }
+        }
+
+        ListView {
+            id: flipView
+            objectName: "flipView"
+            anchors.top: header.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            visible: root.flipShown
+            orientation: ListView.Horizontal
+            snapMode: ListView.SnapOneItem
+            highlightRangeMode: ListView.StrictlyEnforceRange
+            clip: true
+            model: root.dataContext ? root.dataContext.albumImageList : null
+            onCurrentIndexChanged: if (root.flipShown && root.dataContext) MediaPanelActions.AlbumSelect(root.dataContext, currentIndex)
+            onVisibleChanged: if (visible && root.dataContext) currentIndex = MediaPanelActions.AlbumSelectedIndex(root.dataContext)
+            delegate: Item {
+                id: page
+                objectName: "parentGrid"
+                required property ImgurAlbumImageModel modelData
+                width: flipView.width
+                height: flipView.height
+                ZoomScrollViewer {
+                    id: sv
+                    objectName: "sv"
+                    anchors.fill: parent
+                    visible: !page.modelData.IsGif
+                    onDoubleTapped: function(x, y) { DoubleTapZoom.sv_DoubleTapped(sv, x, y) }
+                    Image {
+                        objectName: "img"
+                        anchors.centerIn: parent
+                        width: Math.min(implicitWidth, page.width)
+                        height: Math.min(implicitHeight, page.height)
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                        source: page.modelData.UrlToLoad
+                        onStatusChanged: if (status === Image.Ready) sv.changeView(sv.contentX, sv.contentY, 1.0)
+                        MouseArea {
+                            anchors.fill: parent
+                            acceptedButtons: Qt.RightButton
+                            onClicked: flyoutMenu.popup()
+                        }
+                    }
+                }
+                MediaElement {
+                    anchors.fill: parent
+                    visible: page.modelData.IsGif
+                    GifUrlAttachedPropertyNoAutoPlay.gifUrl: page.modelData.IsGif ? page.modelData.Url : ""
+                }
+                Button {
+                    objectName: "btnFullscren"
+                    visible: !page.modelData.IsGif
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.margins: 6
+                    text: "\u26F6"
+                    onClicked: if (MainViewModel.current) MainViewModel.current.OpenTappedLink(page.modelData.Url)
+                }
+                Rectangle {
+                    visible: page.modelData.ImageHasText
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: caption.implicitHeight + 12
+                    color: "#aa000000"
+                    Label {
+                        id: caption
+                        anchors.fill: parent
+                        anchors.margins: 6
+                        color: "white"
+                        wrapMode: Text.Wrap
+                        text: page.modelData.Text
+                    }
+                }
+            }
+        }
+
+        Button {
+            objectName: "btnAlbumBack"
+            anchors.left: parent.left
+            anchors.bottom: parent.bottom
+            anchors.margins: 6
+            visible: root.flipShown
+            text: "\u2190"
+            onClicked: MediaPanelActions.AlbumBackTapped(root.dataContext)
+        }
+    }
+
+    Menu {
+        id: flyoutMenu
+        objectName: "flyoutMenu"
+        MenuItem {
+            text: qsTr("Save image")
+            onTriggered: MediaPanelActions.SavePicture(root.dataContext && root.dataContext.SelectedAlbumImage ? root.dataContext.SelectedAlbumImage.UrlToLoad : "")
+        }
+    }
+}

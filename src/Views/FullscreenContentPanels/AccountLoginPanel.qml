@@ -1,0 +1,14 @@
+import QtQuick
+import QtQuick.Controls
+import Brindlecap.Core.Models
+
+// Stands in for the AccountLoginPanel until its module registers the real one under this name.
+Item {
+    objectName: "AccountLoginPanel"
+    property TappedLink dataContext: null
+    Label {
+        anchors.centerIn: parent
+        color: "white"
+        text: "AccountLoginPanel"
+    }
+}

@@ -1,0 +1,79 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Brindlecap.Core.Models
+import Brindlecap.Views.FullscreenContentPanels
+
+// The overlay's frame. The backdrop relays every tap that no panel element takes; the panel is
+// built anew whenever the tapped link's kind changes.
+BaseFullScreenPanelBase {
+    id: root
+    Component.onCompleted: root.UserControl_Loaded()
+
+    onBuildPanel: function(source, context) {
+        contentControl.source = ""
+        contentControl.pendingContext = context
+        contentControl.source = source
+    }
+
+    Item {
+        id: fullScreenPanelGrid
+        objectName: "fullScreenPanelGrid"
+        anchors.fill: parent
+
+        Rectangle {
+            anchors.fill: parent
+            color: "#e6101010"
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: function(mouse) { root.Grid_Tapped(root.ElementAt(mouse.x, mouse.y)) }
+        }
+
+        Loader {
+            id: contentControl
+            objectName: "ContentControl"
+            property QtObject pendingContext: null
+            anchors.fill: parent
+            anchors.topMargin: 48
+            onLoaded: {
+                if ("DataContext" in item)
+                    item.DataContext = pendingContext
+                else if ("dataContext" in item)
+                    item.dataContext = pendingContext
+            }
+        }
+
+        BusyIndicator {
+            objectName: "progressRing"
+            anchors.centerIn: parent
+            running: root.TappedLink !== null && root.TappedLink.IsLoading
+            visible: running
+        }
+
+        Button {
+            id: btnBack
+            objectName: "btnBack"
+            anchors.left: parent.left
+            anchors.top: parent.top
+            anchors.margins: 4
+            visible: root.BackButtonVisible
+            text: "\u2190"
+            flat: true
+            onClicked: root.btnBack_Tapped()
+        }
+
+        Button {
+            id: btnOpenInBrowser
+            objectName: "btnOpenInBrowser"
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 4
+            visible: root.TappedLink !== null && root.TappedLink.ShowOpenInBrowserButton
+            text: qsTr("Open in browser")
+            flat: true
+            onClicked: root.btnOpenInBrowser_Click()
+        }
+    }
+}

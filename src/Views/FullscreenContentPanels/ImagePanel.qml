@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls
+import Brindlecap.Core.Models
+import Brindlecap.CustomControls
+import Brindlecap.Views.FullscreenContentPanels
+
+// One picture, full screen: double tap zooms, an upward flick closes.
+ImagePanelBase {
+    id: root
+    readonly property TappedLink link: root.DataContext as TappedLink
+
+    Item {
+        id: gridImage
+        objectName: "gridImage"
+        anchors.fill: parent
+        onWidthChanged: root.Grid_SizeChanged(width, height)
+        onHeightChanged: root.Grid_SizeChanged(width, height)
+
+        ZoomScrollViewer {
+            id: sv
+            objectName: "sv"
+            anchors.fill: parent
+            onDoubleTapped: function(x, y) { DoubleTapZoom.sv_DoubleTapped(sv, x, y) }
+
+            Item {
+                id: slide
+                width: sv.width
+                height: sv.height
+                opacity: img.status === Image.Ready ? 1 : 0
+                transform: Translate { y: slide.opacity < 1 ? -200 : 0; Behavior on y { NumberAnimation { duration: 400 } } }
+                Behavior on opacity { NumberAnimation { duration: 400 } }
+
+                Image {
+                    id: img
+                    objectName: "img"
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, root.ImageMaxWidth)
+                    height: Math.min(implicitHeight, root.ImageMaxHeight)
+                    fillMode: Image.PreserveAspectFit
+                    asynchronous: true
+                    source: root.link ? root.link.Url : ""
+                    transform: Translate { id: drag; y: root.ImageOffsetY }
+                    onStatusChanged: if (status === Image.Ready) root.img_ImageOpened()
+
+                    MouseArea {
+                        property real startY: 0
+                        anchors.fill: parent
+                        acceptedButtons: Qt.LeftButton | Qt.RightButton
+                        enabled: sv.zoomFactor === 1.0
+                        onPressed: function(mouse) { startY = mouse.y }
+                        onPositionChanged: function(mouse) { root.Image_ManipulationDelta(sv.zoomFactor, mouse.y - startY) }
+                        onReleased: root.Image_ManipulationCompleted()
+                        onClicked: function(mouse) {
+                            if (mouse.button === Qt.RightButton)
+                                flyoutMenu.popup()
+                        }
+                        onDoubleClicked: function(mouse) {
+                            const p = mapToItem(sv, mouse.x, mouse.y)
+                            DoubleTapZoom.sv_DoubleTapped(sv, p.x, p.y)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Menu {
+        id: flyoutMenu
+        objectName: "flyoutMenu"
+        MenuItem {
+            text: qsTr("Save image")
+            onTriggered: root.MenuFlyoutItem_Click()
+        }
+    }
+}

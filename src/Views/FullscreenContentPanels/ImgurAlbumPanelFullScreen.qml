@@ -1,0 +1,189 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Brindlecap.Core.Models
+import Brindlecap.CustomControls
+import Brindlecap.AttachedProperties
+import Brindlecap.Views.Functions
+
+// An image-host album, full screen: a grid of thumbnails that opens a flip view of the pictures.
+Item {
+    id: root
+    property TappedLink dataContext: null
+    readonly property bool flipShown: root.dataContext !== null && root.dataContext.ShowAlbumFlipView
+
+    Item {
+        id: rootPanelImgurAlbum
+        objectName: "rootPanelImgurAlbum"
+        anchors.fill: parent
+
+        Column {
+            id: header
+            anchors.top: parent.top
+            anchors.horizontalCenter: parent.horizontalCenter
+            Label {
+                objectName: "txtAlbumTitle"
+                color: "white"
+                font.pixelSize: 20
+                text: root.dataContext ? root.dataContext.AlbumTitle : qsTr("Album")
+            }
+            Label {
+                objectName: "txtAlbumCount"
+                color: "white"
+                text: root.dataContext ? root.dataContext.ImgurAlbumImageCount : ""
+            }
+        }
+
+        GridView {
+            id: gridView
+            objectName: "gridView"
+            anchors.top: header.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 8
+            cellWidth: 170
+            cellHeight: 130
+            clip: true
+            visible: !root.flipShown
+            model: root.dataContext ? root.dataContext.albumImageList : null
+            LoadImgurAlbumFullscreenAttachedProperty.loadImgurAlbum: root.dataContext ? root.dataContext.Url : ""
+            // The ring ends once the album has come or failed.
+            LoadImgurAlbumFullscreenAttachedProperty.onSettled: if (root.dataContext) root.dataContext.IsLoading = false
+            delegate: Item {
+                id: thumb
+                required property ImgurAlbumImageModel modelData
+                required property int index
+                width: gridView.cellWidth
+                height: gridView.cellHeight
+                Image {
+                    anchors.fill: parent
+                    anchors.margins: 4
+                    fillMode: Image.PreserveAspectCrop
+                    asynchronous: true
+                    sourceSize.height: 140
+                    source: thumb.modelData.Thumbnail
+                }
+                Rectangle {
+                    objectName: "gifMarker"
+                    visible: thumb.modelData.IsGif
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 8
+                    width: 36
+                    height: 20
+                    radius: 4
+                    color: "#cc000000"
+                    Label { anchors.centerIn: parent; text: "GIF"; color: "white"; font.pixelSize: 11 }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: {
+                        MediaPanelActions.AlbumSelect(root.dataContext, thumb.index)
+                        MediaPanelActions.AlbumGridTapped(root.dataContext)
+                    }
+                }
+            }
+        }
+
+        ListView {
+            id: flipView
+            objectName: "flipView"
+            anchors.top: header.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            visible: root.flipShown
+            orientation: ListView.Horizontal
+            snapMode: ListView.SnapOneItem
+            highlightRangeMode: ListView.StrictlyEnforceRange
+            clip: true
+            model: root.dataContext ? root.dataContext.albumImageList : null
+            onCurrentIndexChanged: if (root.flipShown && root.dataContext) MediaPanelActions.AlbumSelect(root.dataContext, currentIndex)
+            onVisibleChanged: if (visible && root.dataContext) currentIndex = MediaPanelActions.AlbumSelectedIndex(root.dataContext)
+            delegate: Item {
+                id: page
+                objectName: "parentGrid"
+                required property ImgurAlbumImageModel modelData
+                width: flipView.width
+                height: flipView.height
+
+                ZoomScrollViewer {
+                    id: sv
+                    objectName: "sv"
+                    anchors.fill: parent
+                    visible: !page.modelData.IsGif
+                    onDoubleTapped: function(x, y) { DoubleTapZoom.sv_DoubleTapped(sv, x, y) }
+                    Image {
+                        id: img
+                        objectName: "img"
+                        anchors.centerIn: parent
+                        width: Math.min(implicitWidth, page.width)
+                        height: Math.min(implicitHeight, page.height)
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                        // Fetched only once the item has been selected.
+                        source: page.modelData.UrlToLoad
+                        onStatusChanged: if (status === Image.Ready) sv.changeView(sv.contentX, sv.contentY, 1.0)
+                        MouseArea {
+                            anchors.fill: parent
+                            acceptedButtons: Qt.RightButton
+                            onClicked: flyoutMenu.popup()
+                        }
+                    }
+                }
+                MediaElement {
+                    objectName: "gifElement"
+                    anchors.fill: parent
+                    visible: page.modelData.IsGif
+                    GifUrlAttachedPropertyNoAutoPlay.gifUrl: page.modelData.IsGif ? page.modelData.Url : ""
+                }
+                Rectangle {
+                    objectName: "captionArea"
+                    visible: page.modelData.ImageHasText
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: caption.implicitHeight + 16
+                    color: "#aa000000"
+                    Label {
+                        id: caption
+                        anchors.fill: parent
+                        anchors.margins: 8
+                        color: "white"
+                        wrapMode: Text.Wrap
+                        text: page.modelData.Text
+                    }
+                }
+            }
+        }
+
+        Button {
+            objectName: "btnAlbumBack"
+            anchors.left: parent.left
+            anchors.bottom: parent.bottom
+            anchors.margins: 8
+            visible: root.flipShown
+            text: "\u2190"
+            onClicked: MediaPanelActions.AlbumBackTapped(root.dataContext)
+        }
+        Button {
+            id: btnOpenInBrowser
+            objectName: "btnOpenInBrowser"
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 8
+            text: qsTr("Open in browser")
+            onClicked: MediaPanelActions.OpenInBrowser(root.dataContext ? root.dataContext.Url : "")
+        }
+    }
+
+    Menu {
+        id: flyoutMenu
+        objectName: "flyoutMenu"
+        MenuItem {
+            text: qsTr("Save image")
+            onTriggered: MediaPanelActions.SavePicture(root.dataContext && root.dataContext.SelectedAlbumImage ? root.dataContext.SelectedAlbumImage.UrlToLoad : "")
+        }
+    }
+}

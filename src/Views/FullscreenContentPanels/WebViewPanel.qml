@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import Brindlecap.Core.Models
+import Brindlecap.AttachedProperties
+import Brindlecap.WebContent
+import Brindlecap.Views.Functions
+
+// A web page, full screen, with back and forward, a script switch and the browser.
+Item {
+    id: root
+    property TappedLink dataContext: null
+
+    WebView {
+        id: webView
+        objectName: "webView"
+        anchors.fill: parent
+        FullScreenWebViewProperty.webViewUrl: root.dataContext ? root.dataContext.Url : ""
+        onLoadCompleted: if (root.dataContext) root.dataContext.IsLoading = false
+    }
+
+    Row {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 8
+        spacing: 4
+        Button {
+            id: btnBack
+            objectName: "btnBack"
+            visible: webView.CanGoBack
+            text: "\u2190"
+            onClicked: webView.GoBack()
+        }
+        Button {
+            id: btnForward
+            objectName: "btnForward"
+            visible: webView.CanGoForward
+            text: "\u2192"
+            onClicked: webView.GoForward()
+        }
+        Button {
+            id: btnOptions
+            objectName: "btnOptions"
+            text: "\u22EF"
+            onClicked: flyoutMenu.popup(btnOptions, 0, 0)
+        }
+    }
+
+    Menu {
+        id: flyoutMenu
+        objectName: "flyoutMenu"
+        MenuItem {
+            objectName: "btnJavaScript"
+            text: webView.IsJavaScriptEnabled ? qsTr("Turn scripts off") : qsTr("Turn scripts on")
+            onTriggered: {
+                webView.IsJavaScriptEnabled = !webView.IsJavaScriptEnabled
+                webView.Reload()
+            }
+        }
+        MenuItem {
+            objectName: "btnOpenInBrowser"
+            text: qsTr("Open in browser")
+            // The address the overlay was opened with, not the page followed to since.
+            onTriggered: MediaPanelActions.OpenInBrowser(root.dataContext ? root.dataContext.Url : "")
+        }
+    }
+}
