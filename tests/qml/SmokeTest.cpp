@@ -23,6 +23,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_EditorPanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
 
 namespace {
 // The URIs of every QML module linked in, from their qmldir files in the resources.
@@ -87,7 +88,7 @@ protected:
 TEST_F(SmokeTest, EveryPageAndControlOpens)
 {
     const QStringList modules = LinkedModules();
-    for (const char *expected : {"Brindlecap.Core", "Brindlecap.Platform", "Brindlecap.Shell"})
+    for (const char *expected : {"Brindlecap.Core", "Brindlecap.Platform", "Brindlecap.Shell", "Brindlecap.Views"})
         ASSERT_TRUE(modules.contains(QString::fromLatin1(expected))) << expected;
     for (const QString &uri : modules)
         ASSERT_TRUE(platform::Frame::RegisterPageModule(uri)) << uri.toStdString();

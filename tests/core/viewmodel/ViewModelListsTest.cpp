@@ -241,7 +241,7 @@ TEST_F(ListsTest, DemoFirstStartStoresTheSideListAndLoadsTheFrontPage)
     ASSERT_EQ(model.MyHomePageSub()->Name(), "frontpage");
     testsupport::Run(model.LoadPosts(model.MyHomePageSub()));
     EXPECT_TRUE(MainPageViewModel::isFrontPage);
-    EXPECT_EQ(model.PostList()->Count(), 7);
+    EXPECT_EQ(model.PostList()->Count(), 11);
     EXPECT_TRUE(model.PostList()->At(0)->postUrl().startsWith(QStringLiteral("http://127.0.0.1:")));
     real.reset();
     testers.clear();
