@@ -384,6 +384,7 @@ protected:
     // Starts a task without waiting for it; its error goes to the last-chance handler.
     static void StartDetached(QCoro::Task<> task);
     friend class PostActions;
+    friend class VideoHandOff;
 
 private:
     void CreateCommands();
