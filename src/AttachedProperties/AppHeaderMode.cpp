@@ -1,6 +1,6 @@
 #include "AttachedProperties/AppHeaderMode.h"
 
-#include <QQmlEngine>
+#include "AttachedProperties/Attached.h"
 
 namespace attachedproperties {
 
@@ -11,13 +11,13 @@ AppHeaderMode::AppHeaderMode(QObject *parent) : QObject(parent) {}
 
 QString AppHeaderMode::GetHeaderMode(QObject *element)
 {
-    auto *attached = qobject_cast<AppHeaderMode *>(qmlAttachedPropertiesObject<AppHeaderMode>(element, false));
+    AppHeaderMode *attached = AttachedOf<AppHeaderMode>(element, false);
     return attached ? attached->HeaderMode() : QStringLiteral("Small");
 }
 
 void AppHeaderMode::SetHeaderMode(QObject *element, const QString &mode)
 {
-    if (auto *attached = qobject_cast<AppHeaderMode *>(qmlAttachedPropertiesObject<AppHeaderMode>(element, true)))
+    if (AppHeaderMode *attached = AttachedOf<AppHeaderMode>(element, true))
         attached->SetHeaderMode(mode);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Markup sets AppHeaderMode.HeaderMode on a header holding the parts "gridIcon",
+// Markup sets AppHeaderMode.headerMode on a header holding the parts "gridIcon",
 // "panelHeaderButtons" and "imgHeader"; each change animates the header into that layout.
 #include "Behaviors/AnimationRows.h"
 
@@ -15,8 +15,8 @@ class AppHeaderMode : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("an attached property")
-    QML_ATTACHED(AppHeaderMode)
-    Q_PROPERTY(QString HeaderMode READ HeaderMode WRITE SetHeaderMode NOTIFY HeaderModeChanged)
+    QML_ATTACHED(attachedproperties::AppHeaderMode)
+    Q_PROPERTY(QString headerMode READ HeaderMode WRITE SetHeaderMode NOTIFY HeaderModeChanged)
 public:
     explicit AppHeaderMode(QObject *parent = nullptr);
     static AppHeaderMode *qmlAttachedProperties(QObject *object) { return new AppHeaderMode(object); }

@@ -1,6 +1,7 @@
 #include "Behaviors/AnimationRows.h"
 
 #include "platform/Delay.h"
+#include "platform/SplitView.h"
 
 #include <QParallelAnimationGroup>
 #include <QHash>
@@ -20,12 +21,12 @@ class RowAnimation : public QVariantAnimation
 {
 public:
     RowAnimation(QObject *target, QByteArray property, QObject *parent)
-        : QVariantAnimation(parent), m_target(target), m_property(std::move(property))
+        : QVariantAnimation(parent), m_target(target), m_key(target, std::move(property))
     {
     }
     ~RowAnimation() override
     {
-        auto it = Writers().find({m_target.data(), m_property});
+        auto it = Writers().find(m_key);
         if (it != Writers().end() && it.value() == this)
             Writers().erase(it);
     }
@@ -34,15 +35,15 @@ protected:
     void updateState(State newState, State oldState) override
     {
         if (newState == Running && oldState == Stopped && m_target) {
-            setStartValue(m_target->property(m_property.constData()).toReal());
-            Writers()[{m_target.data(), m_property}] = this;
+            setStartValue(m_target->property(m_key.second.constData()).toReal());
+            Writers()[m_key] = this;
         }
         QVariantAnimation::updateState(newState, oldState);
     }
     void updateCurrentValue(const QVariant &value) override
     {
-        if (m_target && Writers().value({m_target.data(), m_property}) == this)
-            m_target->setProperty(m_property.constData(), value);
+        if (m_target && Writers().value(m_key) == this)
+            m_target->setProperty(m_key.second.constData(), value);
     }
 
 private:
@@ -52,7 +53,8 @@ private:
         return writers;
     }
     QPointer<QObject> m_target;
-    QByteArray m_property;
+    // The target as it was, so the entry goes also when the target has gone first.
+    QPair<QObject *, QByteArray> m_key;
 };
 
 } // namespace
@@ -76,12 +78,8 @@ QObject *OffsetTransform(QQuickItem *item, bool create)
 {
     if (!item)
         return nullptr;
-    QQmlListProperty<QQuickTransform> transforms = item->transform();
-    for (qsizetype i = 0; i < transforms.count(&transforms); ++i) {
-        QQuickTransform *transform = transforms.at(&transforms, i);
-        if (transform && transform->inherits("QQuickTranslate"))
-            return transform;
-    }
+    if (QQuickTransform *existing = platform::SplitView::OffsetOf(item))
+        return existing;
     if (!create)
         return nullptr;
     // Translate is only reachable through the engine; an item made without one gets no offset.
@@ -94,6 +92,7 @@ QObject *OffsetTransform(QQuickItem *item, bool create)
     if (!translate)
         return nullptr;
     translate->setParent(item);
+    QQmlListProperty<QQuickTransform> transforms = item->transform();
     transforms.append(&transforms, translate);
     return translate;
 }

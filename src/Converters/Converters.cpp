@@ -6,10 +6,12 @@
 
 #include <QJSEngine>
 #include <cmath>
+#include <limits>
 
 namespace converters {
 namespace {
 
+// A 32-bit integer: markup's numbers arrive as doubles, so a whole one in range counts too.
 std::optional<int> DepthOf(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -19,6 +21,12 @@ std::optional<int> DepthOf(const QVariant &value)
     case QMetaType::SChar:
     case QMetaType::UChar:
         return value.toInt();
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        if (std::trunc(number) == number && number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
+            return int(number);
+        return std::nullopt;
+    }
     default:
         return std::nullopt;
     }

@@ -1,0 +1,70 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Brindlecap.CustomControls
+
+// The glass over the content behind it: blur, a soft-light colour, a saturation boost and a
+// screen of noise. The software renderer has no shader effects: there it is a translucent fill.
+BackDropBase {
+    id: root
+
+    readonly property bool shaderEffects: GraphicsInfo.api !== GraphicsInfo.Software
+
+    ShaderEffectSource {
+        id: behind
+        anchors.fill: parent
+        visible: false
+        sourceItem: root.shaderEffects ? root.source : null
+        sourceRect: root.source ? root.mapToItem(root.source, 0, 0, root.width, root.height) : Qt.rect(0, 0, 0, 0)
+    }
+    GaussianBlur {
+        id: blur
+        objectName: "Blur"
+        anchors.fill: parent
+        visible: false
+        source: behind
+        deviation: root.effectBlurAmount
+        radius: Math.ceil(root.effectBlurAmount * 2)
+        samples: Math.min(65, 2 * Math.ceil(root.effectBlurAmount * 2) + 1)
+    }
+    Rectangle {
+        id: tint
+        objectName: "Color"
+        anchors.fill: parent
+        visible: false
+        color: root.effectTintColor
+    }
+    Blend {
+        id: softLight
+        anchors.fill: parent
+        visible: false
+        mode: "softLight"
+        source: blur
+        foregroundSource: tint
+    }
+    HueSaturation {
+        id: saturated
+        anchors.fill: parent
+        visible: false
+        source: softLight
+        saturation: 0.75
+    }
+    Image {
+        id: noise
+        anchors.fill: parent
+        visible: false
+        source: root.noiseSource
+        fillMode: Image.PreserveAspectCrop
+    }
+    Blend {
+        anchors.fill: parent
+        visible: root.shaderEffects
+        mode: "screen"
+        source: saturated
+        foregroundSource: noise
+    }
+    Rectangle {
+        anchors.fill: parent
+        visible: !root.shaderEffects
+        color: root.effectTintColor.a > 0 ? root.effectTintColor : Qt.rgba(0.15, 0.15, 0.15, 0.85)
+    }
+}
