@@ -21,6 +21,8 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_EditorPanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_TextContentPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewPlugin)
 
 namespace {
 QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)
@@ -65,6 +67,8 @@ int Program::Main(int argc, char **argv)
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.EditorPanels"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.Messaging"));
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.TextContentPanels"));
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.FlipView"));
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
