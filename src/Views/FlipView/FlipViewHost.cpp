@@ -62,6 +62,16 @@ void Leaving(MainPageViewModel *vm, const QString &targetPageType)
     vm->SetHeaderMode(Mode::Default);
 }
 
+int SelectedIndex(MainPageViewModel *vm)
+{
+    const auto list = vm ? vm->PostList() : nullptr;
+    const auto selected = vm ? vm->SelectedPost() : nullptr;
+    for (qsizetype i = 0; list && selected && i < list->Count(); ++i)
+        if (list->At(i) == selected)
+            return int(i);
+    return -1;
+}
+
 void ToggleComments(const QString &currentPageType)
 {
     if (currentPageType == QLatin1String("FlipviewMainView"))

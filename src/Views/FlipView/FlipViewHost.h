@@ -24,6 +24,8 @@ void GoToUser(MainPageViewModel *vm);
 void ReturnedBack(MainPageViewModel *vm);
 // Leaving for the post list: the post shows its content again, the header its default mode.
 void Leaving(MainPageViewModel *vm, const QString &targetPageType);
+// Where the selected post stands in the post list; -1 when it is not listed.
+int SelectedIndex(MainPageViewModel *vm);
 // The strip over the page's post: shows or hides the comments while the page is the current one.
 void ToggleComments(const QString &currentPageType);
 
@@ -43,6 +45,7 @@ public:
     Q_INVOKABLE void gridToShowComments_Tapped();
     Q_INVOKABLE void btnGoToSub_Click();
     Q_INVOKABLE void btnGoToUser_Click();
+    Q_INVOKABLE int selectedIndex() const { return flipview::SelectedIndex(ViewModel()); }
 
     void OnNavigatedTo(const QVariant &parameter) override;
     void OnNavigatingFrom(const QString &targetPageType) override;
@@ -65,6 +68,7 @@ public:
     Q_INVOKABLE void flipView_SelectionChanged(int index, int count);
     Q_INVOKABLE void btnGoToSub_Click();
     Q_INVOKABLE void btnGoToUser_Click();
+    Q_INVOKABLE int selectedIndex() const { return flipview::SelectedIndex(ViewModel()); }
 
 signals:
     void ViewModelChanged();

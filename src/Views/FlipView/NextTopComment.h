@@ -20,4 +20,6 @@ public:
     // `list` is a ListView over comment rows (each with `commentDepth`). Returns the row it
     // scrolls to, or -1 when nothing scrolls. The scroll is animated.
     Q_INVOKABLE static int go(QQuickItem *list, qreal threshold, qreal margin);
+    Q_INVOKABLE static int goTapMode(QQuickItem *list) { return go(list, TapThreshold, TapMargin); }
+    Q_INVOKABLE static int goOffsetMode(QQuickItem *list) { return go(list, OffsetThreshold, OffsetMargin); }
 };
