@@ -55,17 +55,10 @@ TEST(DesktopPeers, DevicesAreListedFollowedAndSentTo)
         EXPECT_FALSE(testsupport::Run(platform::DeviceWatcher::ShareUrlAsync(QStringLiteral("phone1"), QStringLiteral("https://x.test"))));
     }
 
-    auto bus = PeerBus(QStringLiteral("devices"));
-    FakeDaemon daemon;
-    FakeDevice phone(QStringLiteral("Phone")), tablet(QStringLiteral("Tablet"));
-    FakeShare phoneShare, tabletShare;
+    FakeDeviceService service;
+    ASSERT_TRUE(service.registered);
+    auto &daemon = service.daemon;
     daemon.listed = {QStringLiteral("phone1"), QStringLiteral("../evil"), QStringLiteral("tab_2")};
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect"), &daemon, Everything));
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect/devices/phone1"), &phone, Everything));
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect/devices/phone1/share"), &phoneShare, Everything));
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect/devices/tab_2"), &tablet, Everything));
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect/devices/tab_2/share"), &tabletShare, Everything));
-    ASSERT_TRUE(bus.registerService(platform::DeviceWatcher::ServiceName));
 
     auto watcher = std::make_unique<platform::DeviceWatcher>();
     QSignalSpy added(watcher.get(), &platform::DeviceWatcher::DeviceAdded);
@@ -83,8 +76,8 @@ TEST(DesktopPeers, DevicesAreListedFollowedAndSentTo)
     EXPECT_EQ(removed.at(0).at(0).toString(), QStringLiteral("phone1"));
 
     EXPECT_TRUE(testsupport::Run(platform::DeviceWatcher::ShareUrlAsync(QStringLiteral("tab_2"), QStringLiteral("https://v.test/watch?v=1"))));
-    EXPECT_EQ(tabletShare.shared, QStringList{"https://v.test/watch?v=1"});
-    tabletShare.fail = true;
+    EXPECT_EQ(service.tabletShare.shared, QStringList{"https://v.test/watch?v=1"});
+    service.tabletShare.fail = true;
     EXPECT_FALSE(testsupport::Run(platform::DeviceWatcher::ShareUrlAsync(QStringLiteral("tab_2"), QStringLiteral("https://v.test/2"))));
     EXPECT_FALSE(testsupport::Run(platform::DeviceWatcher::ShareUrlAsync(QStringLiteral("a/b"), QStringLiteral("https://v.test/3"))));
 
@@ -92,8 +85,5 @@ TEST(DesktopPeers, DevicesAreListedFollowedAndSentTo)
     watcher.reset();
     emit daemon.deviceAdded(QStringLiteral("phone1"));
     QCoreApplication::processEvents();
-
-    bus.unregisterService(platform::DeviceWatcher::ServiceName);
-    QDBusConnection::disconnectFromBus(QStringLiteral("devices"));
 }
 

@@ -82,4 +82,29 @@ signals:
 };
 
 inline constexpr auto Everything = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals | QDBusConnection::ExportAllProperties;
+// The device-link service with a phone ("phone1") and a tablet ("tab_2"), on a connection of its
+// own; `daemon.listed` is what it reports. Gone from the bus with the object.
+struct FakeDeviceService
+{
+    FakeDeviceService() : bus(PeerBus(QStringLiteral("devices")))
+    {
+        const QString root = QStringLiteral("/modules/kdeconnect");
+        registered = bus.registerObject(root, &daemon, Everything)
+            && bus.registerObject(root + QStringLiteral("/devices/phone1"), &phone, Everything)
+            && bus.registerObject(root + QStringLiteral("/devices/phone1/share"), &phoneShare, Everything)
+            && bus.registerObject(root + QStringLiteral("/devices/tab_2"), &tablet, Everything)
+            && bus.registerObject(root + QStringLiteral("/devices/tab_2/share"), &tabletShare, Everything)
+            && bus.registerService(QStringLiteral("org.kde.kdeconnect"));
+    }
+    ~FakeDeviceService()
+    {
+        bus.unregisterService(QStringLiteral("org.kde.kdeconnect"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("devices"));
+    }
+    QDBusConnection bus;
+    FakeDaemon daemon;
+    FakeDevice phone{QStringLiteral("Phone")}, tablet{QStringLiteral("Tablet")};
+    FakeShare phoneShare, tabletShare;
+    bool registered = false;
+};
 } // namespace testsupport

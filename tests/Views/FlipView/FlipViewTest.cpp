@@ -30,18 +30,24 @@ protected:
         }
         return list;
     }
+    // The flip page over `count` posts with the one at `selected` chosen; its flip view.
+    QQuickItem *Open(RecordingViewModel &m, int count, int selected)
+    {
+        auto list = Listed(m, count);
+        m.SetSelectedPost(list->At(selected));
+        EXPECT_TRUE(frame->Navigate(QStringLiteral("FlipviewMainView")));
+        Settle();
+        return Named(frame, QStringLiteral("flipView"));
+    }
 };
 } // namespace
 
 TEST_F(FlipViewTest, SelectionBothWaysAndBindings)
 {
     auto &m = Start();
-    auto list = Listed(m, 4);
-    m.SetSelectedPost(list->At(1));
-    ASSERT_TRUE(frame->Navigate(QStringLiteral("FlipviewMainView")));
-    Settle();
-    auto *flip = Named(frame, QStringLiteral("flipView"));
+    auto *flip = Open(m, 4, 1);
     ASSERT_TRUE(flip);
+    auto list = m.PostList();
     EXPECT_EQ(flip->property("currentIndex").toInt(), 1);
     EXPECT_TRUE(list->At(1)->IsRead());
 
@@ -75,12 +81,9 @@ TEST_F(FlipViewTest, SelectionBothWaysAndBindings)
 TEST_F(FlipViewTest, WheelOverAPostNeverFlips)
 {
     auto &m = Start();
-    auto list = Listed(m, 3);
-    m.SetSelectedPost(list->At(1));
-    ASSERT_TRUE(frame->Navigate(QStringLiteral("FlipviewMainView")));
-    Settle();
-    auto *flip = Named(frame, QStringLiteral("flipView"));
+    auto *flip = Open(m, 3, 1);
     ASSERT_TRUE(flip);
+    auto list = m.PostList();
     const QPointF at = Centre(flip);
     for (int delta : {-240, 240, 0}) {
         QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);

@@ -115,17 +115,10 @@ TEST_F(HandoffTest, DeviceMenuFollowsTheServiceAndSends)
         EXPECT_TRUE(handOff.Devices().isEmpty());
     }
 
-    auto bus = PeerBus(QStringLiteral("devices"));
-    FakeDaemon daemon;
-    FakeDevice phone(QStringLiteral("Phone")), tablet(QStringLiteral("Tablet"));
-    FakeShare phoneShare, tabletShare;
+    FakeDeviceService service;
+    ASSERT_TRUE(service.registered);
+    auto &daemon = service.daemon;
     daemon.listed = {QStringLiteral("phone1")};
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect"), &daemon, Everything));
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect/devices/phone1"), &phone, Everything));
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect/devices/phone1/share"), &phoneShare, Everything));
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect/devices/tab_2"), &tablet, Everything));
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect/devices/tab_2/share"), &tabletShare, Everything));
-    ASSERT_TRUE(bus.registerService(platform::DeviceWatcher::ServiceName));
 
     auto handOff = std::make_unique<VideoHandOff>();
     handOff->SetViewModel(&m);
@@ -146,9 +139,9 @@ TEST_F(HandoffTest, DeviceMenuFollowsTheServiceAndSends)
     EXPECT_EQ(Names(*handOff), QStringList({"Phone", "Tablet"}));
 
     testsupport::Run(handOff->SendToDevice(QStringLiteral("tab_2")));
-    EXPECT_EQ(tabletShare.shared, QStringList{"https://www.youtube.com/watch?v=dev_1"});
+    EXPECT_EQ(service.tabletShare.shared, QStringList{"https://www.youtube.com/watch?v=dev_1"});
     EXPECT_TRUE(dialogs.shown.isEmpty());
-    tabletShare.fail = true;
+    service.tabletShare.fail = true;
     testsupport::Run(handOff->SendToDevice(QStringLiteral("tab_2")));
     testsupport::Run(handOff->SendToDevice(QStringLiteral("../evil")));
     EXPECT_EQ(dialogs.shown, QStringList({"Error launching browser.", "Error launching browser."}));
@@ -157,6 +150,4 @@ TEST_F(HandoffTest, DeviceMenuFollowsTheServiceAndSends)
     handOff.reset();
     emit daemon.deviceAdded(QStringLiteral("phone1"));
     QCoreApplication::processEvents();
-    bus.unregisterService(platform::DeviceWatcher::ServiceName);
-    QDBusConnection::disconnectFromBus(QStringLiteral("devices"));
 }
