@@ -19,7 +19,7 @@ Item {
     required property var viewModel
     property int host: PostActions.FlipviewMainView
     readonly property alias flipView: flipView
-    readonly property alias handOff: handOff
+    readonly property alias handOff: commandBar.handOff
     readonly property var post: viewModel ? viewModel.SelectedPost : null
     signal selectionChanged(int index, int count)
     signal goToUser()
@@ -37,8 +37,6 @@ Item {
     }
     Component.onCompleted: showSelected()
 
-    PostActions { id: actions; viewModel: root.viewModel; host: root.host }
-    VideoHandOff { id: handOff; objectName: "handOff"; viewModel: root.viewModel; host: root.host }
 
     ColumnLayout {
         anchors.fill: parent
@@ -70,81 +68,14 @@ Item {
             }
         }
 
-        ToolBar {
+        PostCommandBar {
             id: commandBar
-            objectName: "commandBar"
             Layout.fillWidth: true
-            Flow {
-                width: parent.width
-                ToolButton { objectName: "btnComment"; text: qsTr("Comment"); onClicked: actions.btnComment_Click() }
-                ToolButton {
-                    objectName: "btnSortPosts"
-                    text: qsTr("Sort")
-                    onClicked: sortMenu.open()
-                    Menu {
-                        id: sortMenu
-                        Repeater {
-                            model: ["best", "top", "new", "controversial", "old", "qa"]
-                            MenuItem {
-                                required property string modelData
-                                text: modelData
-                                onTriggered: root.viewModel?.LoadCommentsCommand.Execute(modelData)
-                            }
-                        }
-                    }
-                }
-                ToolButton { objectName: "btnRefresh"; text: qsTr("Refresh"); onClicked: actions.btnRefresh_Click() }
-                ToolButton { objectName: "btnShare"; text: qsTr("Share"); onClicked: actions.btnShare_Click() }
-                ToolButton { objectName: "btnOpenInBrowser"; text: qsTr("Browser"); onClicked: actions.btnOpenInBrowser_Click() }
-                ToolButton {
-                    objectName: "btnOpenInMyTube"
-                    text: qsTr("Open with")
-                    visible: root.post ? root.post.isYoutube : false
-                    onClicked: handOff.btnOpenInMyTube_Click()
-                }
-                ToolButton {
-                    objectName: "btnSendToDevice"
-                    text: qsTr("Send to device")
-                    visible: (root.post ? root.post.isYoutube : false) && handOff.devices.length > 0
-                    onClicked: devicesFlyout.open()
-                    Menu {
-                        id: devicesFlyout
-                        objectName: "devicesFlyout"
-                        Repeater {
-                            model: handOff.devices
-                            MenuItem {
-                                required property var modelData
-                                text: modelData.name
-                                onTriggered: handOff.Itm_Click(modelData.id)
-                            }
-                        }
-                    }
-                }
-                ToolButton { objectName: "btnCopyUrl"; text: qsTr("Copy link"); onClicked: actions.btnCopyUrl_Click() }
-                ToolButton { objectName: "btnCopyPerm"; text: qsTr("Copy permalink"); onClicked: actions.btnCopyPerm_Click() }
-                ToolButton {
-                    objectName: "btnSetFlair"
-                    text: qsTr("Flair")
-                    visible: root.post ? root.post.isOP : false
-                    onClicked: actions.btnSetFlair_Click()
-                }
-                ToolButton {
-                    objectName: "btnEditPost"
-                    text: qsTr("Edit")
-                    visible: root.post ? root.post.canEditSelfPostText : false
-                    onClicked: actions.btnEditPost_Click()
-                }
-                ToolButton {
-                    objectName: "btnGoToUser"
-                    text: qsTr("Author")
-                    onClicked: root.goToUser()
-                }
-                ToolButton {
-                    objectName: "btnGoToSub"
-                    text: qsTr("Subreddit")
-                    onClicked: root.goToSub()
-                }
-            }
+            viewModel: root.viewModel
+            host: root.host
+            post: root.post
+            onGoToUser: root.goToUser()
+            onGoToSub: root.goToSub()
         }
     }
 }
