@@ -23,6 +23,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_TextContentPanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SinglePostViewerPlugin)
 
 namespace {
 QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)
@@ -69,6 +70,7 @@ int Program::Main(int argc, char **argv)
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.Messaging"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.TextContentPanels"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.FlipView"));
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.SinglePostViewer"));
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
