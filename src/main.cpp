@@ -33,6 +33,9 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_WebContentPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FunctionsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FullscreenContentPanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewContentPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_TextContentPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SinglePostViewerPlugin)
 
 namespace {
 QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)
@@ -111,6 +114,9 @@ int Program::Main(int argc, char **argv)
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.Settings"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.AccountPanels"));
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.TextContentPanels"));
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.FlipView"));
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.SinglePostViewer"));
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

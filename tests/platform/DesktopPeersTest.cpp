@@ -1,4 +1,5 @@
 // The portal's app chooser and the device-link service, against stand-ins on the test's bus.
+#include "DesktopPeerFakes.h"
 #include "TestSupport.h"
 #include "platform/DeviceLinks.h"
 #include "platform/Launcher.h"
@@ -11,81 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace {
-QDBusConnection PeerBus(const QString &name)
-{
-    return QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
-}
-
-class FakePortal : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.OpenURI")
-public:
-    QStringList uris;
-    QList<bool> asks;
-public slots:
-    QDBusObjectPath OpenURI(const QString &, const QString &uri, const QVariantMap &options)
-    {
-        uris << uri;
-        asks << options.value(QStringLiteral("ask")).toBool();
-        return QDBusObjectPath(QStringLiteral("/org/freedesktop/portal/desktop/request/1_1/t"));
-    }
-};
-
-class FakeDevice : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.kdeconnect.device")
-    Q_PROPERTY(QString name READ name)
-public:
-    explicit FakeDevice(QString name) : m_name(std::move(name)) {}
-    QString name() const { return m_name; }
-
-private:
-    QString m_name;
-};
-
-class FakeShare : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.kdeconnect.device.share")
-public:
-    QStringList shared;
-    bool fail = false;
-public slots:
-    void shareUrl(const QString &url, const QDBusMessage &message)
-    {
-        if (fail) {
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("devices"))
-                .send(message.createErrorReply(QDBusError::Failed, QStringLiteral("not reachable")));
-            return;
-        }
-        shared << url;
-    }
-};
-
-class FakeDaemon : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.kdeconnect.daemon")
-public:
-    QStringList listed; // what devices(true, true) answers
-    QList<std::pair<bool, bool>> asked;
-public slots:
-    QStringList devices(bool onlyReachable, bool onlyPaired)
-    {
-        asked.append({onlyReachable, onlyPaired});
-        return listed;
-    }
-signals:
-    void deviceAdded(const QString &id);
-    void deviceRemoved(const QString &id);
-    void deviceVisibilityChanged(const QString &id, bool visible);
-};
-
-constexpr auto Everything = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals | QDBusConnection::ExportAllProperties;
-} // namespace
+using namespace testsupport;
 
 TEST(DesktopPeers, AddressesGoToThePortalsChooserElseTheLauncher)
 {
@@ -128,17 +55,10 @@ TEST(DesktopPeers, DevicesAreListedFollowedAndSentTo)
         EXPECT_FALSE(testsupport::Run(platform::DeviceWatcher::ShareUrlAsync(QStringLiteral("phone1"), QStringLiteral("https://x.test"))));
     }
 
-    auto bus = PeerBus(QStringLiteral("devices"));
-    FakeDaemon daemon;
-    FakeDevice phone(QStringLiteral("Phone")), tablet(QStringLiteral("Tablet"));
-    FakeShare phoneShare, tabletShare;
+    FakeDeviceService service;
+    ASSERT_TRUE(service.registered);
+    auto &daemon = service.daemon;
     daemon.listed = {QStringLiteral("phone1"), QStringLiteral("../evil"), QStringLiteral("tab_2")};
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect"), &daemon, Everything));
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect/devices/phone1"), &phone, Everything));
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect/devices/phone1/share"), &phoneShare, Everything));
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect/devices/tab_2"), &tablet, Everything));
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/modules/kdeconnect/devices/tab_2/share"), &tabletShare, Everything));
-    ASSERT_TRUE(bus.registerService(platform::DeviceWatcher::ServiceName));
 
     auto watcher = std::make_unique<platform::DeviceWatcher>();
     QSignalSpy added(watcher.get(), &platform::DeviceWatcher::DeviceAdded);
@@ -156,8 +76,8 @@ TEST(DesktopPeers, DevicesAreListedFollowedAndSentTo)
     EXPECT_EQ(removed.at(0).at(0).toString(), QStringLiteral("phone1"));
 
     EXPECT_TRUE(testsupport::Run(platform::DeviceWatcher::ShareUrlAsync(QStringLiteral("tab_2"), QStringLiteral("https://v.test/watch?v=1"))));
-    EXPECT_EQ(tabletShare.shared, QStringList{"https://v.test/watch?v=1"});
-    tabletShare.fail = true;
+    EXPECT_EQ(service.tabletShare.shared, QStringList{"https://v.test/watch?v=1"});
+    service.tabletShare.fail = true;
     EXPECT_FALSE(testsupport::Run(platform::DeviceWatcher::ShareUrlAsync(QStringLiteral("tab_2"), QStringLiteral("https://v.test/2"))));
     EXPECT_FALSE(testsupport::Run(platform::DeviceWatcher::ShareUrlAsync(QStringLiteral("a/b"), QStringLiteral("https://v.test/3"))));
 
@@ -165,9 +85,5 @@ TEST(DesktopPeers, DevicesAreListedFollowedAndSentTo)
     watcher.reset();
     emit daemon.deviceAdded(QStringLiteral("phone1"));
     QCoreApplication::processEvents();
-
-    bus.unregisterService(platform::DeviceWatcher::ServiceName);
-    QDBusConnection::disconnectFromBus(QStringLiteral("devices"));
 }
 
-#include "DesktopPeersTest.moc"

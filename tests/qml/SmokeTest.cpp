@@ -26,6 +26,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_EditorPanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
 
 namespace {
 // The URIs of every QML module linked in, from their qmldir files in the resources.

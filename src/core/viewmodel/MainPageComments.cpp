@@ -112,6 +112,27 @@ QString MainPageViewModel::UtcSecondsNow()
     return QString::number(QDateTime::currentSecsSinceEpoch());
 }
 
+void MainPageViewModel::MarkSelectedPostViewed()
+{
+    const std::shared_ptr<SubRedditPost> post = SelectedPost();
+    if (!post)
+        return;
+    post->setIsRead(true);
+    if (!m_ViewedPostList)
+        m_ViewedPostList = std::make_shared<StoredListXml::ViewedPostList>();
+    auto &history = *m_ViewedPostList;
+    for (auto &entry : history)
+        if (entry && entry->Article == post->article()) {
+            // A revisit keeps the first visit's stamp and place.
+            entry->CommentCount = post->num_comments();
+            return;
+        }
+    // Dropping only for a new entry keeps a revisit from shrinking a full history.
+    while (history.size() >= ViewedHistoryLimit)
+        history.removeFirst();
+    history.append(ViewedPostModel{post->article(), post->num_comments(), UtcSecondsNow()});
+}
+
 QCoro::Task<> MainPageViewModel::GetComments(std::optional<QString> sort)
 {
     QPointer<MainPageViewModel> self(this);

@@ -319,6 +319,10 @@ public:
     QCoro::Task<> UpvoteDownvoteComment(QPointer<modelComments::Data2> comment);
     // The post whose comment rows the current page shows: the main list's on its pages, else the profile's.
     std::shared_ptr<SubRedditPost> PostOfCommentRows() const;
+    // The flip views' visit of the selected post: read, and its history entry appended (the
+    // oldest dropped when the history is full) or given the post's comment count.
+    Q_INVOKABLE void MarkSelectedPostViewed();
+    static constexpr int ViewedHistoryLimit = 200;
     // Now as whole seconds since 1970 UTC in decimal text, the form of the history's stamps.
     static QString UtcSecondsNow();
     // Sets MyHomePageSub from the local setting "HomePageSub" ("frontpage" when absent).
@@ -401,6 +405,7 @@ protected:
     // The start-up sequence; the constructor starts it and returns at its first wait.
     QCoro::Task<> InitializeProperties();
     friend class PostActions;
+    friend class VideoHandOff;
 
 private:
     void CreateCommands();

@@ -1,0 +1,81 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindlecap.ViewModel
+import Brindlecap.Core.Models
+import Brindlecap.Views.FlipView
+// The view model's record types come from a module its type data does not name; the linter
+// cannot follow them.
+// qmllint disable type
+
+// The flip view over the post list and the command bar under it, shared by the flip page and the
+// wide control. The flip view's current item and the view model's selected post follow each other.
+Item {
+    id: root
+    // Where the selected post stands in the list, as the owner finds it.
+    property int selectedIndex: -1
+    onSelectedIndexChanged: showSelected()
+    required property var viewModel
+    property int host: PostActions.FlipviewMainView
+    readonly property alias flipView: flipView
+    readonly property alias handOff: commandBar.handOff
+    readonly property var post: viewModel ? viewModel.SelectedPost : null
+    signal selectionChanged(int index, int count)
+    signal goToUser()
+    signal goToSub()
+
+    property bool syncing: false
+    function showSelected() {
+        const index = root.selectedIndex;
+        if (index >= 0 && index !== flipView.currentIndex) {
+            root.syncing = true;
+            flipView.positionViewAtIndex(index, ListView.Beginning);
+            flipView.currentIndex = index;
+            root.syncing = false;
+        }
+    }
+    Component.onCompleted: showSelected()
+
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ListView {
+            id: flipView
+            objectName: "flipView"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            orientation: ListView.Horizontal
+            snapMode: ListView.SnapOneItem
+            highlightRangeMode: ListView.StrictlyEnforceRange
+            boundsBehavior: Flickable.StopAtBounds
+            cacheBuffer: 0
+            clip: true
+            model: root.viewModel ? root.viewModel.PostList : null
+            delegate: FlipviewTitleContentView {
+                width: flipView.width
+                height: flipView.height
+            }
+            onCurrentIndexChanged: {
+                if (root.syncing || !root.viewModel || currentIndex < 0)
+                    return;
+                const post = root.viewModel.PostList.get(currentIndex);
+                if (post && post !== root.viewModel.SelectedPost)
+                    root.viewModel.SelectedPost = post;
+                root.selectionChanged(currentIndex, count);
+            }
+        }
+
+        PostCommandBar {
+            id: commandBar
+            Layout.fillWidth: true
+            viewModel: root.viewModel
+            host: root.host
+            post: root.post
+            onGoToUser: root.goToUser()
+            onGoToSub: root.goToSub()
+        }
+    }
+}

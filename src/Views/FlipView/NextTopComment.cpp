@@ -1,0 +1,99 @@
+#include "Views/FlipView/NextTopComment.h"
+
+#include <QAbstractItemModel>
+#include <QPropertyAnimation>
+#include <QQuickItem>
+
+namespace {
+constexpr int ScrollMs = 250;
+
+int Depth(const QAbstractItemModel *model, int role, int row)
+{
+    const QObject *comment = model->data(model->index(row, 0), role).value<QObject *>();
+    return comment ? comment->property("commentDepth").toInt() : -1;
+}
+
+QQuickItem *ItemAt(QQuickItem *list, int row)
+{
+    QQuickItem *item = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, row));
+    return item;
+}
+
+int IndexAt(QQuickItem *list, qreal y)
+{
+    int index = -1;
+    QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, 0), Q_ARG(qreal, y));
+    return index;
+}
+
+qreal MaxContentY(const QQuickItem *list)
+{
+    const qreal origin = list->property("originY").toReal();
+    return std::max(origin, origin + list->property("contentHeight").toReal() - list->height());
+}
+
+qreal Clamped(const QQuickItem *list, qreal contentY)
+{
+    return std::clamp(contentY, list->property("originY").toReal(), MaxContentY(list));
+}
+
+void ScrollTo(QQuickItem *list, qreal contentY)
+{
+    // A newer jump replaces one still running.
+    for (auto *running : list->findChildren<QPropertyAnimation *>(QStringLiteral("nextTopCommentScroll"), Qt::FindDirectChildrenOnly))
+        running->stop();
+    auto *animation = new QPropertyAnimation(list, "contentY", list);
+    animation->setObjectName(QStringLiteral("nextTopCommentScroll"));
+    animation->setDuration(ScrollMs);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setEndValue(contentY);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+} // namespace
+
+int NextTopComment::go(QQuickItem *list, qreal threshold, qreal margin)
+{
+    if (!list)
+        return -1;
+    const auto *model = qobject_cast<const QAbstractItemModel *>(list->property("model").value<QObject *>());
+    const int count = list->property("count").toInt();
+    if (!model || count <= 0)
+        return -1;
+    const int role = model->roleNames().key("modelData", -1);
+    if (role < 0)
+        return -1;
+    // A jump still running counts from where it lands, so quick presses walk on from row to row.
+    qreal top = list->property("contentY").toReal();
+    for (auto *running : list->findChildren<QPropertyAnimation *>(QStringLiteral("nextTopCommentScroll"), Qt::FindDirectChildrenOnly))
+        top = running->endValue().toReal();
+    // The first visible row; over a header the search starts with the first row.
+    const int first = std::max(0, IndexAt(list, top));
+    const qreal start = top;
+    for (int i = first; i < count; ++i) {
+        if (Depth(model, role, i) != 0)
+            continue;
+        QQuickItem *row = ItemAt(list, i);
+        if (!row) {
+            // Beyond the realised rows: at the list's end it will never come into reach.
+            if (list->property("contentY").toReal() >= MaxContentY(list))
+                return -1;
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 1 /* ListView.Beginning */));
+            QMetaObject::invokeMethod(list, "forceLayout");
+            row = ItemAt(list, i);
+            if (!row)
+                return -1;
+        }
+        // Measured against where the reader was, not where the positioning left the list.
+        const qreal y = row->y();
+        if (y - start - threshold < 0)
+            continue;
+        // Near the list's end a row may come no higher than it is: reached as far as it can be.
+        const qreal target = Clamped(list, y - margin);
+        if (target <= start)
+            continue;
+        ScrollTo(list, target);
+        return i;
+    }
+    return -1;
+}

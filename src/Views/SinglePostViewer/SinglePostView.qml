@@ -1,0 +1,41 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Brindlecap.ViewModel
+import Brindlecap.Views.FlipView
+import Brindlecap.Views.SinglePostViewer
+// The view model's record types come from a module its type data does not name; the linter
+// cannot follow them.
+// qmllint disable type
+
+// The single-viewing post in tap mode, with the post actions under it.
+SinglePostViewerBase {
+    id: root
+    objectName: "SinglePostView"
+    loadDelayMs: 500
+    readonly property var post: root.MainPageViewModel ? root.MainPageViewModel.SelectedProfilePost : null
+    Component.onCompleted: root.fv_Loaded()
+    onReady: commandBar.handOff.buildDeviceList()
+
+    ColumnLayout {
+        id: rootGrid
+        objectName: "rootGrid"
+        anchors.fill: parent
+        spacing: 0
+
+        FlipviewTitleContentView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            modelData: root.post
+            visible: root.post !== null && root.post !== undefined
+        }
+        PostCommandBar {
+            id: commandBar
+            Layout.fillWidth: true
+            viewModel: root.MainPageViewModel
+            host: PostActions.SinglePostView
+            post: root.post
+            showGoTo: false
+        }
+    }
+}

@@ -1,0 +1,83 @@
+#include "Views/SinglePostViewer/SinglePostViewerBase.h"
+
+#include "core/models/VoteBoxes.h"
+#include "platform/Delay.h"
+
+SinglePostViewerBase::SinglePostViewerBase(QQuickItem *parent) : QQuickItem(parent)
+{
+    connect(&MainViewModel::Instance(), &MainViewModel::CurrentChanged, this, &SinglePostViewerBase::ViewModelChanged);
+}
+
+MainPageViewModel *SinglePostViewerBase::ViewModel() const
+{
+    return MainViewModel::Instance().Current();
+}
+
+void SinglePostViewerBase::SetLoadDelayMs(int ms)
+{
+    if (m_loadDelayMs == ms)
+        return;
+    m_loadDelayMs = ms;
+    emit LoadDelayMsChanged();
+}
+
+QString SinglePostViewerBase::ViewerFor(const QString &commentViewingMode)
+{
+    if (commentViewingMode == QLatin1String("Tap to view"))
+        return QStringLiteral("SinglePostView");
+    if (commentViewingMode == QLatin1String("Swipe to view"))
+        return QStringLiteral("SinglePostViewSwipeComments");
+    return QStringLiteral("SinglePostViewFancy");
+}
+
+QCoro::Task<> SinglePostViewerBase::Load()
+{
+    QPointer<SinglePostViewerBase> self(this);
+    if (auto *vm = ViewModel(); vm && vm->SelectedProfilePost())
+        vm->SelectedProfilePost()->setLoadContent(true);
+    co_await platform::Delay(std::chrono::milliseconds(m_loadDelayMs));
+    if (self)
+        emit self->ready();
+}
+
+void SinglePostViewerBase::fv_Loaded()
+{
+    Load();
+}
+
+QCoro::Task<> SinglePostViewerBase::FullScreen()
+{
+    QPointer<MainPageViewModel> vm = ViewModel();
+    const auto post = vm ? vm->SelectedProfilePost() : nullptr;
+    if (!post)
+        co_return;
+    if (post->postType() == QLatin1String("image"))
+        co_await vm->OpenTappedLink(post->imgUrl(), false);
+    else if (post->postType() == QLatin1String("link"))
+        co_await vm->OpenTappedLink(post->postUrl(), false);
+}
+
+void SinglePostViewerBase::btnFullScreen_Click()
+{
+    FullScreen();
+}
+
+QCoro::Task<> SinglePostViewerBase::Vote(bool up)
+{
+    QPointer<MainPageViewModel> vm = ViewModel();
+    const auto post = vm ? vm->SelectedProfilePost() : nullptr;
+    if (!post)
+        co_return;
+    voteboxes::Toggle(*post, up ? voteboxes::Box::Up : voteboxes::Box::Down);
+    co_await vm->UpvoteDownvotePost(QPointer<SubRedditPost>(post.get()));
+}
+
+void SinglePostViewerBase::cbUpvote_Tapped()
+{
+    Vote(true);
+}
+
+void SinglePostViewerBase::cbDownvote_Tapped()
+{
+    Vote(false);
+}

@@ -1,0 +1,7 @@
+import QtQuick
+
+Item {
+    id: root
+    objectName: "LoadingContentPanel"
+    property var content
+}

@@ -1,0 +1,129 @@
+#include "core/viewmodel/VideoHandOff.h"
+
+#include "core/app/App.h"
+#include "core/session/VideoLinks.h"
+#include "core/viewmodel/MainPageViewModel.h"
+#include "platform/DeviceLinks.h"
+#include "platform/OpenUri.h"
+
+#include <QVariantMap>
+
+namespace {
+const QString LaunchError = QStringLiteral("Error launching browser.");
+}
+
+VideoHandOff::VideoHandOff(QObject *parent) : QObject(parent) {}
+
+VideoHandOff::~VideoHandOff() = default;
+
+void VideoHandOff::SetViewModel(MainPageViewModel *viewModel)
+{
+    if (m_viewModel == viewModel)
+        return;
+    m_viewModel = viewModel;
+    emit ViewModelChanged();
+}
+
+void VideoHandOff::SetHost(PostActions::Host host)
+{
+    if (m_host == host)
+        return;
+    m_host = host;
+    emit HostChanged();
+}
+
+void VideoHandOff::SetLink(const QString &link)
+{
+    if (m_link == link)
+        return;
+    m_link = link;
+    emit LinkChanged();
+}
+
+QVariantList VideoHandOff::Devices() const
+{
+    QVariantList list;
+    for (const auto &device : m_menu)
+        list.append(QVariantMap{{QStringLiteral("id"), device.id}, {QStringLiteral("name"), device.name}});
+    return list;
+}
+
+std::optional<QUrl> VideoHandOff::VideoAddress() const
+{
+    std::optional<QString> link;
+    if (!m_link.isEmpty()) {
+        link = m_link;
+    } else if (m_viewModel) {
+        const bool flip = m_host == PostActions::Host::FlipviewMainView || m_host == PostActions::Host::FlipviewMainUserControl;
+        const auto post = flip ? m_viewModel->SelectedPost() : m_viewModel->SelectedProfilePost();
+        if (post)
+            link = post->youTubeUrl();
+    }
+    const auto id = VideoLinks::ParseYouTubeId(link);
+    if (!id)
+        return std::nullopt;
+    return VideoLinks::WatchAddress(*id);
+}
+
+QCoro::Task<> VideoHandOff::OpenInMyTube()
+{
+    const auto address = VideoAddress();
+    // No id is a launch that cannot happen: said like any refused one.
+    const bool opened = address && co_await platform::OpenUri::OpenWithChoiceAsync(*address);
+    if (!opened)
+        co_await App::ShowDialog(LaunchError);
+}
+
+QCoro::Task<> VideoHandOff::BuildDeviceList()
+{
+    m_menu.clear();
+    emit DevicesChanged();
+    // The earlier watcher goes with its subscriptions, so a device is not listed twice.
+    m_remoteSystemWatcher = std::make_unique<platform::DeviceWatcher>();
+    connect(m_remoteSystemWatcher.get(), &platform::DeviceWatcher::DeviceAdded, this, &VideoHandOff::RemoteSystemAdded);
+    connect(m_remoteSystemWatcher.get(), &platform::DeviceWatcher::DeviceRemoved, this, &VideoHandOff::RemoteSystemRemoved);
+    auto start = m_remoteSystemWatcher->Start();
+    co_await std::move(start);
+}
+
+void VideoHandOff::RemoteSystemAdded(const QString &id, const QString &name)
+{
+    for (auto &device : m_menu)
+        if (device.id == id) {
+            device.name = name;
+            emit DevicesChanged();
+            return;
+        }
+    m_menu.append(Device{id, name});
+    emit DevicesChanged();
+}
+
+void VideoHandOff::RemoteSystemRemoved(const QString &id)
+{
+    const auto removed = m_menu.removeIf([&](const Device &device) { return device.id == id; });
+    if (removed)
+        emit DevicesChanged();
+}
+
+QCoro::Task<> VideoHandOff::SendToDevice(QString id)
+{
+    const auto address = VideoAddress();
+    const bool sent = address && co_await platform::DeviceWatcher::ShareUrlAsync(id, address->toString());
+    if (!sent)
+        co_await App::ShowDialog(LaunchError);
+}
+
+void VideoHandOff::btnOpenInMyTube_Click()
+{
+    MainPageViewModel::StartDetached(OpenInMyTube());
+}
+
+void VideoHandOff::buildDeviceList()
+{
+    MainPageViewModel::StartDetached(BuildDeviceList());
+}
+
+void VideoHandOff::Itm_Click(const QString &id)
+{
+    MainPageViewModel::StartDetached(SendToDevice(id));
+}
