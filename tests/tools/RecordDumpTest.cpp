@@ -154,7 +154,9 @@ TEST(RecordDump, PostsOfFixturesAndDemoListings)
     QDirIterator it(QStringLiteral(DEMO_DATA_DIR), {QStringLiteral("page*.json")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.contains(QLatin1String("/subreddits/")))
+        // Subreddit lists, the inbox and users' comments are no post listings.
+        if (path.contains(QLatin1String("/subreddits/")) || path.contains(QLatin1String("/message/"))
+            || (path.contains(QLatin1String("/user/")) && path.contains(QLatin1String("/comments/"))))
             continue;
         SCOPED_TRACE(path.toStdString());
         ++files;

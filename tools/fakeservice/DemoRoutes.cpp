@@ -1,5 +1,5 @@
 // The demo's endpoints beyond plain files: the account's saved and multireddit listings, the
-// multireddit list, subreddit search, subscriptions, generated pictures and small web pages, and
+// multireddit list, subreddit search (post search: InboxRoutes.cpp), subscriptions, generated pictures and small web pages, and
 // the loopback origins that stand in for the media hosts.
 #include "FakeService.h"
 
@@ -176,6 +176,10 @@ void FakeService::RegisterDemoRoutes()
     // Subreddits of the data folder whose name or title holds the text (any letter case).
     Route("GET", R"(/search/?(?:\.json)?)", [this, emptyListing](const httplib::Request &req, httplib::Response &res, const std::smatch &) {
         const QString text = TextQuery(req, "q");
+        if (!req.has_param("type")) {
+            SearchPosts(req, res);
+            return;
+        }
         if (TextQuery(req, "type") != QLatin1String("sr") || m_options.dataDir.empty()) {
             emptyListing(res);
             return;

@@ -141,6 +141,7 @@ FakeService::FakeService(Options options)
     RegisterDemoRoutes();
     RegisterCommentRoutes();
     RegisterWriteRoutes();
+    RegisterInboxRoutes();
 }
 
 FakeService::~FakeService()
@@ -240,6 +241,7 @@ void FakeService::Reset()
     m_tokensGranted = 0;
     m_marks = {};
     m_writes = {};
+    m_allRead = false;
 }
 
 std::string FakeService::LastAccessToken() const
@@ -600,7 +602,7 @@ void FakeService::RegisterServiceRoutes()
     // What the background program reads and writes: the unread inbox, replies, read marks, and
     // the hot listing at "/hot/", "/r/NAME/" and (unauthenticated) "/r/NAME.json".
     Route("GET", R"(/message/unread/?(?:\.json)?)", [this](const httplib::Request &req, httplib::Response &res, const std::smatch &) {
-        if (!ServeData("message/unread.json", req, res))
+        if (AllRead() || !ServeData("message/unread.json", req, res))
             SendJson(res, 200, QJsonDocument(QJsonObject{{"kind", "Listing"}, {"data", QJsonObject{{"children", QJsonArray()}}}}));
     });
     Route("POST", "/api/read_message", [](const httplib::Request &, httplib::Response &res, const std::smatch &) {
@@ -644,7 +646,7 @@ void FakeService::RegisterServiceRoutes()
                                                      {"is_mod", false},
                                                      {"has_verified_email", true},
                                                      {"gold_creddits", 0},
-                                                     {"inbox_count", 3}}));
+                                                     {"inbox_count", AllRead() ? 0 : 3}}));
     });
     // Subreddit lists, kept as pages.
     Route("GET", R"(/subreddits/(default|mine/subscriber)\.json)", [this](const httplib::Request &req, httplib::Response &res, const std::smatch &m) {

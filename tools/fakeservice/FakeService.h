@@ -131,6 +131,11 @@ private:
     std::string WrittenPost(const std::string &id) const;
     // The run's posts of a subreddit put before the first page of its listing in `res`.
     void ListWrittenPosts(const std::string &subreddit, const httplib::Request &req, httplib::Response &res) const;
+    void RegisterInboxRoutes();
+    // Demo posts whose title or self text holds the search text, paged as the service pages them.
+    void SearchPosts(const httplib::Request &req, httplib::Response &res) const;
+    // Whether the inbox was marked read during this run.
+    bool AllRead() const;
     // The run's votes, saves, hides and deletions laid over a served comment page.
     std::string MarkedCommentPage(const std::string &postId, const httplib::Request &req, const std::string &commentId) const;
     void StartMediaOrigins();
@@ -174,6 +179,7 @@ private:
         int next = 0;
     };
     Writes m_writes;
+    bool m_allRead = false;
     struct MediaOriginEntry {
         std::string host;
         std::unique_ptr<httplib::Server> server;

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcService, "brindlecap.service", QtInfoMsg)
@@ -33,6 +34,14 @@ bool IsTransferError(QNetworkReply::NetworkError error)
     return (code > 0 && code < 200) || error == QNetworkReply::ProtocolUnknownError
         || error == QNetworkReply::ProtocolFailure || error == QNetworkReply::ContentReSendError;
 }
+
+std::atomic<int> g_inFlight{0};
+struct InFlight {
+    InFlight() { ++g_inFlight; }
+    ~InFlight() { --g_inFlight; }
+    InFlight(const InFlight &) = delete;
+    InFlight &operator=(const InFlight &) = delete;
+};
 } // namespace
 
 QNetworkAccessManager &Network()
@@ -61,8 +70,14 @@ QNetworkRequest NewRequest(const QUrl &url)
     return request;
 }
 
+int RequestsInFlight()
+{
+    return g_inFlight.load();
+}
+
 QCoro::Task<Reply> SendAsync(QNetworkRequest request, QByteArray body)
 {
+    const InFlight counted;
     const bool post = !body.isNull();
     const QString path = request.url().path();
     std::unique_ptr<QNetworkReply, LaterDeleter> reply(post ? Network().post(request, body) : Network().get(request));

@@ -28,4 +28,7 @@ QNetworkRequest NewRequest(const QUrl &url);
 // GET when `body` is null, else POST; given up at the request deadline.
 QCoro::Task<Reply> SendAsync(QNetworkRequest request, QByteArray body);
 
+// Exchanges SendAsync has started and not yet ended, over all threads (tools wait for none).
+int RequestsInFlight();
+
 } // namespace service

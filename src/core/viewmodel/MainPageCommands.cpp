@@ -215,17 +215,20 @@ QCoro::Task<> MainPageViewModel::GoToInboxBody()
     co_await platform::Delay(100ms);
     if (!self)
         co_return;
-    co_await GetCommentReplies(false);
+    const bool comments = co_await GetCommentReplies(false);
     if (!self)
         co_return;
-    co_await GetPostReplies(false);
+    const bool posts = co_await GetPostReplies(false);
     if (!self)
         co_return;
-    co_await GetMessages(false);
+    const bool messages = co_await GetMessages(false);
     if (!self)
         co_return;
-    co_await MarkAllAsRead();
-    if (!self)
+    // Read only what was shown: a list that did not load keeps its unread items unread.
+    if (!comments || !posts || !messages)
+        co_return;
+    const bool marked = co_await MarkAllAsRead();
+    if (!self || !marked)
         co_return;
     SetUnreadMessageCount(0);
     SetHasUnreadMessages(false);

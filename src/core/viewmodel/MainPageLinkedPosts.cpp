@@ -2,6 +2,7 @@
 // in its context.
 #include "core/viewmodel/MainPageViewModel.h"
 
+#include "core/app/Navigation.h"
 #include "core/models/RecordReaders.h"
 #include "core/service/GetComments.h"
 #include "core/service/ReadOnPool.h"
@@ -29,6 +30,7 @@ bool IsId(const QString &id)
 
 // The page and its post listing, read on the pool.
 struct SinglePage {
+    bool array = false; // the reply is a JSON array at all
     std::optional<SubRedditPostsModel::SubPosts> post;
     std::optional<GetComments::Flat> comments;
 };
@@ -39,6 +41,7 @@ SinglePage ReadSinglePage(const QByteArray &bytes, const std::optional<QString> 
     const QJsonArray parts = QJsonDocument::fromJson(bytes).array();
     if (parts.isEmpty())
         return page;
+    page.array = true;
     page.post = RecordReaders::ReadListing(QJsonDocument(parts.at(0).toObject()).toJson(QJsonDocument::Compact));
     QString article;
     if (page.post && page.post->data && page.post->data->children && !page.post->data->children->isEmpty()
@@ -80,6 +83,9 @@ QCoro::Task<> MainPageViewModel::LoadSinglePost(bool loadFullComments, QString s
                                                 std::optional<QString> contextUrl)
 {
     QPointer<MainPageViewModel> self(this);
+    if (CurrentUIMode() == QLatin1String("NarrowState"))
+        if (Navigation *nav = vmsession::NavService())
+            StartDetached(nav->NavigateTo(QStringLiteral("ProfileSinglePostView"), {}));
     const QString sort = AppSettings() ? AppSettings()->SelectedCommentSort() : QStringLiteral("best");
     const std::optional<QString> path = SinglePostPath(loadFullComments, subReddit, postId, commentId, contextUrl, sort);
     co_await platform::Delay(std::chrono::milliseconds(400));
@@ -220,12 +226,17 @@ QCoro::Task<> MainPageViewModel::LoadAndInsertLinkedPost(QString url, bool loadI
     const std::optional<QString> account = vmsession::SignedIn() ? vmsession::AccountName() : std::nullopt;
     auto parse = service::ReadOnPool(std::move(*reply), [account](const QByteArray &bytes) { return ReadSinglePage(bytes, account); });
     SinglePage page = co_await std::move(parse);
-    if (!self || !page.post)
+    if (!self || !page.array)
         co_return;
-    const auto built = CreatePostCollection(*page.post, AppSettings() && AppSettings()->FilterNSFW());
-    if (!built || built->IsEmpty())
-        co_return;
-    const std::shared_ptr<SubRedditPost> post = built->At(0);
+    // An unreadable post part leaves the placeholder in the post's place; an empty listing, nothing.
+    std::shared_ptr<SubRedditPost> post = std::make_shared<SubRedditPost>();
+    post->setTitle(QStringLiteral("Loading..."));
+    if (page.post) {
+        const auto built = CreatePostCollection(*page.post, AppSettings() && AppSettings()->FilterNSFW());
+        if (!built || built->IsEmpty())
+            co_return;
+        post = built->At(0);
+    }
     post->setCommentList(std::make_shared<CommentCollection>());
     if (page.comments)
         GetComments::Deliver(*page.comments, *post->commentList());

@@ -99,8 +99,10 @@ QCoro::Task<> MainPageViewModel::LoadMorePosts()
             }
         }
     } done{self};
-    if (m_HeaderText == u"Search Results")
-        co_return; // search results page through the search work
+    if (m_HeaderText == u"Search Results") {
+        co_await LoadSearchPosts(_searchValue, _sort, _time, true);
+        co_return;
+    }
     if (!m_PostList || m_PostList->IsEmpty())
         co_return;
     const auto last = m_PostList->Items().last();

@@ -2,8 +2,8 @@
 // The one view model of the app: the state every view binds to, the seventeen commands, the
 // start-up sequence, the link and command handlers of the views, suspension and resumption.
 // State and start-up: MainPageState.cpp; commands: MainPageCommands.cpp; lifecycle:
-// MainPageLifecycle.cpp; operations the list, comment, inbox and profile work fills in:
-// MainPageOperations.cpp.
+// MainPageLifecycle.cpp; the link hub: MainPageLinkHub.cpp; the inbox, profile and search:
+// MainPageInbox.cpp, MainPageProfile.cpp, MainPageSearch.cpp.
 #include "core/bindable/DelegateCommand.h"
 #include "core/bindable/ViewModelBase.h"
 #include "core/models/ObservableCollection.h"
@@ -233,10 +233,16 @@ public:
     bool LoadingInboxPostReplies() const { return m_LoadingInboxPostReplies; }
     void SetLoadingInboxPostReplies(bool value) { SetIfChanged(m_LoadingInboxPostReplies, value, "LoadingInboxPostReplies"); }
 
-    // --- the link hub (filled in by the link-hub work); Q_INVOKABLE forms start without waiting ---
+    // --- the link hub (MainPageLinkHub.cpp); the Q_INVOKABLE form starts without waiting ---
+    // A tapped link, always taken as a link: a subreddit or user to go to, a post of the service
+    // to load, a mail link for the mail program, else a web link for the overlay. `fromClipboard`
+    // only changes the wording of the post question.
     virtual QCoro::Task<> OpenTappedLink(QString url, bool fromClipboard);
     Q_INVOKABLE void OpenTappedLink(const QString &url);
+    // A view's panel command, or the deletion of the comment `fullname`.
     virtual QCoro::Task<> OpenCommand(ViewCommand::Kind kind, QString fullname, QString text);
+    // The overlay kind of a web link ("image", "gif", "video", "album", "link"); may rewrite it.
+    static QString QualifyLink(QString &url);
 
     // --- the views' event handlers (connected once at start-up) ---
     virtual void SelfPostContentPanel_LinkTapped(const ViewCommand &command);
@@ -248,7 +254,7 @@ public:
     virtual void CommentsView_CollapseChildrenComments(modelComments::Data2 *comment);
     virtual void CommentsView_ShowChildrenComments(modelComments::Data2 *comment);
 
-    // --- operations of the list, post, comment, inbox and profile work; complete at once until filled ---
+    // --- operations of the list, post, comment, inbox and profile work ---
     virtual QCoro::Task<> LoadPosts(std::shared_ptr<SubRedditInfo> subReddit);
     virtual QCoro::Task<> LoadMorePosts();
     virtual QCoro::Task<> LoadSideBar(std::shared_ptr<SubRedditInfo> subReddit);
@@ -263,10 +269,17 @@ public:
     virtual QCoro::Task<> GetProfileInfo(QString userName);
     virtual QCoro::Task<> GetUserSubmissions(QString userName, QString pageQuery);
     virtual QCoro::Task<> GetUserComments(QString userName, QString pageQuery);
-    virtual QCoro::Task<> GetCommentReplies(bool loadMore);
-    virtual QCoro::Task<> GetPostReplies(bool loadMore);
-    virtual QCoro::Task<> GetMessages(bool loadMore);
-    virtual QCoro::Task<> MarkAllAsRead();
+    // The inbox loaders answer whether their page loaded; a reload supersedes a running load of
+    // the same list, and a further page asked for while that list loads is not asked for.
+    virtual QCoro::Task<bool> GetCommentReplies(bool loadMore);
+    virtual QCoro::Task<bool> GetPostReplies(bool loadMore);
+    virtual QCoro::Task<bool> GetMessages(bool loadMore);
+    // True when the service took the mark.
+    virtual QCoro::Task<bool> MarkAllAsRead();
+    // The search bar's search: "Post", "User" or "SubReddit"; `sort` and `time` only for posts.
+    virtual QCoro::Task<> StartSearch(QString searchType, QString searchValue, QString sort = {}, QString time = {});
+    // The service's value for a time window text of the search bar ("Past Week" -> "week").
+    static QString SearchTimeValue(const QString &timeWindow);
     virtual void PinnedSubRedditList_CollectionChanged();
     // Moves one entry to its side-list place (a removal, then an insertion); a fixed entry gets
     // its star back instead. False when the list does not hold the entry.
@@ -390,8 +403,40 @@ private:
     QCoro::Task<> GoToProfilePageBody(QVariant userName);
     QCoro::Task<> LoadProfileInfoBody(QVariant userName);
     QCoro::Task<> GoToInboxBody();
+    QCoro::Task<> LoadSearchPosts(QString searchValue, QString sort, QString time, bool loadMore);
+    QCoro::Task<> SearchForProfile(QString userName);
+    // One list's loads: a reload takes the next number and an older load that resumes drops its
+    // page; the flag goes false only at the end of the load that holds the number.
+    struct ListLoad
+    {
+        quint64 generation = 0;
+        bool running = false;
+    };
+    struct ListLoadEnd
+    {
+        QPointer<MainPageViewModel> vm;
+        ListLoad MainPageViewModel::*load;
+        void (MainPageViewModel::*setFlag)(bool);
+        quint64 generation;
+        ~ListLoadEnd()
+        {
+            if (vm && (vm->*load).generation == generation) {
+                (vm->*load).running = false;
+                (vm.data()->*setFlag)(false);
+            }
+        }
+    };
+    // Starts a load of one list and sets its flag; its number, or 0 (nothing started) for a further
+    // page asked for while the list loads.
+    quint64 BeginListLoad(ListLoad MainPageViewModel::*load, void (MainPageViewModel::*setFlag)(bool), bool reload);
+    bool IsCurrent(const ListLoadEnd &end) const { return (this->*end.load).generation == end.generation; }
+    enum class ReplyList { Post, Comment };
+    QCoro::Task<bool> GetReplies(ReplyList which, bool loadMore);
     void LoadHomePageBody();
     QCoro::Task<> ClipboardOffer();
+    // The link hub's steps; a refused link throws.
+    QCoro::Task<> OpenLink(QString url, bool fromClipboard);
+    QCoro::Task<> DeleteComment(QString fullname);
     void RecordScreenSize();
 
     // QML views.
@@ -521,6 +566,9 @@ private:
         }
     };
     quint64 m_searchGeneration = 0;
+    quint64 m_startSearchGeneration = 0;
+    quint64 m_profileGeneration = 0;
+    ListLoad m_messagesLoad, m_postRepliesLoad, m_commentRepliesLoad, m_profilePostsLoad, m_profileCommentsLoad;
     quint64 m_postGeneration = 0;
     bool m_paging = false;
     QMetaObject::Connection m_pinConnections[3];

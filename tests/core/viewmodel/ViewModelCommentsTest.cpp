@@ -385,6 +385,40 @@ TEST_F(CommentsTest, LinkedPostGoesBesideTheSelection)
     testsupport::Run(std::move(loading));
     EXPECT_TRUE(replaced->IsEmpty());
 
+    // A post part that cannot be read: the placeholder takes the post's place; an empty listing
+    // or a reply that is no array: nothing.
+    const struct {
+        const char *name;
+        const char *body;
+        int count;
+    } replies[] = {
+        {"unreadable post", R"([{"kind":"Listing","data":{"children":"none"}},{"kind":"Listing","data":{"children":[]}}])", 4},
+        {"empty listing", R"([{"kind":"Listing","data":{"children":[]}},{"kind":"Listing","data":{"children":[]}}])", 3},
+        {"no array", R"({"error":500})", 3},
+    };
+    for (const auto &r : replies) {
+        SCOPED_TRACE(r.name);
+        auto list = std::make_shared<SubRedditPostCollection>();
+        for (const char *a : {"a", "b", "c"}) {
+            auto p = std::make_shared<SubRedditPost>();
+            p->setArticle(QString::fromLatin1(a));
+            list->Add(p);
+        }
+        m.SetPostList(list);
+        m.SetSelectedPost(list->At(0));
+        fakeservice::Fault odd = Reply("/r/pics/comments/cm1/slug/.json", 200, r.body);
+        odd.times = 1;
+        service->AddFault(odd);
+        testsupport::Run(m.LoadAndInsertLinkedPost(link, true));
+        ASSERT_EQ(list->Count(), r.count);
+        EXPECT_EQ(articles().trimmed(), QStringLiteral("a b c"));
+        if (r.count == 4) {
+            EXPECT_EQ(m.SelectedPost()->title(), QStringLiteral("Loading..."));
+            EXPECT_TRUE(m.SelectedPost()->commentList());
+        }
+        service->ClearFaults();
+    }
+
     // Not into the list: the profile's post.
     testsupport::Run(m.LoadAndInsertLinkedPost(link, false));
     ASSERT_TRUE(m.SelectedProfilePost());

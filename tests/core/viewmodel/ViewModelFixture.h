@@ -108,13 +108,13 @@ public:
     QCoro::Task<> GetProfileInfo(QString name) override { Record("GetProfileInfo:" + name); co_return; }
     QCoro::Task<> GetUserSubmissions(QString name, QString q) override { Record("GetUserSubmissions:" + name + q); co_return; }
     QCoro::Task<> GetUserComments(QString name, QString q) override { Record("GetUserComments:" + name + q); co_return; }
-    QCoro::Task<> GetCommentReplies(bool more) override { Record(QStringLiteral("GetCommentReplies:%1").arg(more)); co_return; }
-    QCoro::Task<> GetPostReplies(bool more) override { Record(QStringLiteral("GetPostReplies:%1").arg(more)); co_return; }
-    QCoro::Task<> GetMessages(bool more) override { Record(QStringLiteral("GetMessages:%1").arg(more)); co_return; }
-    QCoro::Task<> MarkAllAsRead() override
+    QCoro::Task<bool> GetCommentReplies(bool more) override { Record(QStringLiteral("GetCommentReplies:%1").arg(more)); co_return true; }
+    QCoro::Task<bool> GetPostReplies(bool more) override { Record(QStringLiteral("GetPostReplies:%1").arg(more)); co_return true; }
+    QCoro::Task<bool> GetMessages(bool more) override { Record(QStringLiteral("GetMessages:%1").arg(more)); co_return true; }
+    QCoro::Task<bool> MarkAllAsRead() override
     {
         Record(QStringLiteral("MarkAllAsRead(unread=%1)").arg(UnreadMessageCount()));
-        co_return;
+        co_return true;
     }
 
     static std::shared_ptr<SubRedditInfo> Entry(const QString &name, QString url = {})

@@ -12,10 +12,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
 #include <QProcess>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,7 +103,20 @@ TEST(FakeServiceDemo, EveryFileReadsIntoItsRecords)
         SCOPED_TRACE(relative.toStdString());
         const QByteArray bytes = ReadFile(path);
         ++files;
-        if (relative.endsWith(QLatin1String("about.json"))) {
+        const bool userPage = relative.startsWith(QLatin1String("user/"));
+        if (userPage && relative.endsWith(QLatin1String("/about.json"))) {
+            const auto profile = RecordReaders::ReadProfile(bytes);
+            ASSERT_TRUE(profile && profile->data()) << RecordReaders::LastError().toStdString();
+            EXPECT_FALSE(profile->data()->name.isEmpty());
+        } else if (relative.startsWith(QLatin1String("message/messages/"))) {
+            const auto messages = RecordReaders::ReadMessages(bytes);
+            ASSERT_TRUE(messages && messages->data && messages->data->children) << RecordReaders::LastError().toStdString();
+            EXPECT_FALSE(messages->data->children->isEmpty());
+        } else if (relative.startsWith(QLatin1String("message/")) || (userPage && relative.contains(QLatin1String("/comments/")))) {
+            const auto comments = RecordReaders::ReadCommentListing(bytes);
+            ASSERT_TRUE(comments && comments->data && comments->data->children) << RecordReaders::LastError().toStdString();
+            EXPECT_FALSE(comments->data->children->isEmpty());
+        } else if (relative.endsWith(QLatin1String("about.json"))) {
             const auto about = RecordReaders::ReadSideBar(bytes);
             ASSERT_TRUE(about && about->data) << RecordReaders::LastError().toStdString();
             EXPECT_FALSE(about->data->display_name().isEmpty());
@@ -376,4 +391,71 @@ TEST(FakeServiceDemo, WritesAreRefusedWithStatus200AsTheServiceDoes)
     EXPECT_GE(listing.indexOf(QLatin1String("\"title\":\"t\"")), 0);
     service.Reset();
     EXPECT_TRUE(service.Messages().empty());
+}
+
+TEST(FakeServiceDemo, InboxUsersAndPostSearch)
+{
+    fakeservice::Options options;
+    options.dataDir = Demo().toStdString();
+    fakeservice::FakeService service(options);
+    ASSERT_GT(service.Start(), 0);
+    httplib::Client client("127.0.0.1", service.Port());
+    auto json = [&client](const std::string &target) { return QJsonDocument::fromJson(QByteArray::fromStdString(client.Get(target)->body)); };
+    auto children = [](const QJsonDocument &doc) { return doc.object().value("data").toObject().value("children").toArray(); };
+    auto names = [&children](const QJsonDocument &doc) {
+        QStringList out;
+        for (const QJsonValue &c : children(doc))
+            out << c.toObject().value("data").toObject().value("name").toString();
+        return out;
+    };
+
+    // Search: titles and self texts in any case, 10 a page, "new" newest first, "top" by score.
+    const auto first = json("/search.json?q=CLIP&sort=top&t=week");
+    const QStringList page1 = names(first);
+    ASSERT_EQ(page1.size(), 10);
+    double last = 1e300;
+    for (const QJsonValue &c : children(first)) {
+        const double score = c.toObject().value("data").toObject().value("score").toDouble();
+        EXPECT_LE(score, last);
+        last = score;
+    }
+    const std::string after = first.object().value("data").toObject().value("after").toString().toStdString();
+    EXPECT_EQ(after, page1.last().toStdString());
+    const QStringList page2 = names(json("/search.json?q=CLIP&sort=top&t=week&count=10&after=" + after));
+    EXPECT_FALSE(page2.isEmpty());
+    for (const QString &name : page2)
+        EXPECT_FALSE(page1.contains(name));
+    EXPECT_TRUE(names(json("/search.json?q=zebra&sort=new&t=all")).isEmpty());
+
+    // Users: known ones with and without ".json", paged; an unknown one is 404 on every page.
+    for (const char *target : {"/user/harrow_k/about", "/user/harrow_k/about.json"})
+        EXPECT_EQ(json(target).object().value("data").toObject().value("name"), "harrow_k");
+    const QStringList submitted = names(json("/user/demo_user/submitted/"));
+    ASSERT_FALSE(submitted.isEmpty());
+    EXPECT_FALSE(names(json("/user/demo_user/submitted/.json?count=6&after=" + submitted.last().toStdString())).isEmpty());
+    EXPECT_FALSE(names(json("/user/quietfern/comments.json")).isEmpty());
+    for (const char *target : {"/user/nobody/about.json", "/user/nobody/submitted/", "/user/nobody/comments"})
+        EXPECT_EQ(client.Get(target)->status, 404) << target;
+
+    // Marking all read shows in every later reply and in the account.
+    auto unread = [&](const std::string &target) {
+        int count = 0;
+        std::function<void(const QJsonArray &)> walk = [&](const QJsonArray &items) {
+            for (const QJsonValue &c : items) {
+                const QJsonObject d = c.toObject().value("data").toObject();
+                count += d.value("new").toBool();
+                if (d.value("replies").isObject())
+                    walk(d.value("replies").toObject().value("data").toObject().value("children").toArray());
+            }
+        };
+        walk(children(json(target)));
+        return count;
+    };
+    EXPECT_GT(unread("/message/messages/.json") + unread("/message/selfreply/.json") + unread("/message/comments/.json"), 0);
+    EXPECT_EQ(client.Post("/api/read_all_messages", "", "application/x-www-form-urlencoded")->status, 202);
+    for (const char *target : {"/message/messages/.json", "/message/selfreply/.json", "/message/comments/.json"})
+        EXPECT_EQ(unread(target), 0) << target;
+    EXPECT_EQ(json("/api/v1/me").object().value("inbox_count"), 0);
+    service.Reset();
+    EXPECT_EQ(json("/api/v1/me").object().value("inbox_count"), 3);
 }
