@@ -20,6 +20,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_EditorPanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
 
 namespace {
 QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)
@@ -60,6 +61,8 @@ int Program::Main(int argc, char **argv)
     QQuickStyle::setStyle(QStringLiteral("Material"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Shell"));
     RegisterPlaceholderPages();
+    // After the stand-ins, so the real views replace them.
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.EditorPanels"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.Messaging"));
 

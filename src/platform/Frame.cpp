@@ -22,6 +22,7 @@ QHash<QString, QUrl> &Registry()
 Page::Page(QQuickItem *parent) : QQuickItem(parent) {}
 void Page::OnNavigatedTo(const QVariant &) {}
 void Page::OnNavigatedFrom() {}
+void Page::OnNavigatingFrom(const QString &) {}
 
 void Page::SetNavigationParameter(const QVariant &parameter)
 {
@@ -103,12 +104,21 @@ QQuickItem *Frame::Create(const QString &pageType, const QVariant &parameter)
     return item;
 }
 
-void Frame::Show(QQuickItem *page, const QString &pageType, const QVariant &parameter)
+void Frame::Leave(const QString &targetPageType)
+{
+    if (auto *old = qobject_cast<Page *>(m_content.data()))
+        old->OnNavigatingFrom(targetPageType);
+}
+
+void Frame::Show(QQuickItem *page, const QString &pageType, const QVariant &parameter, Page::NavigationMode mode, bool keepOld)
 {
     if (auto *old = qobject_cast<Page *>(m_content.data()))
         old->OnNavigatedFrom();
-    if (m_content)
+    if (m_content && keepOld)
+        m_content->setVisible(false);
+    else if (m_content)
         m_content->deleteLater();
+    page->setVisible(true);
     page->setParentItem(this);
     page->setParent(this);
     page->setSize(size());
@@ -117,6 +127,7 @@ void Frame::Show(QQuickItem *page, const QString &pageType, const QVariant &para
     m_currentParameter = parameter;
     if (auto *p = qobject_cast<Page *>(page)) {
         p->m_pageType = pageType;
+        p->m_mode = mode;
         p->OnNavigatedTo(parameter);
     }
     emit Navigated();
@@ -124,14 +135,22 @@ void Frame::Show(QQuickItem *page, const QString &pageType, const QVariant &para
 
 bool Frame::Navigate(const QString &pageType, const QVariant &parameter)
 {
+    if (!Registry().contains(pageType)) {
+        emit NavigationFailed(pageType);
+        return false;
+    }
+    Leave(pageType);
     QQuickItem *page = Create(pageType, parameter);
     if (!page) {
         emit NavigationFailed(pageType);
         return false;
     }
+    // Read after OnNavigatingFrom, which may switch the cache off for this trip.
+    auto *old = qobject_cast<Page *>(m_content.data());
+    const bool keep = old && old->CacheMode() == Page::NavigationCacheMode::Enabled;
     if (m_content)
-        m_backStack.append({m_currentType, m_currentParameter});
-    Show(page, pageType, parameter);
+        m_backStack.append({m_currentType, m_currentParameter, keep ? m_content : nullptr});
+    Show(page, pageType, parameter, Page::NavigationMode::New, keep);
     return true;
 }
 
@@ -140,21 +159,33 @@ bool Frame::GoBack()
     if (m_backStack.isEmpty())
         return false;
     const Entry entry = m_backStack.constLast();
-    QQuickItem *page = Create(entry.pageType, entry.parameter);
+    Leave(entry.pageType);
+    QQuickItem *page = entry.cached ? entry.cached.data() : Create(entry.pageType, entry.parameter);
     if (!page) {
         emit NavigationFailed(entry.pageType);
         return false;
     }
     m_backStack.removeLast();
-    Show(page, entry.pageType, entry.parameter);
+    Show(page, entry.pageType, entry.parameter, Page::NavigationMode::Back, false);
     return true;
 }
 
 void Frame::RemoveBackEntry(int index)
 {
     if (index >= 0 && index < m_backStack.size()) {
+        if (QQuickItem *kept = m_backStack.at(index).cached)
+            kept->deleteLater();
         m_backStack.removeAt(index);
         emit Navigated();
+    }
+}
+
+void Frame::ClearCache()
+{
+    for (Entry &entry : m_backStack) {
+        if (entry.cached)
+            entry.cached->deleteLater();
+        entry.cached = nullptr;
     }
 }
 

@@ -10,18 +10,31 @@ namespace platform {
 // A page navigated to in a Frame. Pages whose markup root is a C++ class derive from this.
 // The frame hands the navigation parameter to a new page as the initial property
 // `navigationParameter` (markup may declare it `required`) and then calls OnNavigatedTo.
+// A page whose cache mode is Enabled when the frame leaves it forward is kept (hidden, with its
+// state) and shown again when the frame comes back to it.
 class Page : public QQuickItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(PageBase)
     Q_PROPERTY(QVariant navigationParameter READ NavigationParameter WRITE SetNavigationParameter NOTIFY NavigationParameterChanged)
 public:
+    enum class NavigationMode { New, Back };
+    Q_ENUM(NavigationMode)
+    enum class NavigationCacheMode { Disabled, Enabled };
+    Q_ENUM(NavigationCacheMode)
+
     explicit Page(QQuickItem *parent = nullptr);
     virtual void OnNavigatedTo(const QVariant &parameter);
     virtual void OnNavigatedFrom();
+    // Before the frame leaves the page for `targetPageType`.
+    virtual void OnNavigatingFrom(const QString &targetPageType);
     QString PageTypeName() const { return m_pageType; }
     QVariant NavigationParameter() const { return m_parameter; }
     void SetNavigationParameter(const QVariant &parameter);
+    // How the page was reached, for OnNavigatedTo.
+    NavigationMode CurrentNavigationMode() const { return m_mode; }
+    NavigationCacheMode CacheMode() const { return m_cacheMode; }
+    void SetCacheMode(NavigationCacheMode mode) { m_cacheMode = mode; }
 
 signals:
     void NavigationParameterChanged();
@@ -30,6 +43,8 @@ private:
     friend class Frame;
     QString m_pageType;
     QVariant m_parameter;
+    NavigationMode m_mode = NavigationMode::New;
+    NavigationCacheMode m_cacheMode = NavigationCacheMode::Disabled;
 };
 
 // A page stack with a back stack: each entry is a page type (the name of a QML type of a
@@ -64,9 +79,12 @@ public:
     struct Entry {
         QString pageType;
         QVariant parameter;
+        QPointer<QQuickItem> cached; // the page kept for the way back, if any
     };
     const QList<Entry> &BackStack() const { return m_backStack; }
     void RemoveBackEntry(int index);
+    // Drops every kept page: the way back builds them anew.
+    void ClearCache();
 
 signals:
     void Navigated();
@@ -77,7 +95,8 @@ protected:
 
 private:
     QQuickItem *Create(const QString &pageType, const QVariant &parameter);
-    void Show(QQuickItem *page, const QString &pageType, const QVariant &parameter);
+    void Leave(const QString &targetPageType);
+    void Show(QQuickItem *page, const QString &pageType, const QVariant &parameter, Page::NavigationMode mode, bool keepOld);
 
     QPointer<QQuickItem> m_content;
     QString m_currentType;

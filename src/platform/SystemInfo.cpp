@@ -1,5 +1,6 @@
 #include "platform/SystemInfo.h"
 
+#include <QSet>
 #include <optional>
 
 namespace platform {
@@ -8,6 +9,21 @@ QString &Family()
 {
     static QString family = QStringLiteral("Windows.Desktop");
     return family;
+}
+QSet<QString> &PresentTypes()
+{
+    static QSet<QString> types{QStringLiteral("Windows.UI.ViewManagement.ApplicationView")};
+    return types;
+}
+QString &InteractionMode()
+{
+    static QString mode = QStringLiteral("Mouse");
+    return mode;
+}
+QDateTime &PinnedNow()
+{
+    static QDateTime now;
+    return now;
 }
 } // namespace
 
@@ -41,9 +57,41 @@ void SetDeviceFamily(const QString &family)
 
 bool IsTypePresent(const QString &typeName)
 {
-    // No phone status bar, no hardware back buttons, no system title-bar colouring on the Linux desktop.
-    Q_UNUSED(typeName);
-    return false;
+    // No phone status bar and no hardware back buttons on the Linux desktop.
+    return PresentTypes().contains(typeName);
+}
+
+void SetTypePresent(const QString &typeName, bool present)
+{
+    if (present)
+        PresentTypes().insert(typeName);
+    else
+        PresentTypes().remove(typeName);
+}
+
+QString UserInteractionMode()
+{
+    return InteractionMode();
+}
+
+void SetUserInteractionMode(const QString &mode)
+{
+    InteractionMode() = mode;
+}
+
+bool IsTouchPhone()
+{
+    return Family() == QLatin1String("Windows.Mobile") && InteractionMode() == QLatin1String("Touch");
+}
+
+QDateTime UtcNow()
+{
+    return PinnedNow().isValid() ? PinnedNow().toUTC() : QDateTime::currentDateTimeUtc();
+}
+
+void SetUtcNowForTests(const QDateTime &now)
+{
+    PinnedNow() = now;
 }
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 
 namespace platform {
@@ -15,7 +16,19 @@ void OverridePackageVersion(const PackageVersion &version);
 QString DeviceFamily();
 void SetDeviceFamily(const QString &family);
 
-// Type-presence query: answers true only for the facilities this platform really has.
+// Type-presence query: answers true only for the facilities this platform really has (the
+// application view, whose title-bar row the main page draws itself). Tests switch types on and off.
 bool IsTypePresent(const QString &typeName);
+void SetTypePresent(const QString &typeName, bool present);
+
+// The current view's user-interaction mode: "Mouse" here; "Touch" reachable for tests.
+QString UserInteractionMode();
+void SetUserInteractionMode(const QString &mode);
+// A phone used by touch: the family "Windows.Mobile" with the interaction mode "Touch".
+bool IsTouchPhone();
+
+// The clock every time text reads, in UTC. Tests pin it; an invalid time restores the real one.
+QDateTime UtcNow();
+void SetUtcNowForTests(const QDateTime &now);
 
 } // namespace platform

@@ -63,8 +63,12 @@ public:
     void NavigationService_BackRequested(platform::BackRequestedEventArgs *args);
     void UpdateBackButtonVisibility();
     void ShowBackButton();
-    // The frame keeps no page cache.
-    void ClearNavigationCache() {}
+    // Drops the pages the frame keeps for the way back.
+    void ClearNavigationCache()
+    {
+        if (frame)
+            frame->ClearCache();
+    }
 
     QPointer<platform::Frame> frame;
     QPointer<QObject> vm;

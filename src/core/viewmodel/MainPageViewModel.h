@@ -576,3 +576,26 @@ private:
     std::shared_ptr<SubRedditInfo> ListedEntry(const QObject *entry) const;
     QCoro::Task<> SaveFavourite(std::shared_ptr<SubRedditInfo> entry, bool saveWhenNoneRemoved);
 };
+
+// The view model the main page created, as every view reaches it: MainViewModel.Current in markup.
+class MainViewModel : public ViewEventHub<MainViewModel>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(MainPageViewModel *Current READ Current NOTIFY CurrentChanged)
+public:
+    MainPageViewModel *Current() const { return m_current; }
+    void SetCurrent(MainPageViewModel *viewModel)
+    {
+        if (m_current == viewModel)
+            return;
+        m_current = viewModel;
+        emit CurrentChanged();
+    }
+signals:
+    void CurrentChanged();
+
+private:
+    QPointer<MainPageViewModel> m_current;
+};

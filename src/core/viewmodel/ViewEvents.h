@@ -209,6 +209,44 @@ class ProfileViewCommentsEvents : public ViewEventHub<ProfileViewCommentsEvents,
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+signals:
+    // A comment row's full-comments or context button opened the comment's post.
+    void ShowSinglePostFullScreenEvent();
+};
+
+// The profile and inbox pages ask the wide layout's single-post panel to show or go.
+class SinglePostPanelSignals : public QObject
+{
+    Q_OBJECT
+signals:
+    void ShowSinglePostFullScreenEvent();
+    void HideSinglePostFullScreenEvent();
+};
+
+class ProfileViewEvents : public ViewEventHub<ProfileViewEvents, SinglePostPanelSignals>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+};
+
+class MessagingViewEvents : public ViewEventHub<MessagingViewEvents, SinglePostPanelSignals>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+};
+
+class SettingsViewEvents : public ViewEventHub<SettingsViewEvents>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+signals:
+    // Raised when the settings page is left for any page but the companion setup page.
+    void exitingSettingsPage();
+    // Asks the compact header to keep its icon and title out of sight.
+    void HideHeader();
 };
 
 class InboxCommentViewEvents : public ViewEventHub<InboxCommentViewEvents, CommentRowSignals>

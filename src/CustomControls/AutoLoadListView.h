@@ -1,0 +1,49 @@
+#pragma once
+// A list that tells its page when the user has scrolled close to its end, so the page can load the
+// next page of items. Set on any ListView:
+//     ListView { AutoLoadListView.SuppressEndOfListEvent: busy; AutoLoadListView.onEndDetectedEvent: more() }
+// The list's own vertical scroll range stands for the template's scroll bar: its value is how far
+// the content is scrolled, its maximum how far it can be.
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace customcontrols {
+
+class AutoLoadListView : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("set as an attached property on a ListView")
+    QML_ATTACHED(AutoLoadListView)
+    Q_PROPERTY(bool SuppressEndOfListEvent READ SuppressEndOfListEvent WRITE SetSuppressEndOfListEvent NOTIFY SuppressEndOfListEventChanged)
+public:
+    explicit AutoLoadListView(QObject *list);
+    static AutoLoadListView *qmlAttachedProperties(QObject *object) { return new AutoLoadListView(object); }
+    // The attached object of `list`, made when it has none.
+    static AutoLoadListView *Of(QObject *list);
+
+    bool SuppressEndOfListEvent() const { return suppressEndOfListEvent; }
+    void SetSuppressEndOfListEvent(bool suppress);
+
+    // Past the end: more than 95 % of a scroll range that is not empty.
+    static bool IsNearEnd(qreal value, qreal maximum) { return maximum > 0 && value / maximum > 0.95; }
+    // One change of the scroll value.
+    void MyScrollBar_ValueChanged(qreal value, qreal maximum);
+
+signals:
+    void SuppressEndOfListEventChanged();
+    void EndDetectedEvent(QObject *sender);
+
+private Q_SLOTS:
+    void ContentYChanged();
+
+private:
+    void AutoLoadListView_Loaded();
+
+    QPointer<QQuickItem> m_list;
+    bool suppressEndOfListEvent = false;
+};
+
+} // namespace customcontrols

@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls
+import Brindlecap.Core.Models
+
+// The five kind marks of a card: video, GIF, image, album, web link.
+Row {
+    id: badges
+    property SubRedditPost post
+    spacing: 4
+
+    component Badge: Label {
+        font.pixelSize: 11
+        font.bold: true
+        opacity: 0.8
+    }
+
+    Badge { objectName: "videoBadge"; text: "VIDEO"; visible: badges.post ? badges.post.isVideo : false }
+    Badge { objectName: "gifBadge"; text: "GIF"; visible: badges.post ? badges.post.isGif : false }
+    Badge { objectName: "imageBadge"; text: "IMAGE"; visible: badges.post ? badges.post.isImage : false }
+    Badge { objectName: "albumBadge"; text: "ALBUM"; visible: badges.post ? badges.post.isAlbum : false }
+    Badge { objectName: "linkBadge"; text: "LINK"; visible: badges.post ? badges.post.isLink : false }
+}

@@ -1,0 +1,126 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindlecap.Core.Models
+import Brindlecap.Views
+
+// The posts of the current listing as cards, with the command bar under them.
+PostListViewBase {
+    id: page
+    objectName: "PostListView"
+    lstPosts: lstPosts
+
+
+    Component.onCompleted: page.AutoAnimatedPage_Loaded()
+
+    PostCardTemplates {
+        id: selector
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ListView {
+            id: lstPosts
+            objectName: "lstPosts"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            reuseItems: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: page.PostList
+            currentIndex: page.selectedIndex
+            highlightFollowsCurrentItem: false
+            ScrollBar.vertical: ScrollBar {}
+
+            onContentYChanged: page.Sv_ViewChanged(contentY - originY)
+            onCurrentIndexChanged: page.lstPosts_SelectionChanged()
+
+            delegate: Loader {
+                id: cell
+                required property SubRedditPost modelData
+                required property int index
+                width: ListView.view.width
+                sourceComponent: selector.SelectTemplateCore(cell.modelData, page.ShowLargePostPreview)
+                onLoaded: cell.item.SubRedditPost = Qt.binding(() => cell.modelData)
+
+                TapHandler {
+                    onTapped: eventPoint => {
+                        const at = cell.mapFromItem(null, eventPoint.scenePosition.x, eventPoint.scenePosition.y);
+                        page.ItemTapped(cell, cell.index, at.x, at.y);
+                    }
+                }
+            }
+        }
+
+        ToolBar {
+            id: commandBar
+            objectName: "commandBar"
+            Layout.fillWidth: true
+
+            RowLayout {
+                anchors.fill: parent
+                spacing: 0
+                ToolButton {
+                    objectName: "btnHamburgerBottom"
+                    text: "☰"
+                    onClicked: page.btnHamburgerBottom_Click()
+                }
+                Item { Layout.fillWidth: true }
+                ToolButton {
+                    objectName: "btnSearch"
+                    text: "Search"
+                    onClicked: page.btnSearch_Click()
+                }
+                ToolButton {
+                    id: btnAddNewPost
+                    objectName: "btnAddNewPost"
+                    text: "New post"
+                    onClicked: newPostMenu.popup(btnAddNewPost, 0, -newPostMenu.implicitHeight)
+                    Menu {
+                        id: newPostMenu
+                        MenuItem {
+                            objectName: "btnSelfText"
+                            text: "Text post"
+                            onTriggered: page.btnSelfText_Click()
+                        }
+                        MenuItem {
+                            objectName: "btnLink"
+                            text: "Link post"
+                            onTriggered: page.btnLink_Click()
+                        }
+                    }
+                }
+                ToolButton {
+                    id: btnSortPosts
+                    objectName: "btnSortPosts"
+                    text: "Sort"
+                    onClicked: sortMenu.popup(btnSortPosts, 0, -sortMenu.implicitHeight)
+                    Menu {
+                        id: sortMenu
+                        Repeater {
+                            model: ["hot", "new", "rising", "top", "controversial"]
+                            delegate: MenuItem {
+                                required property string modelData
+                                text: modelData
+                                onTriggered: page.btnSortPosts_Click(modelData)
+                            }
+                        }
+                    }
+                }
+                ToolButton {
+                    objectName: "btnRefreshPostListBtm"
+                    text: "Refresh"
+                    onClicked: page.btnRefreshPostListBtm_Click()
+                }
+                ToolButton {
+                    objectName: "btnSideBar"
+                    text: "Side bar"
+                    onClicked: page.btnSideBar_Click()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,254 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindlecap.Core.Models
+import Brindlecap.Converters
+import Brindlecap.Views
+
+// The compact post card: a small preview, the title, one info line, counts, marks and the two
+// vote boxes.
+PostViewSmallBase {
+    id: root
+    objectName: "PostViewSmall"
+    implicitHeight: mainPanel.implicitHeight
+
+    mainPanel: mainPanel
+    mainPanelInside: mainPanelInside
+    mainPanelInside2: mainPanelInside2
+    upvoteGrid: upvoteGrid
+    downvoteGrid: downvoteGrid
+    upvoteGridBG: upvoteGrid.background
+    downvoteGridBG: downvoteGrid.background
+
+    readonly property SubRedditPost post: root.SubRedditPost
+    readonly property color mainColor: Converters.MainColor
+
+    onFlyoutRequested: (x, y) => flyoutMenu.popup(mainPanel, x, y)
+
+    Item {
+        id: mainPanel
+        objectName: "mainPanel"
+        width: root.width
+        implicitHeight: mainPanelInside.implicitHeight
+        clip: true
+
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: eventPoint => {
+                const at = mainPanel.mapFromItem(null, eventPoint.scenePosition.x, eventPoint.scenePosition.y);
+                root.mainPanel_RightTapped(at.x, at.y);
+            }
+        }
+        TapHandler {
+            acceptedDevices: PointerDevice.TouchScreen
+            onLongPressed: {
+                const at = mainPanel.mapFromItem(null, point.scenePosition.x, point.scenePosition.y);
+                root.mainPanel_RightTapped(at.x, at.y);
+            }
+        }
+
+        SwipeIndicator {
+            id: upvoteGrid
+            objectName: "UpvoteGrid"
+            background.objectName: "UpvoteGridBG"
+            glyph: "▲"
+            x: -50
+            height: mainPanel.height
+        }
+        SwipeIndicator {
+            id: downvoteGrid
+            objectName: "DownvoteGrid"
+            background.objectName: "DownvoteGridBG"
+            glyph: "▼"
+            x: root.width - 50
+            height: mainPanel.height
+        }
+
+        Item {
+            id: mainPanelInside
+            objectName: "mainPanelInside"
+            width: mainPanel.width
+            implicitHeight: mainPanelInside2.implicitHeight
+
+            DragHandler {
+                objectName: "swipeHandler"
+                target: null
+                yAxis.enabled: false
+                onActiveChanged: active ? root.mainPanelInside_ManipulationStarted()
+                                        : root.mainPanelInside_ManipulationCompleted(translation.x)
+                onTranslationChanged: if (active) root.mainPanelInside_ManipulationDelta(translation.x)
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                color: root.palette.base
+            }
+            Rectangle {
+                objectName: "readMark"
+                anchors.fill: parent
+                color: root.palette.mid
+                opacity: 0.25
+                visible: root.post ? root.post.IsRead : false
+            }
+            Rectangle {
+                objectName: "currentPostMark"
+                width: 4
+                height: parent.height
+                color: root.mainColor
+                visible: root.post ? root.post.IsCurrentPost : false
+            }
+
+            Item {
+                id: mainPanelInside2
+                objectName: "mainPanelInside2"
+                width: parent.width
+                implicitHeight: layout.implicitHeight + 12
+
+                RowLayout {
+                    id: layout
+                    x: 8
+                    y: 6
+                    width: parent.width - 16
+                    spacing: 8
+
+                    Rectangle {
+                        objectName: "previewFrame"
+                        Layout.preferredWidth: 56
+                        Layout.preferredHeight: 56
+                        Layout.alignment: Qt.AlignTop
+                        color: root.palette.alternateBase
+                        visible: root.post ? root.post.hasPreview : false
+                        Image {
+                            id: img
+                            objectName: "img"
+                            anchors.fill: parent
+                            fillMode: Image.PreserveAspectCrop
+                            asynchronous: true
+                            sourceSize.width: width
+                            sourceSize.height: height
+                            source: root.post ? root.post.previewUrl : ""
+                            visible: root.post ? root.post.hasPreview : false
+                        }
+                    }
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+
+                        Label {
+                            id: tbTitle
+                            objectName: "tbTitle"
+                            Layout.fillWidth: true
+                            text: root.post ? (root.post.title ?? "") : ""
+                            wrapMode: Text.Wrap
+                            elide: Text.ElideRight
+                            maximumLineCount: root.post && root.post.TrimTitle ? 2 : 20
+                            font.bold: true
+                        }
+
+                        Flow {
+                            id: tbInfo
+                            objectName: "tbInfo"
+                            Layout.fillWidth: true
+                            spacing: 5
+                            Rectangle {
+                                objectName: "flairBadge"
+                                visible: root.post ? root.post.isLinkFlairPresent : false
+                                implicitWidth: flairText.implicitWidth + 8
+                                implicitHeight: flairText.implicitHeight + 2
+                                radius: 3
+                                color: root.mainColor
+                                Label {
+                                    id: flairText
+                                    objectName: "flairText"
+                                    anchors.centerIn: parent
+                                    color: "white"
+                                    font.pixelSize: 11
+                                    text: root.post ? (root.post.linkFlair ?? "") : "flair"
+                                }
+                            }
+                            Label { objectName: "authorText"; text: root.post ? (root.post.author ?? "") : "author"; color: root.mainColor }
+                            Label { objectName: "ageText"; text: root.post ? Converters.UnixTimeConverter(root.post.created) : "time"; opacity: 0.7 }
+                            Label { objectName: "tbDomain"; text: root.post ? (root.post.domain ?? "") : "domain"; opacity: 0.7 }
+                            PostKindBadges { post: root.post }
+                            AwardStrip { objectName: "awards"; awards: root.awards }
+                        }
+
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 8
+                            Row {
+                                id: spCommentCount
+                                objectName: "spCommentCount"
+                                spacing: 6
+                                CardText {
+                                    id: tbPts
+                                    objectName: "tbPts"
+                                    run.objectName: "scoreRun"
+                                    run.text: root.post ? String(root.post.score) : "0"
+                                    suffix: " pts"
+                                }
+                                CardText {
+                                    id: tbComments
+                                    objectName: "tbComments"
+                                    run.objectName: "commentCountRun"
+                                    run.text: root.post ? String(root.post.num_comments) : "0"
+                                    suffix: " comments"
+                                }
+                                CardText {
+                                    id: tbNewComments
+                                    objectName: "tbNewComments"
+                                    visible: root.post ? root.post.HasNewComments : false
+                                    run.objectName: "newCommentRun"
+                                    run.text: root.post ? (root.post.NewCommentCount ?? "") : ""
+                                    run.color: root.mainColor
+                                    suffix: " new"
+                                }
+                                Label { id: gridNSFW; objectName: "gridNSFW"; text: "NSFW"; color: "#d04040"; visible: root.post ? root.post.nsfw : false }
+                                Label { id: gridSticky; objectName: "gridSticky"; text: "pinned"; color: "#40a040"; visible: root.post ? root.post.isSticky : false }
+                            }
+                            Item { Layout.fillWidth: true }
+                            Row {
+                                id: spActionButtons
+                                objectName: "spActionButtons"
+                                CheckBox {
+                                    objectName: "cbUpvote"
+                                    text: "▲"
+                                    checked: root.post ? root.post.upvoted === true : false
+                                    onToggled: root.WriteBox(0, checked)
+                                    onClicked: root.cbUpvote_Tapped()
+                                }
+                                CheckBox {
+                                    objectName: "cbDownvote"
+                                    text: "▼"
+                                    checked: root.post ? root.post.downvoted === true : false
+                                    onToggled: root.WriteBox(1, checked)
+                                    onClicked: root.cbDownvote_Tapped()
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: root.palette.mid
+            opacity: 0.4
+        }
+
+        Menu {
+            id: flyoutMenu
+            objectName: "flyoutMenu"
+            MenuItem {
+                objectName: "HidePostButton"
+                text: "Hide post"
+                onTriggered: root.HidePostButton_Click()
+            }
+        }
+    }
+}

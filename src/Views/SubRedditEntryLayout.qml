@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls
+import Brindlecap.Core.Models
+import Brindlecap.Converters
+import Brindlecap.Views
+
+// The part both subreddit entries share: the round icon over its backdrop, the name and the
+// description. An entry without an icon shows the default logo.
+Item {
+    id: panel
+    property SubRedditInfo info
+    property real rightInset: 0
+
+    Rectangle {
+        id: imgBackground
+        objectName: "imgBackground"
+        x: 8
+        anchors.verticalCenter: parent.verticalCenter
+        width: 40
+        height: 40
+        radius: 20
+        color: panel.palette.alternateBase
+    }
+    Image {
+        id: img
+        objectName: "img"
+        anchors.centerIn: imgBackground
+        width: 36
+        height: 36
+        sourceSize.width: 36
+        sourceSize.height: 36
+        asynchronous: true
+        fillMode: Image.PreserveAspectCrop
+        source: panel.info ? Converters.StringToUriConverter(panel.info.IconImage) : ""
+        Rectangle {
+            id: imageIcon
+            objectName: "imageIcon"
+            anchors.fill: parent
+            radius: 18
+            color: "transparent"
+            border.color: panel.palette.mid
+        }
+    }
+    Column {
+        anchors.left: imgBackground.right
+        anchors.leftMargin: 10
+        anchors.right: parent.right
+        anchors.rightMargin: panel.rightInset + 4
+        anchors.verticalCenter: parent.verticalCenter
+        Label {
+            id: tbName
+            objectName: "tbName"
+            width: parent.width
+            elide: Text.ElideRight
+            font.bold: true
+            text: panel.info ? (panel.info.Name ?? "") : ""
+        }
+        Label {
+            id: tbDesc
+            objectName: "tbDesc"
+            width: parent.width
+            elide: Text.ElideRight
+            opacity: 0.7
+            text: panel.info ? (panel.info.Description ?? "") : ""
+        }
+    }
+}

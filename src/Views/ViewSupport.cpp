@@ -1,0 +1,57 @@
+#include "Views/ViewSupport.h"
+
+#include "Converters/Converters.h"
+#include "core/models/ListingRecords.h"
+#include "core/viewmodel/MainPageViewModel.h"
+#include "platform/Colors.h"
+
+
+namespace views {
+
+MainPageViewModel *MainViewModel()
+{
+    return ::MainViewModel::Instance().Current();
+}
+
+QColor ThemeColor(const QString &key)
+{
+    auto &resources = platform::AppResources::Instance();
+    if (key == QLatin1String("MainColor"))
+        return converters::Converters::Instance().MainColor();
+    if (key == QLatin1String("SubRedditPointerOverItemBackground"))
+        return resources.RequestedTheme() == 1 ? QColor(0, 0, 0, 0x33) : QColor(255, 255, 255, 0x33);
+    return Qt::transparent;
+}
+
+QUrl FallbackAwardIcon()
+{
+    return QUrl(QStringLiteral("qrc:/Brindlecap/Views/Assets/gold_16.png"));
+}
+
+QVariantList AwardItems(const std::shared_ptr<QList<AllAwardsModel>> &awards)
+{
+    QVariantList items;
+    if (!awards)
+        return items;
+    for (const AllAwardsModel &award : *awards) {
+        // Only web addresses are loaded: a file or resource address from a reply must not be read.
+        const QUrl url(award.url);
+        const bool web = url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+        items.append(QVariantMap{{QStringLiteral("url"), web ? url : FallbackAwardIcon()},
+                                 {QStringLiteral("count"), award.count ? QString::number(*award.count) : QString()}});
+    }
+    return items;
+}
+
+bool IsInsideControl(QQuickItem *item, QQuickItem *root)
+{
+    for (QQuickItem *at = item; at; at = at->parentItem()) {
+        if (at->inherits("QQuickAbstractButton") || at->inherits("QQuickMenuItem"))
+            return true;
+        if (at == root)
+            break;
+    }
+    return false;
+}
+
+} // namespace views

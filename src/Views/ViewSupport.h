@@ -1,0 +1,32 @@
+#pragma once
+// What every view of this module shares: the one way to the main view model, the theme colours
+// the swipe indicators read, and the award strip's items.
+#include <QColor>
+#include <QQuickItem>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <memory>
+
+class MainPageViewModel;
+struct AllAwardsModel;
+
+namespace views {
+
+// The main page's view model, as every view reaches it; null without one (then a view does nothing).
+MainPageViewModel *MainViewModel();
+
+// A colour of the app's theme by its resource key ("MainColor", "SubRedditPointerOverItemBackground");
+// transparent for an unknown key.
+QColor ThemeColor(const QString &key);
+
+// The award strip: one entry per award with "url" (the icon; the bundled gold icon when the award
+// has none or it is not an http(s) address) and "count" (decimal text, empty when absent).
+QVariantList AwardItems(const std::shared_ptr<QList<AllAwardsModel>> &awards);
+QUrl FallbackAwardIcon();
+
+// Whether a control between `item` and `root` (both included) takes a press itself: a button,
+// a box, a menu item.
+bool IsInsideControl(QQuickItem *item, QQuickItem *root);
+
+} // namespace views

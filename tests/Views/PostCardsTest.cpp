@@ -1,0 +1,236 @@
+// The two post cards: bindings and their fallbacks, the boxes, the context menu, the width states
+// and swipe-to-vote, driven with the mouse.
+#include "ViewsFixture.h"
+#include "Views/PostView.h"
+#include "Views/ViewSupport.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+
+namespace {
+const QStringList kCards = {QStringLiteral("PostView"), QStringLiteral("PostViewSmall")};
+
+QString DomainName(const QString &card)
+{
+    return card == QLatin1String("PostView") ? QStringLiteral("domainText") : QStringLiteral("tbDomain");
+}
+} // namespace
+
+TEST_F(ViewsTest, CardsShowFallbacksWithoutAPostAndEmptyForAbsentTexts)
+{
+    for (const QString &type : kCards) {
+        SCOPED_TRACE(type.toStdString());
+        QQuickItem *card = Create(type);
+        ASSERT_TRUE(card);
+        EXPECT_EQ(Text(card, "scoreRun"), "0");
+        EXPECT_EQ(Text(card, "commentCountRun"), "0");
+        EXPECT_EQ(Text(card, "flairText"), "flair");
+        EXPECT_EQ(Text(card, "authorText"), "author");
+        EXPECT_EQ(Text(card, "ageText"), "time");
+        EXPECT_EQ(Text(card, DomainName(type)), "domain");
+
+        auto post = std::make_shared<SubRedditPost>();
+        card->setProperty("SubRedditPost", QVariant::fromValue(post.get()));
+        Settle();
+        for (const QString &name : {QStringLiteral("tbTitle"), QStringLiteral("flairText"), QStringLiteral("authorText"),
+                                    DomainName(type), QStringLiteral("newCommentRun")}) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(Text(card, name), "");
+        }
+        EXPECT_EQ(Text(card, "scoreRun"), "0");
+        // The score follows the post.
+        post->setScore(42);
+        EXPECT_EQ(Text(card, "scoreRun"), "42");
+        card->setProperty("SubRedditPost", QVariant());
+        Settle();
+        EXPECT_EQ(Text(card, "authorText"), "author");
+    }
+}
+
+TEST_F(ViewsTest, LargeCardNarrowsBelow400)
+{
+    QQuickItem *card = Create(QStringLiteral("PostView"), 450);
+    auto *states = Named(card, "VisualStateGroup");
+    ASSERT_TRUE(states);
+    EXPECT_EQ(states->state(), "Normal");
+    card->setWidth(399.9);
+    EXPECT_EQ(states->state(), "Narrow");
+    card->setWidth(400);
+    EXPECT_EQ(states->state(), "Normal");
+}
+
+TEST_F(ViewsTest, VoteBoxesOnCards)
+{
+    // The worked values; the hub hears each tap once, after the record changed.
+    const struct
+    {
+        const char *name;
+        int start; // 1 up, -1 down, 0 none
+        const char *box;
+        int score;
+        int current;
+        bool up, down;
+    } cases[] = {
+        {"none, up", 0, "cbUpvote", 11, 1, true, false},
+        {"up, up again", 1, "cbUpvote", 9, 0, false, false},
+        {"down, up", -1, "cbUpvote", 12, 1, true, false},
+        {"none, down", 0, "cbDownvote", 9, -1, false, true},
+        {"up, down", 1, "cbDownvote", 8, -1, false, true},
+    };
+    for (const QString &type : kCards) {
+        QQuickItem *card = Create(type);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(type.toStdString() + ": " + c.name);
+            auto post = Post(QStringLiteral("Voted"));
+            post->setUpvoted(c.start == 1);
+            post->setDownvoted(c.start == -1);
+            post->setCurrentVote(c.start);
+            card->setProperty("SubRedditPost", QVariant::fromValue(post.get()));
+            Settle();
+            int scoreAtEvent = 0;
+            auto record = [&](SubRedditPost *sent) { scoreAtEvent = sent == post.get() ? sent->score() : -999; };
+            QMetaObject::Connection connection =
+                type == QLatin1String("PostView")
+                    ? QObject::connect(&PostView::Events(), &PostViewEvents::UpvoteDownvote, record)
+                    : QObject::connect(&PostViewSmall::Events(), &PostViewSmallEvents::UpvoteDownvote, record);
+            Click(Named(card, c.box));
+            QObject::disconnect(connection);
+            EXPECT_EQ(post->score(), c.score);
+            EXPECT_EQ(scoreAtEvent, c.score);
+            EXPECT_EQ(post->CurrentVote(), c.current);
+            EXPECT_EQ(post->upvoted(), c.up);
+            EXPECT_EQ(post->downvoted(), c.down);
+            EXPECT_EQ(Named(card, "cbUpvote")->property("checked").toBool(), c.up);
+            EXPECT_EQ(Named(card, "cbDownvote")->property("checked").toBool(), c.down);
+        }
+    }
+}
+
+TEST_F(ViewsTest, SaveAndHideReportTheirPost)
+{
+    QQuickItem *card = Create(QStringLiteral("PostView"));
+    auto post = Post(QStringLiteral("Kept"));
+    card->setProperty("SubRedditPost", QVariant::fromValue(post.get()));
+    Settle();
+
+    std::optional<bool> savedAtEvent;
+    QObject::connect(&PostView::Events(), &PostViewEvents::SaveTapped, card, [&](SubRedditPost *sent) { savedAtEvent = sent->saved(); });
+    Click(Named(card, "cbSaved"));
+    EXPECT_EQ(savedAtEvent, std::optional<bool>(true));
+    EXPECT_EQ(post->score(), 10);
+
+    QSignalSpy hidden(&PostView::Events(), &PostViewEvents::HidePost);
+    Click(Named(card, "tbTitle"), Qt::RightButton);
+    auto *menu = Named<QObject>(card, "flyoutMenu");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return menu->property("opened").toBool(); }));
+    auto *hide = Named<QQuickItem>(menu, "HidePostButton");
+    ASSERT_TRUE(hide);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return hide->isVisible() && hide->width() > 0; }));
+    Click(hide);
+    ASSERT_EQ(hidden.size(), 1);
+    EXPECT_EQ(hidden.at(0).at(0).value<SubRedditPost *>(), post.get());
+}
+
+TEST_F(ViewsTest, SignedOutVoteOnACardIsRolledBackAndTold)
+{
+    DialogAnswerer dialogs;
+    // The view model's own vote handler, not the recording one.
+    auto model = std::make_unique<MainPageViewModel>();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return model->StartUpFinished(); }));
+    QQuickItem *card = Create(QStringLiteral("PostViewSmall"));
+    auto post = Post(QStringLiteral("Not signed in"));
+    card->setProperty("SubRedditPost", QVariant::fromValue(post.get()));
+    Settle();
+    Click(Named(card, "cbUpvote"));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return dialogs.Count("You must be logged in to vote.") == 1; }));
+    EXPECT_EQ(post->score(), 10);
+    EXPECT_EQ(post->CurrentVote(), 0);
+    EXPECT_EQ(post->upvoted(), false);
+    EXPECT_FALSE(Named(card, "cbUpvote")->property("checked").toBool());
+}
+
+TEST_F(ViewsTest, SwipeOnCards)
+{
+    const QColor armed = views::ThemeColor(QStringLiteral("MainColor"));
+    const QColor resting = views::ThemeColor(QStringLiteral("SubRedditPointerOverItemBackground"));
+    for (const QString &type : kCards) {
+        SCOPED_TRACE(type.toStdString());
+        QQuickItem *card = Create(type);
+        auto *inside = Named(card, "mainPanelInside");
+        auto *content = Named(card, "mainPanelInside2");
+        auto *up = Named(card, "UpvoteGrid");
+        auto *down = Named(card, "DownvoteGrid");
+        auto *upBG = Named(card, "UpvoteGridBG");
+        auto *downBG = Named(card, "DownvoteGridBG");
+        ASSERT_TRUE(inside && content && up && down && upBG && downBG);
+        const QPointF start = card->mapToScene(QPointF(150, card->height() / 2));
+        auto swipe = [&](std::initializer_list<qreal> xs, bool release = true) {
+            QTest::mousePress(window.get(), Qt::LeftButton, {}, start.toPoint());
+            for (qreal x : xs) {
+                // Small steps, so the drag threshold is crossed before the first measured move.
+                for (int i = 1; i <= 4; ++i)
+                    QTest::mouseMove(window.get(), (start + QPointF(x * i / 4, 0)).toPoint(), 5);
+            }
+            if (release)
+                QTest::mouseRelease(window.get(), Qt::LeftButton, {}, (start + QPointF(*(xs.end() - 1), 0)).toPoint(), 5);
+            Settle();
+        };
+        auto settled = [&] { return !up->isVisible() && !down->isVisible() && inside->x() == 0; };
+
+        auto post = Post(QStringLiteral("Swiped"));
+        card->setProperty("SubRedditPost", QVariant::fromValue(post.get()));
+        Settle();
+        EXPECT_FALSE(up->isVisible());
+
+        {
+            SCOPED_TRACE("70 does not vote");
+            swipe({70});
+            EXPECT_EQ(post->CurrentVote(), 0);
+            EXPECT_EQ(post->score(), 10);
+            ASSERT_TRUE(testsupport::WaitUntil(settled));
+        }
+        {
+            SCOPED_TRACE("71 upvotes");
+            swipe({71});
+            EXPECT_EQ(post->CurrentVote(), 1);
+            EXPECT_EQ(post->score(), 11);
+            ASSERT_TRUE(testsupport::WaitUntil(settled));
+        }
+        {
+            SCOPED_TRACE("held at 150 on an upvoted post takes the vote back");
+            swipe({150}, false);
+            EXPECT_EQ(inside->x(), 100);
+            EXPECT_EQ(content->x(), 10);
+            EXPECT_EQ(up->x(), 0);
+            EXPECT_EQ(upBG->property("color").value<QColor>(), armed);
+            EXPECT_EQ(downBG->property("color").value<QColor>(), armed);
+            QTest::mouseRelease(window.get(), Qt::LeftButton, {}, (start + QPointF(150, 0)).toPoint(), 5);
+            Settle();
+            EXPECT_EQ(post->upvoted(), false);
+            EXPECT_EQ(post->CurrentVote(), 0);
+            EXPECT_EQ(post->score(), 10);
+            EXPECT_EQ(upBG->property("color").value<QColor>(), resting);
+            ASSERT_TRUE(testsupport::WaitUntil(settled));
+            EXPECT_EQ(content->x(), 0);
+        }
+        {
+            SCOPED_TRACE("past 70, back to 30: no vote");
+            swipe({-90, -30});
+            EXPECT_EQ(post->CurrentVote(), 0);
+            EXPECT_EQ(post->score(), 10);
+            ASSERT_TRUE(testsupport::WaitUntil(settled));
+        }
+        {
+            SCOPED_TRACE("a tap after an armed swipe does not vote again");
+            swipe({-80});
+            EXPECT_EQ(post->CurrentVote(), -1);
+            EXPECT_EQ(post->score(), 9);
+            ASSERT_TRUE(testsupport::WaitUntil(settled));
+            QTest::mouseClick(window.get(), Qt::LeftButton, {}, start.toPoint());
+            Settle();
+            EXPECT_EQ(post->CurrentVote(), -1);
+            EXPECT_EQ(post->score(), 9);
+        }
+    }
+}
