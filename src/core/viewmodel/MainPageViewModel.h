@@ -323,6 +323,15 @@ public:
     // Sets MyHomePageSub from the local setting "HomePageSub" ("frontpage" when absent).
     void GetSavedHomePageSubReddit();
 
+    // --- the account ---
+    // Tokens and name gone (settings, secret store, session), "Log In", the public host.
+    QCoro::Task<> ForgetAccount();
+    // ForgetAccount, the favourites file removed, the side list reloaded and, 2 s later, its first
+    // entry as home.
+    QCoro::Task<> SignOut();
+    // The side list's first entry becomes home; nothing when the list is empty.
+    void UseFirstSubAsHome();
+
     // --- lifecycle ---
     void Current_Suspending(platform::SuspendingEventArgs *args);
     void Current_Resuming();
