@@ -7,6 +7,12 @@
 
 CommentRowBase::CommentRowBase(QQuickItem *parent) : QQuickItem(parent) {}
 
+void CommentRowBase::componentComplete()
+{
+    QQuickItem::componentComplete();
+    views::OnLinkTapped(m_tbBody, this, [this](const QString &link) { tbBody_OnMarkdownLinkTapped(link); });
+}
+
 void CommentRowBase::SetComment(modelComments::Data2 *comment)
 {
     if (m_comment == comment)

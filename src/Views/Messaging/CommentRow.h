@@ -14,6 +14,7 @@ class CommentRowBase : public QQuickItem
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(modelComments::Data2 *Comment READ Comment WRITE SetComment NOTIFY CommentChanged)
+    Q_PROPERTY(QQuickItem *tbBody MEMBER m_tbBody)
 public:
     explicit CommentRowBase(QQuickItem *parent = nullptr);
 
@@ -38,6 +39,7 @@ signals:
     void CommentChanged();
 
 protected:
+    void componentComplete() override;
     virtual CommentRowSignals &RowEvents() const = 0;
     // After the row's post has loaded.
     virtual void PostOpened() {}
@@ -46,6 +48,7 @@ private:
     void Vote(bool up);
 
     QPointer<modelComments::Data2> m_comment;
+    QPointer<QQuickItem> m_tbBody;
 };
 
 // A reply in the inbox: marks it read or unread, and edits the user's own.

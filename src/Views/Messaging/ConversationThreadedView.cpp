@@ -208,6 +208,12 @@ MessageBubbleBase::MessageBubbleBase(QQuickItem *parent) : QQuickItem(parent)
     });
 }
 
+void MessageBubbleBase::componentComplete()
+{
+    QQuickItem::componentComplete();
+    views::OnLinkTapped(m_tbContent, this, [this](const QString &link) { tbContent_OnMarkdownLinkTapped(link); });
+}
+
 void MessageBubbleBase::UserControl_SizeChanged()
 {
     const qreal width = m_rootPanel ? m_rootPanel->width() / 5 * 4 : 0;

@@ -78,6 +78,7 @@ class MessageBubbleBase : public QQuickItem
     Q_PROPERTY(Messages::SingleMessage message MEMBER m_message NOTIFY messageChanged)
     Q_PROPERTY(QQuickItem *rootPanel MEMBER m_rootPanel NOTIFY rootPanelChanged)
     Q_PROPERTY(qreal contentMaxWidth READ ContentMaxWidth NOTIFY contentMaxWidthChanged)
+    Q_PROPERTY(QQuickItem *tbContent MEMBER m_tbContent)
 public:
     explicit MessageBubbleBase(QQuickItem *parent = nullptr);
     qreal ContentMaxWidth() const { return m_contentMaxWidth; }
@@ -90,7 +91,11 @@ signals:
     void rootPanelChanged();
     void contentMaxWidthChanged();
 
+protected:
+    void componentComplete() override;
+
 private:
+    QPointer<QQuickItem> m_tbContent;
     Messages::SingleMessage m_message;
     QPointer<QQuickItem> m_rootPanel;
     QMetaObject::Connection m_rootWidth;

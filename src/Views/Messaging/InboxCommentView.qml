@@ -12,6 +12,7 @@ InboxCommentViewBase {
     implicitHeight: mainPanel.implicitHeight
 
     readonly property var comment: root.Comment
+    tbBody: tbBody
 
     RowLayout {
         id: mainPanel
@@ -71,10 +72,10 @@ InboxCommentViewBase {
                 }
             }
             MarkdownTextBlock {
+                id: tbBody
                 objectName: "tbBody"
                 Layout.fillWidth: true
                 markdown: root.comment ? Converters.TextDecodeConverter(root.comment.body) ?? "" : "bodytext"
-                onOnMarkdownLinkTapped: link => root.tbBody_OnMarkdownLinkTapped(link)
             }
             Flow {
                 Layout.fillWidth: true

@@ -9,6 +9,7 @@ MessageBubbleBase {
     id: root
     property bool ownMessage: false
     rootPanel: rootPanel
+    tbContent: tbContent
     implicitHeight: rootPanel.implicitHeight
 
     Item {
@@ -54,7 +55,6 @@ MessageBubbleBase {
                     objectName: "tbContent"
                     width: column.width
                     markdown: root.message.MessageContent
-                    onOnMarkdownLinkTapped: link => root.tbContent_OnMarkdownLinkTapped(link)
                 }
             }
         }

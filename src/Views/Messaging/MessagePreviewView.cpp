@@ -19,6 +19,12 @@ QCoro::Task<> PostIgnoringReply(QString path, QString body)
 
 MessagePreviewViewBase::MessagePreviewViewBase(QQuickItem *parent) : QQuickItem(parent) {}
 
+void MessagePreviewViewBase::componentComplete()
+{
+    QQuickItem::componentComplete();
+    views::OnLinkTapped(m_tbBody, this, [this](const QString &link) { tbBody_OnMarkdownLinkTapped(link); });
+}
+
 void MessagePreviewViewBase::SetMessageThread(Messages::MessageThread *thread)
 {
     if (m_thread == thread)

@@ -12,6 +12,7 @@ class MessagePreviewViewBase : public QQuickItem
     Q_OBJECT
     QML_NAMED_ELEMENT(MessagePreviewViewBase)
     Q_PROPERTY(Messages::MessageThread *MessageThread READ MessageThread WRITE SetMessageThread NOTIFY MessageThreadChanged)
+    Q_PROPERTY(QQuickItem *tbBody MEMBER m_tbBody)
 public:
     explicit MessagePreviewViewBase(QQuickItem *parent = nullptr);
 
@@ -35,6 +36,10 @@ public:
 signals:
     void MessageThreadChanged();
 
+protected:
+    void componentComplete() override;
+
 private:
     QPointer<Messages::MessageThread> m_thread;
+    QPointer<QQuickItem> m_tbBody;
 };

@@ -12,6 +12,7 @@ MessagePreviewViewBase {
     implicitHeight: mainPanel.implicitHeight
 
     readonly property var thread: root.MessageThread
+    tbBody: tbBody
 
     ColumnLayout {
         id: mainPanel
@@ -68,7 +69,6 @@ MessagePreviewViewBase {
                     objectName: "tbBody"
                     Layout.fillWidth: true
                     markdown: root.thread ? root.thread.LastMessageText ?? "" : "messagebody"
-                    onOnMarkdownLinkTapped: link => root.tbBody_OnMarkdownLinkTapped(link)
                 }
                 RowLayout {
                     Button {

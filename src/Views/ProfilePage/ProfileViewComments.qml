@@ -12,6 +12,7 @@ ProfileViewCommentsBase {
     implicitHeight: mainPanel.implicitHeight
 
     readonly property var comment: root.Comment
+    tbBody: tbBody
 
     RowLayout {
         id: mainPanel
@@ -76,10 +77,10 @@ ProfileViewCommentsBase {
                 }
             }
             MarkdownTextBlock {
+                id: tbBody
                 objectName: "tbBody"
                 Layout.fillWidth: true
                 markdown: root.comment ? Converters.TextDecodeConverter(root.comment.body) ?? "" : "bodytext"
-                onOnMarkdownLinkTapped: link => root.tbBody_OnMarkdownLinkTapped(link)
             }
             Flow {
                 Layout.fillWidth: true

@@ -3,6 +3,11 @@
 // a frame with the navigation service and the fake service with the demo data, signed in as the
 // demo account.
 #include "ViewsFixture.h"
+#include "Views/Messaging/CommentRow.h"
+#include "Views/Messaging/ConversationThreadedView.h"
+#include "Views/Messaging/MessagePreviewView.h"
+#include "Views/Messaging/MessagingView.h"
+#include "Views/ProfilePage/ProfileView.h"
 #include "core/viewmodel/ViewEvents.h"
 #include "platform/FilePicker.h"
 
