@@ -14,6 +14,8 @@ class CommentRowBase : public QQuickItem
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(modelComments::Data2 *Comment READ Comment WRITE SetComment NOTIFY CommentChanged)
+    // The same, under a name markup can assign.
+    Q_PROPERTY(modelComments::Data2 *comment READ Comment WRITE SetComment NOTIFY CommentChanged)
     Q_PROPERTY(QQuickItem *tbBody MEMBER m_tbBody)
 public:
     explicit CommentRowBase(QQuickItem *parent = nullptr);

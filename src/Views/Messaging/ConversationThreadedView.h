@@ -60,8 +60,8 @@ class ConversationDataTemplateSelector : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QQmlComponent *CurrentUserTemplate MEMBER CurrentUserTemplate)
-    Q_PROPERTY(QQmlComponent *ResponderUserTemplate MEMBER ResponderUserTemplate)
+    Q_PROPERTY(QQmlComponent *currentUserTemplate MEMBER CurrentUserTemplate)
+    Q_PROPERTY(QQmlComponent *responderUserTemplate MEMBER ResponderUserTemplate)
 public:
     using QObject::QObject;
     Q_INVOKABLE QQmlComponent *SelectTemplateCore(const QVariant &item) const;

@@ -17,10 +17,8 @@ ConversationThreadedViewBase {
 
     Component.onCompleted: page.Page_Loaded()
 
-    ConversationDataTemplateSelector {
+    ConversationTemplates {
         id: selector
-        CurrentUserTemplate: Component { SingleMessageViewSender {} }
-        ResponderUserTemplate: Component { SingleMessageViewResponder {} }
     }
 
     ColumnLayout {

@@ -11,7 +11,6 @@ InboxCommentViewBase {
     objectName: "InboxCommentView"
     implicitHeight: mainPanel.implicitHeight
 
-    readonly property var comment: root.Comment
     tbBody: tbBody
 
     RowLayout {

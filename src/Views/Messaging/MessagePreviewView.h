@@ -12,6 +12,8 @@ class MessagePreviewViewBase : public QQuickItem
     Q_OBJECT
     QML_NAMED_ELEMENT(MessagePreviewViewBase)
     Q_PROPERTY(Messages::MessageThread *MessageThread READ MessageThread WRITE SetMessageThread NOTIFY MessageThreadChanged)
+    // The same, under a name markup can assign.
+    Q_PROPERTY(Messages::MessageThread *thread READ MessageThread WRITE SetMessageThread NOTIFY MessageThreadChanged)
     Q_PROPERTY(QQuickItem *tbBody MEMBER m_tbBody)
 public:
     explicit MessagePreviewViewBase(QQuickItem *parent = nullptr);

@@ -11,7 +11,6 @@ MessagePreviewViewBase {
     objectName: "MessagePreviewView"
     implicitHeight: mainPanel.implicitHeight
 
-    readonly property var thread: root.MessageThread
     tbBody: tbBody
 
     ColumnLayout {

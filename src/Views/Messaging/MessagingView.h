@@ -14,6 +14,9 @@ class MessagingViewBase : public customcontrols::AutoAnimatedPage
     QML_NAMED_ELEMENT(MessagingViewBase)
     Q_PROPERTY(::MainPageViewModel *MainPageViewModel READ ViewModel CONSTANT)
     Q_PROPERTY(QQuickItem *pivot MEMBER m_pivot)
+    Q_PROPERTY(QQuickItem *lstMessages MEMBER m_lstMessages)
+    Q_PROPERTY(QQuickItem *lstPosts MEMBER m_lstPosts)
+    Q_PROPERTY(QQuickItem *lstComments MEMBER m_lstComments)
 public:
     // The pages of the pivot, in its order.
     enum class Page { CommentReplies = 0, PostReplies = 1, Messages = 2 };
@@ -34,7 +37,10 @@ public:
     void OnNavigatedTo(const QVariant &parameter) override;
     void OnNavigatingFrom(const QString &targetPageType) override;
 
+protected:
+    void componentComplete() override;
+
 private:
     QPointer<::MainPageViewModel> m_vm;
-    QPointer<QQuickItem> m_pivot;
+    QPointer<QQuickItem> m_pivot, m_lstMessages, m_lstPosts, m_lstComments;
 };

@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Core.Models
-import Brindlecap.CustomControls
 import Brindlecap.Views.Messaging
 
 // The inbox: the pivot's pages in the refresh button's order.
@@ -11,6 +10,9 @@ MessagingViewBase {
     id: page
     objectName: "MessagingView"
     pivot: pivot
+    lstMessages: lstMessages
+    lstPosts: lstPosts
+    lstComments: lstComments
 
     readonly property var vm: page.MainPageViewModel
 
@@ -55,12 +57,10 @@ MessagingViewBase {
                 clip: true
                 reuseItems: true
                 model: page.vm ? page.vm.InboxCommentReplies : null
-                AutoLoadListView.SuppressEndOfListEvent: page.vm ? page.vm.LoadingInboxCommentReplies : false
-                AutoLoadListView.onEndDetectedEvent: page.lstComments_EndDetectedEvent()
                 delegate: InboxCommentView {
                     required property Comment modelData
                     width: ListView.view.width
-                    Comment: modelData
+                    comment: modelData
                 }
             }
             ListView {
@@ -69,12 +69,10 @@ MessagingViewBase {
                 clip: true
                 reuseItems: true
                 model: page.vm ? page.vm.InboxPostReplies : null
-                AutoLoadListView.SuppressEndOfListEvent: page.vm ? page.vm.LoadingInboxPostReplies : false
-                AutoLoadListView.onEndDetectedEvent: page.lstPosts_EndDetectedEvent()
                 delegate: InboxCommentView {
                     required property Comment modelData
                     width: ListView.view.width
-                    Comment: modelData
+                    comment: modelData
                 }
             }
             ListView {
@@ -83,12 +81,10 @@ MessagingViewBase {
                 clip: true
                 reuseItems: true
                 model: page.vm ? page.vm.PrivateMessageList : null
-                AutoLoadListView.SuppressEndOfListEvent: page.vm ? page.vm.LoadingInboxMessages : false
-                AutoLoadListView.onEndDetectedEvent: page.lstMessages_EndDetectedEvent()
                 delegate: MessagePreviewView {
                     required property MessageThread modelData
                     width: ListView.view.width
-                    MessageThread: modelData
+                    thread: modelData
                 }
             }
         }

@@ -1,5 +1,6 @@
 #include "Views/ProfilePage/ProfileView.h"
 
+#include "CustomControls/AutoLoadListView.h"
 #include "Views/ViewSupport.h"
 #include "core/app/App.h"
 #include "core/app/Navigation.h"
@@ -23,6 +24,38 @@ ProfileViewBase::ProfileViewBase(QQuickItem *parent) : customcontrols::AutoAnima
     connect(m_vm, &MainPageViewModel::UserSubmittedPostsChanged, this, &ProfileViewBase::selectedIndexChanged);
     connect(m_vm, &MainPageViewModel::ProfileChanged, this, &ProfileViewBase::WatchProfile);
     WatchProfile();
+}
+
+void ProfileViewBase::componentComplete()
+{
+    customcontrols::AutoAnimatedPage::componentComplete();
+    using customcontrols::AutoLoadListView;
+    struct List {
+        QQuickItem *list;
+        void (ProfileViewBase::*handler)();
+        bool (::MainPageViewModel::*busy)() const;
+        void (::MainPageViewModel::*busyChanged)();
+    };
+    const List lists[] = {
+        {m_lstPosts, &ProfileViewBase::lstPosts_EndDetectedEvent, &::MainPageViewModel::LoadingProfilePosts,
+         &::MainPageViewModel::LoadingProfilePostsChanged},
+        {m_lstComments, &ProfileViewBase::lstComments_EndDetectedEvent, &::MainPageViewModel::LoadingProfileComments,
+         &::MainPageViewModel::LoadingProfileCommentsChanged},
+    };
+    for (const List &l : lists) {
+        if (!l.list)
+            continue;
+        // The loading flag is the list's suppression, so no end is reported while its page loads.
+        auto *autoLoad = AutoLoadListView::Of(l.list);
+        connect(autoLoad, &AutoLoadListView::EndDetectedEvent, this, l.handler);
+        if (!m_vm)
+            continue;
+        autoLoad->SetSuppressEndOfListEvent((m_vm->*l.busy)());
+        connect(m_vm, l.busyChanged, autoLoad, [vm = m_vm, autoLoad, busy = l.busy] {
+            if (vm)
+                autoLoad->SetSuppressEndOfListEvent((vm->*busy)());
+        });
+    }
 }
 
 void ProfileViewBase::WatchProfile()

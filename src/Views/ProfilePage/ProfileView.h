@@ -63,6 +63,9 @@ signals:
     void selectedIndexChanged();
     void profileChanged();
 
+protected:
+    void componentComplete() override;
+
 private:
     QString UserName() const;
     // Follows the view model's Profile and that record's "data".

@@ -4,7 +4,6 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Core.Models
 import Brindlecap.Converters
-import Brindlecap.CustomControls
 import Brindlecap.Views
 import Brindlecap.Views.ProfilePage
 
@@ -101,14 +100,12 @@ ProfileViewBase {
                 model: page.vm ? page.vm.UserSubmittedPosts : null
                 currentIndex: page.selectedIndex
                 highlightFollowsCurrentItem: false
-                AutoLoadListView.SuppressEndOfListEvent: page.vm ? page.vm.LoadingProfilePosts : false
-                AutoLoadListView.onEndDetectedEvent: page.lstPosts_EndDetectedEvent()
                 delegate: PostViewSmall {
                     id: card
                     required property SubRedditPost modelData
                     required property int index
                     width: ListView.view.width
-                    SubRedditPost: modelData
+                    Component.onCompleted: card.SubRedditPost = Qt.binding(() => card.modelData)
                     TapHandler {
                         onTapped: eventPoint => {
                             const at = card.mapFromItem(null, eventPoint.scenePosition.x, eventPoint.scenePosition.y);
@@ -123,12 +120,10 @@ ProfileViewBase {
                 clip: true
                 reuseItems: true
                 model: page.vm ? page.vm.UserSubmittedComments : null
-                AutoLoadListView.SuppressEndOfListEvent: page.vm ? page.vm.LoadingProfileComments : false
-                AutoLoadListView.onEndDetectedEvent: page.lstComments_EndDetectedEvent()
                 delegate: ProfileViewComments {
                     required property Comment modelData
                     width: ListView.view.width
-                    Comment: modelData
+                    comment: modelData
                 }
             }
         }

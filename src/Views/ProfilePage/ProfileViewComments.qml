@@ -11,7 +11,6 @@ ProfileViewCommentsBase {
     objectName: "ProfileViewComments"
     implicitHeight: mainPanel.implicitHeight
 
-    readonly property var comment: root.Comment
     tbBody: tbBody
 
     RowLayout {

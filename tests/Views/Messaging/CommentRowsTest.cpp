@@ -16,7 +16,7 @@ class CommentRowsTest : public PagesTest
 protected:
     QQuickItem *RowFor(const RowKind &kind, modelComments::Data2 *comment)
     {
-        return Row(kind.module, kind.type, "Comment", comment);
+        return Row(kind.module, kind.type, "comment", comment);
     }
 };
 

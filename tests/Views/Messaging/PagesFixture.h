@@ -8,6 +8,7 @@
 #include "Views/Messaging/MessagePreviewView.h"
 #include "Views/Messaging/MessagingView.h"
 #include "Views/ProfilePage/ProfileView.h"
+#include "core/service/RedditAPICalls.h"
 #include "core/viewmodel/ViewEvents.h"
 #include "platform/FilePicker.h"
 
@@ -50,6 +51,7 @@ protected:
     RecordingViewModel &StartOn(const QString &start, bool narrow = true)
     {
         RecordingViewModel &model = Start(narrow);
+        model.realLoaders = true;
         model.SetUserAccountName(QStringLiteral("demo_user"));
         EXPECT_TRUE(frame->Navigate(start));
         Settle();
