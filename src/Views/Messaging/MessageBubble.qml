@@ -12,6 +12,12 @@ MessageBubbleBase {
     tbContent: tbContent
     implicitHeight: rootPanel.implicitHeight
 
+    TextMetrics {
+        id: metrics
+        font: tbAuthor.font
+        text: root.message.MessageContent.split("\n").reduce((a, b) => a.length >= b.length ? a : b, "")
+    }
+
     Item {
         id: rootPanel
         objectName: "rootPanel"
@@ -22,7 +28,8 @@ MessageBubbleBase {
             id: panelContent
             objectName: "panelContent"
             readonly property real maxWidth: root.contentMaxWidth
-            width: Math.min(Math.max(tbContent.implicitWidth, tbAuthor.implicitWidth + tbTime.implicitWidth + 8) + 16, maxWidth)
+            // As wide as the longest of the text's lines and the header, up to the root's four fifths.
+            width: Math.min(Math.max(metrics.advanceWidth, tbAuthor.implicitWidth + tbTime.implicitWidth + 8) + 16, maxWidth)
             height: column.implicitHeight + 12
             x: root.ownMessage ? rootPanel.width - width - 8 : 8
             y: 4
