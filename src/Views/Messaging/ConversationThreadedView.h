@@ -14,7 +14,7 @@ class ConversationThreadedViewBase : public customcontrols::AutoAnimatedPage
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(ConversationThreadedViewBase)
-    Q_PROPERTY(::MainPageViewModel *MainPageViewModel READ ViewModel CONSTANT)
+    Q_PROPERTY(MainPageViewModel *MainPageViewModel READ ViewModel CONSTANT)
     Q_PROPERTY(QQuickItem *lstConvo MEMBER m_lstConvo)
     Q_PROPERTY(QQuickItem *txtResp MEMBER m_txtResp)
     Q_PROPERTY(QQuickItem *tbHeader MEMBER m_tbHeader)

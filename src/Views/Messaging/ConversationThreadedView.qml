@@ -13,7 +13,7 @@ ConversationThreadedViewBase {
     txtResp: txtResp
     tbHeader: tbHeader
 
-    readonly property MessageThread thread: page.MainPageViewModel ? page.MainPageViewModel.SelectedMessageThread : null
+    readonly property var thread: page.MainPageViewModel ? page.MainPageViewModel.SelectedMessageThread : null
 
     Component.onCompleted: page.Page_Loaded()
 

@@ -12,7 +12,7 @@ class MessagingViewBase : public customcontrols::AutoAnimatedPage
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(MessagingViewBase)
-    Q_PROPERTY(::MainPageViewModel *MainPageViewModel READ ViewModel CONSTANT)
+    Q_PROPERTY(MainPageViewModel *MainPageViewModel READ ViewModel CONSTANT)
     Q_PROPERTY(QQuickItem *pivot MEMBER m_pivot)
     Q_PROPERTY(QQuickItem *lstMessages MEMBER m_lstMessages)
     Q_PROPERTY(QQuickItem *lstPosts MEMBER m_lstPosts)

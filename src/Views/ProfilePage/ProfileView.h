@@ -15,7 +15,7 @@ class ProfileViewBase : public customcontrols::AutoAnimatedPage
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(ProfileViewBase)
-    Q_PROPERTY(::MainPageViewModel *MainPageViewModel READ ViewModel CONSTANT)
+    Q_PROPERTY(MainPageViewModel *MainPageViewModel READ ViewModel CONSTANT)
     Q_PROPERTY(QQuickItem *lstPosts MEMBER m_lstPosts)
     Q_PROPERTY(QQuickItem *lstComments MEMBER m_lstComments)
     Q_PROPERTY(QQuickItem *tbHeader MEMBER m_tbHeader)
