@@ -1,54 +1,661 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Brindlecap.Platform
 import Brindlecap.Shell
+import Brindlecap.Platform
+import Brindlecap.ViewModel
+import Brindlecap.Core.Models
+import Brindlecap.CustomControls
+import Brindlecap.Behaviors
+import Brindlecap.Markdown
 
-// Stand-in main page until the shell lands: the header text, the account and the unread count
-// over the inner navigation frame.
+// The app's root page: the title row, the side menu over the content, the side bar, the header,
+// the search overlay and the full-screen overlay host, with the wide layout's right column.
 MainPageBase {
     id: page
     objectName: "MainPage"
     navFrame: navFrame
+    splitView: splitView
+    splitViewSideBar: splitViewSideBar
+    rightGrid: rightGrid
+    profileGridSinglePost: profileGridSinglePost
+    lstSubReddits: sideMenu.subRedditList
+    lstPins: titleRow.pinList
+    sideBarText: sideBarPane.text
 
-    ColumnLayout {
+    readonly property MainPageViewModel vm: page.DataContext
+    // The visual state group: wide from a 1000 px wide page; its setters can be taken away.
+    readonly property string visualState: width >= 1000 ? "WideState" : "NarrowState"
+    readonly property bool wideLayout: visualState === "WideState" && page.WideStateHasSetters
+                                       && page.RelativePanelColumnSpan !== 2
+    readonly property real listColumnWidth: Math.max(380, Math.round(width * 0.38))
+    property bool loaded: false
+    property bool completed: false
+
+    // Loaded: once complete, sized and in a window.
+    function tryLoad() {
+        if (completed && !loaded && width > 0 && height > 0 && Window.window) {
+            loaded = true
+            page.Page_Loaded(visualState)
+        }
+    }
+    onWidthChanged: tryLoad()
+    onHeightChanged: tryLoad()
+    Component.onCompleted: {
+        completed = true
+        tryLoad()
+    }
+    onVisualStateChanged: if (loaded) page.VisualStateGroup_CurrentStateChanged(visualState)
+
+    TitleRow {
+        id: titleRow
+        page: page
+        width: parent.width
+        height: 32
+    }
+
+    // The menu split view; its content is the main content panel and the right column.
+    PaneSplitView {
+        id: splitView
+        objectName: "splitView"
         anchors.fill: parent
-        spacing: 0
+        anchors.topMargin: page.SplitViewTopMargin
+        pane: SideMenuPane {
+            id: sideMenu
+            page: page
+            anchors.fill: parent
+        }
 
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.margins: 12
-            spacing: 16
+        SideMenuBehavior {
+            isMenuOpen: page.vm.IsMenuOpen
+        }
 
-            Label {
-                objectName: "headerText"
-                Layout.fillWidth: true
-                text: page.DataContext.HeaderText
-                font.pixelSize: 24
-                elide: Text.ElideRight
+        Item {
+            id: relativePanel
+            objectName: "relativePanel"
+            width: page.wideLayout ? page.listColumnWidth : parent.width
+            height: parent.height
+
+            FrameBase {
+                id: navFrame
+                objectName: "navFrame"
+                anchors.fill: parent
+                clip: true
             }
-            Label {
-                objectName: "userAccountName"
-                text: page.DataContext.UserAccountName
-            }
-            Label {
-                objectName: "unreadMessageCount"
-                text: page.DataContext.UnreadMessageCount
-                visible: page.DataContext.HasUnreadMessages
+
+            AppHeaderControlCompact {
+                id: header
+                objectName: "header"
+                dataContext: page.vm
+                headerMode: page.vm.HeaderMode
+                width: parent.width
+                height: 48
             }
         }
 
-        FrameBase {
-            id: navFrame
-            objectName: "navFrame"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+        Item {
+            id: rightGrid
+            objectName: "rightGrid"
+            x: relativePanel.width
+            width: parent.width - x
+            height: parent.height
+            visible: page.wideLayout
+            opacity: page.RightGridOpacity
             clip: true
+        }
+
+        Rectangle {
+            id: profileGridSinglePost
+            objectName: "profileGridSinglePost"
+            x: rightGrid.x
+            width: rightGrid.width
+            height: parent.height
+            visible: page.SinglePostPanelVisible
+            color: Material.background
+        }
+
+        // The edge strip the menu is swiped in from.
+        Item {
+            id: swipeRectangle
+            objectName: "swipeRectangle"
+            width: 12
+            height: parent.height
+            z: 2
+            DragHandler {
+                target: null
+                yAxis.enabled: false
+                onActiveChanged: {
+                    if (active)
+                        page.swipeRectangle_ManipulationStarted()
+                    else
+                        page.swipeRectangle_ManipulationCompleted(translation.x)
+                }
+                onTranslationChanged: if (active) page.swipeRectangle_ManipulationDelta(translation.x)
+            }
+        }
+    }
+
+    // The side bar of the current subreddit, over the right edge.
+    PaneSplitView {
+        id: splitViewSideBar
+        objectName: "splitViewSideBar"
+        anchors.fill: splitView
+        paneOnRight: true
+        pane: SideBarPane {
+            id: sideBarPane
+            page: page
+            anchors.fill: parent
+        }
+
+        SideBarBehavior {
+            isSideBarOpen: page.vm.IsSideBarOpen
+        }
+    }
+
+    SearchBarHeader {
+        id: searchBarHeader
+        objectName: "searchBarHeader"
+        anchors.fill: parent
+        dataContext: page.vm
+        isShowing: page.vm.ShowSearchPrompt
+    }
+
+    // The full-screen overlay of a tapped link.
+    Item {
+        id: contentPopup
+        objectName: "contentPopup"
+        readonly property TappedLink content: page.contentPopupContent
+        anchors.fill: parent
+        visible: content !== null && content.IsPanelOpen
+        Rectangle {
+            anchors.fill: parent
+            color: "#e0101010"
+        }
+        Label {
+            anchors.centerIn: parent
+            width: parent.width - 48
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            color: "white"
+            text: contentPopup.content ? contentPopup.content.Url : ""
         }
     }
 
     Shortcut {
         sequence: "Ctrl+Q"
         onActivated: Qt.quit()
+    }
+
+    // The 32 px title row: the back button, the home button and the pins; its empty part moves the window.
+    component TitleRow: Item {
+        id: row
+        required property MainPageBase page
+        readonly property alias pinList: lstPins
+        readonly property real backWidth: 44
+
+        Item {
+            id: mainTitleBar
+            objectName: "MainTitleBar"
+            x: row.page.TitleBarColumn === 0 ? 0 : row.backWidth
+            width: row.page.TitleBarColumnSpan === 2 || row.page.TitleBarColumn === 0 ? row.width : row.width - row.backWidth
+            height: row.height
+
+            // Dragging the empty part of the row moves the window.
+            DragHandler {
+                target: null
+                onActiveChanged: if (active) row.Window.window.startSystemMove()
+            }
+
+            Row {
+                id: gridTitleBar
+                objectName: "GridTitleBar"
+                x: row.page.TitleBarColumn === 0 ? row.backWidth : 0
+                height: parent.height
+                spacing: 4
+                visible: row.page.GridTitleBarVisible
+
+                ToolButton {
+                    id: btnLoadHomeSub
+                    objectName: "btnLoadHomeSub"
+                    height: parent.height
+                    visible: row.page.PinsVisible
+                    icon.source: "qrc:/Brindlecap/Shell/assets/home.png"
+                    icon.width: 16
+                    icon.height: 16
+                    ToolTip.text: qsTr("Home")
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 600
+                    onClicked: row.page.btnLoadHomeSub_Tapped()
+                }
+
+                ListView {
+                    id: lstPins
+                    objectName: "lstPins"
+                    width: Math.min(contentWidth, mainTitleBar.width - btnLoadHomeSub.width - 120)
+                    height: parent.height
+                    orientation: ListView.Horizontal
+                    visible: row.page.PinsVisible
+                    interactive: contentWidth > width
+                    clip: true
+                    currentIndex: -1
+                    spacing: 2
+                    model: row.page.DataContext.PinnedSubRedditList
+                    delegate: ToolButton {
+                        id: pin
+                        required property SubRedditInfo modelData
+                        required property int index
+                        objectName: "pin_" + (modelData?.Name ?? "")
+                        height: ListView.view.height
+                        text: modelData?.Name ?? ""
+                        font.pixelSize: 12
+                        font.capitalization: Font.MixedCase
+                        highlighted: ListView.isCurrentItem
+                        onClicked: row.page.lstPins_Tapped(pin.modelData)
+                        TapHandler {
+                            acceptedButtons: Qt.RightButton
+                            onTapped: if (row.page.lstPins_RightTapped(pin.modelData)) pinOptions.popup()
+                        }
+                    }
+                }
+            }
+        }
+
+        ToolButton {
+            id: btnBack
+            objectName: "btnBack"
+            width: row.backWidth
+            height: row.height
+            icon.source: "qrc:/Brindlecap/Shell/assets/back.png"
+            icon.width: 16
+            icon.height: 16
+            enabled: row.page.navFrame !== null && (row.page.navFrame.canGoBack || row.page.DataContext.ShowSearchPrompt)
+            ToolTip.text: qsTr("Back")
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            onClicked: row.page.btnBack_Tapped()
+        }
+
+        Menu {
+            id: pinOptions
+            objectName: "pinOptions"
+            MenuItem {
+                objectName: "btnRemovePin"
+                text: qsTr("Remove pin")
+                onTriggered: row.page.btnRemovePin_Click()
+            }
+        }
+    }
+
+    // The side menu: the logo, the subreddit search box with its suggestions, the subscribed list and
+    // the account, inbox and settings buttons. A leftward drag on the buttons pulls the menu out.
+    // Drag-to-close on a menu button; X is the drag's translation.
+    component MenuButton: ItemDelegate {
+        id: menuButton
+        required property MainPageBase page
+        Layout.fillWidth: true
+        icon.width: 20
+        icon.height: 20
+        DragHandler {
+            target: null
+            yAxis.enabled: false
+            onActiveChanged: {
+                if (active)
+                    menuButton.page.rectToCloseMenu_ManipulationStarted()
+                else
+                    menuButton.page.rectToCloseMenu_ManipulationCompleted(translation.x)
+            }
+            onTranslationChanged: if (active) menuButton.page.rectToCloseMenu_ManipulationDelta(translation.x)
+        }
+    }
+
+    component SideMenuPane: Rectangle {
+        id: panelMenuPaneRoot
+        objectName: "panelMenuPaneRoot"
+        required property MainPageBase page
+        readonly property alias subRedditList: lstSubReddits
+        color: Material.background
+
+        // A tap on the panel's own background closes the menu; taps on its parts do not.
+        TapHandler {
+            onTapped: function (eventPoint) {
+                panelMenuPaneRoot.page.panelMenuPaneRoot_TappedAt(panelMenuPaneRoot, eventPoint.position)
+            }
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            Rectangle {
+                id: headerSideMenu
+                objectName: "headerSideMenu"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 56
+                color: Material.accent
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 4
+                    spacing: 10
+                    Image {
+                        id: imgLogo
+                        objectName: "imgLogo"
+                        source: "qrc:/Brindlecap/Platform/brindlecap.png"
+                        sourceSize.width: 32
+                        sourceSize.height: 32
+                        Layout.preferredWidth: 32
+                        Layout.preferredHeight: 32
+                    }
+                    Label {
+                        text: "Brindlecap"
+                        color: "white"
+                        font.pixelSize: 18
+                        font.bold: true
+                        Layout.fillWidth: true
+                    }
+                    ToolButton {
+                        id: btnMulti
+                        objectName: "btnMulti"
+                        text: qsTr("Multis")
+                        font.pixelSize: 12
+                        Material.foreground: "white"
+                        onClicked: panelMenuPaneRoot.page.btnMulti_Tapped()
+                    }
+                }
+            }
+
+            Item {
+                id: gridSearch
+                objectName: "gridSearch"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 52
+                TextField {
+                    id: txtAutoSuggestBox
+                    objectName: "txtAutoSuggestBox"
+                    anchors.fill: parent
+                    anchors.margins: 8
+                    placeholderText: qsTr("Go to a subreddit")
+                    selectByMouse: true
+                    onTextEdited: panelMenuPaneRoot.page.DataContext.SearchedSubName = text
+                    onAccepted: text = panelMenuPaneRoot.page.txtAutoSuggestBox_QuerySubmitted(text, null)
+                }
+            }
+
+            ListView {
+                id: lstSubReddits
+                objectName: "lstSubReddits"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                model: panelMenuPaneRoot.page.DataContext.SubRedditList
+                ScrollBar.vertical: ScrollBar {}
+                delegate: ItemDelegate {
+                    id: entry
+                    required property SubRedditInfo modelData
+                    required property int index
+                    objectName: "sub_" + (modelData?.Name ?? "")
+                    width: ListView.view.width
+                    height: 40
+                    highlighted: panelMenuPaneRoot?.page?.DataContext.SelectedSubReddit === modelData
+                    contentItem: RowLayout {
+                        spacing: 10
+                        // The subreddit's icon; without one (or when it cannot load) its initial.
+                        Rectangle {
+                            property bool iconShown: false
+                            Layout.preferredWidth: 24
+                            Layout.preferredHeight: 24
+                            radius: 12
+                            color: Material.accent
+                            Label {
+                                anchors.centerIn: parent
+                                visible: !parent.iconShown
+                                text: (entry.modelData?.Name ?? "?").charAt(0).toUpperCase()
+                                color: "white"
+                                font.pixelSize: 12
+                                font.bold: true
+                            }
+                            Image {
+                                anchors.fill: parent
+                                source: (entry.modelData?.IconImage ?? "").startsWith("http") ? entry.modelData.IconImage : ""
+                                sourceSize.width: 24
+                                sourceSize.height: 24
+                                asynchronous: true
+                                onStatusChanged: parent.iconShown = status === Image.Ready
+                            }
+                        }
+                        Label {
+                            text: entry.modelData?.Name ?? ""
+                            elide: Text.ElideRight
+                            Layout.fillWidth: true
+                        }
+                        Label {
+                            text: "★"
+                            visible: (entry.modelData?.Favorite ?? false) && !entry.modelData.alwaysTopOfList
+                            opacity: 0.6
+                        }
+                    }
+                    onClicked: {
+                        lstSubReddits.currentIndex = index
+                        panelMenuPaneRoot.page.DataContext.SelectedSubReddit = modelData
+                    }
+                    TapHandler {
+                        acceptedButtons: Qt.RightButton
+                        onTapped: if (panelMenuPaneRoot.page.lstSubReddits_RightTapped(entry.modelData)) subOptions.popup()
+                    }
+                }
+                Connections {
+                    target: panelMenuPaneRoot.page
+                    function onFocusSubRedditList() { lstSubReddits.forceActiveFocus() }
+                }
+            }
+
+            MenuButton {
+                page: panelMenuPaneRoot.page
+                id: btnAccount
+                objectName: "btnAccount"
+                text: panelMenuPaneRoot.page.DataContext.UserAccountName
+                onClicked: panelMenuPaneRoot.page.btnAccount_Tapped()
+            }
+            MenuButton {
+                page: panelMenuPaneRoot.page
+                id: btnMessaging
+                objectName: "btnMessaging"
+                text: qsTr("Inbox")
+                onClicked: panelMenuPaneRoot.page.btnMessaging_Tapped()
+                Rectangle {
+                    objectName: "unreadBadge"
+                    visible: panelMenuPaneRoot.page.DataContext.HasUnreadMessages
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(22, unreadCount.implicitWidth + 10)
+                    height: 22
+                    radius: 11
+                    color: Material.accent
+                    Label {
+                        id: unreadCount
+                        objectName: "unreadMessageCount"
+                        anchors.centerIn: parent
+                        text: panelMenuPaneRoot.page.DataContext.UnreadMessageCount
+                        color: "white"
+                        font.pixelSize: 12
+                    }
+                }
+            }
+            MenuButton {
+                page: panelMenuPaneRoot.page
+                id: btnGoToSettings
+                objectName: "btnGoToSettings"
+                text: qsTr("Settings")
+                onClicked: panelMenuPaneRoot.page.btnGoToSettings_Tapped()
+            }
+        }
+
+        // The suggestions of the search box, under it.
+        Popup {
+            id: suggestions
+            objectName: "suggestions"
+            x: 8
+            y: gridSearch.y + gridSearch.height - 4
+            width: panelMenuPaneRoot.width - 16
+            height: Math.min(240, suggestionList.contentHeight + 8)
+            padding: 4
+            visible: txtAutoSuggestBox.activeFocus && suggestionList.count > 0
+            closePolicy: Popup.CloseOnEscape
+            ListView {
+                id: suggestionList
+                anchors.fill: parent
+                clip: true
+                model: panelMenuPaneRoot.page.DataContext.SearchSuggestions
+                delegate: ItemDelegate {
+                    id: suggestion
+                    required property SubRedditInfo modelData
+                    width: ListView.view.width
+                    text: modelData?.Name ?? ""
+                    onClicked: {
+                        txtAutoSuggestBox.text = modelData.Name
+                        txtAutoSuggestBox.text = panelMenuPaneRoot.page.txtAutoSuggestBox_QuerySubmitted(txtAutoSuggestBox.text, modelData)
+                    }
+                }
+            }
+        }
+
+        Menu {
+            id: subOptions
+            objectName: "subOptions"
+            MenuItem {
+                objectName: "btnPinToTitleBar"
+                text: qsTr("Pin to title bar")
+                visible: panelMenuPaneRoot.page.PinsVisible
+                height: visible ? implicitHeight : 0
+                onTriggered: panelMenuPaneRoot.page.btnPinToTitleBar_Click()
+            }
+            MenuItem {
+                objectName: "btnAddFavorite"
+                text: qsTr("Favourite on or off")
+                onTriggered: panelMenuPaneRoot.page.btnAddFavorite_Click()
+            }
+            MenuItem {
+                objectName: "btnUnsubscribe"
+                text: qsTr("Unsubscribe")
+                onTriggered: panelMenuPaneRoot.page.btnUnsubscribe_Click()
+            }
+        }
+    }
+
+    // The side bar of the current subreddit: its picture and icon, name, subscriber count, the
+    // subscribe box and its description; links in the text go to the link hub.
+    component SideBarPane: Rectangle {
+        id: sideBar
+        required property MainPageBase page
+        readonly property alias text: sideBarText
+        readonly property var about: page.sideBarAbout
+        readonly property string iconSource: {
+            const sub = page.DataContext.SelectedSubReddit
+            const icon = sub ? sub.IconImage : ""
+            return icon.startsWith("http://") || icon.startsWith("https://") ? icon : "qrc:/Brindlecap/Platform/brindlecap.png"
+        }
+        color: Material.background
+
+        Flickable {
+            anchors.fill: parent
+            contentHeight: column.implicitHeight + 24
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
+
+            ColumnLayout {
+                id: column
+                width: sideBar.width
+                spacing: 8
+
+                Item {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 150
+                    Image {
+                        id: imgSideBar
+                        objectName: "imgSideBar"
+                        anchors.fill: parent
+                        fillMode: Image.PreserveAspectCrop
+                        asynchronous: true
+                        source: sideBar.about && sideBar.about.banner_img.startsWith("http") ? sideBar.about.banner_img : ""
+                        opacity: 0.85
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        visible: imgSideBar.status !== Image.Ready
+                        color: Material.accent
+                        opacity: 0.8
+                    }
+                    Rectangle {
+                        id: headerEllipse
+                        objectName: "headerEllipse"
+                        width: 72
+                        height: 72
+                        radius: 36
+                        anchors.left: parent.left
+                        anchors.leftMargin: 16
+                        anchors.bottom: parent.bottom
+                        anchors.bottomMargin: 12
+                        color: Material.dialogColor
+                        clip: true
+                        Image {
+                            id: imgSideBarHeaderIcon
+                            objectName: "imgSideBarHeaderIcon"
+                            anchors.fill: parent
+                            anchors.margins: 4
+                            fillMode: Image.PreserveAspectFit
+                            asynchronous: true
+                            sourceSize.width: 64
+                            sourceSize.height: 64
+                            property bool broken: false
+                            onStatusChanged: if (status === Image.Error) broken = true
+                            source: broken ? "qrc:/Brindlecap/Platform/brindlecap.png" : sideBar.iconSource
+                        }
+                    }
+                }
+
+                Label {
+                    id: tbSideBarHeader
+                    objectName: "tbSideBarHeader"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    text: sideBar.about ? sideBar.about.display_name : ""
+                    font.pixelSize: 22
+                    font.bold: true
+                    elide: Text.ElideRight
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Label {
+                        id: sideBarUserCount
+                        objectName: "sideBarUserCount"
+                        text: sideBar.about ? Number(sideBar.about.subscribers).toLocaleString(Qt.locale(), "f", 0) + " " + qsTr("subscribers") : ""
+                        opacity: 0.7
+                        Layout.fillWidth: true
+                    }
+                    CheckBox {
+                        id: btnSubscribe
+                        objectName: "btnSubscribe"
+                        text: qsTr("Subscribed")
+                        checked: sideBar.about ? sideBar.about.user_is_subscriber === true : false
+                        onClicked: sideBar.page.btnSubscribe_Click()
+                    }
+                }
+                MarkdownTextBlock {
+                    id: sideBarText
+                    objectName: "sideBarText"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Layout.preferredHeight: implicitHeight
+                    markdown: sideBar.about ? sideBar.about.description : ""
+                }
+            }
+        }
     }
 }

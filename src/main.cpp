@@ -1,11 +1,13 @@
 #include "core/app/App.h"
 #include "core/app/FirstFrameReport.h"
+#include "DemoTour/DemoTour.h"
 #include "Program.h"
 #include "Views/Placeholders/PlaceholderPages.h"
 #include "platform/Frame.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
+#include <QCoroTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -17,6 +19,8 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewModelPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_BehaviorsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_EditorPanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
@@ -30,6 +34,21 @@ QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)
     if (!co_await app.Activate(args) && !(app.Window() && app.Window()->isVisible()))
         QMetaObject::invokeMethod(qGuiApp, [] { QGuiApplication::exit(1); }, Qt::QueuedConnection);
 }
+// The demo tour, once the window shows: its steps' grabs, then the app ends with the tour's code.
+QCoro::Task<> RunDemoTour(App &app, QString directory)
+{
+    using namespace std::chrono_literals;
+    for (int i = 0; i < 600 && !(app.Window() && app.Window()->isExposed()); ++i)
+        co_await QCoro::sleepFor(50ms);
+    if (!app.Window()) {
+        std::fprintf(stderr, "demo tour: the window did not show\n");
+        QGuiApplication::exit(3);
+        co_return;
+    }
+    demotour::Tour tour(app.Window(), directory);
+    const int code = co_await tour.Run(demotour::AllSteps());
+    QGuiApplication::exit(code);
+}
 } // namespace
 
 int Program::Main(int argc, char **argv)
@@ -40,7 +59,17 @@ int Program::Main(int argc, char **argv)
     // A QApplication: the tray icon and its menu fall back to Qt Widgets where the desktop has no native ones.
     QApplication application(argc, argv);
 
-    const QStringList arguments = QGuiApplication::arguments();
+    QStringList arguments = QGuiApplication::arguments();
+    // --shots DIR: the demo tour saves its grabs there.
+    QString shots;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--shots")); at >= 0) {
+        if (at + 1 >= arguments.size()) {
+            std::fprintf(stderr, "brindlecap: --shots needs a folder\n");
+            return 2;
+        }
+        shots = arguments.at(at + 1);
+        arguments.remove(at, 2);
+    }
     QString displayName = QStringLiteral("Brindlecap");
     if (arguments.contains(QStringLiteral("--demo")))
         displayName += QStringLiteral(" — offline demo");
@@ -53,7 +82,8 @@ int Program::Main(int argc, char **argv)
         activation.Argument = line.Launch.Arguments;
     }
     platform::SingleInstance instance;
-    if (!instance.Register()) {
+    // The tour runs its own instance, beside one already running.
+    if (!instance.Register() && shots.isEmpty()) {
         if (platform::SingleInstance::Forward(activation))
             return 0;
         std::fprintf(stderr, "brindlecap: another instance owns the session name but did not answer; starting anyway\n");
@@ -79,6 +109,8 @@ int Program::Main(int argc, char **argv)
     FirstStart(app, activation);
     if (arguments.contains(QStringLiteral("--report-first-frame")))
         ReportFirstFrame(app.Window());
+    if (!shots.isEmpty())
+        RunDemoTour(app, shots);
     return QGuiApplication::exec();
 }
 

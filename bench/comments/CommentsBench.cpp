@@ -1,7 +1,8 @@
 // The comment load's pipeline on the generated deep page of 5,000 comments (about 11 MB): the
 // display fixes, the read and the flattening on the pool, then the marks and one insert into a
 // post's list on the application thread. The floor is a bare simdjson parse of the same bytes.
-#include "CommentPage.h"
+#include "CommentGen.h"
+#include "core/models/JsonMapping.h"
 #include "core/models/RecordReaders.h"
 #include "core/service/GetComments.h"
 #include "core/service/RedditAPICalls.h"
@@ -13,7 +14,7 @@
 namespace {
 void BM_BareParse(benchmark::State &state)
 {
-    const QByteArray &reply = commentpage::Reply();
+    const QByteArray &reply = commentgen::Reply();
     simdjson::dom::parser parser;
     for (auto _ : state) {
         simdjson::dom::element root;
@@ -24,7 +25,7 @@ void BM_BareParse(benchmark::State &state)
 // The pipeline's first part alone: the display fixes and the records' read.
 void BM_FixAndRead(benchmark::State &state)
 {
-    const QByteArray &reply = commentpage::Reply();
+    const QByteArray &reply = commentgen::Reply();
     for (auto _ : state) {
         auto read = QtConcurrent::run([bytes = reply]() mutable { return RecordReaders::ReadCommentPage(RedditAPICalls::ForReading(std::move(bytes))); });
         benchmark::DoNotOptimize(read.result());
@@ -33,14 +34,14 @@ void BM_FixAndRead(benchmark::State &state)
 
 void BM_FixOnly(benchmark::State &state)
 {
-    const QByteArray &reply = commentpage::Reply();
+    const QByteArray &reply = commentgen::Reply();
     for (auto _ : state)
         benchmark::DoNotOptimize(RedditAPICalls::ForReading(QByteArray(reply)));
 }
 
 void BM_CommentPipeline(benchmark::State &state)
 {
-    const QByteArray &reply = commentpage::Reply();
+    const QByteArray &reply = commentgen::Reply();
     qsizetype rows = 0;
     for (auto _ : state) {
         auto read = QtConcurrent::run([bytes = reply]() mutable {

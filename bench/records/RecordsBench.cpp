@@ -3,7 +3,8 @@
 // ones (about a quarter of the comments at the top level) of 50, 200, 500 and 5,000 comments. The
 // mapping runs as the app runs it (off the application thread, top-level comments shared among
 // threads when the page is large enough, records handed to the application thread) and on one thread.
-#include "CommentPage.h"
+#include "CommentGen.h"
+#include "core/models/JsonMapping.h"
 #include "core/models/RecordReaders.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@
 #include <vector>
 
 namespace {
-using commentpage::Reply;
+using commentgen::Reply;
 
 // Touches every value once, as the cheapest possible consumer of the parsed reply.
 size_t Walk(simdjson::dom::element e)

@@ -3,7 +3,8 @@
 // did on the UI thread (decode, four replace passes, encode), with a bare simdjson parse and walk
 // of the same bytes as the floor, all in one run. Times are CPU time of the calling thread; the
 // pool's work is not in them. Fixed iterations: the measured share is too small to pace the run.
-#include "CommentPage.h"
+#include "CommentGen.h"
+#include "core/models/JsonMapping.h"
 #include "core/models/RecordReaders.h"
 #include "core/service/ReadOnPool.h"
 
@@ -13,7 +14,7 @@
 #include <ctime>
 
 namespace {
-using commentpage::Reply;
+using commentgen::Reply;
 
 double ThreadSeconds()
 {

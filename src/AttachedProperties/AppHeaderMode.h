@@ -1,5 +1,5 @@
 #pragma once
-// Markup sets AppHeaderMode.HeaderMode on a header holding the parts "gridIcon",
+// Markup sets AppHeaderMode.headerMode on a header holding the parts "gridIcon",
 // "panelHeaderButtons" and "imgHeader"; each change animates the header into that layout.
 #include "Behaviors/AnimationRows.h"
 
@@ -16,7 +16,7 @@ class AppHeaderMode : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("an attached property")
     QML_ATTACHED(AppHeaderMode)
-    Q_PROPERTY(QString HeaderMode READ HeaderMode WRITE SetHeaderMode NOTIFY HeaderModeChanged)
+    Q_PROPERTY(QString headerMode READ HeaderMode WRITE SetHeaderMode NOTIFY HeaderModeChanged)
 public:
     explicit AppHeaderMode(QObject *parent = nullptr);
     static AppHeaderMode *qmlAttachedProperties(QObject *object) { return new AppHeaderMode(object); }

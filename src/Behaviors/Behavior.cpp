@@ -17,7 +17,7 @@ void Behavior::componentComplete()
 {
     // Declared inside an item without naming one: that item.
     if (!m_associated)
-        Attach(qobject_cast<QQuickItem *>(parent()));
+        Attach(DefaultAssociatedObject(parent()));
 }
 
 } // namespace behaviors

@@ -6,12 +6,21 @@
 
 namespace behaviors {
 
-MainPageViewModel *PaneSlideBehavior::DataContext() const
+QObject *PaneSlideBehavior::DataContext() const
 {
     return m_dataContext ? m_dataContext.data() : MainViewModel::Instance().Current();
 }
 
-void PaneSlideBehavior::SetDataContext(MainPageViewModel *viewModel)
+QQuickItem *PaneSlideBehavior::DefaultAssociatedObject(QObject *parent) const
+{
+    for (auto *item = qobject_cast<QQuickItem *>(parent); item; item = item->parentItem()) {
+        if (qobject_cast<platform::SplitView *>(item))
+            return item;
+    }
+    return Behavior::DefaultAssociatedObject(parent);
+}
+
+void PaneSlideBehavior::SetDataContext(QObject *viewModel)
 {
     if (m_dataContext == viewModel)
         return;
@@ -68,8 +77,8 @@ void PaneSlideBehavior::MyScopedBatchCloseAnimation_Completed()
         myScopedBatchCloseAnimation->disconnect(this);
     if (splitView)
         splitView->SetIsPaneOpen(false);
-    if (MainPageViewModel *viewModel = DataContext())
-        SetViewModelFlag(viewModel);
+    if (QObject *viewModel = DataContext(); viewModel && viewModel->property(FlagName()).toBool())
+        viewModel->setProperty(FlagName(), false);
     emit SlideOutFinished();
 }
 
@@ -103,12 +112,6 @@ void SideMenuBehavior::SetIsMenuOpen(bool open)
     m_open = open;
     emit IsMenuOpenChanged();
     OnOpenChanged(open);
-}
-
-void SideMenuBehavior::SetViewModelFlag(MainPageViewModel *viewModel)
-{
-    if (viewModel->IsMenuOpen())
-        viewModel->SetIsMenuOpen(false);
 }
 
 void SideMenuBehavior::OpenSideMenu()
@@ -146,12 +149,6 @@ void SideBarBehavior::SetIsSideBarOpen(bool open)
     m_open = open;
     emit IsSideBarOpenChanged();
     OnOpenChanged(open);
-}
-
-void SideBarBehavior::SetViewModelFlag(MainPageViewModel *viewModel)
-{
-    if (viewModel->IsSideBarOpen())
-        viewModel->SetIsSideBarOpen(false);
 }
 
 void SideBarBehavior::OpenSideMenu()

@@ -8,24 +8,24 @@
 #include <QCoroTask>
 #include <QPointer>
 
-#include "core/viewmodel/MainPageViewModel.h"
 #include "platform/SplitView.h"
 
 namespace behaviors {
 
-class PaneSlideBehavior : public Behavior
+class PaneSlideBehavior : public behaviors::Behavior
 {
     Q_OBJECT
     QML_ANONYMOUS
-    // The view model whose flag the end of a slide-out clears; the app's view model when unset.
-    Q_PROPERTY(MainPageViewModel *DataContext READ DataContext WRITE SetDataContext NOTIFY DataContextChanged)
+    // The object whose open flag the end of a slide-out clears (the flag's own name, as on
+    // MainPageViewModel); the app's view model when unset.
+    Q_PROPERTY(QObject *dataContext READ DataContext WRITE SetDataContext NOTIFY DataContextChanged)
 public:
     static constexpr int kPaneWidth = 320;
     static constexpr int kSlideInMs = 350;
     static constexpr int kSlideOutMs = 250;
 
-    MainPageViewModel *DataContext() const;
-    void SetDataContext(MainPageViewModel *viewModel);
+    QObject *DataContext() const;
+    void SetDataContext(QObject *viewModel);
 
     platform::SplitView *SplitViewItem() const { return splitView; }
     QQuickItem *PaneRoot() const { return paneRootGrid; }
@@ -41,7 +41,9 @@ signals:
 protected:
     explicit PaneSlideBehavior(QObject *parent) : Behavior(parent) {}
     virtual qreal ClosedOffset() const = 0;
-    virtual void SetViewModelFlag(MainPageViewModel *viewModel) = 0;
+    virtual const char *FlagName() const = 0;
+    // Declared inside a split view's content: that split view.
+    QQuickItem *DefaultAssociatedObject(QObject *parent) const override;
 
     void OnOpenChanged(bool open);
     // Finds the parts once and hooks the pane-closing event; false when they are missing.
@@ -61,15 +63,15 @@ protected:
     bool prepareOnFirstRun = false;
 
 private:
-    QPointer<MainPageViewModel> m_dataContext;
+    QPointer<QObject> m_dataContext;
     QMetaObject::Connection m_paneClosing;
 };
 
-class SideMenuBehavior : public PaneSlideBehavior
+class SideMenuBehavior : public behaviors::PaneSlideBehavior
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool IsMenuOpen READ IsMenuOpen WRITE SetIsMenuOpen NOTIFY IsMenuOpenChanged)
+    Q_PROPERTY(bool isMenuOpen READ IsMenuOpen WRITE SetIsMenuOpen NOTIFY IsMenuOpenChanged)
 public:
     explicit SideMenuBehavior(QObject *parent = nullptr);
     bool IsMenuOpen() const { return m_open; }
@@ -80,7 +82,7 @@ signals:
 
 protected:
     qreal ClosedOffset() const override { return -kPaneWidth; }
-    void SetViewModelFlag(MainPageViewModel *viewModel) override;
+    const char *FlagName() const override { return "IsMenuOpen"; }
     void OpenSideMenu() override;
 
 private:
@@ -88,11 +90,11 @@ private:
     bool m_open = false;
 };
 
-class SideBarBehavior : public PaneSlideBehavior
+class SideBarBehavior : public behaviors::PaneSlideBehavior
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool IsSideBarOpen READ IsSideBarOpen WRITE SetIsSideBarOpen NOTIFY IsSideBarOpenChanged)
+    Q_PROPERTY(bool isSideBarOpen READ IsSideBarOpen WRITE SetIsSideBarOpen NOTIFY IsSideBarOpenChanged)
 public:
     explicit SideBarBehavior(QObject *parent = nullptr);
     bool IsSideBarOpen() const { return m_open; }
@@ -103,7 +105,7 @@ signals:
 
 protected:
     qreal ClosedOffset() const override { return kPaneWidth; }
-    void SetViewModelFlag(MainPageViewModel *viewModel) override;
+    const char *FlagName() const override { return "IsSideBarOpen"; }
     void OpenSideMenu() override;
 
 private:

@@ -43,7 +43,7 @@ void AutoLoadListView::ContentYChanged()
 void AutoLoadListView::MyScrollBar_ValueChanged(qreal value, qreal maximum)
 {
     if (!suppressEndOfListEvent && IsNearEnd(value, maximum))
-        emit EndDetectedEvent(m_list);
+        emit endDetectedEvent(m_list);
 }
 
 } // namespace customcontrols

@@ -1,7 +1,8 @@
 #pragma once
 // A list that tells its page when the user has scrolled close to its end, so the page can load the
 // next page of items. Set on any ListView:
-//     ListView { AutoLoadListView.SuppressEndOfListEvent: busy; AutoLoadListView.onEndDetectedEvent: more() }
+//     ListView { AutoLoadListView.suppressEndOfListEvent: busy; AutoLoadListView.onEndDetectedEvent: more()
+// (markup reaches attached members only by names in lower case) }
 // The list's own vertical scroll range stands for the template's scroll bar: its value is how far
 // the content is scrolled, its maximum how far it can be.
 #include <QObject>
@@ -17,7 +18,7 @@ class AutoLoadListView : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("set as an attached property on a ListView")
     QML_ATTACHED(AutoLoadListView)
-    Q_PROPERTY(bool SuppressEndOfListEvent READ SuppressEndOfListEvent WRITE SetSuppressEndOfListEvent NOTIFY SuppressEndOfListEventChanged)
+    Q_PROPERTY(bool suppressEndOfListEvent READ SuppressEndOfListEvent WRITE SetSuppressEndOfListEvent NOTIFY SuppressEndOfListEventChanged)
 public:
     explicit AutoLoadListView(QObject *list);
     static AutoLoadListView *qmlAttachedProperties(QObject *object) { return new AutoLoadListView(object); }
@@ -34,7 +35,7 @@ public:
 
 signals:
     void SuppressEndOfListEventChanged();
-    void EndDetectedEvent(QObject *sender);
+    void endDetectedEvent(QObject *sender);
 
 private Q_SLOTS:
     void ContentYChanged();

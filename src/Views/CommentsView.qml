@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Brindlecap.Markdown
 import Brindlecap.Core.Models
@@ -225,7 +226,7 @@ CommentsViewBase {
                     objectName: "brd"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 1
-                    Rectangle { anchors.fill: parent; color: root.palette.mid; opacity: 0.4 }
+                    Rectangle { anchors.fill: parent; color: root.Material.dividerColor; opacity: 0.4 }
                 }
             }
         }

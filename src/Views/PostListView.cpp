@@ -36,7 +36,7 @@ void PostListView::componentComplete()
         return;
     // The list's end-of-list signal pages on, and stays quiet while a page is loading.
     auto *autoLoad = customcontrols::AutoLoadListView::Of(m_lstPosts);
-    connect(autoLoad, &customcontrols::AutoLoadListView::EndDetectedEvent, this, &PostListView::lstPosts_EndDetectedEvent);
+    connect(autoLoad, &customcontrols::AutoLoadListView::endDetectedEvent, this, &PostListView::lstPosts_EndDetectedEvent);
     autoLoad->SetSuppressEndOfListEvent(LoadingMorePosts());
     connect(this, &PostListView::LoadingMorePostsChanged, autoLoad, [this, autoLoad] { autoLoad->SetSuppressEndOfListEvent(LoadingMorePosts()); });
 }

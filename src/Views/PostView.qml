@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Brindlecap.Core.Models
 import Brindlecap.Converters
@@ -98,12 +99,12 @@ PostViewBase {
 
             Rectangle {
                 anchors.fill: parent
-                color: root.palette.base
+                color: root.Material.background
             }
             Rectangle {
                 objectName: "readMark"
                 anchors.fill: parent
-                color: root.palette.mid
+                color: root.Material.dividerColor
                 opacity: 0.25
                 visible: root.post ? root.post.IsRead : false
             }
@@ -136,7 +137,7 @@ PostViewBase {
                         Layout.preferredWidth: 120
                         Layout.preferredHeight: 90
                         Layout.alignment: Qt.AlignTop
-                        color: root.palette.alternateBase
+                        color: root.Material.frameColor
                         visible: root.post ? root.post.hasPreview : false
                         Image {
                             id: img
@@ -202,7 +203,8 @@ PostViewBase {
                             AwardStrip { objectName: "awards"; awards: root.awards }
                         }
 
-                        RowLayout {
+                        // Wraps the boxes under the counts when the card is too narrow for both.
+                        Flow {
                             Layout.fillWidth: true
                             spacing: 10
 
@@ -248,7 +250,6 @@ PostViewBase {
                                     visible: root.post ? root.post.isSticky : false
                                 }
                             }
-                            Item { Layout.fillWidth: true }
                             Row {
                                 id: spActionButtons
                                 objectName: "spActionButtons"
@@ -284,7 +285,7 @@ PostViewBase {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 1
-            color: root.palette.mid
+            color: root.Material.dividerColor
             opacity: 0.4
         }
 

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Brindlecap.Core.Models
 import Brindlecap.Converters
@@ -82,12 +83,12 @@ PostViewSmallBase {
 
             Rectangle {
                 anchors.fill: parent
-                color: root.palette.base
+                color: root.Material.background
             }
             Rectangle {
                 objectName: "readMark"
                 anchors.fill: parent
-                color: root.palette.mid
+                color: root.Material.dividerColor
                 opacity: 0.25
                 visible: root.post ? root.post.IsRead : false
             }
@@ -117,7 +118,7 @@ PostViewSmallBase {
                         Layout.preferredWidth: 56
                         Layout.preferredHeight: 56
                         Layout.alignment: Qt.AlignTop
-                        color: root.palette.alternateBase
+                        color: root.Material.frameColor
                         visible: root.post ? root.post.hasPreview : false
                         Image {
                             id: img
@@ -237,7 +238,7 @@ PostViewSmallBase {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 1
-            color: root.palette.mid
+            color: root.Material.dividerColor
             opacity: 0.4
         }
 

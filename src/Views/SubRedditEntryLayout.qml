@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Brindlecap.Core.Models
 import Brindlecap.Converters
 import Brindlecap.Views
@@ -19,7 +20,7 @@ Item {
         width: 40
         height: 40
         radius: 20
-        color: panel.palette.alternateBase
+        color: panel.Material.frameColor
     }
     Image {
         id: img
@@ -38,7 +39,7 @@ Item {
             anchors.fill: parent
             radius: 18
             color: "transparent"
-            border.color: panel.palette.mid
+            border.color: panel.Material.dividerColor
         }
     }
     Column {

@@ -164,7 +164,8 @@ TEST_F(ViewsTest, SwipeOnCards)
         auto *upBG = Named(card, "UpvoteGridBG");
         auto *downBG = Named(card, "DownvoteGridBG");
         ASSERT_TRUE(inside && content && up && down && upBG && downBG);
-        const QPointF start = card->mapToScene(QPointF(150, card->height() / 2));
+        // On the title: the boxes take their own presses.
+        const QPointF start = Centre(Named(card, "tbTitle"));
         auto swipe = [&](std::initializer_list<qreal> xs, bool release = true) {
             QTest::mousePress(window.get(), Qt::LeftButton, {}, start.toPoint());
             for (qreal x : xs) {

@@ -30,12 +30,15 @@ TEST_F(ViewsTest, SubredditEntries)
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(Text(view, "tbName"), "pics");
 
-    auto entry = Entry(false, false, QStringLiteral("https://example.org/icon.png"));
+    const QString icon = QString::fromStdString(service->BaseUrl()) + QStringLiteral("/icons/pics.png");
+    auto entry = Entry(false, false, icon);
     view->setProperty("SubRedditInfo", QVariant::fromValue(entry.get()));
     Settle();
     EXPECT_TRUE(box->isVisible());
     EXPECT_FALSE(box->property("checked").toBool());
-    EXPECT_EQ(Named(view, "img")->property("source").toUrl(), QUrl("https://example.org/icon.png"));
+    EXPECT_EQ(Named(view, "img")->property("source").toUrl(), QUrl(icon));
+    // Image.Ready: the icon came from the loopback service.
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return Named(view, "img")->property("status").toInt() == 1; }));
 
     QSignalSpy announced(entry.get(), &SubRedditInfo::FavoriteChanged);
     Click(box);

@@ -34,6 +34,10 @@ void ViewsTest::TearDown()
     MainViewModel::Instance().SetCurrent(nullptr);
     navigation.reset();
     delete frame.data();
+    // The scene graph lets go of its textures (the boxes' pictures) before the window goes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window->releaseResources();
+    QCoreApplication::processEvents();
     window.reset();
     engine.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

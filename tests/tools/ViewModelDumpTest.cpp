@@ -69,6 +69,39 @@ TEST_F(ViewModelDump, DeepThreadRowsThenTheViewModel)
     EXPECT_FALSE(last.contains("PostList")); // bool and text properties only
 }
 
+TEST_F(ViewModelDump, LinksAndCommandsPrintTheOverlayDialogsAndViewModel)
+{
+    const auto find = [](const Result &r, const QString &type, const QString &list = {}) {
+        for (const QJsonObject &line : r.lines)
+            if (line.value("type") == type && (list.isEmpty() || line.value("list") == list))
+                return line;
+        return QJsonObject();
+    };
+    // Answered "Yes": the subreddit is opened; the default "No" leaves it.
+    Result r = Dump({"--answer", "Yes", "link", "/r/linux"});
+    ASSERT_EQ(r.code, 0) << r.errors.toStdString();
+    EXPECT_EQ(find(r, "dialog").value("text"), "Would you like to go to /r/linux?");
+    EXPECT_EQ(r.lines.last().value("type"), "MainPageViewModel");
+    EXPECT_EQ(r.lines.last().value("CurrentSubReddit"), "/r/linux");
+    r = Dump({"link", "/r/linux"});
+    EXPECT_EQ(r.lines.last().value("CurrentSubReddit"), "frontpage");
+
+    r = Dump({"link", "http://example.com/a.gifv"});
+    const QJsonObject overlay = find(r, "TappedLink", "TappedLink");
+    EXPECT_EQ(overlay.value("LinkType"), "gif");
+    EXPECT_EQ(overlay.value("Url"), "https://example.com/a.mp4");
+
+    // A mail link is printed, never handed to a mail program.
+    r = Dump({"link", "mailto:someone@example.com"});
+    EXPECT_EQ(find(r, "launch").value("uri"), "mailto:someone@example.com");
+
+    r = Dump({"--account", "demo_user", "command", "selftextpost"});
+    EXPECT_EQ(find(r, "TappedLink", "TappedLink").value("LinkType"), "selftextpost");
+    EXPECT_EQ(r.lines.last().value("UserAccountName"), "demo_user");
+    r = Dump({"command", "linkpost"});
+    EXPECT_EQ(find(r, "dialog").value("text"), "You must log in to submit a post.");
+}
+
 TEST_F(ViewModelDump, WrongArgumentsExitWithUsage)
 {
     for (const QStringList &args : {QStringList{"nosuch"}, QStringList{"comments"}, QStringList{"command", "nosuchword"},

@@ -1,6 +1,7 @@
 // Comment pages of the demo posts in every form the app asks for (a post's page, one comment in
 // its context), sorted as asked, with the run's votes, saves, hides and deletions laid over them;
 // the POSTs that make those; and the video host's links that lead back to a post or away.
+#include "CommentGen.h"
 #include "FakeService.h"
 #include "ListingJson.h"
 
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <mutex>
 
 namespace fakeservice {
 
@@ -42,6 +45,28 @@ QJsonArray Sorted(const QJsonArray &children, const std::string &sort)
     return out;
 }
 
+// A long thread for the post, of `count` comments shaped like a real page; made once per post.
+QJsonObject GeneratedComments(const QJsonObject &post, int count)
+{
+    static std::mutex mutex;
+    static std::map<std::pair<QString, int>, QJsonObject> made;
+    const QString id = post.value(QLatin1String("id")).toString();
+    std::lock_guard lock(mutex);
+    auto it = made.find({id, count});
+    if (it == made.end()) {
+        commentgen::Generator generator;
+        generator.post.id = id.toStdString();
+        generator.post.subreddit = post.value(QLatin1String("subreddit")).toString().toStdString();
+        generator.post.subredditId = post.value(QLatin1String("subreddit_id")).toString().toStdString();
+        generator.post.permalink = post.value(QLatin1String("permalink")).toString().toStdString();
+        generator.limit = count;
+        generator.real = true;
+        const std::string listing = generator.Comments();
+        it = made.emplace(std::make_pair(id, count), QJsonDocument::fromJson(QByteArray::fromStdString(listing)).object()).first;
+    }
+    return it->second;
+}
+
 // The path from a top-level comment down to `id` (inclusive), or empty.
 bool PathTo(const QJsonArray &children, const QString &id, std::vector<QJsonObject> &path)
 {
@@ -63,6 +88,9 @@ std::string FakeService::MarkedCommentPage(const std::string &postId, const http
     const QByteArray stored = ReadFile(QDir(dataDir).filePath(QStringLiteral("comments/") + id + QStringLiteral(".json")));
     if (!stored.isEmpty()) {
         page = QJsonDocument::fromJson(QByteArray::fromStdString(FillPlaceholders(stored.toStdString()))).array();
+        const int generated = page.at(1).toObject().value(QLatin1String("generated")).toInt();
+        if (generated > 0)
+            page.replace(1, GeneratedComments(Data(Children(page.at(0).toObject()).at(0).toObject()), generated));
     } else {
         QJsonObject post = FindPost(dataDir, id);
         if (post.isEmpty())

@@ -403,6 +403,28 @@ std::string FakeService::DataPath(const std::string &relative) const
     return (QDir(QString::fromStdString(m_options.dataDir)).filePath(parts.join(QLatin1Char('/')))).toStdString();
 }
 
+std::string FakeService::WithoutHidden(std::string json) const
+{
+    std::set<std::string> hidden;
+    {
+        std::lock_guard lock(m_mutex);
+        hidden = m_marks.hidden;
+    }
+    if (hidden.empty())
+        return json;
+    QJsonObject listing = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+    if (listing.value("kind").toString() != u"Listing")
+        return json;
+    QJsonObject data = listing.value("data").toObject();
+    QJsonArray kept;
+    for (const QJsonValue &child : data.value("children").toArray())
+        if (!hidden.count(child.toObject().value("data").toObject().value("name").toString().toStdString()))
+            kept.append(child);
+    data.insert("children", kept);
+    listing.insert("data", data);
+    return QJsonDocument(listing).toJson(QJsonDocument::Compact).toStdString();
+}
+
 bool FakeService::ServeData(const std::string &relative, const httplib::Request &req, httplib::Response &res)
 {
     const std::string path = DataPath(relative);
@@ -415,7 +437,7 @@ bool FakeService::ServeData(const std::string &relative, const httplib::Request 
         if (!f.open(QIODevice::ReadOnly))
             return false;
         res.status = 200;
-        res.set_content(FillPlaceholders(ToStd(f.readAll())), kJson);
+        res.set_content(WithoutHidden(FillPlaceholders(ToStd(f.readAll()))), kJson);
         return true;
     }
     if (!info.isDir())
@@ -455,7 +477,7 @@ bool FakeService::ServeData(const std::string &relative, const httplib::Request 
     if (!f.open(QIODevice::ReadOnly))
         return false;
     res.status = 200;
-    res.set_content(FillPlaceholders(ToStd(f.readAll())), kJson);
+    res.set_content(WithoutHidden(FillPlaceholders(ToStd(f.readAll()))), kJson);
     return true;
 }
 

@@ -146,6 +146,8 @@ private:
     std::string MarkedCommentPage(const std::string &postId, const httplib::Request &req, const std::string &commentId) const;
     void StartMediaOrigins();
     void StopMediaOrigins();
+    // A listing without the posts the run has hidden; any other reply as it is.
+    std::string WithoutHidden(std::string json) const;
     // "{{base}}" and "{{media:HOST}}" filled in.
     std::string FillPlaceholders(std::string text) const;
     // Replies from the data folder: `relative` as a file, or as a folder of pages page1.json...

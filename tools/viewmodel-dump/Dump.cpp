@@ -13,6 +13,7 @@
 #include "platform/DeviceInfo.h"
 #include "platform/DialogHost.h"
 #include "platform/Frame.h"
+#include "platform/Launcher.h"
 
 #include <QCoroTimer>
 #include <QDateTime>
@@ -132,6 +133,11 @@ Run::Run(const Options &options)
     }
     App::SetShowUpdateNotes(false);
     platform::SetClipboardText(QString());
+    // A mail link is printed, not handed to the user's mail program.
+    platform::Launcher::SetLaunchHandler([this](const QUrl &uri) {
+        m_launched << uri.toString();
+        return true;
+    });
     // The start-up registers the background tasks: never with the user's own service manager.
     platform::BackgroundScheduler::SetSystemctlRunner([](QStringList) -> QCoro::Task<std::optional<int>> { co_return std::nullopt; });
 
@@ -160,6 +166,7 @@ Run::Run(const Options &options)
 Run::~Run()
 {
     QObject::disconnect(m_dialogConnection);
+    platform::Launcher::SetLaunchHandler({});
     m_navigation.reset();
     m_vm.reset();
     delete m_frame;
@@ -208,6 +215,8 @@ void Run::PrintTail() const
 {
     for (const QString &text : m_dialogs)
         PrintLine(QJsonObject{{"type", "dialog"}, {"text", text}});
+    for (const QString &uri : m_launched)
+        PrintLine(QJsonObject{{"type", "launch"}, {"uri", uri}});
     QJsonObject line{{"type", "MainPageViewModel"}};
     const QMetaObject *meta = m_vm->metaObject();
     for (int i = 0; i < meta->propertyCount(); ++i) {

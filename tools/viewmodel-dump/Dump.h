@@ -47,12 +47,15 @@ public:
     QCoro::Task<> LoadsEnded();
     MainPageViewModel &ViewModel() { return *m_vm; }
     platform::Frame &Frame() { return *m_frame; }
-    // The dialogs seen, then the view model's bool and text properties: the last lines.
+    // The dialogs seen, the links the desktop would have opened ({"type":"launch","uri":…}), then the
+    // view model's bool and text properties: the last lines.
     void PrintTail() const;
 
 private:
     bool Busy() const;
     QStringList m_dialogs;
+    QStringList m_launched; // links for the desktop's programs, kept instead
+
     std::unique_ptr<QQmlEngine> m_engine;
     platform::Frame *m_frame = nullptr;
     std::unique_ptr<MainPageViewModel> m_vm;

@@ -9,17 +9,6 @@
 
 namespace vmdump {
 namespace {
-// Takes "--name VALUE" out of `args`; none when absent.
-std::optional<QString> TakeOption(QStringList &args, const QString &name)
-{
-    const qsizetype at = args.indexOf(name);
-    if (at < 0 || at + 1 >= args.size())
-        return std::nullopt;
-    const QString value = args.at(at + 1);
-    args.remove(at, 2);
-    return value;
-}
-
 bool TakeFlag(QStringList &args, const QString &name)
 {
     return args.removeAll(name) > 0;
@@ -228,6 +217,16 @@ const Subcommand table[] = {
 std::span<const Subcommand> Subcommands()
 {
     return table;
+}
+
+std::optional<QString> TakeOption(QStringList &args, const QString &name)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0 || at + 1 >= args.size())
+        return std::nullopt;
+    const QString value = args.at(at + 1);
+    args.remove(at, 2);
+    return value;
 }
 
 } // namespace vmdump

@@ -1,6 +1,7 @@
 #pragma once
 #include <QCoroTask>
 #include <QStringList>
+#include <optional>
 #include <span>
 
 namespace vmdump {
@@ -16,5 +17,8 @@ struct Subcommand {
 };
 
 std::span<const Subcommand> Subcommands();
+
+// Takes "NAME VALUE" out of `args`; none when NAME is absent or has no value.
+std::optional<QString> TakeOption(QStringList &args, const QString &name);
 
 } // namespace vmdump

@@ -58,18 +58,10 @@ int main(int argc, char **argv)
 
     QStringList args = QGuiApplication::arguments().mid(1);
     vmdump::Options options;
-    const auto take = [&](const QString &name) -> std::optional<QString> {
-        const qsizetype at = args.indexOf(name);
-        if (at < 0 || at + 1 >= args.size())
-            return std::nullopt;
-        const QString value = args.at(at + 1);
-        args.remove(at, 2);
-        return value;
-    };
     // Options come before the subcommand, whose own arguments may look like options.
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString name = args.first();
-        const std::optional<QString> value = take(name);
+        const std::optional<QString> value = vmdump::TakeOption(args, name);
         if (!value)
             return Usage();
         if (name == u"--host")

@@ -1,14 +1,43 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Brindlecap.Platform
+import Brindlecap.ViewModel
+import Brindlecap.Core.Models
 
-// Stand-in until the real page lands: shows its name.
+// Stand-in until the real page lands: the titles of the post list under the header band.
 PageBase {
     objectName: "PostListView"
 
-    Label {
-        anchors.centerIn: parent
-        text: "PostListView"
-        opacity: 0.6
+    ListView {
+        objectName: "lstPosts"
+        anchors.fill: parent
+        anchors.topMargin: 56
+        clip: true
+        reuseItems: true
+        model: MainViewModel.current ? MainViewModel.current.PostList : null
+        delegate: ItemDelegate {
+            id: row
+            required property SubRedditPost modelData
+            width: ListView.view.width
+            contentItem: Column {
+                spacing: 2
+                Label {
+                    width: row.availableWidth
+                    text: row.modelData ? row.modelData.title : ""
+                    font.pixelSize: 15
+                    elide: Text.ElideRight
+                }
+                Label {
+                    width: row.availableWidth
+                    text: row.modelData ? "r/" + row.modelData.subReddit + " · " + row.modelData.author
+                                          + " · " + row.modelData.score + " points · "
+                                          + row.modelData.num_comments + " comments" : ""
+                    font.pixelSize: 12
+                    opacity: 0.65
+                    elide: Text.ElideRight
+                }
+            }
+        }
     }
 }

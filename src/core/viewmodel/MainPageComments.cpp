@@ -227,40 +227,6 @@ void MainPageViewModel::CommentsView_UpvoteDownvoteComment(modelComments::Data2 
         StartDetached(UpvoteDownvoteComment(QPointer<modelComments::Data2>(comment)));
 }
 
-namespace {
-// Back to the vote in force before the row's change: arrows, vote and score.
-void RestoreVote(modelComments::Data2 &comment)
-{
-    const qint32 now = comment.CurrentVote(), before = comment.PreviousVote();
-    comment.setScore(comment.score() - now + before);
-    comment.setCurrentVote(before);
-    comment.setUpvoted(before == 1);
-    comment.setDownvoted(before == -1);
-}
-} // namespace
-
-QCoro::Task<> MainPageViewModel::UpvoteDownvoteComment(QPointer<modelComments::Data2> comment)
-{
-    if (!comment)
-        co_return;
-    if (!vmsession::SignedIn()) {
-        RestoreVote(*comment);
-        auto shown = prompts::ShowDialog(QStringLiteral("You must be logged in to vote."));
-        co_await std::move(shown);
-        co_return;
-    }
-    const qint32 vote = comment->CurrentVote();
-    auto sent = RedditAPICalls::PostAsync(QStringLiteral("/api/vote"),
-                                          QStringLiteral("id=t1_") + comment->id() + QStringLiteral("&dir=") + QString::number(vote));
-    const QString result = co_await std::move(sent);
-    // A failed vote goes back, unless the row has changed it again meanwhile.
-    if (comment && result != QLatin1String("Success") && comment->CurrentVote() == vote) {
-        RestoreVote(*comment);
-        auto shown = prompts::ShowDialog(QStringLiteral("Error sending vote."));
-        co_await std::move(shown);
-    }
-}
-
 void MainPageViewModel::FlipviewTitleContentView_ShowHideComments()
 {
     if (const auto post = SelectedPost())

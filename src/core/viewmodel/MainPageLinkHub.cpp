@@ -155,7 +155,8 @@ QCoro::Task<> MainPageViewModel::OpenLink(QString url, bool fromClipboard)
             const QString name = bare.mid(3);
             if (!ServiceNames::IsSubRedditName(name))
                 throw LinkRefused();
-            if (!co_await Ask(QStringLiteral("Would you like to go to ") + bare + QStringLiteral("?")) || !self)
+            auto asking = Ask(QStringLiteral("Would you like to go to ") + bare + QStringLiteral("?"));
+            if (!co_await std::move(asking) || !self)
                 co_return;
             SetIsSideBarOpen(false);
             SetSearchedSubName(name);
@@ -174,7 +175,8 @@ QCoro::Task<> MainPageViewModel::OpenLink(QString url, bool fromClipboard)
             name.chop(1);
         if (!ServiceNames::IsUserName(name))
             throw LinkRefused();
-        if (!co_await Ask(QStringLiteral("Would you like to go to ") + name + QStringLiteral("'s profile?")) || !self)
+        auto asking = Ask(QStringLiteral("Would you like to go to ") + name + QStringLiteral("'s profile?"));
+        if (!co_await std::move(asking) || !self)
             co_return;
         if (BackStackHolds(kProfileView)) {
             co_await WalkBackTo(self, kProfileView, 400ms);
@@ -204,7 +206,8 @@ QCoro::Task<> MainPageViewModel::OpenLink(QString url, bool fromClipboard)
             : QStringLiteral("Would you like to load the linked post?");
         bool loaded = false;
         try {
-            if (!co_await Ask(question) || !self)
+            auto asking = Ask(question);
+            if (!co_await std::move(asking) || !self)
                 co_return;
             const QString page = vmsession::CurrentPageType();
             if (page == kFlipviewMainView || page == kPostListView) {
@@ -336,7 +339,8 @@ QCoro::Task<> MainPageViewModel::OpenCommand(ViewCommand::Kind kind, QString ful
 QCoro::Task<> MainPageViewModel::DeleteComment(QString fullname)
 {
     QPointer<MainPageViewModel> self(this);
-    if (!co_await Ask(QStringLiteral("Are you sure you want to delete the selected comment?")) || !self)
+    auto asking = Ask(QStringLiteral("Are you sure you want to delete the selected comment?"));
+    if (!co_await std::move(asking) || !self)
         co_return;
     auto request = RedditAPICalls::PostAsync(QStringLiteral("/api/del"),
                                              QStringLiteral("id=") + QString::fromLatin1(QUrl::toPercentEncoding(fullname)));

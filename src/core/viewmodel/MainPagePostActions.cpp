@@ -1,6 +1,6 @@
-// Votes, saves and hides of posts. The views show a vote or save at once; a refused or failed one
-// goes back to the state the service last accepted. One request per post and action is in flight;
-// a choice made meanwhile is sent when it ends.
+// Votes of posts and comments, saves and hides of posts. The views show a vote or save at once; a
+// refused or failed one goes back to the state the service last accepted. One request per item and
+// action is in flight; a choice made meanwhile is sent when it ends.
 #include "core/viewmodel/MainPageViewModel.h"
 
 #include "core/service/RedditAPICalls.h"
@@ -20,26 +20,28 @@ struct Vote {
 };
 
 // Before any accepted request: the state the view changed from.
-Vote AcceptedVote(const SubRedditPost &post)
+template <typename Item>
+Vote AcceptedVote(const Item &item)
 {
-    if (post.property(kAcceptedVote).isValid())
-        return {post.property(kAcceptedVote).toInt(), post.property(kAcceptedScore).toInt()};
-    return {post.PreviousVote(), post.score() - post.CurrentVote() + post.PreviousVote()};
+    if (item.property(kAcceptedVote).isValid())
+        return {item.property(kAcceptedVote).toInt(), item.property(kAcceptedScore).toInt()};
+    return {item.PreviousVote(), item.score() - item.CurrentVote() + item.PreviousVote()};
 }
 
-void Accept(SubRedditPost &post, Vote vote)
+void Accept(QObject &item, Vote vote)
 {
-    post.setProperty(kAcceptedVote, vote.vote);
-    post.setProperty(kAcceptedScore, vote.score);
+    item.setProperty(kAcceptedVote, vote.vote);
+    item.setProperty(kAcceptedScore, vote.score);
 }
 
-void Restore(SubRedditPost &post, Vote vote)
+template <typename Item>
+void Restore(Item &item, Vote vote)
 {
-    post.setCurrentVote(vote.vote);
-    post.setPreviousVote(vote.vote);
-    post.setScore(vote.score);
-    post.setUpvoted(vote.vote == 1);
-    post.setDownvoted(vote.vote == -1);
+    item.setCurrentVote(vote.vote);
+    item.setPreviousVote(vote.vote);
+    item.setScore(vote.score);
+    item.setUpvoted(vote.vote == 1);
+    item.setDownvoted(vote.vote == -1);
 }
 
 std::optional<bool> AcceptedSaved(const SubRedditPost &post)
@@ -57,38 +59,68 @@ QCoro::Task<> ShowMessage(QString text)
 }
 } // namespace
 
-QCoro::Task<> MainPageViewModel::UpvoteDownvotePost(QPointer<SubRedditPost> post)
+namespace {
+QString Id(const SubRedditPost &post)
 {
-    if (!post)
-        co_return;
+    return QStringLiteral("t3_") + post.article();
+}
+QString Id(const modelComments::Data2 &comment)
+{
+    return QStringLiteral("t1_") + comment.id();
+}
+
+// Posts and comments alike: one request per item in flight, the latest choice sent when it ends.
+// True when the service refused or failed it (the item is back at the vote last accepted).
+template <typename Item>
+QCoro::Task<bool> SendVote(QPointer<Item> item)
+{
+    if (!item)
+        co_return false;
     if (!vmsession::SignedIn()) {
-        Restore(*post, AcceptedVote(*post));
+        Restore(*item, AcceptedVote(*item));
         auto shown = prompts::ShowDialog(QStringLiteral("You must be logged in to vote."));
         co_await std::move(shown);
-        co_return;
+        co_return false;
     }
-    if (post->property(kVoteBusy).toBool())
-        co_return; // the request under way sends this choice when it ends
-    Vote accepted = AcceptedVote(*post);
-    post->setProperty(kVoteBusy, true);
+    if (item->property(kVoteBusy).toBool())
+        co_return false; // the request under way sends this choice when it ends
+    Vote accepted = AcceptedVote(*item);
+    item->setProperty(kVoteBusy, true);
+    bool failed = false;
     for (;;) {
-        const Vote sent{post->CurrentVote(), post->score()};
-        auto request = RedditAPICalls::PostAsync(QStringLiteral("/api/vote"), QStringLiteral("id=t3_") + post->article()
+        const Vote sent{item->CurrentVote(), item->score()};
+        auto request = RedditAPICalls::PostAsync(QStringLiteral("/api/vote"), QStringLiteral("id=") + Id(*item)
                                                                                    + QStringLiteral("&dir=") + QString::number(sent.vote));
         const QString result = co_await std::move(request);
-        if (!post)
-            co_return;
+        if (!item)
+            co_return false;
         if (result != QLatin1String("Success")) {
-            Restore(*post, accepted);
-            StartDetached(ShowMessage(QStringLiteral("Error sending vote.")));
+            Restore(*item, accepted);
+            failed = true;
             break;
         }
         accepted = sent;
-        Accept(*post, accepted);
-        if (post->CurrentVote() == sent.vote)
+        Accept(*item, accepted);
+        if (item->CurrentVote() == sent.vote)
             break;
     }
-    post->setProperty(kVoteBusy, false);
+    item->setProperty(kVoteBusy, false);
+    co_return failed;
+}
+} // namespace
+
+QCoro::Task<> MainPageViewModel::UpvoteDownvotePost(QPointer<SubRedditPost> post)
+{
+    auto sending = SendVote(post);
+    if (co_await std::move(sending))
+        StartDetached(ShowMessage(QStringLiteral("Error sending vote.")));
+}
+
+QCoro::Task<> MainPageViewModel::UpvoteDownvoteComment(QPointer<modelComments::Data2> comment)
+{
+    auto sending = SendVote(comment);
+    if (co_await std::move(sending))
+        StartDetached(ShowMessage(QStringLiteral("Error sending vote.")));
 }
 
 QCoro::Task<> MainPageViewModel::SaveUnSavePost(QPointer<SubRedditPost> post)

@@ -586,13 +586,13 @@ private:
     QCoro::Task<> SaveFavourite(std::shared_ptr<SubRedditInfo> entry, bool saveWhenNoneRemoved);
 };
 
-// The view model the main page created, as every view reaches it: MainViewModel.Current in markup.
+// The view model the main page created, as every view reaches it: MainViewModel.current in markup (a name in upper case after a type would be read as an enum).
 class MainViewModel : public ViewEventHub<MainViewModel>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(MainPageViewModel *Current READ Current NOTIFY CurrentChanged)
+    Q_PROPERTY(MainPageViewModel *current READ Current NOTIFY CurrentChanged)
 public:
     MainPageViewModel *Current() const { return m_current; }
     void SetCurrent(MainPageViewModel *viewModel)

@@ -48,14 +48,20 @@ public:
 };
 Q_DECLARE_METATYPE(ViewCommand)
 
-// One instance per hub type for the process, owned by C++.
+// One instance per hub type for the process, owned by C++. A hub type is abstract, so the QML
+// engine cannot make one of its own with `new` (it would, for a default-constructible singleton)
+// and takes this one from create().
 template <typename Hub, typename Signals = QObject>
 class ViewEventHub : public Signals
 {
 public:
     static Hub &Instance()
     {
-        static Hub hub;
+        struct Made final : Hub
+        {
+            void MadeByInstance() override {}
+        };
+        static Made hub;
         return hub;
     }
     static Hub *create(QQmlEngine *, QJSEngine *)
@@ -67,6 +73,7 @@ public:
 
 protected:
     ViewEventHub() = default;
+    virtual void MadeByInstance() = 0;
 };
 
 // Builds typed commands for markup: ViewCommands.link(url), ViewCommands.command(kind, fullname, text).

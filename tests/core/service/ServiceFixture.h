@@ -67,18 +67,23 @@ protected:
     {
         testsupport::ResetAppState();
         service->Reset();
-        const QString base = QString::fromStdString(service->BaseUrl());
-        auto &local = platform::ApplicationData::LocalSettings();
-        local.Insert(ServiceHosts::PublicWebHostKey, base);
-        local.Insert(ServiceHosts::OAuthApiHostKey, base);
-        local.Insert(ServiceHosts::ImageHostKey, base);
-        local.Insert(ServiceHosts::TransferTimeoutKey, qint32(5000));
-        Session::BaseUrl = base;
+        PointHostsAt(*service);
+        platform::ApplicationData::LocalSettings().Insert(ServiceHosts::TransferTimeoutKey, qint32(5000));
         Session::AccessToken.reset();
         Session::RefreshToken.reset();
         Session::AccountName.reset();
         exits = 0;
         prompts::SetExitHandler([this] { ++exits; });
+    }
+
+    // The service, OAuth and image hosts at `peer`.
+    static void PointHostsAt(const fakeservice::FakeService &peer)
+    {
+        const QString base = QString::fromStdString(peer.BaseUrl());
+        auto &local = platform::ApplicationData::LocalSettings();
+        for (const QString &key : {ServiceHosts::PublicWebHostKey, ServiceHosts::OAuthApiHostKey, ServiceHosts::ImageHostKey})
+            local.Insert(key, base);
+        Session::BaseUrl = base;
     }
 
     void TearDown() override

@@ -239,6 +239,35 @@ TEST_F(CommentsTest, VotesSignedOutAndFailedGoBack)
     EXPECT_EQ(row->score(), 11);
     ASSERT_FALSE(service->Requests("/api/vote").empty());
     EXPECT_EQ(service->Requests("/api/vote").back().body, "id=t1_v1&dir=1");
+
+    // Down while the first request is under way: one request at a time, the latest choice next;
+    // when that one fails the row goes back to the vote the service took last.
+    service->ClearRequests();
+    fakeservice::Fault slow = Reply("/api/vote", 0);
+    slow.delayMs = 300;
+    slow.times = 1;
+    service->AddFault(slow);
+    row->setPreviousVote(1);
+    row->setCurrentVote(0);
+    row->setScore(10);
+    row->setUpvoted(false);
+    auto first = m.UpvoteDownvoteComment(row.get());
+    row->setPreviousVote(0);
+    row->setCurrentVote(-1);
+    row->setScore(9);
+    row->setDownvoted(true);
+    testsupport::Run(m.UpvoteDownvoteComment(row.get())); // leaves its choice to the request under way
+    fakeservice::Fault failed = Reply("/api/vote", 500);
+    failed.times = 1;
+    service->AddFault(failed);
+    testsupport::Run(std::move(first));
+    const auto votes = service->Requests("/api/vote");
+    ASSERT_EQ(votes.size(), 2u);
+    EXPECT_EQ(votes[0].body, "id=t1_v1&dir=0");
+    EXPECT_EQ(votes[1].body, "id=t1_v1&dir=-1");
+    EXPECT_EQ(row->CurrentVote(), 0);
+    EXPECT_EQ(row->score(), 10);
+    EXPECT_EQ(dialogs.Count(QStringLiteral("Error sending vote.")), 2);
 }
 
 TEST_F(CommentsTest, FlippingUnloadsThePostLeftAndLoadsTheNext)
@@ -340,6 +369,15 @@ TEST_F(CommentsTest, LinkedPostGoesBesideTheSelection)
             out << p->article();
         return out.join(QLatin1Char(' '));
     };
+    const auto threePosts = [] {
+        auto list = std::make_shared<SubRedditPostCollection>();
+        for (const char *a : {"a", "b", "c"}) {
+            auto p = std::make_shared<SubRedditPost>();
+            p->setArticle(QString::fromLatin1(a));
+            list->Add(p);
+        }
+        return list;
+    };
     struct Case {
         const char *name;
         int selected; // index in "a b c", -1: a post not in the list
@@ -355,12 +393,7 @@ TEST_F(CommentsTest, LinkedPostGoesBesideTheSelection)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        auto list = std::make_shared<SubRedditPostCollection>();
-        for (const char *a : {"a", "b", "c"}) {
-            auto p = std::make_shared<SubRedditPost>();
-            p->setArticle(QString::fromLatin1(a));
-            list->Add(p);
-        }
+        const auto list = threePosts();
         m.SetPostList(list);
         m.SetSelectedPost(c.selected >= 0 ? list->At(c.selected) : std::make_shared<SubRedditPost>());
         for (int i = 0; i < c.links; ++i) {
@@ -398,12 +431,7 @@ TEST_F(CommentsTest, LinkedPostGoesBesideTheSelection)
     };
     for (const auto &r : replies) {
         SCOPED_TRACE(r.name);
-        auto list = std::make_shared<SubRedditPostCollection>();
-        for (const char *a : {"a", "b", "c"}) {
-            auto p = std::make_shared<SubRedditPost>();
-            p->setArticle(QString::fromLatin1(a));
-            list->Add(p);
-        }
+        const auto list = threePosts();
         m.SetPostList(list);
         m.SetSelectedPost(list->At(0));
         fakeservice::Fault odd = Reply("/r/pics/comments/cm1/slug/.json", 200, r.body);

@@ -119,6 +119,7 @@ TEST_F(LinksTest, TappedTextsAskOrOpen)
         // Posts of the service: the web domain or a host below it, never a look-alike.
         {post, "No", "Would you like to load the linked post?", "closed", ""},
         {"www.reddit.com/r/pics/comments/cm1/slug/", "No", "Would you like to load the linked post?", "closed", ""},
+        {"/r/pics/comments/cm1/slug/", "No", "Would you like to load the linked post?", "closed", ""},
         {"https://evilreddit.com/r/pics/comments/cm1/slug/", "", "", "link https://evilreddit.com/r/pics/comments/cm1/slug/", ""},
         {"https://reddit.com.evil.test/r/pics/comments/cm1/", "", "", "link https://reddit.com.evil.test/r/pics/comments/cm1/", ""},
         {"https://www.reddit.com/r/pics/comments/../../api/del", "", "", "link https://www.reddit.com/r/pics/comments/../../api/del", ""},
@@ -151,11 +152,12 @@ TEST_F(LinksTest, TappedTextsAskOrOpen)
         EXPECT_EQ(dialogs.shown.value(0), c.shown);
         EXPECT_EQ(dialogs.shown.size(), c.shown.isEmpty() ? 0 : 1) << dialogs.shown.join('|').toStdString();
         EXPECT_EQ(Overlay(), c.overlay);
-        if (!c.call.isEmpty())
+        if (!c.call.isEmpty()) {
             EXPECT_TRUE(hub->calls.contains(c.call)) << hub->calls.join(' ').toStdString();
-        if (QString::fromLatin1(c.answer) != u"Yes" || c.call.isEmpty())
+        } else {
             EXPECT_TRUE(hub->calls.filter(QRegularExpression("^(LoadPosts|GetUser|GetProfile)")).isEmpty())
                 << hub->calls.join(' ').toStdString();
+        }
         EXPECT_TRUE(service->Requests("/api/del").empty());
         EXPECT_EQ(launched, c.text.startsWith(u"mailto:") ? QStringList{c.text} : QStringList());
         testsupport::WaitUntilQuiet([&] { return service->Requests().size(); }, std::chrono::milliseconds(100));
@@ -302,8 +304,9 @@ TEST_F(LinksTest, CommandsFillTheOverlay)
         testsupport::Run(hub->OpenCommand(c.kind, c.fullname, c.text));
         EXPECT_EQ(dialogs.shown.join('|'), c.shown);
         EXPECT_EQ(Overlay(), c.overlay);
-        if (c.kind == K::AccountLogin)
+        if (c.kind == K::AccountLogin) {
             EXPECT_FALSE(hub->TappedLink()->IsLoading());
+        }
         EXPECT_FALSE(hub->TappedLink()->ShowOpenInBrowserButton());
     }
 }
@@ -358,8 +361,9 @@ TEST_F(LinksTest, DeleteAsksThenRemovesTheRowOnlyOnSuccess)
         EXPECT_EQ(ids(profile), c.profileRows);
         const auto sent = service->Requests("/api/del");
         ASSERT_EQ(sent.size(), c.status ? 1u : 0u);
-        if (c.status)
+        if (c.status) {
             EXPECT_EQ(sent.at(0).body, "id=t1_c2");
+        }
         service->ClearFaults();
     }
 

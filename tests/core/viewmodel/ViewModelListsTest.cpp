@@ -225,10 +225,7 @@ TEST_F(ListsTest, DemoFirstStartStoresTheSideListAndLoadsTheFrontPage)
     options.dataDir = DEMO_DATA_DIR;
     fakeservice::FakeService demo(options);
     ASSERT_GT(demo.Start(), 0);
-    const QString base = QString::fromStdString(demo.BaseUrl());
-    for (const QString &key : {ServiceHosts::PublicWebHostKey, ServiceHosts::OAuthApiHostKey})
-        platform::ApplicationData::LocalSettings().Insert(key, base);
-    Session::BaseUrl = base;
+    PointHostsAt(demo);
     SignIn();
     Session::AccountName = QStringLiteral("demo_user");
 
@@ -241,7 +238,7 @@ TEST_F(ListsTest, DemoFirstStartStoresTheSideListAndLoadsTheFrontPage)
     ASSERT_EQ(model.MyHomePageSub()->Name(), "frontpage");
     testsupport::Run(model.LoadPosts(model.MyHomePageSub()));
     EXPECT_TRUE(MainPageViewModel::isFrontPage);
-    EXPECT_EQ(model.PostList()->Count(), 7);
+    EXPECT_EQ(model.PostList()->Count(), 11);
     EXPECT_TRUE(model.PostList()->At(0)->postUrl().startsWith(QStringLiteral("http://127.0.0.1:")));
     real.reset();
     testers.clear();

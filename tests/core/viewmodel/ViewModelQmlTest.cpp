@@ -14,6 +14,9 @@
 
 Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_BehaviorsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewModelPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
 
@@ -22,6 +25,9 @@ QStringList g_warnings;
 QtMessageHandler g_previous = nullptr;
 void Collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
+    // The fixture's subreddit icons point at a loopback port nothing listens on.
+    if (message.contains(QLatin1String(": Connection refused")))
+        return g_previous(type, context, message);
     if (type != QtDebugMsg && type != QtInfoMsg && QByteArray(context.category).startsWith("qt.qml"))
         g_warnings << message;
     else if (type == QtWarningMsg && message.contains(QLatin1String(".qml:")))
@@ -58,6 +64,8 @@ protected:
         testsupport::WaitUntilQuiet([&] { return service->Requests().size(); });
         delete page;
         window.reset();
+        // The window's scene graph goes with the deferred deletions it posted.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         engine.reset();
         qInstallMessageHandler(g_previous);
         ViewModelTest::TearDown();
@@ -66,11 +74,16 @@ protected:
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
     MainPage *page = nullptr;
+    // The fixture's subreddit icons point at a loopback port nothing listens on.
+    testsupport::QmlWarningsExpected unreachableIcons{QRegularExpression(QStringLiteral("QQuickImage.*: Connection refused"))};
 };
 
 QString TextOf(QQuickItem *root, const char *name)
 {
-    auto *item = root->findChild<QQuickItem *>(QString::fromLatin1(name));
+    // "a/b": b inside a.
+    QQuickItem *item = root;
+    for (const QString &part : QString::fromLatin1(name).split(u'/'))
+        item = item ? item->findChild<QQuickItem *>(part) : nullptr;
     return item ? item->property("text").toString() : QStringLiteral("<missing>");
 }
 } // namespace
@@ -92,8 +105,8 @@ TEST_F(QmlTest, PageShowsItsViewModel)
     // Read and run by name, as markup does.
     EXPECT_EQ(context->property("UserAccountName").toString(), "Log In");
     model->SetHeaderText("pics");
-    EXPECT_EQ(TextOf(page, "headerText"), "pics");
-    EXPECT_EQ(TextOf(page, "userAccountName"), "Log In");
+    EXPECT_EQ(TextOf(page, "headerTextPanel/tbHeader"), "pics");
+    EXPECT_EQ(TextOf(page, "btnAccount"), "Log In");
     auto *command = context->property("OpenSideMenuCommand").value<QObject *>();
     ASSERT_NE(command, nullptr);
     ASSERT_TRUE(QMetaObject::invokeMethod(command, "Execute", Q_ARG(QVariant, QVariant())));
@@ -142,7 +155,12 @@ TEST_F(QmlTest, StartParameters)
     EXPECT_NE(model->HeaderText(), "Loading...");
 
     page->OnNavigatedTo(QStringLiteral("launchuri:https://www.reddit.com/r/linux"));
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return model->SelectedSubReddit() && model->SelectedSubReddit()->Name() == "linux"; }));
+    // Selected when the side list holds it, else shown by its path (the service's list may have
+    // replaced the stored one by then).
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        return (model->SelectedSubReddit() && model->SelectedSubReddit()->Name() == "linux")
+            || model->CurrentSubReddit() == QLatin1String("/r/linux");
+    }));
     EXPECT_EQ(model->SearchedSubName(), "") << "the searched name is empty again";
     // The list's load of the new selection ends with the header image shown.
     EXPECT_TRUE(testsupport::WaitUntil([&] { return model->ShowHeaderImage(); }));

@@ -95,7 +95,7 @@ TEST(FakeServiceProgram, RefusesAMissingDataFolder)
 
 TEST(FakeServiceDemo, EveryFileReadsIntoItsRecords)
 {
-    int files = 0;
+    int files = 0, generated = 0;
     QDirIterator it(Demo(), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -125,6 +125,11 @@ TEST(FakeServiceDemo, EveryFileReadsIntoItsRecords)
             ASSERT_TRUE(multis) << RecordReaders::LastError().toStdString();
             EXPECT_FALSE(multis->isEmpty());
         } else if (relative.startsWith(QLatin1String("comments/"))) {
+            // A long thread the service generates as it serves it (checked with the served pages).
+            if (QJsonDocument::fromJson(bytes).array().at(1).toObject().contains(QLatin1String("generated"))) {
+                ++generated;
+                continue;
+            }
             const auto page = RecordReaders::ReadCommentPage(bytes);
             ASSERT_TRUE(page && page->size() == 2) << RecordReaders::LastError().toStdString();
             EXPECT_TRUE(GetComments::ParseComments(*page, std::nullopt).complete);
@@ -139,6 +144,7 @@ TEST(FakeServiceDemo, EveryFileReadsIntoItsRecords)
         }
     }
     EXPECT_GE(files, 15);
+    EXPECT_EQ(generated, 1);
 }
 
 TEST(FakeServiceDemo, EachSubredditHasTwoPagesThroughTheLoaders)
@@ -164,9 +170,16 @@ TEST(FakeServiceDemo, EachSubredditHasTwoPagesThroughTheLoaders)
         ASSERT_TRUE(first.data && first.data->children && !first.data->children->isEmpty());
         const auto &lastPost = first.data->children->last().data;
         EXPECT_EQ(first.data->after, lastPost->name);
-        const QString paging = QStringLiteral("?count=%1&after=t3_%2").arg(first.data->children->size()).arg(lastPost->id);
-        const auto second = testsupport::Run(GetSubRedditPosts::LoadMore(sub, QStringLiteral("top*week"), paging));
+        QString paging = QStringLiteral("?count=%1&after=t3_%2").arg(first.data->children->size()).arg(lastPost->id);
+        auto second = testsupport::Run(GetSubRedditPosts::LoadMore(sub, QStringLiteral("top*week"), paging));
         ASSERT_TRUE(second.data && second.data->children && !second.data->children->isEmpty());
+        // The front page opens with a page of its own (one post of each kind the cards mark).
+        if (QLatin1String(url) == QLatin1String("/")) {
+            EXPECT_FALSE(second.data->after.isNull());
+            paging = QStringLiteral("?count=99&after=t3_") + second.data->children->last().data->id;
+            second = testsupport::Run(GetSubRedditPosts::LoadMore(sub, QStringLiteral("hot"), paging));
+            ASSERT_TRUE(second.data && second.data->children && !second.data->children->isEmpty());
+        }
         EXPECT_TRUE(second.data->after.isNull());
         const auto &end = second.data->children->last().data;
         const auto third = testsupport::Run(GetSubRedditPosts::LoadMore(
@@ -297,6 +310,10 @@ TEST(FakeServiceDemo, CommentPagesInEveryFormWithTheRunsMarks)
     EXPECT_EQ(rowsOf("/r/askscience/comments/as400//dp5/.json?context=3"), context);
     EXPECT_EQ(rowsOf("/r/askscience/comments/as400/slug/dp5/?context=3&Limit=200&sort=new"), context);
     EXPECT_EQ(rowsOf("/r/askscience/comments/as400/slug/nosuch/").size(), 0u);
+    // The generated long thread: a few thousand comments, nested, read in full.
+    const auto generatedRows = rowsOf("/r/askscience/comments/as401/.json");
+    EXPECT_EQ(generatedRows.size(), 3000u);
+    EXPECT_TRUE(std::any_of(generatedRows.begin(), generatedRows.end(), [](const auto &row) { return row.second >= 3; }));
     // "new" and "top" reorder each level.
     const auto newest = rowsOf("/r/pics/comments/pi000/.json?sort=new");
     const auto top = rowsOf("/r/pics/comments/pi000/.json?sort=top");
@@ -458,4 +475,32 @@ TEST(FakeServiceDemo, InboxUsersAndPostSearch)
     EXPECT_EQ(json("/api/v1/me").object().value("inbox_count"), 0);
     service.Reset();
     EXPECT_EQ(json("/api/v1/me").object().value("inbox_count"), 3);
+}
+
+TEST(FakeServiceDemo, HiddenPostsLeaveLaterListings)
+{
+    fakeservice::Options options;
+    options.dataDir = Demo().toStdString();
+    fakeservice::FakeService service(options);
+    ASSERT_GT(service.Start(), 0);
+    httplib::Client client("127.0.0.1", service.Port());
+    const auto names = [&client](const std::string &target) {
+        std::vector<std::string> out;
+        const auto reply = client.Get(target);
+        EXPECT_TRUE(reply && reply->status == 200) << target;
+        if (reply)
+            for (const QJsonValue &child : QJsonDocument::fromJson(QByteArray::fromStdString(reply->body))
+                                               .object().value("data").toObject().value("children").toArray())
+                out.push_back(child.toObject().value("data").toObject().value("name").toString().toStdString());
+        return out;
+    };
+    const auto before = names("/r/pics/hot.json");
+    ASSERT_GE(before.size(), 3u);
+    ASSERT_EQ(client.Post("/api/hide", "id=" + before[1], "application/x-www-form-urlencoded")->status, 200);
+    auto expected = before;
+    expected.erase(expected.begin() + 1);
+    for (const char *form : {"/r/pics/hot.json", "/r/pics/", "/r/pics.json"})
+        EXPECT_EQ(names(form), expected) << form;
+    // Other replies of the data folder are served as they are.
+    EXPECT_EQ(client.Get("/r/pics/about.json")->status, 200);
 }

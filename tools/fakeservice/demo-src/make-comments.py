@@ -2,7 +2,8 @@
 """Writes the demo's comment pages, tools/fakeservice/demo/comments/ID.json (run from the repo root
 after make-demo.py). Every demo post gets a page; a few carry the threads worth looking at:
 pi000 every kind of comment and link, li201 a post by "[deleted]", as400 a thread ten deep ending in a "continue this thread"
-stub. "{{base}}" and "{{media:HOST}}" are filled by the fake service as it serves.
+stub, as401 a long generated thread ({"generated": N} in place of the comment listing: the fake service makes N
+comments with the benchmarks' generator, tools/commentgen). "{{base}}" and "{{media:HOST}}" are filled by the fake service as it serves.
 """
 import glob
 import json
@@ -10,6 +11,7 @@ import os
 
 OUT = "tools/fakeservice/demo/comments"
 ACCOUNT = "demo_user"
+GENERATED = 3000
 AUTHORS = ["quietfern", "harrow_k", "minnow-lake", "tallgrass", ACCOUNT, "ode_to_rust"]
 
 
@@ -115,10 +117,14 @@ def main():
                 child = dict(child, data=dict(post, author="[deleted]"))
                 tree = [comment(post, "dl1", post["name"], "[deleted]", "Gone, like the poster.", 0, post["created_utc"] + 60, 3)]
                 tree += plain_thread(post, 2)
+            elif post["id"] == "as401":
+                child = dict(child, data=dict(post, num_comments=GENERATED))
+                tree = None
             else:
                 tree = plain_thread(post, post.get("num_comments", 0))
             with open(os.path.join(OUT, post["id"] + ".json"), "w") as out:
-                json.dump([listing([child]), listing(tree)], out, separators=(",", ":"), ensure_ascii=False)
+                comments = {"generated": GENERATED} if tree is None else listing(tree)
+                json.dump([listing([child]), comments], out, separators=(",", ":"), ensure_ascii=False)
                 out.write("\n")
     print("wrote %d comment pages" % len(seen))
 

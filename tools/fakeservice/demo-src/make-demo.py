@@ -77,7 +77,60 @@ def kinds(sub, pid, word, i):
                 prev=preview(m, slug, 3), over_18=True, **c)
 
 
-def pages(folder, sub_of, prefix, words, count=2, per=7, start=0):
+def award(name, count):
+    return {"name": name, "count": count, "icon_url": m("i.redd.it", "award_%s.png" % name),
+            "resized_icons": [{"url": m("i.redd.it", "award_%s_16.png" % name), "width": 16, "height": 16}]}
+
+
+# The front page's first page: one post of each kind the cards mark. The history seed makes
+# "fs07" read and gives "fs08" new comments.
+HISTORY = [("fs07", 5), ("fs08", 2)]
+
+
+def showcase():
+    base = dict(created=1703079000.0, thumbnail=m("b.thumbs.redditmedia.com", "showcase.jpg"))
+    shown = [
+        post("fs00", "linux", "Welcome to the demo: a pinned text post", "{{base}}/r/linux/comments/fs00/welcome/",
+             "self.linux", is_self=True, selftext="Everything here comes from the **offline demo**.", stickied=True,
+             flair="Announcement", score=420, comments=12, **base),
+        post("fs01", "pics", "Harbour at first light", m("i.redd.it", "harbour_fs01.jpg"), "i.redd.it", hint="image",
+             prev=preview(m, "harbour_fs01", 5), flair="Photo &amp; Story", score=2210, comments=48, **base),
+        post("fs02", "gifs", "Otter spin, animated", m("i.redd.it", "otter_fs02.gif"), "i.redd.it", hint="image",
+             prev=preview(m, "otter_fs02", 4, mp4=True), score=930, comments=22, **base),
+        post("fs03", "videos", "Glacier clip", m("v.redd.it", "vfs03"), "v.redd.it", hint="hosted:video",
+             prev=preview(m, "glacier_fs03", 3), media=hosted_video(m, "vfs03"), score=1200, comments=31, **base),
+        post("fs04", "EarthPorn", "Canyon album", m("imgur.com", "a/Alfs04"), "imgur.com", hint="link", score=640,
+             comments=9, **base),
+        post("fs05", "cooking", "Notes on the dumpling", "{{base}}/pages/dumpling.html?id=fs05", "example.org",
+             hint="link", prev=preview(m, "dumpling_fs05", 3), score=310, comments=17, **base),
+        post("fs06", "videos", "Lecture on the comet (video site)", "{{base}}/pages/youtube-watch.html?v=fs06",
+             "youtube.com", hint="rich:video", prev=preview(m, "comet_fs06", 3), score=280, comments=6, **base),
+        post("fs07", "askscience", "Question about the photon, already read", "{{base}}/r/askscience/comments/fs07/q/",
+             "self.askscience", is_self=True, selftext="Why does a **photon** have no mass?", flair="Physics",
+             score=150, comments=5, **base),
+        post("fs08", "linux", "Kernel release thread (new comments)", "{{base}}/r/linux/comments/fs08/k/",
+             "self.linux", is_self=True, score=760, comments=9, **base),
+        post("fs09", "linux", "Crosspost: the terminal", "/r/linux/comments/li200/terminal/", "reddit.com",
+             score=90, comments=2, **base),
+        post("fs10", "pics", "Meadow, unblurred", m("i.redd.it", "meadow_fs10-n.jpg"), "i.redd.it", hint="image",
+             prev=preview(m, "meadow_fs10", 3), over_18=True, score=75, comments=4, **base),
+    ]
+    shown[1]["data"]["all_awardings"] = [award("gold", 2), award("helpful", 1)]
+    shown[3]["data"]["all_awardings"] = [award("silver", 1)]
+    return shown
+
+
+def history_xml():
+    ns = "http://schemas.datacontract.org/2004/07/Brindlecap.Models"
+    entries = "".join("<ViewedPostModel><Article>%s</Article><CommentCount>%d</CommentCount>"
+                      "<ViewedTimestamp>1703079000</ViewedTimestamp></ViewedPostModel>" % e for e in HISTORY)
+    return ('<?xml version="1.0" encoding="utf-8"?><ArrayOfViewedPostModel xmlns="%s" '
+            'xmlns:i="http://www.w3.org/2001/XMLSchema-instance">%s</ArrayOfViewedPostModel>\n' % (ns, entries))
+
+
+def pages(folder, sub_of, prefix, words, count=2, per=7, start=0, first=None):
+    if first is not None:
+        dump("%s/%s/page1.json" % (OUT, folder), listing(first, "t3_" + first[-1]["data"]["id"]))
     for page in range(count):
         children = []
         for j in range(per):
@@ -85,10 +138,11 @@ def pages(folder, sub_of, prefix, words, count=2, per=7, start=0):
             pid = "%s%02d" % (prefix, i)
             sub = sub_of(i)
             children.append(kinds(sub, pid, words[i % len(words)], i))
-        if page == 0 and start == 0:
+        if page == 0 and start == 0 and first is None:
             children[0]["data"]["stickied"] = True
         after = "t3_" + children[-1]["data"]["id"] if page + 1 < count else None
-        dump("%s/%s/page%d.json" % (OUT, folder, page + 1), listing(children, after))
+        number = page + 1 + (first is not None)
+        dump("%s/%s/page%d.json" % (OUT, folder, number), listing(children, after))
 
 
 def about_template():
@@ -120,7 +174,11 @@ def main():
     shutil.rmtree(OUT, ignore_errors=True)
     all_words = " ".join(s[4] for s in SUBS).split()
     names = [s[0] for s in SUBS]
-    pages("frontpage/posts", lambda i: names[i % len(names)], "fp", all_words)
+    pages("frontpage/posts", lambda i: names[i % len(names)], "fp", all_words, first=showcase())
+    # The demo home's viewed-post history (outside the served data; scripts/run puts it in place).
+    os.makedirs("tools/fakeservice/demo-home", exist_ok=True)
+    with open("tools/fakeservice/demo-home/SavedHistory.txt", "w") as f:
+        f.write(history_xml())
     pages("r/all/posts", lambda i: names[(i + 3) % len(names)], "al", all_words[5:])
     pages("r/popular/posts", lambda i: names[(i + 5) % len(names)], "pp", all_words[9:])
     template = about_template()

@@ -1,0 +1,213 @@
+// Frame times of the post list's cards and of the comment rows while they scroll at flick speed,
+// offscreen with the software renderer: each frame is one scroll step plus the window's polish,
+// sync and render (start to swap), all on the UI thread. The floor is the same scroll over plain
+// rectangles. Counters: max_frame_ms, p99_frame_ms, frames_over_16ms, and for the comment list
+// the most rows alive at once (live_rows).
+#include "CommentGen.h"
+#include "core/models/CommentRecords.h"
+#include "core/models/ObservableCollection.h"
+#include "core/models/ViewRecords.h"
+#include "core/service/GetComments.h"
+#include "core/service/RedditAPICalls.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Core_ModelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ConvertersPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
+
+namespace {
+// A flick: about 4,000 px a second at 60 frames a second.
+constexpr qreal kStep = 66;
+constexpr int kFrames = 240;
+
+QTemporaryDir &Pictures()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A preview picture on disk, as large as the service's previews.
+QString Picture(int i)
+{
+    const QString path = Pictures().filePath(QStringLiteral("p%1.jpg").arg(i % 8));
+    if (!QFile::exists(path)) {
+        QImage image(1080, 720, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv((i * 45) % 360, 160, 200));
+        image.save(path);
+    }
+    return QUrl::fromLocalFile(path).toString();
+}
+
+ObservableCollection<SubRedditPost> &Posts()
+{
+    static ObservableCollection<SubRedditPost> posts;
+    if (posts.IsEmpty()) {
+        for (int i = 0; i < 100; ++i) {
+            auto post = std::make_shared<SubRedditPost>();
+            const int kind = i % 10;
+            post->setTitle(QStringLiteral("Post %1 of the demo kinds, with a title long enough to wrap onto a second line").arg(i));
+            post->setAuthor(QStringLiteral("quietfern"));
+            post->setDomain(QStringLiteral("i.redd.it"));
+            post->setScore(100 + i);
+            post->setNum_comments(i * 3);
+            post->setCreated(1703079000.0);
+            post->setIsImage(kind == 0);
+            post->setIsGif(kind == 1);
+            post->setIsVideo(kind == 2 || kind == 6);
+            post->setIsAlbum(kind == 3);
+            post->setIsLink(kind == 4);
+            post->setIsSelfPost(kind == 5 || kind == 7);
+            post->setNsfw(kind == 8);
+            post->setIsSticky(i == 0);
+            post->setHasPreview(kind < 5 || kind == 8);
+            if (post->hasPreview())
+                post->setPreviewUrl(Picture(i));
+            post->setIsLinkFlairPresent(i % 3 == 0);
+            post->setLinkFlair(QStringLiteral("Photo"));
+            post->setUpvoted(false);
+            post->setDownvoted(false);
+            post->setSaved(false);
+            if (i % 4 == 1) {
+                AllAwardsModel award;
+                award.count = 2;
+                post->setAll_awardings(std::make_shared<QList<AllAwardsModel>>(QList<AllAwardsModel>{award}));
+            }
+            posts.Add(post);
+        }
+    }
+    return posts;
+}
+
+ObservableCollection<modelComments::Data2> &Comments()
+{
+    static ObservableCollection<modelComments::Data2> list;
+    if (list.IsEmpty()) {
+        const auto flat = GetComments::ReadPage(RedditAPICalls::ForReading(commentgen::Reply()), QStringLiteral("user_5"),
+                                                QStringLiteral("18n2k3a"));
+        if (flat)
+            GetComments::Deliver(*flat, list);
+    }
+    return list;
+}
+
+struct Scene {
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem *list = nullptr;
+};
+
+std::unique_ptr<Scene> Open(const QByteArray &delegate, QObject *model)
+{
+    auto scene = std::make_unique<Scene>();
+    scene->engine.addImportPath(QStringLiteral("qrc:/"));
+    scene->engine.rootContext()->setContextProperty(QStringLiteral("rows"), model);
+    QQmlComponent component(&scene->engine);
+    component.setData("import QtQuick\nimport QtQuick.Window\nimport Brindlecap.Views\n"
+                      "Window { width: 480; height: 800; visible: true\n"
+                      "  ListView { objectName: \"list\"; anchors.fill: parent; reuseItems: true; model: rows\n"
+                      "    delegate: " + delegate + " } }",
+                      QUrl(QStringLiteral("qrc:/bench.qml")));
+    scene->window.reset(qobject_cast<QQuickWindow *>(component.create()));
+    if (!scene->window) {
+        qWarning("%s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    scene->list = scene->window->findChild<QQuickItem *>(QStringLiteral("list"));
+    scene->window->grabWindow();
+    return scene;
+}
+
+void Scroll(benchmark::State &state, const QByteArray &delegate, QObject *model, bool countRows)
+{
+    auto scene = Open(delegate, model);
+    if (!scene || !scene->list) {
+        state.SkipWithError("the scene did not load");
+        return;
+    }
+    std::vector<double> frames;
+    int liveRows = 0;
+    for (auto _ : state) {
+        scene->list->setProperty("contentY", 0);
+        scene->window->grabWindow();
+        frames.clear();
+        QElapsedTimer timer;
+        for (int i = 0; i < kFrames; ++i) {
+            timer.start();
+            scene->list->setProperty("contentY", scene->list->property("contentY").toReal() + kStep);
+            QCoreApplication::processEvents();
+            scene->window->grabWindow();
+            frames.push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (countRows) {
+                auto *content = scene->list->property("contentItem").value<QQuickItem *>();
+                int alive = 0;
+                for (QQuickItem *row : content->childItems())
+                    alive += row->isVisible();
+                liveRows = std::max(liveRows, alive);
+            }
+        }
+    }
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["max_frame_ms"] = sorted.back();
+    state.counters["p99_frame_ms"] = sorted[size_t(double(sorted.size() - 1) * 0.99)];
+    state.counters["frames_over_16ms"] = double(std::count_if(frames.begin(), frames.end(), [](double f) { return f > 16; }));
+    if (countRows)
+        state.counters["live_rows"] = liveRows;
+}
+
+void BM_FloorPlainRows(benchmark::State &state)
+{
+    Scroll(state, "Rectangle { required property int index; width: 480; height: 96; color: index % 2 ? \"#333\" : \"#444\" }",
+           &Posts(), false);
+}
+
+void BM_PostCards(benchmark::State &state)
+{
+    Scroll(state,
+           "PostView { id: card; required property var modelData; width: ListView.view.width;\n"
+           "  Binding { target: card; property: \"SubRedditPost\"; value: card.modelData } }",
+           &Posts(), false);
+}
+
+void BM_CommentRows(benchmark::State &state)
+{
+    state.counters["rows"] = double(Comments().Count());
+    Scroll(state,
+           "CommentsView { id: row; required property var modelData; width: ListView.view.width;\n"
+           "  Binding { target: row; property: \"Comment\"; value: row.modelData } }",
+           &Comments(), true);
+}
+} // namespace
+
+BENCHMARK(BM_FloorPlainRows)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostCards)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommentRows)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

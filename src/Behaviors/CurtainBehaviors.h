@@ -1,0 +1,89 @@
+#pragma once
+// The comments curtain of a single post: the post's main content slides up out of the way, the
+// comment list rises into the freed space, the arrow turns over, the title fades out and the large
+// comment counter fades in; the reverse lowers the curtain.
+#include "Behaviors/AnimationRows.h"
+#include "Behaviors/Behavior.h"
+
+#include <QCoroTask>
+#include <QPointer>
+
+namespace behaviors {
+
+struct CurtainParts
+{
+    static inline const QString Main = QStringLiteral("mainGrid");
+    static inline const QString Arrow = QStringLiteral("arrow");
+    static inline const QString List = QStringLiteral("lstComments");
+    static inline const QString Title = QStringLiteral("titleContent");
+    static inline const QString Counter = QStringLiteral("tbCommentsLarge");
+};
+
+// The rows both curtains run, in start order; the list is first placed at 350 when opening.
+QList<AnimationRow> CurtainOpenRows(qreal curtainDistance);
+QList<AnimationRow> CurtainCloseRows();
+constexpr qreal kCurtainListRest = 350;
+constexpr qreal kCurtainListOpen = 163;
+constexpr qreal kCurtainTitleSpace = 162;
+
+// Attached to the root grid of a single-post layout that holds the five parts by name.
+class CurtainBehavior2 : public behaviors::Behavior
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool viewingComments READ ViewingComments WRITE SetViewingComments NOTIFY ViewingCommentsChanged)
+public:
+    explicit CurtainBehavior2(QObject *parent = nullptr) : Behavior(parent) {}
+    bool ViewingComments() const { return m_viewingComments; }
+    void SetViewingComments(bool viewing);
+    qreal CurtainDistance() const { return curtainDistance; }
+
+signals:
+    void ViewingCommentsChanged();
+
+protected:
+    void OnAttached() override;
+
+private:
+    void GetChildControlsAndVisuals();
+    void RootGrid_SizeChanged();
+    void OpenCurtain();
+    void CloseCurtain();
+    QQuickItem *PartOf(const QString &name) const;
+
+    bool m_viewingComments = false;
+    QPointer<QQuickItem> rootGrid;
+    QPointer<QQuickItem> mainVisual, arrowVisual, lstView, titleContentVisual, largeCommentCounterVisual;
+    qreal curtainDistance = 0;
+};
+
+// The twin whose parts are given as properties and whose moved part is the associated item itself.
+// No markup uses it.
+class CurtainBehavior : public behaviors::Behavior
+{
+    Q_OBJECT
+public:
+    explicit CurtainBehavior(QObject *parent = nullptr) : Behavior(parent) {}
+    bool IsClosed() const { return isClosed; }
+    // True runs the opening, false the closing.
+    void SetIsClosed(bool value);
+    void SetContent(QQuickItem *item);
+    void SetArrow(QQuickItem *item);
+    void SetParallaxContent(QQuickItem *item);
+    void SetTitleGrid(QQuickItem *item) { m_titleGrid = item; }
+    void SetTitleContent(QQuickItem *item);
+    void SetLargeCommentCounter(QQuickItem *item);
+    qreal Distance() const { return distance; }
+
+private:
+    void UpdateDistance();
+    QCoro::Task<> Content_SizeChanged();
+    QQuickItem *PartOf(const QString &name) const;
+
+    bool isClosed = true;
+    bool m_changed = false;
+    QPointer<QQuickItem> m_content, m_arrow, m_parallax, m_titleGrid, m_title, m_counter;
+    qreal distance = 0;
+};
+
+} // namespace behaviors

@@ -1,0 +1,93 @@
+import QtQuick
+import Brindlecap.CustomControls
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Brindlecap.ViewModel
+
+// The full header band: the header picture behind the subreddit's icon, title and buttons.
+AppHeaderControlBase {
+    id: control
+    readonly property MainPageViewModel vm: control.dataContext
+    signal homeTapped()
+    implicitHeight: 96
+    parts: [header, panelHeaderButtons, gridtbHeader, gridIcon, imgHeader]
+    clip: true
+
+    Image {
+        id: imgHeader
+        objectName: "imgHeader"
+        width: parent.width
+        height: parent.height + 16
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
+        transform: Translate {}
+    }
+
+    Item {
+        id: header
+        objectName: "header"
+        anchors.fill: parent
+        transform: Translate {}
+
+        Rectangle {
+            id: headerBackdropBehind
+            objectName: "headerBackdropBehind"
+            anchors.fill: parent
+            color: Material.background
+            opacity: 0.6
+        }
+
+        Row {
+            id: panelHeaderButtons
+            objectName: "panelHeaderButtons"
+            anchors.right: parent.right
+            transform: Translate {}
+            ToolButton {
+                id: btnHamburgerTop
+                objectName: "btnHamburgerTop"
+                icon.source: "qrc:/Brindlecap/CustomControls/assets/menu.png"
+                onClicked: if (control.vm) control.vm.IsMenuOpen = !control.vm.IsMenuOpen
+            }
+            ToolButton {
+                id: btnHome
+                objectName: "btnHome"
+                text: qsTr("Home")
+                onClicked: control.homeTapped()
+            }
+        }
+
+        Item {
+            id: gridIcon
+            objectName: "gridIcon"
+            x: 16
+            width: 48
+            height: 48
+            transform: Translate { y: 40 }
+            Image {
+                id: img
+                objectName: "img"
+                anchors.fill: parent
+                fillMode: Image.PreserveAspectFit
+                source: "qrc:/Brindlecap/Platform/brindlecap.png"
+            }
+        }
+
+        Item {
+            id: gridtbHeader
+            objectName: "gridtbHeader"
+            x: 76
+            y: 52
+            width: parent.width - x - 16
+            height: 32
+            transform: Translate {}
+            Label {
+                id: tbHeader
+                objectName: "tbHeader"
+                anchors.fill: parent
+                text: control.vm ? control.vm.HeaderText : ""
+                font.pixelSize: 22
+                elide: Text.ElideRight
+            }
+        }
+    }
+}

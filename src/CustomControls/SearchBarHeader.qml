@@ -1,0 +1,192 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Brindlecap.CustomControls
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Brindlecap.ViewModel
+import Brindlecap.Core.Models
+
+// The search overlay: a panel that slides down over a dimmed page.
+SearchBarHeaderBase {
+    id: searchHeader
+    objectName: "searchHeader"
+    readonly property MainPageViewModel vm: searchHeader.dataContext
+    header: header
+    txtSearch: txtSearch
+    cbSearchType: cbSearchType
+    cbSort: cbSort
+    cbTime: cbTime
+    cbLimitSearch: cbLimitSearch
+    // Nothing shows until the first opening.
+    opacity: 0
+
+    Item {
+        id: rootGrid
+        objectName: "rootGrid"
+        anchors.fill: parent
+
+        Rectangle {
+            id: rectTransparentBackground
+            objectName: "rectTransparentBackground"
+            anchors.fill: parent
+            color: "#66000000"
+            TapHandler {
+                onTapped: searchHeader.Rectangle_Tapped()
+            }
+        }
+
+        Item {
+            id: header
+            objectName: "header"
+            width: parent.width
+            height: parent.height
+            transform: Translate {}
+
+            Rectangle {
+                id: background
+                objectName: "background"
+                width: parent.width
+                height: searchHeader.PanelHeight
+                color: Material.background
+                // Taps on the panel stay on it.
+                TapHandler {}
+            }
+
+            ColumnLayout {
+                id: panelTop
+                objectName: "panelTop"
+                width: parent.width
+                height: searchHeader.PanelHeight
+                spacing: 6
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 4
+                    Layout.topMargin: 6
+                    Label {
+                        id: tbHeader
+                        objectName: "tbHeader"
+                        text: qsTr("Search")
+                        font.pixelSize: 20
+                        font.bold: true
+                        Layout.fillWidth: true
+                    }
+                    ToolButton {
+                        id: btnExitSearch
+                        objectName: "btnExitSearch"
+                        text: "✕"
+                        onClicked: searchHeader.btnExitSearch_Tapped()
+                    }
+                }
+
+                RowLayout {
+                    id: panelSearch
+                    objectName: "panelSearch"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    spacing: 8
+                    TextField {
+                        id: txtSearch
+                        objectName: "txtSearch"
+                        Layout.fillWidth: true
+                        placeholderText: qsTr("Search for…")
+                        selectByMouse: true
+                        Keys.onPressed: function (event) { searchHeader.txtSearch_KeyDown(event.key) }
+                    }
+                    Button {
+                        id: btnSearch
+                        objectName: "btnSearch"
+                        text: qsTr("Search")
+                        highlighted: true
+                        onClicked: searchHeader.btnSearch_Tapped()
+                    }
+                }
+
+                Flickable {
+                    id: panelType
+                    objectName: "panelType"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.preferredHeight: cbSearchType.implicitHeight
+                    contentWidth: typeRow.implicitWidth
+                    clip: true
+                    RowLayout {
+                        id: typeRow
+                        spacing: 8
+                        ComboBox {
+                            id: cbSearchType
+                            objectName: "cbSearchType"
+                            model: ["Post", "SubReddit", "User"]
+                            onCurrentTextChanged: searchHeader.cbSearchType_SelectionChanged()
+                        }
+                        CheckBox {
+                            id: cbLimitSearch
+                            objectName: "cbLimitSearch"
+                            visible: searchHeader.FiltersVisible
+                            text: qsTr("Limit to this subreddit")
+                            onCheckedChanged: if (checked) searchHeader.cbLimitSearch_Checked()
+                        }
+                    }
+                }
+
+                Flickable {
+                    id: panelFilters
+                    objectName: "panelFilters"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.preferredHeight: cbSort.implicitHeight
+                    contentWidth: spFilters.implicitWidth
+                    clip: true
+                    visible: searchHeader.FiltersVisible
+                    RowLayout {
+                        id: spFilters
+                        objectName: "spFilters"
+                        spacing: 8
+                        ComboBox {
+                            id: cbSort
+                            objectName: "cbSort"
+                            implicitContentWidthPolicy: ComboBox.WidestText
+                            model: ["Relevance", "Hot", "Top", "New", "Comments"]
+                        }
+                        ComboBox {
+                            id: cbTime
+                            objectName: "cbTime"
+                            implicitContentWidthPolicy: ComboBox.WidestText
+                            model: ["Past Hour", "Past Day", "Past Week", "Past Month", "Past Year", "All Time"]
+                            currentIndex: 5
+                        }
+                    }
+                }
+                Item { Layout.fillHeight: true }
+            }
+
+            ListView {
+                id: lstSubSearch
+                objectName: "lstSubSearch"
+                y: searchHeader.ListTopMargin
+                width: parent.width
+                height: Math.min(contentHeight, searchHeader.height - y)
+                clip: true
+                model: searchHeader.vm ? searchHeader.vm.SearchedSubs : null
+                delegate: ItemDelegate {
+                    id: result
+                    required property SubRedditInfo modelData
+                    width: ListView.view.width
+                    text: modelData?.Name ?? ""
+                    background: Rectangle { color: result.hovered ? Material.listHighlightColor : Material.background }
+                    onClicked: searchHeader.lstSubSearch_SelectionChanged(modelData)
+                }
+            }
+
+            BusyIndicator {
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: searchHeader.PanelHeight + 12
+                running: searchHeader.vm ? searchHeader.vm.IsSearching : false
+                visible: running
+            }
+        }
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The demo tour: walks named steps over the running app (view-model calls and synthesized input),
+// saves one window grab per step as DIR/NAME.png and ends the app: 0 when every step ran, 3 when
+// a step failed (its item was not found or its state never came), naming the step.
+// Each area's steps live in their own file (ShellSteps.cpp, ...); Steps.cpp lists the areas.
+#include <QCoroTask>
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+
+class MainPageViewModel;
+class QQuickItem;
+
+namespace demotour {
+
+// A step's failure; the tour names the step and ends.
+struct TourError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+class Tour;
+struct Step
+{
+    QString name;
+    std::function<QCoro::Task<>(Tour &)> run;
+};
+
+// Every step of the tour, area by area, in order.
+QList<Step> AllSteps();
+QList<Step> ShellSteps();
+QList<Step> PostListSteps();
+
+class Tour
+{
+public:
+    Tour(QQuickWindow *window, QString directory);
+
+    // Runs the steps and answers the exit code.
+    QCoro::Task<int> Run(QList<Step> steps);
+
+    // --- for the steps ---
+    QQuickWindow *Window() const { return m_window; }
+    // The item with that objectName anywhere in the window; throws when there is none.
+    QQuickItem *Item(const QString &objectName) const;
+    QQuickItem *FindItem(const QString &objectName) const;
+    // The main view model; throws before the main page made it.
+    MainPageViewModel *ViewModel() const;
+    // Until the condition holds; throws naming `what` after the timeout.
+    QCoro::Task<> WaitFor(std::function<bool()> condition, QString what,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(15));
+    // Lets animations and image loads end.
+    QCoro::Task<> Settle(std::chrono::milliseconds wait = std::chrono::milliseconds(800));
+    // A left-button press at `from`, moves to `to` in `moves` steps of 16 ms, and a release
+    // (window coordinates).
+    QCoro::Task<> Drag(QPointF from, QPointF to, int moves = 20);
+    QCoro::Task<> Click(QQuickItem *item);
+    QPointF CenterOf(QQuickItem *item) const;
+
+    // Frame times of the window while `Probe` records (ms between swaps, longest render).
+    void StartFrameProbe();
+    void StopFrameProbe(const QString &label);
+
+private:
+    void Mouse(int type, QPointF at, Qt::MouseButtons buttons);
+    QPointer<QQuickWindow> m_window;
+    QString m_directory;
+    QList<QMetaObject::Connection> m_probe;
+    QList<double> m_renderMs;
+    qint64 m_renderStart = 0;
+};
+
+} // namespace demotour

@@ -1,0 +1,98 @@
+// The main page: the front page, the side menu swiped in, a subreddit's side bar, the search overlay.
+#include "DemoTour/DemoTour.h"
+
+#include "core/viewmodel/MainPageViewModel.h"
+
+#include <QQuickItem>
+
+using namespace std::chrono_literals;
+
+namespace demotour {
+namespace {
+// The x offset of a split view's pane (its PaneRoot's Translate).
+qreal PaneOffset(Tour &tour, const QString &splitView)
+{
+    QQuickItem *pane = nullptr;
+    for (QQuickItem *child : tour.Item(splitView)->childItems())
+        if (child->objectName() == QLatin1String("PaneRoot"))
+            pane = child;
+    if (!pane)
+        throw TourError("no pane in \"" + splitView.toStdString() + "\"");
+    QQmlListProperty<QQuickTransform> transforms = pane->transform();
+    for (qsizetype i = 0; i < transforms.count(&transforms); ++i)
+        if (QQuickTransform *t = transforms.at(&transforms, i); t && t->inherits("QQuickTranslate"))
+            return t->property("x").toReal();
+    throw TourError("the pane of \"" + splitView.toStdString() + "\" has no offset");
+}
+
+QCoro::Task<> FrontPage(Tour &tour)
+{
+    MainPageViewModel *vm = nullptr;
+    co_await tour.WaitFor([&] { return MainViewModel::Instance().Current() != nullptr; }, QStringLiteral("the main page"));
+    vm = tour.ViewModel();
+    co_await tour.WaitFor([&] { return vm->StartUpFinished() && !vm->IsSubLoading() && vm->PostList() && vm->PostList()->Count() > 0; },
+                          QStringLiteral("the front page's posts"));
+    QQuickItem *posts = tour.Item(QStringLiteral("lstPosts"));
+    co_await tour.WaitFor([&] { return posts->property("count").toInt() > 0; }, QStringLiteral("the post list's rows"));
+    co_await tour.WaitFor([&] { return tour.Item(QStringLiteral("lstPins"))->isVisible(); }, QStringLiteral("the title row's pins"));
+    co_await tour.Settle(1500ms);
+}
+
+QCoro::Task<> SideMenu(Tour &tour)
+{
+    MainPageViewModel *vm = tour.ViewModel();
+    QQuickItem *strip = tour.Item(QStringLiteral("swipeRectangle"));
+    const QPointF from = strip->mapToScene(QPointF(4, strip->height() / 2));
+    tour.StartFrameProbe();
+    co_await tour.Drag(from, from + QPointF(240, 0));
+    co_await tour.WaitFor([&] { return vm->IsMenuOpen() && PaneOffset(tour, QStringLiteral("splitView")) == 0; },
+                          QStringLiteral("the side menu to open (open %1, offset %2)")
+                              .arg(vm->IsMenuOpen())
+                              .arg(PaneOffset(tour, QStringLiteral("splitView"))));
+    co_await tour.Settle(400ms);
+    tour.StopFrameProbe(QStringLiteral("menu slide"));
+    tour.Item(QStringLiteral("sub_frontpage"));
+    co_await tour.Settle();
+}
+
+QCoro::Task<> SideBar(Tour &tour)
+{
+    MainPageViewModel *vm = tour.ViewModel();
+    vm->SetIsMenuOpen(false);
+    co_await tour.WaitFor([&] { return PaneOffset(tour, QStringLiteral("splitView")) == -320; }, QStringLiteral("the side menu to close"));
+    // A subreddit whose side bar has formatted text.
+    vm->SetSearchedSubName(QStringLiteral("linux"));
+    vm->LoadSearchedSub()->Execute(QStringLiteral("hot"));
+    vm->SetSearchedSubName(QStringLiteral(""));
+    co_await tour.WaitFor([&] { return vm->CurrentSubReddit() == QLatin1String("/r/linux") && !vm->IsSubLoading(); },
+                          QStringLiteral("r/linux to load"));
+    QQuickItem *text = tour.Item(QStringLiteral("sideBarText"));
+    co_await tour.WaitFor([&] { return !text->property("markdown").toString().isEmpty(); }, QStringLiteral("the side bar's text"));
+    co_await tour.Click(tour.Item(QStringLiteral("btnSideBar")));
+    co_await tour.WaitFor([&] { return vm->IsSideBarOpen() && PaneOffset(tour, QStringLiteral("splitViewSideBar")) == 0; },
+                          QStringLiteral("the side bar to open"));
+    co_await tour.Settle(1200ms);
+}
+
+QCoro::Task<> Search(Tour &tour)
+{
+    MainPageViewModel *vm = tour.ViewModel();
+    vm->SetIsSideBarOpen(false);
+    co_await tour.WaitFor([&] { return PaneOffset(tour, QStringLiteral("splitViewSideBar")) == 320; }, QStringLiteral("the side bar to close"));
+    co_await tour.Click(tour.Item(QStringLiteral("btnSearch")));
+    QQuickItem *overlay = tour.Item(QStringLiteral("searchBarHeader"));
+    co_await tour.WaitFor([&] { return vm->ShowSearchPrompt() && overlay->isVisible() && overlay->opacity() == 1; },
+                          QStringLiteral("the search overlay"));
+    co_await tour.Settle(600ms);
+}
+} // namespace
+
+QList<Step> ShellSteps()
+{
+    return {{QStringLiteral("shell"), FrontPage},
+            {QStringLiteral("menu"), SideMenu},
+            {QStringLiteral("sidebar"), SideBar},
+            {QStringLiteral("search"), Search}};
+}
+
+} // namespace demotour

@@ -1,0 +1,14 @@
+// The tour's areas, in the order it walks them. A new area: a file with its steps
+// (e.g. PostListSteps.cpp, declared in DemoTour.h), listed in CMakeLists.txt and added here.
+#include "DemoTour/DemoTour.h"
+
+namespace demotour {
+
+QList<Step> AllSteps()
+{
+    QList<Step> steps;
+    steps << PostListSteps() << ShellSteps();
+    return steps;
+}
+
+} // namespace demotour

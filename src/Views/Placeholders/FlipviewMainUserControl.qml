@@ -1,0 +1,13 @@
+import QtQuick
+import QtQuick.Controls
+
+// Stand-in until the real control lands: shows its name.
+Item {
+    objectName: "FlipviewMainUserControl"
+
+    Label {
+        anchors.centerIn: parent
+        text: "FlipviewMainUserControl"
+        opacity: 0.6
+    }
+}

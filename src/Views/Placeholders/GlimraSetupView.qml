@@ -1,0 +1,14 @@
+import QtQuick
+import QtQuick.Controls
+import Brindlecap.Platform
+
+// Stand-in until the real page lands: shows its name.
+PageBase {
+    objectName: "GlimraSetupView"
+
+    Label {
+        anchors.centerIn: parent
+        text: "GlimraSetupView"
+        opacity: 0.6
+    }
+}

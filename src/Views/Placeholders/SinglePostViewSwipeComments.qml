@@ -1,0 +1,13 @@
+import QtQuick
+import QtQuick.Controls
+
+// Stand-in until the real control lands: shows its name.
+Item {
+    objectName: "SinglePostViewSwipeComments"
+
+    Label {
+        anchors.centerIn: parent
+        text: "SinglePostViewSwipeComments"
+        opacity: 0.6
+    }
+}

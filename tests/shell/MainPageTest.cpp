@@ -1,0 +1,662 @@
+// The main page's markup and code-behind, offscreen over the fake service with a scaled clock.
+#include "CustomControls/HeaderControls.h"
+#include "CustomControls/SearchBarHeader.h"
+#include "MainPage.h"
+#include "ViewModelFixture.h"
+#include "Views/Placeholders/PlaceholderPages.h"
+#include "core/app/Navigation.h"
+#include "core/viewmodel/ViewEvents.h"
+#include "platform/SplitView.h"
+#include "platform/SystemInfo.h"
+#include "platform/SystemNavigation.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ViewModelPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_BehaviorsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
+
+using testsupport::WaitUntil;
+using namespace std::chrono_literals;
+
+namespace {
+// Records the searches it is asked for.
+class ShellViewModel : public RecordingViewModel
+{
+public:
+    using RecordingViewModel::RecordingViewModel;
+    QStringList searches;
+    QCoro::Task<> StartSearch(QString type, QString value, QString sort, QString time) override
+    {
+        searches << QStringList{type, value, sort, time}.join(u'|');
+        co_return;
+    }
+};
+
+class MainPageTest : public ViewModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewModelTest::SetUp();
+        RegisterPlaceholderPages();
+        MainPage::SetViewModelFactoryForTests([this](QObject *parent) {
+            auto *model = new ShellViewModel(parent);
+            recording = model;
+            return model;
+        });
+        // One engine for the suite: its picture loader outlives every window.
+        if (!engine) {
+            engine = std::make_unique<QQmlEngine>();
+            engine->addImportPath(QStringLiteral("qrc:/"));
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        engine.reset();
+        ViewModelTest::TearDownTestSuite();
+    }
+    void TearDown() override
+    {
+        testsupport::WaitUntilQuiet([&] { return service->Requests().size(); });
+        testsupport::CloseOpenDialogs();
+        // The page's items release their textures with the window's scene graph.
+        if (window)
+            window->releaseResources();
+        if (page)
+            page->setParentItem(nullptr);
+        delete page;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MainPage::SetViewModelFactoryForTests({});
+        platform::SetDeviceFamily(QStringLiteral("Windows.Desktop"));
+        platform::SetUserInteractionMode(QStringLiteral("Mouse"));
+        platform::SetTypePresent(QStringLiteral("Windows.UI.ViewManagement.ApplicationView"), true);
+        ViewModelTest::TearDown();
+    }
+    // The page in a window of that width, loaded, its start-up done, the post list shown.
+    void CreatePage(int width = 800)
+    {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(width, 700);
+        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/Brindlecap/Shell/MainPage.qml")));
+        page = qobject_cast<MainPage *>(component.beginCreate(engine->rootContext()));
+        ASSERT_NE(page, nullptr) << component.errorString().toStdString();
+        page->setParentItem(window->contentItem());
+        page->setSize(window->size());
+        component.completeCreate();
+        QObject::connect(window.get(), &QQuickWindow::widthChanged, page, [this] { page->setWidth(window->width()); });
+        window->show();
+        model = recording;
+        ASSERT_TRUE(WaitUntil([&] { return model->StartUpFinished() && ShownPage() == "PostListView"; }));
+        ASSERT_TRUE(WaitUntil([&] { return !model->CurrentUIMode().isEmpty(); })) << "the page loaded";
+    }
+    QString ShownPage() const { return page->NavService() ? page->NavService()->CurrentPageType() : QString(); }
+    QQuickItem *Item(const char *name, QQuickItem *root = nullptr) const
+    {
+        QList<QQuickItem *> queue{root ? root : page};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            if (item->objectName() == QLatin1String(name))
+                return item;
+            queue << item->childItems();
+        }
+        return nullptr;
+    }
+    void ShowPage(const QString &type)
+    {
+        page->NavFrame()->Navigate(type);
+        ASSERT_EQ(ShownPage(), type);
+    }
+    void Resize(int width)
+    {
+        window->resize(width, 700);
+        QCoreApplication::processEvents();
+    }
+    bool Back() { return platform::SystemNavigationManager::Instance().RequestBack(); }
+    std::shared_ptr<SubRedditInfo> Listed(const QString &name) const
+    {
+        for (const auto &entry : *model->SubRedditList())
+            if (entry->Name() == name)
+                return entry;
+        return nullptr;
+    }
+
+    static inline std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+    MainPage *page = nullptr;
+    ShellViewModel *recording = nullptr;
+    ShellViewModel *model = nullptr;
+    DialogAnswerer dialogs;
+    // The fixture's subreddit icons point at a loopback port nothing listens on.
+    testsupport::QmlWarningsExpected unreachableIcons{QRegularExpression(QStringLiteral("QQuickImage.*: Connection refused"))};
+};
+} // namespace
+
+TEST_F(MainPageTest, ActivationLinks)
+{
+    CreatePage();
+    struct Case {
+        const char *link;
+        const char *loads; // the subreddit LoadPosts is asked for; "" for nothing; "open" for OpenTappedLink
+    };
+    const Case cases[] = {
+        {"https://www.reddit.com/r/pics/", "pics"},
+        {"https://www.reddit.com/r/pics/top/?t=week", "pics"},
+        {"https://www.reddit.com/r/pics#top", "pics"},
+        {"https://www.reddit.com/R/pics/", ""},
+        {"https://www.reddit.com/r/../x", ""},
+        {"https://www.reddit.com/r/a", ""},
+        {"https://www.reddit.com/u/someone", ""},
+        {"https://www.reddit.com/r/pics/COMMENTS/abc/title/", "open"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.link);
+        model->calls.clear();
+        testsupport::Run(page->ParseAndLoadNavigationUrlAsync(QString::fromLatin1(c.link)));
+        const QString loads = QString::fromLatin1(c.loads);
+        if (loads == "open") {
+            EXPECT_EQ(model->calls, QStringList{QStringLiteral("OpenTappedLink(%1,view)").arg(c.link)});
+        } else if (loads.isEmpty()) {
+            EXPECT_TRUE(model->calls.isEmpty()) << model->calls.join(", ").toStdString();
+        } else {
+            EXPECT_TRUE(WaitUntil([&] { return model->calls.contains("LoadPosts:" + loads); })) << model->calls.join(", ").toStdString();
+            EXPECT_EQ(model->CurrentSortMode(), "hot");
+        }
+        EXPECT_EQ(model->SearchedSubName(), "");
+    }
+}
+
+TEST_F(MainPageTest, ASubredditLinkWaitsForTheLoadingSubreddit)
+{
+    CreatePage();
+    model->SetIsSubLoading(true);
+    model->calls.clear();
+    page->ParseAndLoadNavigationUrl(QStringLiteral("https://www.reddit.com/r/linux"));
+    QTest::qWait(50);
+    EXPECT_FALSE(model->calls.contains("LoadPosts:linux"));
+    model->SetIsSubLoading(false);
+    EXPECT_TRUE(WaitUntil([&] { return model->calls.contains("LoadPosts:linux"); }));
+}
+
+// Each back press does one thing, the first that applies, whichever way it comes.
+TEST_F(MainPageTest, BackChain)
+{
+    CreatePage();
+    ASSERT_TRUE(WaitUntil([&] { return !model->IsSubLoading(); }));
+    model->SetSubRedditList(RecordingViewModel::List({"frontpage", "linux"}));
+
+    // The prompt closes first, and only it.
+    ShowPage("ProfileView");
+    model->SetShowSearchPrompt(true);
+    model->TappedLink()->setIsPanelOpen(true);
+    model->TappedLink()->setUrl(QStringLiteral("https://i.example/a.png"));
+    EXPECT_TRUE(Back());
+    EXPECT_FALSE(model->ShowSearchPrompt());
+    EXPECT_TRUE(model->TappedLink()->IsPanelOpen());
+    EXPECT_EQ(ShownPage(), "ProfileView");
+
+    // Then the overlay, not the frame.
+    EXPECT_TRUE(Back());
+    EXPECT_FALSE(model->TappedLink()->IsPanelOpen());
+    EXPECT_EQ(ShownPage(), "ProfileView");
+
+    // Then the frame.
+    EXPECT_TRUE(Back());
+    EXPECT_TRUE(WaitUntil([&] { return ShownPage() == "PostListView"; }));
+
+    // "Search Results" over the post list picks the first subreddit; the frame stays.
+    ShowPage("ProfileView");
+    page->NavFrame()->GoBack();
+    ASSERT_TRUE(page->NavFrame()->CanGoBack() == false);
+    model->SetHeaderText(QStringLiteral("Search Results"));
+    EXPECT_TRUE(Back());
+    EXPECT_EQ(model->SelectedSubReddit(), model->SubRedditList()->At(0));
+
+    // With an empty list and nowhere to go back to the press is left unhandled.
+    model->SetSubRedditList(std::make_shared<SubRedditInfoCollection>());
+    model->SetHeaderText(QStringLiteral("Search Results"));
+    EXPECT_FALSE(Back());
+
+    // The on-screen button closes the prompt and does not navigate.
+    ShowPage("ProfileView");
+    model->SetShowSearchPrompt(true);
+    page->btnBack_Tapped();
+    EXPECT_FALSE(model->ShowSearchPrompt());
+    QTest::qWait(50);
+    EXPECT_EQ(ShownPage(), "ProfileView");
+    page->btnBack_Tapped();
+    EXPECT_TRUE(WaitUntil([&] { return ShownPage() == "PostListView"; }));
+}
+
+TEST_F(MainPageTest, WideAndNarrowLayouts)
+{
+    CreatePage(1200);
+    EXPECT_EQ(model->CurrentUIMode(), "WideState");
+    QQuickItem *first = page->FlipView();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->objectName(), "FlipviewMainUserControl");
+
+    // Narrowing ends comment viewing and drops the flip view.
+    auto post = std::make_shared<SubRedditPost>();
+    post->setViewingComments(true);
+    model->SetSelectedPost(post);
+    Resize(800);
+    EXPECT_EQ(model->CurrentUIMode(), "NarrowState");
+    EXPECT_FALSE(post->ViewingComments());
+    EXPECT_EQ(page->FlipView(), nullptr);
+
+    // Widening over the full-page flip view goes back and shows a new flip view beside the list.
+    ShowPage("FlipviewMainView");
+    model->SetHeaderMode(Mode::Hidden);
+    Resize(1200);
+    EXPECT_EQ(model->HeaderMode(), Mode::Default);
+    ASSERT_NE(page->FlipView(), nullptr);
+    EXPECT_EQ(Item("rightGrid")->childItems().size(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return ShownPage() == "PostListView"; }));
+
+    // Over a profile post: back, and the single-post panel with the viewer the mode picks; a
+    // second show keeps it; the header mode stays.
+    Resize(800);
+    model->AppSettings()->SetCommentViewingMode(QStringLiteral("Swipe to view"));
+    ShowPage("ProfileSinglePostView");
+    model->SetHeaderMode(Mode::Hidden);
+    Resize(1200);
+    EXPECT_EQ(model->HeaderMode(), Mode::Hidden);
+    EXPECT_TRUE(page->SinglePostPanelVisible());
+    QQuickItem *viewer = page->SinglePostViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->objectName(), "SinglePostViewSwipeComments");
+    emit ProfileViewEvents::Instance().ShowSinglePostFullScreenEvent();
+    EXPECT_EQ(page->SinglePostViewer(), viewer);
+    emit MessagingViewEvents::Instance().HideSinglePostFullScreenEvent();
+    EXPECT_FALSE(page->SinglePostPanelVisible());
+    EXPECT_EQ(page->SinglePostViewer(), nullptr);
+
+    // A show request in the narrow layout does nothing.
+    Resize(800);
+    emit ProfileViewEvents::Instance().ShowSinglePostFullScreenEvent();
+    EXPECT_FALSE(page->SinglePostPanelVisible());
+}
+
+TEST_F(MainPageTest, ATouchPhoneStaysNarrow)
+{
+    platform::SetDeviceFamily(QStringLiteral("Windows.Mobile"));
+    platform::SetUserInteractionMode(QStringLiteral("Touch"));
+    CreatePage(1200);
+    EXPECT_EQ(model->CurrentUIMode(), "NarrowState");
+    EXPECT_FALSE(page->WideStateHasSetters());
+    Resize(800);
+    Resize(1300);
+    EXPECT_EQ(model->CurrentUIMode(), "NarrowState");
+    EXPECT_EQ(page->FlipView(), nullptr);
+    EXPECT_FALSE(Item("rightGrid")->isVisible());
+    // Every title-row request gives the compact row at once.
+    EXPECT_EQ(page->SplitViewTopMargin(), 0);
+    EXPECT_FALSE(page->GridTitleBarVisible());
+}
+
+TEST_F(MainPageTest, TitleRow)
+{
+    CreatePage(1200);
+    ASSERT_TRUE(WaitUntil([&] { return page->PinsVisible(); })) << "full over the post list";
+    EXPECT_EQ(page->TitleBarColumn(), 1);
+    EXPECT_TRUE(page->TitleBarTakenOver());
+
+    // Another page: reduced at once.
+    ShowPage("SettingsView");
+    EXPECT_FALSE(page->PinsVisible());
+    EXPECT_EQ(page->TitleBarColumn(), 0);
+    EXPECT_EQ(page->TitleBarColumnSpan(), 2);
+    EXPECT_EQ(page->SplitViewTopMargin(), 32);
+    // Back on the list: full only after the wait, and only if the list is still shown.
+    page->NavFrame()->GoBack();
+    EXPECT_FALSE(page->PinsVisible());
+    EXPECT_TRUE(WaitUntil([&] { return page->PinsVisible(); }));
+    page->NavFrame()->Navigate(QStringLiteral("PostListView"));
+    page->NavFrame()->Navigate(QStringLiteral("ProfileView"));
+    QTest::qWait(int(platform::Scaled(1000ms).count()) + 20);
+    EXPECT_FALSE(page->PinsVisible()) << "a show that waited re-checks the page";
+    page->NavFrame()->GoBack();
+    ASSERT_TRUE(WaitUntil([&] { return page->PinsVisible(); }));
+
+    // The prompt hides the pins; a show while it is open does nothing; closing shows them after
+    // 200 + 400 ms.
+    model->SetShowSearchPrompt(true);
+    EXPECT_FALSE(page->PinsVisible());
+    Resize(800);
+    Resize(1200);
+    QTest::qWait(int(platform::Scaled(1000ms).count()) + 20);
+    EXPECT_FALSE(page->PinsVisible());
+    model->SetShowSearchPrompt(false);
+    EXPECT_FALSE(page->PinsVisible());
+    EXPECT_TRUE(WaitUntil([&] { return page->PinsVisible(); }));
+
+    // Without the application view the narrow row is compact.
+    platform::SetTypePresent(QStringLiteral("Windows.UI.ViewManagement.ApplicationView"), false);
+    Resize(800);
+    EXPECT_EQ(page->SplitViewTopMargin(), 0);
+    EXPECT_FALSE(page->GridTitleBarVisible());
+}
+
+TEST_F(MainPageTest, EdgeSwipeAndDragToClose)
+{
+    CreatePage();
+    EXPECT_EQ(page->PaneOffset(), -320) << "primed at load";
+    struct Swipe {
+        std::vector<qreal> deltas;
+        qreal release;
+        qreal offsetBeforeRelease;
+        bool opens;
+    };
+    const Swipe swipes[] = {
+        {{20, 40}, 40, -279, false},
+        {{41}, 41, -278, true},
+        {{100}, 100, -219, true},
+        {{300, 320, 400}, 400, -19, true},
+    };
+    for (const Swipe &s : swipes) {
+        SCOPED_TRACE(s.release);
+        model->SetIsMenuOpen(false);
+        page->swipeRectangle_ManipulationStarted();
+        for (qreal x : s.deltas)
+            page->swipeRectangle_ManipulationDelta(x);
+        EXPECT_EQ(page->PaneOffset(), s.offsetBeforeRelease);
+        page->swipeRectangle_ManipulationCompleted(s.release);
+        EXPECT_EQ(model->IsMenuOpen(), s.opens);
+        if (!s.opens)
+            EXPECT_TRUE(WaitUntil([&] { return page->PaneOffset() == -320; })) << "snaps back";
+    }
+
+    // Drags on the menu buttons: left or under 40 to the right closes; 40 and more snaps back open.
+    const std::pair<qreal, bool> drags[] = {{-10, false}, {30, false}, {50, true}};
+    for (const auto &[x, staysOpen] : drags) {
+        SCOPED_TRACE(x);
+        model->SetIsMenuOpen(true);
+        page->rectToCloseMenu_ManipulationStarted();
+        page->rectToCloseMenu_ManipulationDelta(x);
+        if (x < 0)
+            EXPECT_EQ(page->PaneOffset(), x);
+        page->rectToCloseMenu_ManipulationCompleted(x);
+        EXPECT_EQ(model->IsMenuOpen(), staysOpen);
+        if (staysOpen)
+            EXPECT_TRUE(WaitUntil([&] { return page->PaneOffset() == 0; }));
+    }
+
+    // Over any other page the swipe does nothing.
+    model->SetIsMenuOpen(false);
+    ShowPage("SettingsView");
+    const qreal before = page->PaneOffset();
+    page->swipeRectangle_ManipulationDelta(100);
+    page->swipeRectangle_ManipulationCompleted(100);
+    EXPECT_FALSE(model->IsMenuOpen());
+    EXPECT_EQ(page->PaneOffset(), before);
+}
+
+TEST_F(MainPageTest, MenuTapsAndFlyouts)
+{
+    CreatePage(1200);
+    ASSERT_TRUE(WaitUntil([&] { return !model->IsSubLoading(); }));
+    auto list = RecordingViewModel::List({"frontpage", "pics", "Pics"});
+    auto multi = RecordingViewModel::Entry("multi1", "/user/demo_user/m/multi1");
+    multi->setIsMulti(true);
+    list->Add(multi);
+    model->SetSubRedditList(list);
+    model->SetPinnedSubRedditList(std::make_shared<SubRedditInfoCollection>());
+
+    // A tap on a part of the panel keeps the menu; one on its background closes it.
+    model->SetIsMenuOpen(true);
+    QQuickItem *panel = Item("panelMenuPaneRoot");
+    page->panelMenuPaneRoot_Tapped(Item("btnAccount"));
+    EXPECT_TRUE(model->IsMenuOpen());
+    page->panelMenuPaneRoot_Tapped(panel);
+    EXPECT_FALSE(model->IsMenuOpen());
+
+    // Multireddits get no flyout and leave the remembered entry alone.
+    EXPECT_TRUE(page->lstSubReddits_RightTapped(list->At(1).get()));
+    EXPECT_FALSE(page->lstSubReddits_RightTapped(multi.get()));
+    EXPECT_EQ(page->RightTappedSub(), list->At(1));
+
+    // Pinning: by exact name; a second "pics" is refused, "Pics" is another name. Each change
+    // rewrites the pin file once.
+    testsupport::Run(page->PinToTitleBar());
+    ASSERT_EQ(model->PinnedSubRedditList()->Count(), 1);
+    auto samePics = RecordingViewModel::Entry("pics");
+    model->SubRedditList()->Add(samePics);
+    page->lstSubReddits_RightTapped(samePics.get());
+    testsupport::Run(page->PinToTitleBar());
+    EXPECT_EQ(dialogs.Count(QStringLiteral("This sub is already pinned.")), 1);
+    EXPECT_EQ(model->PinnedSubRedditList()->Count(), 1);
+    page->lstSubReddits_RightTapped(list->At(2).get());
+    testsupport::Run(page->PinToTitleBar());
+    EXPECT_EQ(model->PinnedSubRedditList()->Count(), 2);
+
+    // A tapped pin loads by name and leaves nothing selected.
+    model->calls.clear();
+    Item("lstPins")->setProperty("currentIndex", 0);
+    page->lstPins_Tapped(model->PinnedSubRedditList()->At(0).get());
+    EXPECT_TRUE(WaitUntil([&] { return model->SelectedSubReddit() == list->At(1); }));
+    EXPECT_EQ(Item("lstPins")->property("currentIndex").toInt(), -1);
+    EXPECT_EQ(model->SearchedSubName(), "");
+
+    // Removing the remembered pin.
+    ASSERT_TRUE(page->lstPins_RightTapped(model->PinnedSubRedditList()->At(1).get()));
+    page->btnRemovePin_Click();
+    ASSERT_EQ(model->PinnedSubRedditList()->Count(), 1);
+    EXPECT_EQ(model->PinnedSubRedditList()->At(0)->Name(), "pics");
+}
+
+TEST_F(MainPageTest, SearchBoxAndMenuButtons)
+{
+    CreatePage();
+    ASSERT_TRUE(WaitUntil([&] { return !model->IsSubLoading(); }));
+    model->calls.clear();
+
+    // Only spaces are trimmed; an empty box does nothing; a picked suggestion is loaded by its name.
+    QStringList searched;
+    QObject::connect(model, &MainPageViewModel::SearchedSubNameChanged, page, [&] { searched << model->SearchedSubName(); });
+    EXPECT_EQ(page->txtAutoSuggestBox_QuerySubmitted(QString(), nullptr), QString());
+    EXPECT_TRUE(searched.isEmpty());
+    page->txtAutoSuggestBox_QuerySubmitted(QStringLiteral(" \tlinux  "), nullptr);
+    page->txtAutoSuggestBox_QuerySubmitted(QStringLiteral("  linux  "), nullptr);
+    auto suggestion = RecordingViewModel::Entry("askscience");
+    EXPECT_EQ(page->txtAutoSuggestBox_QuerySubmitted(QStringLiteral("ask"), suggestion.get()), "askscience");
+    EXPECT_EQ(searched, (QStringList{"\tlinux", "", "linux", "", "askscience", ""}));
+    EXPECT_TRUE(WaitUntil([&] { return model->calls.contains("LoadPosts:linux"); })) << model->calls.join(", ").toStdString();
+
+    // Account: sign-in while nobody is signed in.
+    testsupport::Run(page->GoToAccount());
+    EXPECT_TRUE(model->calls.contains(QStringLiteral("OpenCommand(%1,,)").arg(int(ViewCommand::Kind::AccountLogin))));
+
+    // Inbox: refused without an account.
+    testsupport::Run(page->GoToMessaging());
+    EXPECT_EQ(dialogs.Count(QStringLiteral("Messaging is only accessible if logged in.")), 1);
+    EXPECT_NE(ShownPage(), "MessagingView");
+
+    // Settings: the menu closes, then after 200 ms the right column hides and the header turns small.
+    model->SetIsMenuOpen(true);
+    page->btnGoToSettings_Tapped();
+    EXPECT_FALSE(model->IsMenuOpen());
+    EXPECT_EQ(page->RightGridOpacity(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return page->RightGridOpacity() == 0 && model->HeaderMode() == Mode::Small; }));
+    EXPECT_TRUE(WaitUntil([&] { return ShownPage() == "SettingsView"; }));
+    emit SettingsViewEvents::Instance().exitingSettingsPage();
+    EXPECT_EQ(page->RightGridOpacity(), 1);
+
+    // A link in the side-bar text closes the side bar and goes to the link hub.
+    model->SetIsSideBarOpen(true);
+    model->calls.clear();
+    page->MarkdownTextBlock_OnMarkdownLinkTapped(QStringLiteral("https://example.com/a"));
+    EXPECT_FALSE(model->IsSideBarOpen());
+    EXPECT_EQ(model->calls, QStringList{QStringLiteral("OpenTappedLink(https://example.com/a,view)")});
+}
+
+TEST_F(MainPageTest, CompactHeader)
+{
+    CreatePage();
+    auto *header = qobject_cast<customcontrols::AppHeaderControlCompact *>(Item("header", Item("relativePanel")));
+    ASSERT_NE(header, nullptr);
+    // The view model's first mode ran, although nothing came before it.
+    ASSERT_EQ(header->HeaderMode(), int(model->HeaderMode()));
+    QQuickItem *icon = header->Part(QStringLiteral("gridIcon"));
+    QQuickItem *text = header->Part(QStringLiteral("headerTextPanel"));
+    QQuickItem *menu = header->Part(QStringLiteral("btnHamburgerTop"));
+    QQuickItem *sideBar = header->Part(QStringLiteral("btnSideBar"));
+    ASSERT_TRUE(icon && text && menu && sideBar);
+    // A captured 0 is a value: the header comes back to it.
+    EXPECT_EQ(header->OriginalIconOffset(), std::optional<qreal>(0));
+    model->SetHeaderMode(Mode::Default);
+    model->SetHeaderMode(Mode::Hidden);
+    EXPECT_TRUE(WaitUntil([&] {
+        return customcontrols::OffsetY(icon) == -48 && customcontrols::OffsetY(text) == -48 && customcontrols::OffsetY(menu) == -48
+            && customcontrols::OffsetY(header->Part(QStringLiteral("backDropPanel"))) == -48;
+    }));
+    model->SetHeaderMode(Mode::Default);
+    EXPECT_TRUE(WaitUntil([&] { return customcontrols::OffsetY(icon) == 0 && customcontrols::OffsetY(menu) == 0; }));
+
+    // The size handler per mode.
+    const std::pair<Mode, bool> sizes[] = {{Mode::Default, true}, {Mode::Small, true}, {Mode::SmallWithButtons, false}, {Mode::Hidden, false}};
+    for (const auto &[mode, visible] : sizes) {
+        header->SetHeaderMode(int(mode));
+        header->UserControl_SizeChanged();
+        EXPECT_EQ(sideBar->isVisible(), visible) << int(mode);
+    }
+
+    // The settings page's request moves icon and title at once, after 50 ms, nothing else.
+    header->SetHeaderMode(int(Mode::Default));
+    ASSERT_TRUE(WaitUntil([&] { return customcontrols::OffsetY(icon) == 0; }));
+    emit SettingsViewEvents::Instance().HideHeader();
+    EXPECT_EQ(customcontrols::OffsetY(icon), 0);
+    EXPECT_TRUE(WaitUntil([&] { return customcontrols::OffsetY(icon) == -48 && customcontrols::OffsetY(text) == -48; }));
+    EXPECT_EQ(customcontrols::OffsetY(menu), 0);
+}
+
+TEST_F(MainPageTest, HeaderTables)
+{
+    using AnimatedProperty = behaviors::VisualProperty;
+    using behaviors::AnimationRow;
+    const QList<AnimationRow> hide = customcontrols::AppHeaderControlCompact::HideTable();
+    ASSERT_EQ(hide.size(), 5);
+    EXPECT_EQ(hide.at(0), (AnimationRow{"headerTextPanel", AnimatedProperty::OffsetY, -48, 300, 0}));
+    EXPECT_EQ(hide.at(4), (AnimationRow{"backDropPanel", AnimatedProperty::OffsetY, -48, 300, 200}));
+    const QList<AnimationRow> show = customcontrols::AppHeaderControlCompact::ShowTable(12.5, 0);
+    EXPECT_EQ(show.at(0), (AnimationRow{"headerTextPanel", AnimatedProperty::OffsetY, 12.5, 300, 100}));
+    EXPECT_EQ(show.at(1), (AnimationRow{"gridIcon", AnimatedProperty::OffsetY, 0, 300, 0}));
+    const QList<AnimationRow> fullHide = customcontrols::AppHeaderControl::HideTable();
+    EXPECT_EQ(fullHide.at(0), (AnimationRow{"header", AnimatedProperty::OffsetY, -96, 250, 200}));
+    EXPECT_EQ(fullHide.at(4), (AnimationRow{"imgHeader", AnimatedProperty::OffsetY, -16, 300, 200}));
+    EXPECT_EQ(customcontrols::AppHeaderControl::ShowTable().at(2), (AnimationRow{"gridIcon", AnimatedProperty::OffsetY, 40, 300, 75}));
+}
+
+TEST_F(MainPageTest, SearchOverlay)
+{
+    CreatePage();
+    ASSERT_TRUE(WaitUntil([&] { return !model->IsSubLoading(); }));
+    auto *search = qobject_cast<customcontrols::SearchBarHeader *>(Item("searchBarHeader"));
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return !search->isVisible(); })) << "the first false collapses it";
+    model->SetShowSearchPrompt(true);
+    EXPECT_TRUE(search->isVisible());
+    // Closed and at once opened again: the exit's wait keeps it.
+    model->SetShowSearchPrompt(false);
+    model->SetShowSearchPrompt(true);
+    QTest::qWait(int(platform::Scaled(400ms).count()) + 30);
+    EXPECT_TRUE(search->isVisible());
+
+    QQuickItem *type = Item("cbSearchType");
+    QQuickItem *limit = Item("cbLimitSearch");
+    QQuickItem *text = Item("txtSearch");
+    // The type's layout.
+    model->SetSearchedSubs(RecordingViewModel::List({"old"}));
+    type->setProperty("currentIndex", 1);
+    EXPECT_EQ(search->PanelHeight(), 196);
+    EXPECT_FALSE(search->FiltersVisible());
+    EXPECT_EQ(model->SearchedSubs()->Count(), 0);
+    type->setProperty("currentIndex", 0);
+    EXPECT_EQ(search->PanelHeight(), 236);
+    EXPECT_TRUE(search->FiltersVisible());
+
+    // The limit: refused with the dialog on the front page, all and a multireddit.
+    for (const char *current : {"frontpage", "/r/all", "/user/demo_user/m/multi1"}) {
+        SCOPED_TRACE(current);
+        model->SetCurrentSubReddit(QString::fromLatin1(current));
+        limit->setProperty("checked", true);
+        EXPECT_TRUE(WaitUntil([&] { return !limit->property("checked").toBool(); }));
+    }
+    EXPECT_EQ(dialogs.Count(QStringLiteral("Cannot limit search to 'frontpage.' Please select a subreddit if you'd like to search it.")), 1);
+
+    // A limited post search on /r/pics.
+    model->SetCurrentSubReddit(QStringLiteral("/r/pics"));
+    limit->setProperty("checked", true);
+    text->setProperty("text", QStringLiteral("cats"));
+    Item("cbSort")->setProperty("currentIndex", 2);
+    Item("cbTime")->setProperty("currentIndex", 2);
+    EXPECT_EQ(Item("cbSort")->property("currentText").toString(), "Top");
+    QStringList &searches = model->searches;
+    testsupport::Run(search->PerformSearch());
+    EXPECT_EQ(searches, QStringList{QStringLiteral("Post|subreddit:pics cats|Top|Past Week")});
+    EXPECT_TRUE(limit->property("checked").toBool());
+    // The box stays checked, but on "all" the search goes unlimited and unchecks it.
+    model->SetCurrentSubReddit(QStringLiteral("all"));
+    testsupport::Run(search->PerformSearch());
+    EXPECT_EQ(searches.last(), QStringLiteral("Post|cats|Top|Past Week"));
+    EXPECT_FALSE(limit->property("checked").toBool());
+    EXPECT_EQ(model->CurrentSortMode(), "");
+
+    // A picked result loads trimmed, sorted "hot", and the overlay closes.
+    model->calls.clear();
+    auto pick = RecordingViewModel::Entry(" pics ");
+    search->lstSubSearch_SelectionChanged(pick.get());
+    EXPECT_TRUE(WaitUntil([&] { return model->calls.contains("LoadPosts:pics"); })) << model->calls.join(", ").toStdString();
+    EXPECT_EQ(model->SearchedSubName(), "");
+    EXPECT_FALSE(model->ShowSearchPrompt());
+}
+
+TEST_F(MainPageTest, SplitViewLightDismissCanBeCancelled)
+{
+    CreatePage();
+    auto *splitView = qobject_cast<platform::SplitView *>(Item("splitView"));
+    ASSERT_NE(splitView, nullptr);
+    splitView->SetIsPaneOpen(true);
+    bool cancel = true;
+    auto connection = QObject::connect(splitView, &platform::SplitView::PaneClosing, [&](platform::SplitViewPaneClosingEventArgs *args) {
+        args->Cancel = cancel;
+    });
+    EXPECT_FALSE(splitView->RequestClosePane());
+    EXPECT_TRUE(splitView->IsPaneOpen());
+    cancel = false;
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(splitView->IsPaneOpen());
+    QObject::disconnect(connection);
+}
+
+// Input as a user gives it: a drag from the left edge slides the menu in; a tap beside it slides it out.
+TEST_F(MainPageTest, SwipedInAndTappedAway)
+{
+    CreatePage();
+    ASSERT_TRUE(WaitUntil([&] { return !model->IsSubLoading(); }));
+    QQuickItem *strip = Item("swipeRectangle");
+    ASSERT_NE(strip, nullptr);
+    const QPoint from = strip->mapToScene(QPointF(4, strip->height() / 2)).toPoint();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+    for (int x = 10; x <= 240; x += 10)
+        QTest::mouseMove(window.get(), from + QPoint(x, 0), 5);
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, from + QPoint(240, 0), 5);
+    EXPECT_TRUE(model->IsMenuOpen());
+    EXPECT_TRUE(WaitUntil([&] { return page->PaneOffset() == 0; })) << page->PaneOffset();
+    auto *splitView = qobject_cast<platform::SplitView *>(Item("splitView"));
+    EXPECT_TRUE(WaitUntil([&] { return splitView->IsPaneOpen(); }));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(600, 400));
+    EXPECT_TRUE(WaitUntil([&] { return !model->IsMenuOpen() && page->PaneOffset() == -320 && !splitView->IsPaneOpen(); }));
+}
+
