@@ -134,7 +134,7 @@ Run::Run(const Options &options)
     App::SetShowUpdateNotes(false);
     platform::SetClipboardText(QString());
     // A mail link is printed, not handed to the user's mail program.
-    platform::Launcher::SetLaunchHandler([this](const QUrl &uri) {
+    platform::Launcher::SetHandler([this](const QUrl &uri) {
         m_launched << uri.toString();
         return true;
     });
@@ -166,7 +166,7 @@ Run::Run(const Options &options)
 Run::~Run()
 {
     QObject::disconnect(m_dialogConnection);
-    platform::Launcher::SetLaunchHandler({});
+    platform::Launcher::SetHandler({});
     m_navigation.reset();
     m_vm.reset();
     delete m_frame;

@@ -37,7 +37,7 @@ void MessagingViewBase::componentComplete()
             continue;
         // The busy flag is the list's suppression, so no end is reported while its page loads.
         auto *autoLoad = AutoLoadListView::Of(l.list);
-        connect(autoLoad, &AutoLoadListView::EndDetectedEvent, this, l.handler);
+        connect(autoLoad, &AutoLoadListView::endDetectedEvent, this, l.handler);
         if (!m_vm)
             continue;
         autoLoad->SetSuppressEndOfListEvent((m_vm->*l.busy)());
