@@ -66,6 +66,7 @@ TEST_F(InboxPagesTest, PagesFollowTheRefreshOrderAndRefreshReloadsThePageShown)
         Settle();
         service->ClearRequests();
         Click(Part(QStringLiteral("btnRefresh")));
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return !service->Requests().empty(); }));
         Quiet();
         const auto requests = service->Requests();
         ASSERT_EQ(requests.size(), 1u) << model.calls.join(',').toStdString();
@@ -231,6 +232,8 @@ TEST_F(InboxPagesTest, MarksKeepTheFlagsAndTheServiceTogether)
         auto *row = qobject_cast<MessagePreviewViewBase *>(Row(QStringLiteral("Brindlecap.Views.Messaging"), QStringLiteral("MessagePreviewView"), "thread", thread.get()));
         service->ClearRequests();
         Click(Named(row, QStringLiteral("btnMarkAsUnreadRead")));
+        if (*c.body)
+            EXPECT_TRUE(WaitForRequests(c.path, 1));
         Quiet();
         EXPECT_EQ(thread->New(), !c.threadNew);
         EXPECT_EQ(Named(row, QStringLiteral("unreadMarker"))->isVisible(), !c.threadNew);
