@@ -35,6 +35,7 @@ struct Step
 QList<Step> AllSteps();
 QList<Step> ShellSteps();
 QList<Step> PostListSteps();
+QList<Step> InboxProfileSteps();
 
 class Tour
 {

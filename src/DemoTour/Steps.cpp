@@ -7,7 +7,7 @@ namespace demotour {
 QList<Step> AllSteps()
 {
     QList<Step> steps;
-    steps << PostListSteps() << ShellSteps();
+    steps << PostListSteps() << ShellSteps() << InboxProfileSteps();
     return steps;
 }
 
