@@ -34,7 +34,7 @@ MessageBubbleBase {
             x: root.ownMessage ? rootPanel.width - width - 8 : 8
             y: 4
             radius: 8
-            color: root.ownMessage ? Converters.MainColor : root.palette.alternateBase
+            color: root.ownMessage ? Converters.MainColor : Qt.rgba(0.5, 0.5, 0.5, 0.3)
 
             Column {
                 id: column

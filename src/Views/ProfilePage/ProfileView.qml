@@ -60,6 +60,7 @@ ProfileViewBase {
                 text: (page.commentKarma ?? "...") + " " + qsTr("comment karma")
             }
             Item {
+                Layout.columnSpan: 4
                 Layout.fillWidth: true
                 implicitHeight: Math.max(btnLogout.implicitHeight, btnSendMessage.implicitHeight)
                 Button {
