@@ -36,6 +36,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewContentPanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_TextContentPanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SinglePostViewerPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_ProfilePagePlugin)
 
 namespace {
 QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)
@@ -117,6 +118,7 @@ int Program::Main(int argc, char **argv)
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.TextContentPanels"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.FlipView"));
     platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.SinglePostViewer"));
+    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.ProfilePage"));
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

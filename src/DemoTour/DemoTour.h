@@ -36,6 +36,7 @@ QList<Step> AllSteps();
 QList<Step> ShellSteps();
 QList<Step> PostListSteps();
 QList<Step> MediaSteps();
+QList<Step> InboxProfileSteps();
 
 class Tour
 {

@@ -3,10 +3,17 @@
 #include "Converters/Converters.h"
 #include "core/models/ListingRecords.h"
 #include "core/viewmodel/MainPageViewModel.h"
+#include "markdown/MarkdownTextBlock.h"
 #include "platform/Colors.h"
 
 
 namespace views {
+
+void OnLinkTapped(QQuickItem *markdownBlock, QObject *context, std::function<void(const QString &)> handler)
+{
+    if (auto *block = qobject_cast<Markdown::MarkdownTextBlock *>(markdownBlock))
+        QObject::connect(block, &Markdown::MarkdownTextBlock::OnMarkdownLinkTapped, context, std::move(handler));
+}
 
 MainPageViewModel *MainViewModel()
 {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class MainPageViewModel;
@@ -28,5 +29,9 @@ QUrl FallbackAwardIcon();
 // Whether a control between `item` and `root` (both included) takes a press itself: a button,
 // a box, a menu item.
 bool IsInsideControl(QQuickItem *item, QQuickItem *root);
+
+// Runs `handler` with each link tapped in `markdownBlock` (a MarkdownTextBlock), for as long as
+// `context` lives; nothing when the item is none.
+void OnLinkTapped(QQuickItem *markdownBlock, QObject *context, std::function<void(const QString &)> handler);
 
 } // namespace views

@@ -104,10 +104,12 @@ QQuickItem *Frame::Create(const QString &pageType, const QVariant &parameter)
     return item;
 }
 
-void Frame::Leave(const QString &targetPageType)
+void Frame::Leave(const QString &targetPageType, Page::NavigationMode mode)
 {
-    if (auto *old = qobject_cast<Page *>(m_content.data()))
+    if (auto *old = qobject_cast<Page *>(m_content.data())) {
+        old->m_leaving = mode;
         old->OnNavigatingFrom(targetPageType);
+    }
 }
 
 void Frame::Show(QQuickItem *page, const QString &pageType, const QVariant &parameter, Page::NavigationMode mode, bool keepOld)
@@ -139,7 +141,7 @@ bool Frame::Navigate(const QString &pageType, const QVariant &parameter)
         emit NavigationFailed(pageType);
         return false;
     }
-    Leave(pageType);
+    Leave(pageType, Page::NavigationMode::New);
     QQuickItem *page = Create(pageType, parameter);
     if (!page) {
         emit NavigationFailed(pageType);
@@ -159,7 +161,7 @@ bool Frame::GoBack()
     if (m_backStack.isEmpty())
         return false;
     const Entry entry = m_backStack.constLast();
-    Leave(entry.pageType);
+    Leave(entry.pageType, Page::NavigationMode::Back);
     QQuickItem *page = entry.cached ? entry.cached.data() : Create(entry.pageType, entry.parameter);
     if (!page) {
         emit NavigationFailed(entry.pageType);

@@ -33,6 +33,8 @@ public:
     void SetNavigationParameter(const QVariant &parameter);
     // How the page was reached, for OnNavigatedTo.
     NavigationMode CurrentNavigationMode() const { return m_mode; }
+    // How the page is being left, for OnNavigatingFrom: Back when the frame goes back.
+    NavigationMode LeavingMode() const { return m_leaving; }
     NavigationCacheMode CacheMode() const { return m_cacheMode; }
     void SetCacheMode(NavigationCacheMode mode) { m_cacheMode = mode; }
 
@@ -44,6 +46,7 @@ private:
     QString m_pageType;
     QVariant m_parameter;
     NavigationMode m_mode = NavigationMode::New;
+    NavigationMode m_leaving = NavigationMode::New;
     NavigationCacheMode m_cacheMode = NavigationCacheMode::Disabled;
 };
 
@@ -95,7 +98,7 @@ protected:
 
 private:
     QQuickItem *Create(const QString &pageType, const QVariant &parameter);
-    void Leave(const QString &targetPageType);
+    void Leave(const QString &targetPageType, Page::NavigationMode mode);
     void Show(QQuickItem *page, const QString &pageType, const QVariant &parameter, Page::NavigationMode mode, bool keepOld);
 
     QPointer<QQuickItem> m_content;

@@ -27,6 +27,8 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_Views_EditorPanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_ProfilePagePlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ConvertersPlugin)
 
 namespace {
 // The URIs of every QML module linked in, from their qmldir files in the resources.

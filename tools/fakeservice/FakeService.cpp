@@ -636,9 +636,6 @@ void FakeService::RegisterServiceRoutes()
         if (AllRead() || !ServeData("message/unread.json", req, res))
             SendJson(res, 200, QJsonDocument(QJsonObject{{"kind", "Listing"}, {"data", QJsonObject{{"children", QJsonArray()}}}}));
     });
-    Route("POST", "/api/read_message", [](const httplib::Request &, httplib::Response &res, const std::smatch &) {
-        SendJson(res, 200, QJsonDocument(QJsonObject()));
-    });
     Route("GET", R"((?:/r/([A-Za-z0-9_]+))?/hot/|/r/([A-Za-z0-9_]+)/|/r/([A-Za-z0-9_]+)\.json)",
           [this](const httplib::Request &req, httplib::Response &res, const std::smatch &m) {
               const std::string name = m[1].matched ? m[1].str() : m[2].matched ? m[2].str() : m[3].matched ? m[3].str() : "";

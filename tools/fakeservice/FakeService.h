@@ -14,6 +14,8 @@
 #include <vector>
 
 class QJsonArray;
+class QJsonObject;
+class QString;
 
 namespace httplib {
 class Server;
@@ -133,6 +135,8 @@ private:
     void RegisterCommentRoutes();
     // "/api/comment", "/api/submit", "/api/editusertext" and "/api/compose", kept until a reset.
     void RegisterWriteRoutes();
+    // "/api/comment" on a private message: the reply joins that conversation.
+    void ReplyToMessage(const QString &parent, const QString &text, httplib::Response &res);
     // The run's new comments and edits laid over a comment page's post listing and comments.
     void LayWrites(QJsonArray &posts, QJsonArray &comments) const;
     // A post submitted in this run, as a listing child in JSON; empty when there is none.
@@ -153,6 +157,8 @@ private:
     void RegisterMediaRoutes();
     // What a media origin answers beyond generated pictures; false when it has nothing there.
     bool ServeMedia(const std::string &host, const httplib::Request &req, httplib::Response &res);
+    // The run's read marks, replies and new conversations laid over an inbox page.
+    void LayInboxWrites(const httplib::Request &req, QJsonObject &listing) const;
     // The run's votes, saves, hides and deletions laid over a served comment page.
     std::string MarkedCommentPage(const std::string &postId, const httplib::Request &req, const std::string &commentId) const;
     void StartMediaOrigins();
@@ -199,6 +205,9 @@ private:
         std::map<std::string, std::string> edits; // fullname to the new body
         std::map<std::string, std::vector<std::string>> posts; // lower-case subreddit to t3 children, oldest first
         std::vector<std::string> messages;        // the compose forms as sent
+        std::map<std::string, bool> inboxNew;     // fullname to its read mark ("new")
+        std::vector<Comment> messageReplies;      // parent t4 fullname, the t4 child; oldest first
+        std::vector<std::string> threads;         // t4 children of conversations started, oldest first
         int next = 0;
     };
     Writes m_writes;

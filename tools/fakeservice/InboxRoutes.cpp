@@ -91,6 +91,85 @@ QJsonArray DemoPosts(const QString &dataDir)
 }
 } // namespace
 
+namespace {
+// The read marks laid over a page's children and their replies.
+QJsonArray WithMarks(const QJsonArray &children, const std::map<std::string, bool> &marks)
+{
+    QJsonArray out;
+    for (const QJsonValue &value : children) {
+        QJsonObject child = value.toObject();
+        QJsonObject data = child.value(QLatin1String("data")).toObject();
+        const auto mark = marks.find(data.value(QLatin1String("name")).toString().toStdString());
+        if (mark != marks.end())
+            data.insert(QStringLiteral("new"), mark->second);
+        const QJsonValue replies = data.value(QLatin1String("replies"));
+        if (replies.isObject()) {
+            QJsonObject listing = replies.toObject();
+            QJsonObject inner = listing.value(QLatin1String("data")).toObject();
+            inner.insert(QStringLiteral("children"), WithMarks(inner.value(QLatin1String("children")).toArray(), marks));
+            listing.insert(QStringLiteral("data"), inner);
+            data.insert(QStringLiteral("replies"), listing);
+        }
+        child.insert(QStringLiteral("data"), data);
+        out.append(child);
+    }
+    return out;
+}
+
+QString NameOf(const QJsonValue &child)
+{
+    return child.toObject().value(QLatin1String("data")).toObject().value(QLatin1String("name")).toString();
+}
+
+// Whether the conversation `child` is, or holds, the message `name`.
+bool HoldsMessage(const QJsonObject &child, const QString &name)
+{
+    const QJsonObject data = child.value(QLatin1String("data")).toObject();
+    if (data.value(QLatin1String("name")).toString() == name)
+        return true;
+    const QJsonArray replies = data.value(QLatin1String("replies")).toObject().value(QLatin1String("data")).toObject().value(QLatin1String("children")).toArray();
+    return std::any_of(replies.begin(), replies.end(), [&name](const QJsonValue &reply) { return NameOf(reply) == name; });
+}
+
+void AppendReply(QJsonObject &child, const QJsonObject &reply)
+{
+    QJsonObject data = child.value(QLatin1String("data")).toObject();
+    QJsonObject listing = data.value(QLatin1String("replies")).isObject()
+                              ? data.value(QLatin1String("replies")).toObject()
+                              : QJsonObject{{"kind", "Listing"}, {"data", QJsonObject{{"after", QJsonValue::Null}, {"before", QJsonValue::Null}, {"children", QJsonArray()}}}};
+    QJsonObject inner = listing.value(QLatin1String("data")).toObject();
+    QJsonArray children = inner.value(QLatin1String("children")).toArray();
+    children.append(reply);
+    inner.insert(QStringLiteral("children"), children);
+    listing.insert(QStringLiteral("data"), inner);
+    data.insert(QStringLiteral("replies"), listing);
+    child.insert(QStringLiteral("data"), data);
+}
+} // namespace
+
+void FakeService::LayInboxWrites(const httplib::Request &req, QJsonObject &listing) const
+{
+    std::lock_guard lock(m_mutex);
+    QJsonObject data = listing.value(QLatin1String("data")).toObject();
+    QJsonArray children = data.value(QLatin1String("children")).toArray();
+    // Conversations started in this run lead the first page, newest first.
+    if (!req.has_param("after") && req.path.find("/messages") != std::string::npos)
+        for (const std::string &thread : m_writes.threads)
+            children.prepend(QJsonDocument::fromJson(QByteArray::fromStdString(thread)).object());
+    for (const auto &reply : m_writes.messageReplies) {
+        const QString parent = QString::fromStdString(reply.parent);
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            QJsonObject child = children.at(i).toObject();
+            if (child.value(QLatin1String("kind")).toString() == QLatin1String("t4") && HoldsMessage(child, parent)) {
+                AppendReply(child, QJsonDocument::fromJson(QByteArray::fromStdString(reply.thing)).object());
+                children.replace(i, child);
+            }
+        }
+    }
+    data.insert(QStringLiteral("children"), WithMarks(children, m_writes.inboxNew));
+    listing.insert(QStringLiteral("data"), data);
+}
+
 bool FakeService::AllRead() const
 {
     std::lock_guard lock(m_mutex);
@@ -149,12 +228,13 @@ void FakeService::RegisterInboxRoutes()
                   emptyListing(res);
                   return;
               }
-              if (!AllRead())
-                  return;
               QJsonObject listing = QJsonDocument::fromJson(QByteArray::fromStdString(res.body)).object();
-              QJsonObject data = listing.value(QLatin1String("data")).toObject();
-              data.insert(QStringLiteral("children"), MarkedRead(data.value(QLatin1String("children")).toArray()));
-              listing.insert(QStringLiteral("data"), data);
+              if (AllRead()) {
+                  QJsonObject data = listing.value(QLatin1String("data")).toObject();
+                  data.insert(QStringLiteral("children"), MarkedRead(data.value(QLatin1String("children")).toArray()));
+                  listing.insert(QStringLiteral("data"), data);
+              }
+              LayInboxWrites(req, listing);
               res.set_content(QJsonDocument(listing).toJson(QJsonDocument::Compact).toStdString(), kJson);
           });
     Route("POST", R"(/api/read_all_messages)", [this](const httplib::Request &, httplib::Response &res, const std::smatch &) {
@@ -165,6 +245,19 @@ void FakeService::RegisterInboxRoutes()
         res.status = 202;
         res.set_content("{}", kJson);
     });
+    // Read and unread marks of messages and replies by fullname ("id", joined by ","), kept until a reset.
+    for (const char *path : {"/api/read_message", "/api/unread_message"}) {
+        const bool unread = std::string(path) == "/api/unread_message";
+        Route("POST", path, [this, unread](const httplib::Request &req, httplib::Response &res, const std::smatch &) {
+            const QString ids = req.has_param("id") ? QString::fromStdString(req.get_param_value("id")) : QString();
+            {
+                std::lock_guard lock(m_mutex);
+                for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                    m_writes.inboxNew[id.trimmed().toStdString()] = unread;
+            }
+            res.set_content("{}", kJson);
+        });
+    }
     // A user the data folder has no about page for is unknown: 404, as the service answers.
     Route("GET", R"(/user/([A-Za-z0-9_-]+)/about(?:\.json)?)", [this](const httplib::Request &req, httplib::Response &res, const std::smatch &m) {
         if (!ServeData("user/" + m[1].str() + "/about.json", req, res))

@@ -49,6 +49,18 @@ std::string Form(const httplib::Request &req, const std::string &key)
     return req.has_param(key) ? req.get_param_value(key) : std::string();
 }
 
+// A private message from the demo account, read, as the inbox lists it.
+QJsonObject MessageThing(const QString &id, const QString &parent, const QString &subject, const QString &to, const QString &text, double now)
+{
+    return QJsonObject{{"kind", "t4"},
+                       {"data", QJsonObject{{"id", id}, {"name", QStringLiteral("t4_") + id}, {"author", kAccount}, {"dest", to},
+                                            {"subject", subject}, {"body", text}, {"body_html", QString()}, {"new", false},
+                                            {"parent_id", parent.isEmpty() ? QJsonValue() : QJsonValue(parent)},
+                                            {"first_message_name", parent.isEmpty() ? QJsonValue() : QJsonValue(parent)},
+                                            {"was_comment", false}, {"created", now}, {"created_utc", now}, {"replies", QString()},
+                                            {"context", QString()}, {"distinguished", QJsonValue()}}}};
+}
+
 QString Base36(int n)
 {
     return QString::number(n, 36);
@@ -188,6 +200,33 @@ void FakeService::ListWrittenPosts(const std::string &subreddit, const httplib::
     res.set_content(Compact(listing), kJson);
 }
 
+void FakeService::ReplyToMessage(const QString &parent, const QString &text, httplib::Response &res)
+{
+    // A message of the demo's pages or of this run.
+    bool known = false;
+    QDirIterator files(QString::fromStdString(m_options.dataDir) + QStringLiteral("/message/messages"), {QStringLiteral("*.json")});
+    const QByteArray needle = "\"name\": \"" + parent.toUtf8() + "\"";
+    const QByteArray compact = "\"name\":\"" + parent.toUtf8() + "\"";
+    while (!known && files.hasNext()) {
+        const QByteArray bytes = ReadFile(files.next());
+        known = bytes.contains(needle) || bytes.contains(compact);
+    }
+    const double now = double(QDateTime::currentSecsSinceEpoch());
+    std::lock_guard lock(m_mutex);
+    for (const auto &written : m_writes.threads)
+        known = known || Data(Parse(written)).value(QLatin1String("name")).toString() == parent;
+    for (const auto &written : m_writes.messageReplies)
+        known = known || Data(Parse(written.thing)).value(QLatin1String("name")).toString() == parent;
+    if (!known || text.isEmpty()) {
+        Answer(res, false);
+        return;
+    }
+    const QString id = QStringLiteral("nm") + Base36(1000 + m_writes.next++);
+    const QJsonObject thing = MessageThing(id, parent, QStringLiteral("re: reply"), QString(), text, now);
+    m_writes.messageReplies.push_back({parent.toStdString(), Compact(thing)});
+    Answer(res, true, QJsonArray{thing});
+}
+
 void FakeService::RegisterWriteRoutes()
 {
     // A comment on a demo post, a stored comment or one written in this run.
@@ -201,6 +240,9 @@ void FakeService::RegisterWriteRoutes()
             if (!FindPost(dataDir, parent.mid(3)).isEmpty() || QFileInfo::exists(QDir(dataDir).filePath(QStringLiteral("comments/") + parent.mid(3) + QStringLiteral(".json")))
                 || !WrittenPost(id).empty())
                 postId = parent.mid(3);
+        } else if (parent.startsWith(QLatin1String("t4_"))) {
+            ReplyToMessage(parent, QString::fromStdString(Form(req, "text")), res);
+            return;
         } else if (parent.startsWith(QLatin1String("t1_"))) {
             postId = PostOfStoredComment(dataDir, parent);
             std::lock_guard lock(m_mutex);
@@ -284,8 +326,12 @@ void FakeService::RegisterWriteRoutes()
             Answer(res, false);
             return;
         }
+        const double now = double(QDateTime::currentSecsSinceEpoch());
         std::lock_guard lock(m_mutex);
         m_writes.messages.push_back(req.body);
+        const QString id = QStringLiteral("nm") + Base36(1000 + m_writes.next++);
+        m_writes.threads.push_back(Compact(MessageThing(id, QString(), QString::fromStdString(Form(req, "subject")), to,
+                                                        QString::fromStdString(Form(req, "text")), now)));
         Answer(res, true);
     });
 }

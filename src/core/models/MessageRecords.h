@@ -7,6 +7,7 @@
 #include "core/bindable/ViewModelBase.h"
 
 #include <QJsonValue>
+#include <QtQml/qqmlregistration.h>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -65,9 +66,18 @@ struct RootObject
     static const jsonmap::RecordMap<RootObject> &JsonMap();
 };
 
-// One message of a conversation.
+// One message of a conversation; the bubbles read it as a value.
 struct SingleMessage
 {
+    Q_GADGET
+    QML_VALUE_TYPE(singleMessage)
+    Q_PROPERTY(QString MessageContent MEMBER MessageContent)
+    Q_PROPERTY(double Time MEMBER Time)
+    Q_PROPERTY(QString Link_Id MEMBER Link_Id)
+    Q_PROPERTY(QString Author MEMBER Author)
+    Q_PROPERTY(bool IsCurrentUser MEMBER IsCurrentUser)
+    Q_PROPERTY(QString Name MEMBER Name)
+public:
     QString MessageContent;
     double Time = 0;
     QString Link_Id;
@@ -75,6 +85,7 @@ struct SingleMessage
     bool IsCurrentUser = false;
     std::optional<bool> New;
     QString Name;
+    bool operator==(const SingleMessage &) const = default;
 };
 
 // One conversation as the inbox shows it.

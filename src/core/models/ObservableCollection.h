@@ -92,6 +92,14 @@ public:
         endInsertRows();
         emit countChanged();
     }
+    // One item put in place of another, as one change of its row.
+    void Replace(qsizetype i, Item item)
+    {
+        Adopt(item);
+        m_items[i] = std::move(item);
+        const QModelIndex changed = index(int(i));
+        emit dataChanged(changed, changed);
+    }
     void RemoveAt(qsizetype i) { RemoveRange(i, 1); }
     void RemoveRange(qsizetype i, qsizetype count)
     {

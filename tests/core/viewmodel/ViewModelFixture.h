@@ -105,12 +105,41 @@ public:
         Record("LoadSinglePostComments:" + sort.value_or("none"));
         co_return;
     }
-    QCoro::Task<> GetProfileInfo(QString name) override { Record("GetProfileInfo:" + name); co_return; }
-    QCoro::Task<> GetUserSubmissions(QString name, QString q) override { Record("GetUserSubmissions:" + name + q); co_return; }
-    QCoro::Task<> GetUserComments(QString name, QString q) override { Record("GetUserComments:" + name + q); co_return; }
-    QCoro::Task<bool> GetCommentReplies(bool more) override { Record(QStringLiteral("GetCommentReplies:%1").arg(more)); co_return true; }
-    QCoro::Task<bool> GetPostReplies(bool more) override { Record(QStringLiteral("GetPostReplies:%1").arg(more)); co_return true; }
-    QCoro::Task<bool> GetMessages(bool more) override { Record(QStringLiteral("GetMessages:%1").arg(more)); co_return true; }
+    // The inbox and profile loaders below also load, from the service, when set.
+    bool realLoaders = false;
+    QCoro::Task<> GetProfileInfo(QString name) override
+    {
+        Record("GetProfileInfo:" + name);
+        if (realLoaders)
+            co_await MainPageViewModel::GetProfileInfo(name);
+    }
+    QCoro::Task<> GetUserSubmissions(QString name, QString q) override
+    {
+        Record("GetUserSubmissions:" + name + q);
+        if (realLoaders)
+            co_await MainPageViewModel::GetUserSubmissions(name, q);
+    }
+    QCoro::Task<> GetUserComments(QString name, QString q) override
+    {
+        Record("GetUserComments:" + name + q);
+        if (realLoaders)
+            co_await MainPageViewModel::GetUserComments(name, q);
+    }
+    QCoro::Task<bool> GetCommentReplies(bool more) override
+    {
+        Record(QStringLiteral("GetCommentReplies:%1").arg(more));
+        co_return realLoaders ? co_await MainPageViewModel::GetCommentReplies(more) : true;
+    }
+    QCoro::Task<bool> GetPostReplies(bool more) override
+    {
+        Record(QStringLiteral("GetPostReplies:%1").arg(more));
+        co_return realLoaders ? co_await MainPageViewModel::GetPostReplies(more) : true;
+    }
+    QCoro::Task<bool> GetMessages(bool more) override
+    {
+        Record(QStringLiteral("GetMessages:%1").arg(more));
+        co_return realLoaders ? co_await MainPageViewModel::GetMessages(more) : true;
+    }
     QCoro::Task<bool> MarkAllAsRead() override
     {
         Record(QStringLiteral("MarkAllAsRead(unread=%1)").arg(UnreadMessageCount()));

@@ -1,0 +1,101 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindlecap.Core.Models
+import Brindlecap.Views.Messaging
+
+// One conversation: subject and partner, the bubbles, the reply box with attach and send.
+ConversationThreadedViewBase {
+    id: page
+    objectName: "ConversationThreadedView"
+    lstConvo: lstConvo
+    txtResp: txtResp
+    tbHeader: tbHeader
+
+    readonly property var thread: page.MainPageViewModel ? page.MainPageViewModel.SelectedMessageThread : null
+
+    Component.onCompleted: page.Page_Loaded()
+
+    ConversationTemplates {
+        id: selector
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ColumnLayout {
+            objectName: "gridHeader"
+            Layout.fillWidth: true
+            Layout.margins: 8
+            spacing: 2
+            Label {
+                id: tbHeader
+                objectName: "tbHeader"
+                Layout.fillWidth: true
+                // Set once: a reload of the threads leaves the shown texts alone.
+                Component.onCompleted: text = page.thread ? page.thread.Subject ?? "" : "subject"
+                font.pixelSize: 20
+                elide: Text.ElideRight
+            }
+            Label {
+                id: tbUser
+                objectName: "tbUser"
+                Component.onCompleted: text = page.thread ? page.thread.ToUser ?? "" : "touser"
+                opacity: 0.7
+            }
+        }
+        ListView {
+            id: lstConvo
+            objectName: "lstConvo"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: page.thread ? page.thread.MessagesList : null
+            delegate: Loader {
+                id: cell
+                required property var modelData
+                width: ListView.view.width
+                sourceComponent: selector.SelectTemplateCore(cell.modelData)
+                onLoaded: cell.item.message = Qt.binding(() => cell.modelData)
+            }
+        }
+        RowLayout {
+            objectName: "panelResponse"
+            Layout.fillWidth: true
+            Layout.margins: 8
+            ScrollView {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 90
+                TextArea {
+                    id: txtResp
+                    objectName: "txtResp"
+                    wrapMode: TextEdit.Wrap
+                    selectByMouse: true
+                    placeholderText: qsTr("Reply")
+                }
+            }
+            ColumnLayout {
+                Button {
+                    objectName: "btnAttach"
+                    text: qsTr("Attach")
+                    enabled: !page.uploading
+                    onClicked: page.btnAttach_Tapped()
+                    BusyIndicator {
+                        objectName: "prUploading"
+                        anchors.centerIn: parent
+                        running: page.uploading
+                        visible: running
+                    }
+                }
+                Button {
+                    objectName: "btnSend"
+                    text: qsTr("Send")
+                    enabled: !page.sending
+                    onClicked: page.btnSend_Tapped()
+                }
+            }
+        }
+    }
+}

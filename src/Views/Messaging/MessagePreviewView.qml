@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindlecap.Markdown
+import Brindlecap.Converters
+import Brindlecap.Views.Messaging
+
+// One conversation: the other party, the subject, the last message, its author and age.
+MessagePreviewViewBase {
+    id: root
+    objectName: "MessagePreviewView"
+    implicitHeight: mainPanel.implicitHeight
+
+    tbBody: tbBody
+
+    ColumnLayout {
+        id: mainPanel
+        objectName: "mainPanel"
+        width: root.width
+        spacing: 2
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 8
+            spacing: 8
+            Rectangle {
+                objectName: "unreadMarker"
+                Layout.preferredWidth: 4
+                Layout.fillHeight: true
+                color: Converters.MainColor
+                visible: root.thread ? Converters.BooleanToVisibilityConverter(root.thread.New) : false
+            }
+            ColumnLayout {
+                objectName: "brd"
+                Layout.fillWidth: true
+                spacing: 2
+                Label {
+                    objectName: "tbToUser"
+                    text: root.thread ? root.thread.ToUser ?? "" : "user"
+                    font.bold: true
+                }
+                Label {
+                    objectName: "tbTitle"
+                    Layout.fillWidth: true
+                    text: root.thread ? root.thread.Subject ?? "" : "subject"
+                    elide: Text.ElideRight
+                }
+                RowLayout {
+                    spacing: 6
+                    Label {
+                        objectName: "tbUser"
+                        text: qsTr("last message from")
+                        opacity: 0.7
+                    }
+                    Label {
+                        objectName: "authorText"
+                        text: root.thread ? root.thread.LastMessageAuthor ?? "" : "author"
+                        opacity: 0.7
+                    }
+                    Label {
+                        objectName: "tbTime"
+                        text: root.thread ? Converters.UnixTimeConverter(root.thread.LastMessageTime) : "time"
+                        opacity: 0.7
+                    }
+                }
+                MarkdownTextBlock {
+                    id: tbBody
+                    objectName: "tbBody"
+                    Layout.fillWidth: true
+                    markdown: root.thread ? root.thread.LastMessageText ?? "" : "messagebody"
+                }
+                RowLayout {
+                    Button {
+                        objectName: "btnViewConversation"
+                        text: qsTr("view conversation")
+                        flat: true
+                        onClicked: root.btnViewConversation_Click()
+                    }
+                    Button {
+                        objectName: "btnMarkAsUnreadRead"
+                        text: root.thread ? root.thread.MarkAsButtonText ?? "" : "mark as unread"
+                        flat: true
+                        onClicked: root.btnMarkAsUnreadRead_Click()
+                    }
+                }
+            }
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: root.palette.mid
+            opacity: 0.4
+        }
+    }
+}

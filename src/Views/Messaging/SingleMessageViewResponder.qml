@@ -1,0 +1,7 @@
+import QtQuick
+
+// The other party's message.
+MessageBubble {
+    objectName: "SingleMessageViewResponder"
+    ownMessage: false
+}

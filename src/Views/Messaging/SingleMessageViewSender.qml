@@ -1,0 +1,7 @@
+import QtQuick
+
+// The user's own message.
+MessageBubble {
+    objectName: "SingleMessageViewSender"
+    ownMessage: true
+}

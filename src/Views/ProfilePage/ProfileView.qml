@@ -1,0 +1,132 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindlecap.Core.Models
+import Brindlecap.Converters
+import Brindlecap.Views
+import Brindlecap.Views.ProfilePage
+
+// One user: name, age and karma over their posts and comments.
+ProfileViewBase {
+    id: page
+    objectName: "ProfileView"
+    lstPosts: lstPosts
+    lstComments: lstComments
+    tbHeader: tbHeader
+
+    readonly property var vm: page.MainPageViewModel
+
+    Component.onCompleted: page.AutoAnimatedPage_Loaded()
+    onVisibleChanged: if (visible) page.AutoAnimatedPage_Loaded()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        GridLayout {
+            objectName: "profileHeader"
+            Layout.fillWidth: true
+            Layout.margins: 8
+            columns: 4
+            columnSpacing: 12
+
+            Label {
+                id: tbHeader
+                objectName: "tbHeader"
+                text: page.profileName ?? "Loading..."
+                font.pixelSize: 24
+                Layout.columnSpan: 3
+                Layout.fillWidth: true
+                elide: Text.ElideRight
+            }
+            ToolButton {
+                objectName: "btnRefresh"
+                text: "⟳"
+                ToolTip.text: qsTr("Refresh")
+                ToolTip.visible: hovered
+                onClicked: page.btnRefresh_Tapped()
+            }
+            Label {
+                objectName: "ageText"
+                text: page.profileCreated !== undefined ? Converters.UnixTimeConverterYears(page.profileCreated) : "..."
+            }
+            Label {
+                objectName: "linkKarmaText"
+                text: (page.linkKarma ?? "...") + " " + qsTr("link karma")
+            }
+            Label {
+                objectName: "commentKarmaText"
+                text: (page.commentKarma ?? "...") + " " + qsTr("comment karma")
+            }
+            Item {
+                Layout.columnSpan: 4
+                Layout.fillWidth: true
+                implicitHeight: Math.max(btnLogout.implicitHeight, btnSendMessage.implicitHeight)
+                Button {
+                    id: btnLogout
+                    objectName: "btnLogout"
+                    flat: true
+                    text: qsTr("sign out")
+                    visible: page.vm ? Converters.BooleanToVisibilityConverter(page.vm.ShowLogoutButton) : false
+                    onClicked: page.btnLogout_Tapped()
+                }
+                Button {
+                    id: btnSendMessage
+                    objectName: "btnSendMessage"
+                    flat: true
+                    text: qsTr("send message")
+                    visible: page.vm ? Converters.BooleanToVisibilityInverter(page.vm.ShowLogoutButton) : true
+                    onClicked: page.btnSendMessage_Tapped()
+                }
+            }
+        }
+        TabBar {
+            id: pivot
+            objectName: "pivot"
+            Layout.fillWidth: true
+            TabButton { text: qsTr("posts") }
+            TabButton { text: qsTr("comments") }
+        }
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: pivot.currentIndex
+
+            ListView {
+                id: lstPosts
+                objectName: "lstPosts"
+                clip: true
+                reuseItems: true
+                model: page.vm ? page.vm.UserSubmittedPosts : null
+                currentIndex: page.selectedIndex
+                highlightFollowsCurrentItem: false
+                delegate: PostViewSmall {
+                    id: card
+                    required property SubRedditPost modelData
+                    required property int index
+                    width: ListView.view.width
+                    Component.onCompleted: card.SubRedditPost = Qt.binding(() => card.modelData)
+                    TapHandler {
+                        onTapped: eventPoint => {
+                            const at = card.mapFromItem(null, eventPoint.scenePosition.x, eventPoint.scenePosition.y);
+                            page.ItemTapped(card, card.index, at.x, at.y);
+                        }
+                    }
+                }
+            }
+            ListView {
+                id: lstComments
+                objectName: "lstComments"
+                clip: true
+                reuseItems: true
+                model: page.vm ? page.vm.UserSubmittedComments : null
+                delegate: ProfileViewComments {
+                    required property Comment modelData
+                    width: ListView.view.width
+                    comment: modelData
+                }
+            }
+        }
+    }
+}

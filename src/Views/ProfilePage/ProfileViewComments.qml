@@ -1,0 +1,124 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindlecap.Markdown
+import Brindlecap.Converters
+import Brindlecap.Views.ProfilePage
+
+// A comment on the profile: its post, author, age, score, body, votes, reply, context, full comments.
+ProfileViewCommentsBase {
+    id: root
+    objectName: "ProfileViewComments"
+    implicitHeight: mainPanel.implicitHeight
+
+    tbBody: tbBody
+
+    RowLayout {
+        id: mainPanel
+        objectName: "mainPanel"
+        width: root.width
+        spacing: 6
+
+        Rectangle {
+            objectName: "unreadMarker"
+            Layout.preferredWidth: 4
+            Layout.fillHeight: true
+            color: Converters.MainColor
+            visible: root.comment ? Converters.BooleanToVisibilityConverter(root.comment.New) : false
+        }
+        ColumnLayout {
+            objectName: "brd"
+            Layout.fillWidth: true
+            Layout.margins: 6
+            spacing: 2
+
+            Label {
+                objectName: "tbTitle"
+                Layout.fillWidth: true
+                text: root.comment ? root.comment.link_title ?? "" : "title"
+                font.bold: true
+                elide: Text.ElideRight
+            }
+            Label {
+                objectName: "tbSubReddit"
+                text: "/r/" + (root.comment ? root.comment.subreddit ?? "" : "sub")
+                opacity: 0.7
+            }
+            Flow {
+                objectName: "commentHeader"
+                Layout.fillWidth: true
+                spacing: 6
+                Label {
+                    objectName: "authorText"
+                    text: root.comment ? root.comment.author ?? "" : "author"
+                    color: Converters.MainColor
+                }
+                Label {
+                    objectName: "flairText"
+                    text: root.comment ? Converters.TextDecodeConverter(root.comment.author_flair_text) ?? "" : "flair"
+                    opacity: 0.7
+                }
+                Label {
+                    objectName: "ageText"
+                    text: root.comment ? Converters.UnixTimeConverter(root.comment.created_utc) : "time"
+                    opacity: 0.7
+                }
+                Label {
+                    objectName: "scoreText"
+                    text: root.comment ? String(root.comment.score) : "score"
+                    opacity: 0.7
+                }
+                Label {
+                    objectName: "gridGilded"
+                    text: "★"
+                    color: "#d4af37"
+                    visible: root.comment ? Converters.BooleanToVisibilityConverter(root.comment.gilded) : false
+                }
+            }
+            MarkdownTextBlock {
+                id: tbBody
+                objectName: "tbBody"
+                Layout.fillWidth: true
+                markdown: root.comment ? Converters.TextDecodeConverter(root.comment.body) ?? "" : "bodytext"
+            }
+            Flow {
+                Layout.fillWidth: true
+                CheckBox {
+                    objectName: "cboUpvote"
+                    text: "▲"
+                    checked: root.comment ? root.comment.upvoted === true : false
+                    onToggled: root.WriteBox(0, checked)
+                    onClicked: root.cboUpvote_Tapped()
+                }
+                CheckBox {
+                    objectName: "cboDownvote"
+                    text: "▼"
+                    checked: root.comment ? root.comment.downvoted === true : false
+                    onToggled: root.WriteBox(1, checked)
+                    onClicked: root.cboDownvote_Tapped()
+                }
+                ToolButton {
+                    objectName: "btnReplyComment"
+                    text: qsTr("reply")
+                    onClicked: root.btnReplyComment_Click()
+                }
+                ToolButton {
+                    objectName: "btnContext"
+                    text: qsTr("context")
+                    onClicked: root.btnContext_Click()
+                }
+                ToolButton {
+                    objectName: "btnFullComments"
+                    text: qsTr("full comments")
+                    onClicked: root.btnFullComments_Click()
+                }
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 1
+                color: root.palette.mid
+                opacity: 0.4
+            }
+        }
+    }
+}
