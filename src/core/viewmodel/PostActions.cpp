@@ -105,26 +105,28 @@ void PostActions::btnCopyPerm_Click()
         platform::SetClipboardText(ServiceHosts::PublicWebHostName() + post->permalink());
 }
 
+namespace {
+// The flip hosts deliver edit, flair and comment through their class's event.
+template <typename Events>
+void Raise(Events &events, const ViewCommand &command)
+{
+    if (command.kind == ViewCommand::Kind::EditPost)
+        emit events.EditPost(command);
+    else if (command.kind == ViewCommand::Kind::GetSetFlair)
+        emit events.GetSetFlair(command);
+    else
+        emit events.AddCommentTapped(command);
+}
+} // namespace
+
 QCoro::Task<> PostActions::RaiseOrOpen(ViewCommand command)
 {
     if (m_host == Host::FlipviewMainView) {
-        auto &events = FlipviewMainViewEvents::Instance();
-        if (command.kind == ViewCommand::Kind::EditPost)
-            emit events.EditPost(command);
-        else if (command.kind == ViewCommand::Kind::GetSetFlair)
-            emit events.GetSetFlair(command);
-        else
-            emit events.AddCommentTapped(command);
+        Raise(FlipviewMainViewEvents::Instance(), command);
         co_return;
     }
     if (m_host == Host::FlipviewMainUserControl) {
-        auto &events = FlipviewMainUserControlEvents::Instance();
-        if (command.kind == ViewCommand::Kind::EditPost)
-            emit events.EditPost(command);
-        else if (command.kind == ViewCommand::Kind::GetSetFlair)
-            emit events.GetSetFlair(command);
-        else
-            emit events.AddCommentTapped(command);
+        Raise(FlipviewMainUserControlEvents::Instance(), command);
         co_return;
     }
     if (QPointer<MainPageViewModel> viewModel = m_viewModel)
