@@ -36,6 +36,8 @@ QList<Step> AllSteps();
 QList<Step> ShellSteps();
 QList<Step> PostListSteps();
 QList<Step> MediaSteps();
+QList<Step> ComposeSteps();
+QList<Step> SettingsSteps();
 
 class Tour
 {

@@ -7,7 +7,7 @@ namespace demotour {
 QList<Step> AllSteps()
 {
     QList<Step> steps;
-    steps << PostListSteps() << ShellSteps() << MediaSteps();
+    steps << ComposeSteps() << SettingsSteps();
     return steps;
 }
 
