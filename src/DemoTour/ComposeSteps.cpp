@@ -22,6 +22,22 @@ qsizetype IndexOf(const CommentCollection &list, const QString &id)
     return -1;
 }
 
+// The shown one of the flip view's items of that name.
+QQuickItem *VisibleItem(Tour &tour, const QString &name)
+{
+    QList<QQuickItem *> queue{tour.Window()->contentItem()};
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (item->objectName() == name && item->isVisible()) {
+            const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            if (at.x() >= 0 && at.x() < tour.Window()->width() && at.y() >= 0 && at.y() < tour.Window()->height())
+                return item;
+        }
+        queue << item->childItems();
+    }
+    return nullptr;
+}
+
 // The previous area may leave a panel or the search prompt over the page.
 void ClearOverlays(Tour &tour)
 {
@@ -50,6 +66,11 @@ QCoro::Task<> EditorPreview(Tour &tour)
         co_await tour.Settle(500ms);
     }
     co_await tour.WaitFor(shown, QStringLiteral("the comments of as400"), 5s);
+    co_await tour.Settle(600ms);
+    QQuickItem *showComments = nullptr;
+    co_await tour.WaitFor([&] { return (showComments = VisibleItem(tour, QStringLiteral("btnShowPost"))) != nullptr; },
+                          QStringLiteral("the show-comments button"));
+    co_await tour.Click(showComments);
     co_await tour.Settle(1000ms);
     const auto list = vm->SelectedPost()->commentList();
     co_await vm->OpenCommand(ViewCommand::Kind::CommentPost, QStringLiteral("t1_") + kParent, list->At(IndexOf(*list, kParent))->body());
