@@ -7,7 +7,7 @@ namespace demotour {
 QList<Step> AllSteps()
 {
     QList<Step> steps;
-    steps << ComposeSteps() << SettingsSteps();
+    steps << PostListSteps() << ShellSteps() << MediaSteps() << ComposeSteps() << SettingsSteps();
     return steps;
 }
 

@@ -9,9 +9,6 @@ NewCommentPanelBase {
     id: root
     editor: editor
     Component.onCompleted: root.UserControl_Loaded()
-    // The overlay hands the link over only once the panel is made.
-    readonly property QtObject context: root.DataContext
-    onContextChanged: if (root.context) root.UserControl_Loaded()
 
     Pane {
         objectName: "gridSubmitPost"
