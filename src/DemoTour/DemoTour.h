@@ -37,6 +37,8 @@ QList<Step> ShellSteps();
 QList<Step> PostListSteps();
 QList<Step> MediaSteps();
 QList<Step> InboxProfileSteps();
+QList<Step> ComposeSteps();
+QList<Step> SettingsSteps();
 
 class Tour
 {

@@ -7,7 +7,7 @@ namespace demotour {
 QList<Step> AllSteps()
 {
     QList<Step> steps;
-    steps << PostListSteps() << ShellSteps() << MediaSteps() << InboxProfileSteps();
+    steps << PostListSteps() << ShellSteps() << MediaSteps() << InboxProfileSteps() << ComposeSteps() << SettingsSteps();
     return steps;
 }
 

@@ -213,6 +213,15 @@ void ComposePanelBase::Close()
 
 // --- NewCommentPanelBase ---
 
+NewCommentPanelBase::NewCommentPanelBase(QQuickItem *parent) : ComposePanelBase(parent)
+{
+    // The overlay hands the link over only after the panel is made.
+    connect(this, &ComposePanelBase::DataContextChanged, this, [this] {
+        if (DataContext())
+            UserControl_Loaded();
+    });
+}
+
 void NewCommentPanelBase::UserControl_Loaded()
 {
     const QStringList pieces = DataContext() ? DataContext()->Url().split(kSeparator) : QStringList();

@@ -136,7 +136,7 @@ class NewCommentPanelBase : public ComposePanelBase
     Q_PROPERTY(QString title READ Title NOTIFY loaded)
     Q_PROPERTY(QString parentFullname READ ParentFullname NOTIFY loaded)
 public:
-    using ComposePanelBase::ComposePanelBase;
+    explicit NewCommentPanelBase(QQuickItem *parent = nullptr);
     QString Title() const { return m_title; }
     QString ParentFullname() const { return m_parent; }
 
