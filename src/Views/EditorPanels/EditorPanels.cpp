@@ -392,6 +392,16 @@ void EditPanelBase::SetIsComment(bool value)
     emit isCommentChanged();
 }
 
+EditPanelBase::EditPanelBase(QQuickItem *parent) : ComposePanelBase(parent)
+{
+    // The overlay hands the link over only after the panel is made; a link given at creation is
+    // read once the panel completes.
+    connect(this, &ComposePanelBase::DataContextChanged, this, [this] {
+        if (DataContext() && isComponentComplete())
+            UserControl_Loaded();
+    });
+}
+
 void EditPanelBase::UserControl_Loaded()
 {
     // Outside the overlay there is no record to load.

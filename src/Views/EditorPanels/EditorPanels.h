@@ -198,7 +198,7 @@ class EditPanelBase : public ComposePanelBase
     QML_NAMED_ELEMENT(EditPanelBase)
     Q_PROPERTY(bool isComment READ IsComment WRITE SetIsComment NOTIFY isCommentChanged)
 public:
-    using ComposePanelBase::ComposePanelBase;
+    explicit EditPanelBase(QQuickItem *parent = nullptr);
     bool IsComment() const { return m_isComment; }
     void SetIsComment(bool value);
     SubRedditPost *Post() const { return m_post.get(); }

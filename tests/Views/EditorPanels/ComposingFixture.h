@@ -90,7 +90,8 @@ protected:
     }
 
     // The panel of that type over the view model's TappedLink, as the overlay shows it.
-    QQuickItem *Open(const QString &type, const QString &kind, const QString &url)
+    // `linkLater`: the link is handed over after the panel is made, as the overlay's loader does.
+    QQuickItem *Open(const QString &type, const QString &kind, const QString &url, bool linkLater = false)
     {
         TappedLink *link = vm->TappedLink().get();
         link->setLinkType(kind);
@@ -100,10 +101,12 @@ protected:
         EXPECT_TRUE(component.isReady()) << type.toStdString() << ": " << component.errorString().toStdString();
         if (!component.isReady())
             return nullptr;
-        QObject *object = component.createWithInitialProperties(
-            {{QStringLiteral("DataContext"), QVariant::fromValue<QObject *>(link)},
-             {QStringLiteral("viewModel"), QVariant::fromValue<QObject *>(vm.get())}},
-            engine->rootContext());
+        QVariantMap initial{{QStringLiteral("viewModel"), QVariant::fromValue<QObject *>(vm.get())}};
+        if (!linkLater)
+            initial.insert(QStringLiteral("DataContext"), QVariant::fromValue<QObject *>(link));
+        QObject *object = component.createWithInitialProperties(initial, engine->rootContext());
+        if (object && linkLater)
+            object->setProperty("DataContext", QVariant::fromValue<QObject *>(link));
         panel = qobject_cast<QQuickItem *>(object);
         EXPECT_TRUE(panel) << component.errorString().toStdString();
         if (!panel)

@@ -208,6 +208,16 @@ TEST_F(EditTest, CommentIsFoundInEitherListAndItsRowShowsTheEdit)
     EXPECT_EQ(reloaded->commentList()->At(IndexOf(*reloaded->commentList(), QStringLiteral("dp3")))->body(), QLatin1String("New & better"));
 }
 
+TEST_F(EditTest, PanelsReadTheLinkTheOverlayHandsOverLate)
+{
+    auto post = LoadPost(QStringLiteral("askscience"), QStringLiteral("as400"));
+    vm->SetSelectedPost(post);
+    ASSERT_TRUE(frame->Navigate(QStringLiteral("PostListView")));
+    ASSERT_TRUE(Open(QStringLiteral("EditCommentPanel"), QStringLiteral("editcomment"), QStringLiteral("t1_dp3"), true));
+    EXPECT_EQ(Text("txtBody"), post->commentList()->At(IndexOf(*post->commentList(), QStringLiteral("dp3")))->body());
+    delete panel.data();
+}
+
 TEST_F(EditTest, CommentInNeitherListClosesAfterTheMessage)
 {
     vm->SetSelectedPost(LoadPost(QStringLiteral("askscience"), QStringLiteral("as400")));
