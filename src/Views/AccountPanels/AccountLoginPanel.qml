@@ -10,11 +10,12 @@ AccountLoginPanelBase {
     id: panel
     objectName: "AccountLoginPanel"
 
-    Rectangle {
+    Pane {
         id: gridSubmitPost
         objectName: "gridSubmitPost"
         anchors.fill: parent
-        color: palette.window
+        // The theme's own background, so its text colours stay readable.
+        padding: 0
 
         WebEngineView {
             id: webView

@@ -9,9 +9,10 @@ UpdateNotesPanelBase {
     id: panel
     objectName: "UpdateNotesPanel"
 
-    Rectangle {
+    Pane {
         anchors.fill: parent
-        color: palette.window
+        // The theme's own background, so its text colours stay readable.
+        padding: 0
 
         ColumnLayout {
             objectName: "gridUpdateNotes"
