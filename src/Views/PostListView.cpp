@@ -4,7 +4,6 @@
 #include "Views/ViewSupport.h"
 #include "core/app/Navigation.h"
 #include "core/viewmodel/MainPageViewModel.h"
-#include "platform/TappedEventArgs.h"
 
 namespace {
 const QString kNarrow = QStringLiteral("NarrowState");
@@ -108,13 +107,11 @@ void PostListView::SelectIndex(int index)
 
 void PostListView::ItemTapped(QQuickItem *cell, int index, qreal x, qreal y)
 {
-    if (!cell)
-        return;
-    const platform::TappedEventArgs args = platform::TappedEventArgs::At(cell, {x, y});
-    if (views::IsInsideControl(args.OriginalSource, cell))
+    const std::optional<QQuickItem *> source = views::CellTapSource(cell, {x, y});
+    if (!source)
         return;
     SelectIndex(index);
-    ListView_Tapped(args.OriginalSource);
+    ListView_Tapped(*source);
 }
 
 void PostListView::ListView_Tapped(QQuickItem *source)

@@ -5,6 +5,7 @@
 #include "core/viewmodel/MainPageViewModel.h"
 #include "markdown/MarkdownTextBlock.h"
 #include "platform/Colors.h"
+#include "platform/TappedEventArgs.h"
 
 
 namespace views {
@@ -59,6 +60,16 @@ bool IsInsideControl(QQuickItem *item, QQuickItem *root)
             break;
     }
     return false;
+}
+
+std::optional<QQuickItem *> CellTapSource(QQuickItem *cell, QPointF at)
+{
+    if (!cell)
+        return std::nullopt;
+    const platform::TappedEventArgs args = platform::TappedEventArgs::At(cell, at);
+    if (IsInsideControl(args.OriginalSource, cell))
+        return std::nullopt;
+    return args.OriginalSource;
 }
 
 } // namespace views

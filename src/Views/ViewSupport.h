@@ -1,6 +1,7 @@
 #pragma once
 // What every view of this module shares: the one way to the main view model, the theme colours
 // the swipe indicators read, and the award strip's items.
+#include <optional>
 #include <QColor>
 #include <QQuickItem>
 #include <QString>
@@ -29,6 +30,9 @@ QUrl FallbackAwardIcon();
 // Whether a control between `item` and `root` (both included) takes a press itself: a button,
 // a box, a menu item.
 bool IsInsideControl(QQuickItem *item, QQuickItem *root);
+// The innermost item a tap at `at` (cell coordinates) in a list cell hits, where the lists' tap
+// rule starts; none when the cell is none or a control of the cell takes the tap.
+std::optional<QQuickItem *> CellTapSource(QQuickItem *cell, QPointF at);
 
 // Runs `handler` with each link tapped in `markdownBlock` (a MarkdownTextBlock), for as long as
 // `context` lives; nothing when the item is none.

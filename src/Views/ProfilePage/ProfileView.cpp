@@ -4,7 +4,6 @@
 #include "Views/ViewSupport.h"
 #include "core/app/App.h"
 #include "core/app/Navigation.h"
-#include "platform/TappedEventArgs.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -138,13 +137,11 @@ void ProfileViewBase::AutoAnimatedPage_Loaded()
 
 void ProfileViewBase::ItemTapped(QQuickItem *cell, int index, qreal x, qreal y)
 {
-    if (!cell)
-        return;
-    const platform::TappedEventArgs args = platform::TappedEventArgs::At(cell, {x, y});
-    if (views::IsInsideControl(args.OriginalSource, cell))
+    const std::optional<QQuickItem *> source = views::CellTapSource(cell, {x, y});
+    if (!source)
         return;
     SelectIndex(index);
-    lstPosts_Tapped(args.OriginalSource);
+    lstPosts_Tapped(*source);
 }
 
 void ProfileViewBase::lstPosts_Tapped(QQuickItem *source)
