@@ -16,6 +16,7 @@ Item {
 
     // The site's options and a fresh device list, each time the panel gets its link.
     function prepareOptions() {
+        handOff.link = root.dataContext ? root.dataContext.Url : ""
         if (!handOff.linkIsVideoSite)
             return
         if (!siteMenuAdded) {
@@ -30,7 +31,6 @@ Item {
     VideoHandOff {
         id: handOff
         objectName: "handOff"
-        link: root.dataContext ? root.dataContext.Url : ""
     }
 
     MediaElement {
