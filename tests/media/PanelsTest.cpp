@@ -354,6 +354,7 @@ TEST_F(PanelsTest, VideoSiteOptionsFollowTheLinksHost)
         EXPECT_EQ(devices.phoneShare.shared, QStringList{"https://www.youtube.com/watch?v=abc_1"});
         // A reload of the panel lists the device once.
         QMetaObject::invokeMethod(panel.get(), "prepareOptions");
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return sendTo->property("count").toInt() > 0; }));
         testsupport::WaitUntilQuiet([&] { return size_t(sendTo->property("count").toInt()); });
         EXPECT_EQ(sendTo->property("count").toInt(), 1);
     }

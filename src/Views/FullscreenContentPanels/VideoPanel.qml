@@ -59,8 +59,9 @@ Item {
     Button {
         id: btnOptions
         objectName: "btnOptions"
+        // Above the picture, clear of the transport bar along the bottom.
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.top: parent.top
         anchors.margins: 8
         text: "\u22EF"
         onClicked: flyoutMenu1.popup(btnOptions, 0, 0)
