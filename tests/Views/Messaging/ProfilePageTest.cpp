@@ -55,6 +55,13 @@ TEST_F(ProfilePageTest, PlaceholdersUntilTheRecordThenOwnOrOtherLinks)
         EXPECT_EQ(Part(QStringLiteral("btnLogout"))->isVisible(), c.own);
         EXPECT_EQ(Part(QStringLiteral("btnSendMessage"))->isVisible(), !c.own);
     }
+    // A column narrower than the age and karma line: the line wraps, the page keeps its width.
+    Page()->setWidth(380);
+    Settle();
+    for (const char *name : {"btnRefresh", "pivot", "lstPosts", "commentKarmaText"}) {
+        QQuickItem *part = Part(QString::fromLatin1(name));
+        EXPECT_LE(part->mapToItem(Page(), QPointF(part->width(), 0)).x(), Page()->width()) << name;
+    }
 }
 
 TEST_F(ProfilePageTest, AnEndOfListAsksForThePageAfterTheLastItemOnceWhileItLoads)
