@@ -28,6 +28,15 @@ QCoro::Task<> ToPage(Tour &tour, const QString &type)
                           QStringLiteral("the page ") + type);
 }
 
+QCoro::Task<> BackToPostList(Tour &tour)
+{
+    while (Nav().CurrentPageType() != QLatin1String("PostListView") && Nav().frame && Nav().frame->CanGoBack()) {
+        const QString was = Nav().CurrentPageType();
+        MainPageViewModel::StartDetached(Nav().NavigateBack());
+        co_await tour.WaitFor([&] { return Nav().CurrentPageType() != was; }, QStringLiteral("the way back from ") + was);
+    }
+}
+
 QCoro::Task<> Settings(Tour &tour)
 {
     MainPageViewModel *vm = tour.ViewModel();
@@ -35,11 +44,7 @@ QCoro::Task<> Settings(Tour &tour)
     if (TappedLink *link = vm->TappedLink().get())
         link->Close();
     // Back to the main list first, the way the settings button is reached.
-    while (Nav().CurrentPageType() != QLatin1String("PostListView") && Nav().frame && Nav().frame->CanGoBack()) {
-        const QString was = Nav().CurrentPageType();
-        MainPageViewModel::StartDetached(Nav().NavigateBack());
-        co_await tour.WaitFor([&] { return Nav().CurrentPageType() != was; }, QStringLiteral("the way back from ") + was);
-    }
+    co_await BackToPostList(tour);
     co_await tour.Settle(400ms);
     QMetaObject::invokeMethod(tour.Item(QStringLiteral("MainPage")), "btnGoToSettings_Tapped");
     co_await ToPage(tour, QStringLiteral("SettingsView"));
@@ -96,6 +101,8 @@ QCoro::Task<> Flair(Tour &tour)
     co_await tour.WaitFor([&] { return !vm->TappedLink()->IsPanelOpen(); }, QStringLiteral("the sign-in panel to close"));
     co_await tour.WaitFor([&] { return !vm->IsSubLoading() && vm->PostList() && vm->PostList()->Count() > 0; },
                           QStringLiteral("the home page after signing in"));
+    // From the post list, where the flair panel takes the list's post (elsewhere the profile's).
+    co_await BackToPostList(tour);
     co_await tour.Settle(600ms);
     // One of demo_user's own posts, beside the list.
     co_await vm->LoadAndInsertLinkedPost(ServiceHosts::PublicWebHost() + QStringLiteral("/r/linux/comments/li209/"), true);
