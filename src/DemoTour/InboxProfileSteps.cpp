@@ -23,6 +23,11 @@ QCoro::Task<> Inbox(Tour &tour)
 {
     MainPageViewModel *vm = tour.ViewModel();
     vm->SetShowSearchPrompt(false);
+    // A panel the steps before left open would cover the pages.
+    if (TappedLink *link = vm->TappedLink().get()) {
+        link->Close();
+        co_await tour.WaitFor([&] { return !link->IsPanelOpen(); }, QStringLiteral("the open panel to close"));
+    }
     vm->GoToInboxCommand()->Execute();
     co_await tour.WaitFor([&] { return CurrentPage() == QLatin1String("MessagingView") && vm->InboxCommentReplies() && vm->InboxCommentReplies()->Count() > 0
                                        && vm->PrivateMessageList() && vm->PrivateMessageList()->Count() > 0 && !vm->LoadingInboxMessages(); },
