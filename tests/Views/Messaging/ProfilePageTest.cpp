@@ -57,11 +57,15 @@ TEST_F(ProfilePageTest, PlaceholdersUntilTheRecordThenOwnOrOtherLinks)
     }
     // A column narrower than the age and karma line: the line wraps, the page keeps its width.
     Page()->setWidth(380);
-    Settle();
-    for (const char *name : {"btnRefresh", "pivot", "lstPosts", "commentKarmaText"}) {
+    const char *parts[] = {"btnRefresh", "pivot", "lstPosts", "commentKarmaText"};
+    const auto rightEdge = [&](const char *name) {
         QQuickItem *part = Part(QString::fromLatin1(name));
-        EXPECT_LE(part->mapToItem(Page(), QPointF(part->width(), 0)).x(), Page()->width()) << name;
-    }
+        return part->mapToItem(Page(), QPointF(part->width(), 0)).x();
+    };
+    // The layouts settle at the next polish.
+    testsupport::WaitUntil([&] { return std::all_of(std::begin(parts), std::end(parts), [&](const char *n) { return rightEdge(n) <= 380; }); });
+    for (const char *name : parts)
+        EXPECT_LE(rightEdge(name), 380) << name;
 }
 
 TEST_F(ProfilePageTest, AnEndOfListAsksForThePageAfterTheLastItemOnceWhileItLoads)
