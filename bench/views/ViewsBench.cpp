@@ -31,6 +31,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ConvertersPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_AttachedPropertiesPlugin)
 
 namespace {
 // A flick: about 4,000 px a second at 60 frames a second.

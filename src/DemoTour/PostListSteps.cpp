@@ -30,7 +30,9 @@ PostCard *FirstCard(Tour &tour)
 
 void ScrollTo(Tour &tour, qreal y)
 {
-    tour.Item(QStringLiteral("lstPosts"))->setProperty("contentY", y);
+    // From the list's top, the space under the app header included.
+    QQuickItem *list = tour.Item(QStringLiteral("lstPosts"));
+    list->setProperty("contentY", list->property("originY").toReal() - list->property("topMargin").toReal() + y);
 }
 
 QCoro::Task<> PostList(Tour &tour)
