@@ -298,7 +298,8 @@ TEST_F(ViewsTest, RowBodySwipesByTouchAndSelectsByMouse)
 
     {
         SCOPED_TRACE("a finger across the body votes");
-        QPointingDevice *screen = QTest::createTouchDevice();
+        std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+        QPointingDevice *screen = device.get();
         QTest::touchEvent(window.get(), screen).press(0, start.toPoint());
         for (int i = 1; i <= 12; ++i)
             QTest::touchEvent(window.get(), screen).move(0, (start + QPointF(10 * i, 0)).toPoint());
