@@ -2,13 +2,19 @@
 // post cards while they scroll at flick speed, offscreen with the software renderer: each frame is
 // one scroll step plus the window's polish, sync and render (start to swap), all on the UI thread.
 // The floor is the same scroll over plain rectangles. Counters: max_frame_ms, p99_frame_ms,
-// frames_over_16ms, and for the comment lists the most rows alive at once (live_rows).
+// frames_over_16ms, and for the comment lists the most rows alive at once (live_rows); for a
+// collapse and a show of the comment list's longest thread through the row's button and the view
+// model's handlers, the list's model changes (collapse_model_changes, show_model_changes) and those
+// frames' times (collapse_frame_ms, show_frame_ms).
 #include "CommentGen.h"
 #include "core/models/CommentRecords.h"
 #include "core/models/ObservableCollection.h"
 #include "core/models/ViewRecords.h"
 #include "core/service/GetComments.h"
 #include "core/service/RedditAPICalls.h"
+#include "core/session/ServiceHosts.h"
+#include "core/viewmodel/MainPageViewModel.h"
+#include "platform/ApplicationData.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,6 +38,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_ConvertersPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_AttachedPropertiesPlugin)
 
 namespace {
 // A flick: about 4,000 px a second at 60 frames a second.
@@ -96,14 +103,14 @@ ObservableCollection<SubRedditPost> &Posts()
     return posts;
 }
 
-ObservableCollection<modelComments::Data2> &Comments()
+std::shared_ptr<ObservableCollection<modelComments::Data2>> CommentList()
 {
-    static ObservableCollection<modelComments::Data2> list;
-    if (list.IsEmpty()) {
+    static const auto list = std::make_shared<ObservableCollection<modelComments::Data2>>();
+    if (list->IsEmpty()) {
         const auto flat = GetComments::ReadPage(RedditAPICalls::ForReading(commentgen::Reply()), QStringLiteral("user_5"),
                                                 QStringLiteral("18n2k3a"));
         if (flat)
-            GetComments::Deliver(*flat, list);
+            GetComments::Deliver(*flat, *list);
     }
     return list;
 }
@@ -133,6 +140,30 @@ ObservableCollection<modelComments::Data2> &InboxReplies()
     return list;
 }
 
+ObservableCollection<modelComments::Data2> &Comments()
+{
+    return *CommentList();
+}
+
+// The top-level row with the most rows under it.
+qsizetype LongestThread(const ObservableCollection<modelComments::Data2> &list)
+{
+    qsizetype best = -1;
+    qsizetype bestSize = -1;
+    for (qsizetype i = 0; i < list.Count(); ++i) {
+        if (list.At(i)->commentDepth() != 0)
+            continue;
+        qsizetype end = i + 1;
+        while (end < list.Count() && list.At(end)->commentDepth() > 0)
+            ++end;
+        if (end - i > bestSize) {
+            best = i;
+            bestSize = end - i;
+        }
+    }
+    return best;
+}
+
 struct Scene {
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
@@ -158,6 +189,64 @@ std::unique_ptr<Scene> Open(const QByteArray &delegate, QObject *model)
     scene->list = scene->window->findChild<QQuickItem *>(QStringLiteral("list"));
     scene->window->grabWindow();
     return scene;
+}
+
+// The longest thread collapsed and shown again by its row's button, the view model handling the
+// rows' events as in the app: each is one change of the list's model, drawn in one frame.
+void CollapseAndShow(benchmark::State &state, Scene &scene)
+{
+    ObservableCollection<modelComments::Data2> &list = Comments();
+    // Nothing listens on the discard port: the view model's start-up requests fail at once.
+    for (const QString &key : {ServiceHosts::PublicWebHostKey, ServiceHosts::OAuthApiHostKey})
+        platform::ApplicationData::LocalSettings().Insert(key, QStringLiteral("http://127.0.0.1:9"));
+    MainPageViewModel vm;
+    QElapsedTimer wait;
+    wait.start();
+    while (!vm.StartUpFinished() && wait.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Outside the post list and the flip page the rows belong to the profile's post.
+    auto post = std::make_shared<SubRedditPost>();
+    post->setCommentList(CommentList());
+    vm.SetSelectedProfilePost(post);
+
+    const qsizetype root = LongestThread(list);
+    if (root < 0) {
+        state.SkipWithError("no thread");
+        return;
+    }
+    QMetaObject::invokeMethod(scene.list, "positionViewAtIndex", Q_ARG(int, int(root)), Q_ARG(int, 1 /* ListView.Beginning */));
+    scene.window->grabWindow();
+    QQuickItem *row = nullptr;
+    QMetaObject::invokeMethod(scene.list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, int(root)));
+    if (!row) {
+        state.SkipWithError("the thread's row is not shown");
+        return;
+    }
+    int changes = 0;
+    const auto count = [&] { ++changes; };
+    QList<QMetaObject::Connection> connections{
+        QObject::connect(&list, &QAbstractItemModel::rowsInserted, count), QObject::connect(&list, &QAbstractItemModel::rowsRemoved, count),
+        QObject::connect(&list, &QAbstractItemModel::rowsMoved, count), QObject::connect(&list, &QAbstractItemModel::modelReset, count),
+        QObject::connect(&list, &QAbstractItemModel::layoutChanged, count)};
+    const qsizetype before = list.Count();
+    const auto press = [&](const char *content, const char *changesName, const char *frameName) {
+        changes = 0;
+        QElapsedTimer timer;
+        timer.start();
+        QMetaObject::invokeMethod(row, "btnCollapse_Click", Q_ARG(QString, QString::fromLatin1(content)));
+        QCoreApplication::processEvents();
+        scene.window->grabWindow();
+        state.counters[frameName] = double(timer.nsecsElapsed()) / 1e6;
+        state.counters[changesName] = changes;
+    };
+    press("collapse", "collapse_model_changes", "collapse_frame_ms");
+    state.counters["thread_rows"] = double(before - list.Count());
+    press("show", "show_model_changes", "show_frame_ms");
+    for (const auto &connection : connections)
+        QObject::disconnect(connection);
+    if (list.Count() != before)
+        state.SkipWithError("the thread did not come back whole");
+    post->setCommentList(nullptr);
 }
 
 void Scroll(benchmark::State &state, const QByteArray &delegate, QObject *model, bool countRows)
@@ -194,8 +283,10 @@ void Scroll(benchmark::State &state, const QByteArray &delegate, QObject *model,
     state.counters["max_frame_ms"] = sorted.back();
     state.counters["p99_frame_ms"] = sorted[size_t(double(sorted.size() - 1) * 0.99)];
     state.counters["frames_over_16ms"] = double(std::count_if(frames.begin(), frames.end(), [](double f) { return f > 16; }));
-    if (countRows)
+    if (countRows) {
         state.counters["live_rows"] = liveRows;
+        CollapseAndShow(state, *scene);
+    }
 }
 
 void BM_FloorPlainRows(benchmark::State &state)
@@ -250,6 +341,10 @@ BENCHMARK(BM_ProfileListScroll)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // The view model keeps its settings and files in a folder of its own.
+    QTemporaryDir home;
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, home.path().toUtf8() + '/' + name);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QSG_RENDER_LOOP", "basic");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
