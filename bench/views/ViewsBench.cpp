@@ -249,7 +249,7 @@ void CollapseAndShow(benchmark::State &state, Scene &scene)
     post->setCommentList(nullptr);
 }
 
-void Scroll(benchmark::State &state, const QByteArray &delegate, QObject *model, bool countRows)
+void Scroll(benchmark::State &state, const QByteArray &delegate, QObject *model, bool countRows, bool collapseThread = false)
 {
     auto scene = Open(delegate, model);
     if (!scene || !scene->list) {
@@ -283,10 +283,10 @@ void Scroll(benchmark::State &state, const QByteArray &delegate, QObject *model,
     state.counters["max_frame_ms"] = sorted.back();
     state.counters["p99_frame_ms"] = sorted[size_t(double(sorted.size() - 1) * 0.99)];
     state.counters["frames_over_16ms"] = double(std::count_if(frames.begin(), frames.end(), [](double f) { return f > 16; }));
-    if (countRows) {
+    if (countRows)
         state.counters["live_rows"] = liveRows;
+    if (collapseThread)
         CollapseAndShow(state, *scene);
-    }
 }
 
 void BM_FloorPlainRows(benchmark::State &state)
@@ -309,7 +309,7 @@ void BM_CommentRows(benchmark::State &state)
     Scroll(state,
            "CommentsView { id: row; required property var modelData; width: ListView.view.width;\n"
            "  Binding { target: row; property: \"Comment\"; value: row.modelData } }",
-           &Comments(), true);
+           &Comments(), true, true);
 }
 // The delegates as the inbox and profile pages declare them.
 void BM_InboxListScroll(benchmark::State &state)
