@@ -42,6 +42,50 @@ void OffsetPostViewBase::SetView(QQuickItem *view)
     emit modeChanged();
 }
 
+void OffsetPostViewBase::SetList(QQuickItem *list)
+{
+    if (m_list == list)
+        return;
+    if (m_list)
+        disconnect(m_list, nullptr, this, nullptr);
+    m_list = list;
+    if (m_list) {
+        connect(m_list, SIGNAL(contentYChanged()), this, SIGNAL(scrolled()));
+        connect(m_list, SIGNAL(originYChanged()), this, SIGNAL(scrolled()));
+    }
+    emit scrolled();
+}
+
+qreal OffsetPostViewBase::Ty() const
+{
+    return -VerticalOffset();
+}
+
+qreal OffsetPostViewBase::Progress() const
+{
+    return m_fancy ? ScrollEffects::progress(Ty(), m_clampSize) : 0;
+}
+
+qreal OffsetPostViewBase::ParallaxOffset() const
+{
+    return m_fancy ? ScrollEffects::parallaxOffset(Ty(), Progress()) : 0;
+}
+
+qreal OffsetPostViewBase::BlurAmount() const
+{
+    return m_fancy ? ScrollEffects::blurAmount(Progress()) : 0;
+}
+
+qreal OffsetPostViewBase::ParentScale() const
+{
+    return m_fancy ? ScrollEffects::parentScale(Progress()) : 1;
+}
+
+qreal OffsetPostViewBase::PullScale() const
+{
+    return m_fancy ? ScrollEffects::pullScale(Ty()) : 1;
+}
+
 QQuickItem *OffsetPostViewBase::MpElement() const
 {
     return m_mpElement;
@@ -92,6 +136,7 @@ void OffsetPostViewBase::fv_Loaded()
     m_blurHeight = 0;
     m_blurAttached = false;
     emit effectsChanged();
+    emit scrolled();
 }
 
 void OffsetPostViewBase::SetButtonsVisible(bool visible)
@@ -158,6 +203,7 @@ void OffsetPostViewBase::ResetAnimations()
     m_contentOriginShare = m_flipItem ? 0.25 : 1.0 / 3;
     m_clampSize = m_contentControl ? m_contentControl->height() : 0;
     emit effectsChanged();
+    emit scrolled();
 }
 
 void OffsetPostViewBase::btnShowPost_Click()

@@ -22,7 +22,18 @@ class OffsetPostViewBase : public QQuickItem
     Q_PROPERTY(bool fancy MEMBER m_fancy NOTIFY modeChanged)
     // The control whose height the scroll rules measure: the flip item or the viewer.
     Q_PROPERTY(QQuickItem *view READ View WRITE SetView NOTIFY modeChanged)
-    Q_PROPERTY(QQuickItem *lstComments MEMBER m_list)
+    Q_PROPERTY(QQuickItem *lstComments READ List WRITE SetList NOTIFY scrolled)
+    // The post part's size (mainGrid).
+    Q_PROPERTY(qreal postWidth MEMBER m_postWidth NOTIFY postSizeChanged)
+    Q_PROPERTY(qreal postHeight MEMBER m_postHeight NOTIFY postSizeChanged)
+    // The list's translation: negative while scrolled down, positive while pulled beyond the top;
+    // the fancy views' numbers follow it (plain values in the swipe views).
+    Q_PROPERTY(qreal ty READ Ty NOTIFY scrolled)
+    Q_PROPERTY(qreal progress READ Progress NOTIFY scrolled)
+    Q_PROPERTY(qreal parallaxOffset READ ParallaxOffset NOTIFY scrolled)
+    Q_PROPERTY(qreal blurAmount READ BlurAmount NOTIFY scrolled)
+    Q_PROPERTY(qreal parentScale READ ParentScale NOTIFY scrolled)
+    Q_PROPERTY(qreal pullScale READ PullScale NOTIFY scrolled)
     Q_PROPERTY(QQuickItem *contentParentGrid1 MEMBER m_contentParentGrid1)
     Q_PROPERTY(QQuickItem *contentParentGrid MEMBER m_contentParentGrid)
     Q_PROPERTY(QQuickItem *flipViewContentControl MEMBER m_contentControl)
@@ -43,6 +54,14 @@ public:
     QVariantList Awards() const;
     QQuickItem *View() const { return m_view ? m_view.data() : const_cast<OffsetPostViewBase *>(this); }
     void SetView(QQuickItem *view);
+    QQuickItem *List() const { return m_list; }
+    void SetList(QQuickItem *list);
+    qreal Ty() const;
+    qreal Progress() const;
+    qreal ParallaxOffset() const;
+    qreal BlurAmount() const;
+    qreal ParentScale() const;
+    qreal PullScale() const;
     bool ButtonsVisible() const { return m_buttonsVisible; }
     QQuickItem *MpElement() const;
     qreal ClampSize() const { return m_clampSize; }
@@ -72,6 +91,8 @@ signals:
     void buttonsVisibleChanged();
     void mpElementChanged();
     void effectsChanged();
+    void scrolled();
+    void postSizeChanged();
     // A viewer's taps, after the box's state has been written into the post.
     void voteTapped(bool up);
     void saveTapped();
@@ -103,4 +124,6 @@ private:
     qreal m_blurHeight = 0;
     bool m_blurAttached = false;
     qreal m_contentOriginShare = 1.0 / 3;
+    qreal m_postWidth = 0;
+    qreal m_postHeight = 0;
 };
