@@ -203,6 +203,7 @@ TEST_F(OffsetPostViewTest, FancyNumbersFollowTheScroll)
     EXPECT_EQ(clamp, content->height());
     EXPECT_DOUBLE_EQ(body->ContentOriginShare(), 1.0 / 3);
 
+    const qreal half = std::round(clamp / 2); // the list keeps whole pixels
     const struct {
         qreal offset; // negative: pulled beyond the top
         qreal progress, parallax, blurAmount, parentScale, pullScale;
@@ -211,7 +212,7 @@ TEST_F(OffsetPostViewTest, FancyNumbersFollowTheScroll)
         {0, 0, 0, 0, 1, 1, false},
         {10, 10 / clamp, 4, 80 / clamp, 1 - 2 / clamp, 1, false}, // exactly 10 leaves it off
         {11, 11 / clamp, 4.4, 88 / clamp, 1 - 2.2 / clamp, 1, true},
-        {clamp / 2, 0.5, clamp / 5, 4, 0.9, 1, true},
+        {half, half / clamp, 0.4 * half, 8 * half / clamp, 1 - 0.2 * half / clamp, 1, true},
         {clamp, 1, 0, 8, 0.8, 1, true},          // scrolled out: the parallax drops back
         {ViewHeight - 1, 1, 0, 8, 0.8, 1, true},
         {ViewHeight, 1, 0, 8, 0.8, 1, false},    // a view down, the flip item drops the blur
