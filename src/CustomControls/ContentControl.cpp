@@ -40,6 +40,11 @@ void ContentControl::componentComplete()
     ChooseTemplate(true);
 }
 
+namespace {
+// The text panels take their post as `content`, the media panels as `dataContext`.
+constexpr const char *kContentNames[] = {"content", "dataContext"};
+} // namespace
+
 void ContentControl::ChooseTemplate(bool contentChanged)
 {
     // Markup is still setting content and selector: one choice once both are there.
@@ -47,8 +52,10 @@ void ContentControl::ChooseTemplate(bool contentChanged)
         return;
     QQmlComponent *chosen = m_selector ? m_selector->SelectTemplateCore(m_content, this) : nullptr;
     if (chosen == m_template && m_item) {
-        if (contentChanged && m_item->metaObject()->indexOfProperty("content") >= 0)
-            m_item->setProperty("content", m_content);
+        if (contentChanged)
+            for (const char *name : kContentNames)
+                if (m_item->metaObject()->indexOfProperty(name) >= 0)
+                    m_item->setProperty(name, m_content);
         return;
     }
     if (m_item) {
@@ -60,8 +67,9 @@ void ContentControl::ChooseTemplate(bool contentChanged)
     if (chosen && chosen->isReady()) {
         QQmlContext *context = chosen->creationContext() ? chosen->creationContext() : qmlContext(this);
         QObject *object = chosen->beginCreate(context);
-        if (object && object->metaObject()->indexOfProperty("content") >= 0)
-            chosen->setInitialProperties(object, {{QStringLiteral("content"), m_content}});
+        for (const char *name : kContentNames)
+            if (object && object->metaObject()->indexOfProperty(name) >= 0)
+                chosen->setInitialProperties(object, {{QString::fromLatin1(name), m_content}});
         chosen->completeCreate();
         m_item = qobject_cast<QQuickItem *>(object);
         if (m_item) {

@@ -401,7 +401,7 @@ TEST_F(BlocksTest, LoadTriggersChooseTheTemplateAgain)
                      "  Component { id: loading; Item { objectName: 'loading' } }\n"
                      "  Component { id: panel; Item { objectName: 'panel'; property var content } }\n"
                      "  Component { id: gif; Item { objectName: 'gif' } }\n"
-                     "  Component { id: image; Item { objectName: 'image' } }\n"
+                     "  Component { id: image; Item { objectName: 'image'; property var dataContext } }\n"
                      "  ContentControl { objectName: 'flip'; content: parent.post\n"
                      "    FlipViewLoadTriggerProperty.loadContent: parent.post.loadContent\n"
                      "    contentTemplateSelector: DataTemplateSelector { function selectTemplate(item) { return item.loadContent ? panel : loading } } }\n"
@@ -427,6 +427,8 @@ TEST_F(BlocksTest, LoadTriggersChooseTheTemplateAgain)
     EXPECT_EQ(flip->ContentItem()->property("content").value<QObject *>(), post);
     post->setProperty("linkType", QStringLiteral("image"));
     EXPECT_EQ(shown(full), "image");
+    // A media panel takes the content as its data context.
+    EXPECT_EQ(full->ContentItem()->property("dataContext").value<QObject *>(), post);
     EXPECT_EQ(bare->ContentTemplateSelector(), nullptr);
     EXPECT_EQ(shown(bare), "none");
 

@@ -14,6 +14,8 @@ Item {
     id: mainGrid
     required property OffsetPostViewBase body
     objectName: "mainGrid"
+    // The content lags behind the scroll: it stays within the post part, not under the rows.
+    clip: true
     width: body.postWidth
     height: body.postHeight
     Component.onCompleted: {
