@@ -4,6 +4,11 @@
 #include <QQmlEngine>
 
 namespace customcontrols {
+namespace {
+// What a template's item may call the content: the text panels say `content`, the media panels
+// `dataContext`.
+constexpr const char *kContentNames[] = {"content", "dataContext"};
+} // namespace
 
 QQmlComponent *DataTemplateSelector::SelectTemplateCore(const QVariant &item, QQuickItem *)
 {
@@ -40,11 +45,6 @@ void ContentControl::componentComplete()
     ChooseTemplate(true);
 }
 
-namespace {
-// The text panels take their post as `content`, the media panels as `dataContext`.
-constexpr const char *kContentNames[] = {"content", "dataContext"};
-} // namespace
-
 void ContentControl::ChooseTemplate(bool contentChanged)
 {
     // Markup is still setting content and selector: one choice once both are there.
@@ -67,9 +67,12 @@ void ContentControl::ChooseTemplate(bool contentChanged)
     if (chosen && chosen->isReady()) {
         QQmlContext *context = chosen->creationContext() ? chosen->creationContext() : qmlContext(this);
         QObject *object = chosen->beginCreate(context);
+        QVariantMap initial;
         for (const char *name : kContentNames)
             if (object && object->metaObject()->indexOfProperty(name) >= 0)
-                chosen->setInitialProperties(object, {{QString::fromLatin1(name), m_content}});
+                initial.insert(QString::fromLatin1(name), m_content);
+        if (!initial.isEmpty())
+            chosen->setInitialProperties(object, initial);
         chosen->completeCreate();
         m_item = qobject_cast<QQuickItem *>(object);
         if (m_item) {
