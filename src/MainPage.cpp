@@ -4,6 +4,7 @@
 #include "core/app/Navigation.h"
 #include "core/app/ThemeAwareFrame.h"
 #include "core/session/ServiceNames.h"
+#include "core/settings/CommentViewingModes.h"
 #include "core/viewmodel/MainPageViewModel.h"
 #include "platform/Delay.h"
 #include "platform/SystemInfo.h"
@@ -294,11 +295,7 @@ QQuickItem *MainPage::SinglePostViewer() const
 QString MainPage::SinglePostViewerType() const
 {
     const QString mode = m_viewModel->AppSettings() ? m_viewModel->AppSettings()->CommentViewingMode() : QString();
-    if (mode == QLatin1String("Tap to view"))
-        return QStringLiteral("SinglePostView");
-    if (mode == QLatin1String("Swipe to view"))
-        return QStringLiteral("SinglePostViewSwipeComments");
-    return QStringLiteral("SinglePostViewFancy");
+    return commentviewing::ViewerFor(mode);
 }
 
 QQuickItem *MainPage::CreateView(const QString &typeName, QQuickItem *parent)

@@ -46,6 +46,8 @@ QCoro::Task<> EditorPreview(Tour &tour)
                           QStringLiteral("the start-up"));
     co_await tour.Settle(1000ms);
     tour.ClearOverlays();
+    // The show-comments toggle below is the tap mode's.
+    vm->AppSettings()->SetCommentViewingMode(QStringLiteral("Tap to view"));
     // The demo thread ten deep, beside the list, so the reply lands in the shown comments. The
     // insert is dropped when the list changed while the post loaded: asked again then.
     const auto shown = [&] {

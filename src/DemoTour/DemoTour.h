@@ -36,6 +36,7 @@ QList<Step> AllSteps();
 QList<Step> ShellSteps();
 QList<Step> PostListSteps();
 QList<Step> MediaSteps();
+QList<Step> FlipModeSteps();
 QList<Step> InboxProfileSteps();
 QList<Step> ComposeSteps();
 QList<Step> SettingsSteps();

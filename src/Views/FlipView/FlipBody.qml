@@ -25,6 +25,21 @@ Item {
     signal goToUser()
     signal goToSub()
 
+    readonly property string commentViewingMode: viewModel && viewModel.AppSettings ? viewModel.AppSettings.CommentViewingMode : ""
+
+    Component {
+        id: tapItem
+        FlipviewTitleContentView { width: flipView.width; height: flipView.height }
+    }
+    Component {
+        id: swipeItem
+        FlipviewTitleContentViewSwipeComments { width: flipView.width; height: flipView.height }
+    }
+    Component {
+        id: fancyItem
+        FlipviewTitleContentViewFancy { width: flipView.width; height: flipView.height }
+    }
+
     property bool syncing: false
     function showSelected() {
         const index = root.selectedIndex;
@@ -54,9 +69,15 @@ Item {
             cacheBuffer: 0
             clip: true
             model: root.viewModel ? root.viewModel.PostList : null
-            delegate: FlipviewTitleContentView {
-                width: flipView.width
-                height: flipView.height
+            // A change of mode makes every item anew.
+            delegate: {
+                switch (CommentViewTemplateSelector.SelectTemplate(root.commentViewingMode)) {
+                case "FlipviewTitleContentView":
+                    return tapItem;
+                case "FlipviewTitleContentViewSwipeComments":
+                    return swipeItem;
+                }
+                return fancyItem;
             }
             onCurrentIndexChanged: {
                 if (root.syncing || !root.viewModel || currentIndex < 0)

@@ -38,18 +38,6 @@ qreal Clamped(const QQuickItem *list, qreal contentY)
     return std::clamp(contentY, list->property("originY").toReal(), MaxContentY(list));
 }
 
-void ScrollTo(QQuickItem *list, qreal contentY)
-{
-    // A newer jump replaces one still running.
-    for (auto *running : list->findChildren<QPropertyAnimation *>(QStringLiteral("nextTopCommentScroll"), Qt::FindDirectChildrenOnly))
-        running->stop();
-    auto *animation = new QPropertyAnimation(list, "contentY", list);
-    animation->setObjectName(QStringLiteral("nextTopCommentScroll"));
-    animation->setDuration(ScrollMs);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    animation->setEndValue(contentY);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
-}
 } // namespace
 
 int NextTopComment::go(QQuickItem *list, qreal threshold, qreal margin)
@@ -96,4 +84,16 @@ int NextTopComment::go(QQuickItem *list, qreal threshold, qreal margin)
         return i;
     }
     return -1;
+}
+
+void NextTopComment::ScrollTo(QQuickItem *list, qreal contentY)
+{
+    for (auto *running : list->findChildren<QPropertyAnimation *>(QStringLiteral("nextTopCommentScroll"), Qt::FindDirectChildrenOnly))
+        running->stop();
+    auto *animation = new QPropertyAnimation(list, "contentY", list);
+    animation->setObjectName(QStringLiteral("nextTopCommentScroll"));
+    animation->setDuration(ScrollMs);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setEndValue(contentY);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }

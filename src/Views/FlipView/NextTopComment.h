@@ -22,4 +22,6 @@ public:
     Q_INVOKABLE static int go(QQuickItem *list, qreal threshold, qreal margin);
     Q_INVOKABLE static int goTapMode(QQuickItem *list) { return go(list, TapThreshold, TapMargin); }
     Q_INVOKABLE static int goOffsetMode(QQuickItem *list) { return go(list, OffsetThreshold, OffsetMargin); }
+    // The list's animated scroll to `contentY`, which replaces one still running.
+    static void ScrollTo(QQuickItem *list, qreal contentY);
 };

@@ -4,6 +4,7 @@
 #include "Views/ViewSupport.h"
 #include "core/app/App.h"
 #include "core/app/Navigation.h"
+#include "core/settings/CommentViewingModes.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -268,11 +269,7 @@ ProfileSinglePostViewBase::ProfileSinglePostViewBase(QQuickItem *parent) : custo
 
 QString ProfileSinglePostViewBase::ViewerFor(const QString &commentViewingMode)
 {
-    if (commentViewingMode == QLatin1String("Tap to view"))
-        return QStringLiteral("SinglePostView");
-    if (commentViewingMode == QLatin1String("Swipe to view"))
-        return QStringLiteral("SinglePostViewSwipeComments");
-    return QStringLiteral("SinglePostViewFancy");
+    return commentviewing::ViewerFor(commentViewingMode);
 }
 
 void ProfileSinglePostViewBase::AutoAnimatedPage_Loaded()

@@ -1,6 +1,7 @@
 #include "Views/SinglePostViewer/SinglePostViewerBase.h"
 
 #include "core/models/VoteBoxes.h"
+#include "core/settings/CommentViewingModes.h"
 #include "platform/Delay.h"
 
 SinglePostViewerBase::SinglePostViewerBase(QQuickItem *parent) : QQuickItem(parent)
@@ -23,11 +24,7 @@ void SinglePostViewerBase::SetLoadDelayMs(int ms)
 
 QString SinglePostViewerBase::ViewerFor(const QString &commentViewingMode)
 {
-    if (commentViewingMode == QLatin1String("Tap to view"))
-        return QStringLiteral("SinglePostView");
-    if (commentViewingMode == QLatin1String("Swipe to view"))
-        return QStringLiteral("SinglePostViewSwipeComments");
-    return QStringLiteral("SinglePostViewFancy");
+    return commentviewing::ViewerFor(commentViewingMode);
 }
 
 QCoro::Task<> SinglePostViewerBase::Load()
@@ -62,13 +59,17 @@ void SinglePostViewerBase::btnFullScreen_Click()
     FullScreen();
 }
 
-QCoro::Task<> SinglePostViewerBase::Vote(bool up)
+QCoro::Task<> SinglePostViewerBase::Vote(bool up, bool written)
 {
     QPointer<MainPageViewModel> vm = ViewModel();
     const auto post = vm ? vm->SelectedProfilePost() : nullptr;
     if (!post)
         co_return;
-    voteboxes::Toggle(*post, up ? voteboxes::Box::Up : voteboxes::Box::Down);
+    const auto box = up ? voteboxes::Box::Up : voteboxes::Box::Down;
+    if (written)
+        voteboxes::Apply(*post, box);
+    else
+        voteboxes::Toggle(*post, box);
     co_await vm->UpvoteDownvotePost(QPointer<SubRedditPost>(post.get()));
 }
 
@@ -80,4 +81,22 @@ void SinglePostViewerBase::cbUpvote_Tapped()
 void SinglePostViewerBase::cbDownvote_Tapped()
 {
     Vote(false);
+}
+
+void SinglePostViewerBase::VoteWritten(bool up)
+{
+    Vote(up, true);
+}
+
+QCoro::Task<> SinglePostViewerBase::Save()
+{
+    QPointer<MainPageViewModel> vm = ViewModel();
+    const auto post = vm ? vm->SelectedProfilePost() : nullptr;
+    if (post)
+        co_await vm->SaveUnSavePost(QPointer<SubRedditPost>(post.get()));
+}
+
+void SinglePostViewerBase::cbSaved_Tapped()
+{
+    Save();
 }

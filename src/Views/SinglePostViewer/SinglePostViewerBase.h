@@ -30,9 +30,14 @@ public:
     QCoro::Task<> FullScreen();
     Q_INVOKABLE void btnFullScreen_Click();
     // A vote box tapped: it toggles, the score moves at once, then the vote is sent.
-    QCoro::Task<> Vote(bool up);
+    // `written`: the box has already put its new state into the post (the swipe and fancy
+    // viewers' boxes), so only the score moves.
+    QCoro::Task<> Vote(bool up, bool written = false);
     Q_INVOKABLE void cbUpvote_Tapped();
     Q_INVOKABLE void cbDownvote_Tapped();
+    Q_INVOKABLE void VoteWritten(bool up);
+    QCoro::Task<> Save();
+    Q_INVOKABLE void cbSaved_Tapped();
 
 signals:
     void ViewModelChanged();

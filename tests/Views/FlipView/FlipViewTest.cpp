@@ -95,3 +95,33 @@ TEST_F(FlipViewTest, WheelOverAPostNeverFlips)
         EXPECT_EQ(m.SelectedPost(), list->At(1));
     }
 }
+
+TEST_F(FlipViewTest, TheModePicksTheItemsAndAChangeMakesThemAnew)
+{
+    auto &m = Start();
+    auto *flip = Open(m, 3, 1);
+    ASSERT_TRUE(flip);
+    auto current = [&] {
+        QQuickItem *item = flip->property("currentItem").value<QQuickItem *>();
+        return item ? item->objectName() : QString();
+    };
+    const struct {
+        const char *mode, *item;
+    } modes[] = {
+        {"Tap to view", "FlipviewTitleContentView"},
+        {"Swipe to view", "FlipviewTitleContentViewSwipeComments"},
+        {"Swipe to view fancy", "FlipviewTitleContentViewFancy"},
+        {"Tap to view", "FlipviewTitleContentView"},
+        {"Tap to View", "FlipviewTitleContentViewFancy"}, // exact texts only
+    };
+    for (const auto &c : modes) {
+        QPointer<QQuickItem> before = flip->property("currentItem").value<QQuickItem *>();
+        m.AppSettings()->SetCommentViewingMode(QString::fromLatin1(c.mode));
+        Settle();
+        EXPECT_EQ(current(), QString::fromLatin1(c.item)) << c.mode;
+        EXPECT_NE(flip->property("currentItem").value<QQuickItem *>(), before.data()) << c.mode;
+        // The selection stays where it was.
+        EXPECT_EQ(flip->property("currentIndex").toInt(), 1) << c.mode;
+        EXPECT_EQ(m.SelectedPost(), m.PostList()->At(1)) << c.mode;
+    }
+}

@@ -226,12 +226,11 @@ TEST_F(ProfilePageTest, ThePostPageTakesTheViewerOfTheSettingAndCleansUpOnceOnTh
     post->setTitle(QStringLiteral("Canyon at first light"));
     post->setPostType(QStringLiteral("link"));
     model.SetSelectedProfilePost(post);
-    // The real tap viewer, the stand-in of another mode; each visit builds its own.
+    // The real viewer of each mode; each visit builds its own.
     const struct {
-        const char *mode, *viewer;
-        bool real;
-    } visits[] = {{"Tap to view", "SinglePostView", true}, {"Swipe to view", "SinglePostViewSwipeComments", false},
-                  {"Tap to view", "SinglePostView", true}};
+        const char *mode, *viewer, *title;
+    } visits[] = {{"Tap to view", "SinglePostView", "title"}, {"Swipe to view", "SinglePostViewSwipeComments", "tbTitle"},
+                  {"Tap to view", "SinglePostView", "title"}};
     QPointer<QQuickItem> previous;
     for (const auto &v : visits) {
         SCOPED_TRACE(v.mode);
@@ -245,12 +244,10 @@ TEST_F(ProfilePageTest, ThePostPageTakesTheViewerOfTheSettingAndCleansUpOnceOnTh
         ASSERT_EQ(viewers.size(), 1);
         QQuickItem *viewer = viewers.constFirst();
         EXPECT_EQ(viewer->objectName(), QString::fromLatin1(v.viewer));
-        EXPECT_EQ(qobject_cast<SinglePostViewerBase *>(viewer) != nullptr, v.real);
+        EXPECT_NE(qobject_cast<SinglePostViewerBase *>(viewer), nullptr);
         EXPECT_NE(viewer, previous.data());
         EXPECT_EQ(viewer->width(), single->width());
-        if (v.real) {
-            EXPECT_TRUE(testsupport::WaitUntil([&] { return Text(viewer, QStringLiteral("title")) == post->title(); }));
-        }
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return Text(viewer, QString::fromLatin1(v.title)) == post->title(); }));
         previous = viewer;
         frame->GoBack();
         Settle();

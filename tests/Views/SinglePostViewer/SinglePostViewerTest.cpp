@@ -1,7 +1,12 @@
-// The tap-mode single-post viewer in real QML: the mode rule, the load order, its own post, the
-// full-screen button and votes sent straight to the view model.
+// The single-post viewers in real QML: the mode rule, the load order, their own post, the
+// full-screen button and votes sent straight to the view model; the swipe and fancy viewers'
+// post part and scroll rules.
+#include "../../media/MediaFixture.h"
 #include "ViewsFixture.h"
+#include "Views/FlipView/OffsetPostView.h"
 #include "Views/SinglePostViewer/SinglePostViewerBase.h"
+#include "core/settings/CommentViewingModes.h"
+#include "platform/Frame.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -15,11 +20,23 @@ namespace {
 class SinglePostViewerTest : public ViewsTest
 {
 protected:
-    SinglePostViewerBase *Viewer()
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.TextContentPanels"));
+        platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.SinglePostViewer"));
+        MediaElementBase::SetPlayerFactory([] { return std::make_unique<FakePlayer>(); });
+    }
+    void TearDown() override
+    {
+        MediaElementBase::SetPlayerFactory({});
+        ViewsTest::TearDown();
+    }
+    SinglePostViewerBase *Viewer(const QString &type = QStringLiteral("SinglePostView"))
     {
         QQmlComponent component(engine.get());
-        component.setData("import Brindlecap.Views.SinglePostViewer\nSinglePostView { width: 480; height: 700 }",
-                          QUrl(QStringLiteral("qrc:/single-post-test.qml")));
+        component.setData(QStringLiteral("import Brindlecap.Views.SinglePostViewer\n%1 { width: 480; height: 700 }").arg(type).toUtf8(),
+                          QUrl(QStringLiteral("qrc:/single-post-test-%1.qml").arg(type)));
         auto *viewer = qobject_cast<SinglePostViewerBase *>(component.create());
         EXPECT_TRUE(viewer) << component.errorString().toStdString();
         if (viewer) {
@@ -37,6 +54,112 @@ TEST(SinglePostViewerRule, ModeTextPicksTheViewer)
     EXPECT_EQ(SinglePostViewerBase::ViewerFor(QStringLiteral("Swipe to view")), QStringLiteral("SinglePostViewSwipeComments"));
     for (const char *other : {"Swipe to view fancy", "tap to view", "", "Tap to view "})
         EXPECT_EQ(SinglePostViewerBase::ViewerFor(QString::fromLatin1(other)), QStringLiteral("SinglePostViewFancy")) << other;
+}
+
+TEST_F(SinglePostViewerTest, EachModeMakesItsOwnViewer)
+{
+    Start();
+    const struct {
+        const char *mode, *viewer;
+        bool offset, fancy; // the post part heads the comments; with the fancy effects
+    } modes[] = {
+        {"Tap to view", "SinglePostView", false, false},
+        {"Swipe to view", "SinglePostViewSwipeComments", true, false},
+        {"Swipe to view fancy", "SinglePostViewFancy", true, true},
+        {"swipe to view", "SinglePostViewFancy", true, true},
+    };
+    for (const auto &m : modes) {
+        SCOPED_TRACE(m.mode);
+        const QString type = commentviewing::ViewerFor(QString::fromLatin1(m.mode));
+        EXPECT_EQ(type, QString::fromLatin1(m.viewer));
+        // The registered type is the viewer of this module, not a stand-in.
+        const QUrl url = platform::Frame::RegisteredPageTypes().value(type);
+        EXPECT_TRUE(url.toString().contains(QStringLiteral("SinglePostViewer/") + type)) << url.toString().toStdString();
+        auto *viewer = Viewer(type);
+        ASSERT_TRUE(viewer);
+        QSignalSpy ready(viewer, &SinglePostViewerBase::ready);
+        EXPECT_EQ(viewer->objectName(), type);
+        auto *body = Named<OffsetPostViewBase>(viewer, QStringLiteral("OffsetPostBody"));
+        EXPECT_EQ(body != nullptr, m.offset);
+        if (body) {
+            EXPECT_EQ(body->property("fancy").toBool(), m.fancy);
+            EXPECT_FALSE(body->property("flipItem").toBool());
+        }
+        EXPECT_EQ(viewer->LoadDelayMs(), m.offset ? 1000 : 500);
+        EXPECT_TRUE(ready.wait(3000));
+    }
+}
+
+TEST_F(SinglePostViewerTest, SwipeAndFancyViewersScrollTheirOwnPost)
+{
+    SignIn();
+    auto &m = Start();
+    auto flip = Post(QStringLiteral("In the flip view"));
+    m.SetSelectedPost(flip);
+    for (const char *type : {"SinglePostViewSwipeComments", "SinglePostViewFancy"}) {
+        SCOPED_TRACE(type);
+        auto single = Post(QStringLiteral("On its own"));
+        single->setPostType(QStringLiteral("gif")); // the viewer goes by the type, not the flag
+        auto comments = std::make_shared<CommentCollection>();
+        for (int i = 0; i < 30; ++i)
+            comments->Add(CommentAt(0, QStringLiteral("comment %1").arg(i)));
+        single->setCommentList(comments);
+        single->setLoadContent(false);
+        m.SetSelectedProfilePost(single);
+        auto *viewer = Viewer(QString::fromLatin1(type));
+        ASSERT_TRUE(viewer);
+        EXPECT_TRUE(single->LoadContent());
+        QSignalSpy ready(viewer, &SinglePostViewerBase::ready);
+        auto *body = Named<OffsetPostViewBase>(viewer, QStringLiteral("OffsetPostBody"));
+        ASSERT_TRUE(body);
+        auto *clip = new MediaElementBase(Named(body, QStringLiteral("flipViewContentControl")));
+        clip->setParent(body);
+        clip->setObjectName(QStringLiteral("mpElement"));
+        QQuickItem *list = Named(body, QStringLiteral("lstComments"));
+        auto scrollTo = [&](qreal offset) {
+            list->setProperty("contentY", list->property("originY").toReal() + offset);
+            QCoreApplication::processEvents();
+        };
+        // Not hooked before the pause: the buttons stay as they are.
+        scrollTo(500);
+        EXPECT_FALSE(body->ButtonsVisible());
+        EXPECT_TRUE(ready.wait(3000));
+        Settle();
+        EXPECT_EQ(Text(viewer, QStringLiteral("tbTitle")), QStringLiteral("On its own"));
+
+        // The post part is the panel less 48 in height, its full width.
+        auto *rootpanel = Named(viewer, QStringLiteral("rootpanel"));
+        auto *mainGrid = Named(viewer, QStringLiteral("mainGrid"));
+        ASSERT_TRUE(rootpanel && mainGrid);
+        EXPECT_EQ(mainGrid->height(), rootpanel->height() - 48);
+        EXPECT_EQ(mainGrid->width(), rootpanel->width());
+
+        // Half of the viewer's own height is the mark; the blur stays on a view down.
+        scrollTo(350);
+        EXPECT_FALSE(body->ButtonsVisible());
+        EXPECT_EQ(body->MpElement(), clip);
+        scrollTo(351);
+        EXPECT_TRUE(body->ButtonsVisible());
+        scrollTo(900);
+        EXPECT_EQ(body->BlurAttached(), QString::fromLatin1(type).endsWith("Fancy"));
+
+        // The boxes go straight to the view model, no static event on the way.
+        m.calls.clear();
+        const int votes = int(service->Requests("/api/vote").size());
+        const int score = single->score();
+        scrollTo(0);
+        Click(Named(viewer, QStringLiteral("cbUpvote")));
+        EXPECT_EQ(single->upvoted(), true);
+        EXPECT_EQ(single->score(), score + 1);
+        Click(Named(viewer, QStringLiteral("cbSaved")));
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return int(service->Requests("/api/vote").size()) == votes + 1; }));
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return !service->Requests("/api/save").empty(); }));
+        EXPECT_TRUE(m.calls.filter(QStringLiteral("UpvoteDownvote:")).isEmpty());
+        EXPECT_TRUE(m.calls.filter(QStringLiteral("SaveTapped:")).isEmpty());
+        service->ClearRequests();
+        EXPECT_FALSE(flip->IsRead());
+        delete viewer;
+    }
 }
 
 TEST_F(SinglePostViewerTest, ShowsItsOwnPostAndLoadsInOrder)

@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brindlecap.Core.Models
+import Brindlecap.Views
+import Brindlecap.Views.FlipView
+
+// The swipe and fancy post views' body: the post part, one view tall, heads the comment list and
+// scrolls away with it. The fancy views move, shrink and blur the post as it goes and zoom its
+// content when the list is pulled down beyond its top.
+OffsetPostViewBase {
+    id: root
+    objectName: "OffsetPostBody"
+    postWidth: width
+    postHeight: height
+
+    lstComments: lstComments
+
+    ListView {
+        id: lstComments
+        objectName: "lstComments"
+        anchors.fill: parent
+        clip: true
+        model: root.post ? root.post.commentList : null
+        boundsBehavior: root.fancy ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { objectName: "VerticalScrollBar" }
+
+        // The list makes its header in a context of its own, which a bound component refuses.
+        // qmllint disable unqualified
+        header: OffsetPostHeader { body: root }
+        // qmllint enable unqualified
+
+        delegate: CommentsView {
+            id: row
+            required property Comment modelData
+            width: ListView.view ? ListView.view.width : 0
+            Binding { target: row; property: "Comment"; value: row.modelData }
+        }
+    }
+
+    RowLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 8
+        Button {
+            objectName: "btnShowPost"
+            visible: root.buttonsVisible
+            text: qsTr("Show post")
+            onClicked: root.btnShowPost_Click()
+        }
+        Item { Layout.fillWidth: true }
+        Button {
+            objectName: "btnGoToNextTopComment"
+            visible: root.buttonsVisible
+            text: qsTr("Next comment")
+            onClicked: root.btnGoToNextTopComment_Click()
+        }
+    }
+}
