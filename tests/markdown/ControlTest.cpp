@@ -397,19 +397,28 @@ TEST_F(ControlTest, LayoutOfTextAndTables)
     EXPECT_GE(pos(6).y(), pos(5).y() + cells[5]->height());
     EXPECT_LE(pos(8).x() + cells[8]->width(), view->width());
 
-    // The quote's border thickness 2,0,0,0 is one bar down its left side, the full height.
+    // The quote's border thickness 2,0,0,0 is one bar down its left side, the full height, over
+    // the quote's background and nowhere else.
     view->setMarkdown(QStringLiteral("> quoted\n>\n> text"));
-    QList<QQuickItem *> bars;
-    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-        for (QQuickItem *child : item->childItems()) {
-            if (child->inherits("QQuickRectangle") && child->width() == 2 &&
-                child->parentItem() && child->height() == child->parentItem()->height() && child->x() == 0)
-                bars << child;
-            walk(child);
-        }
-    };
-    walk(view);
-    ASSERT_EQ(bars.size(), 1);
-    EXPECT_EQ(bars[0]->property("color").value<QColor>(), QColor(80, 80, 80));
-    EXPECT_GT(bars[0]->height(), 2 * cells[0]->height());
+    const QImage shot = window->grabWindow();
+    ASSERT_FALSE(shot.isNull());
+    QQuickItem *quoted = view->TextItems().constFirst();
+    const QPointF textTop = quoted->mapToItem(view, QPointF(0, 0));
+    const QPoint middle = view->mapToScene(QPointF(0, textTop.y() + quoted->height() / 2)).toPoint();
+    const QRgb bar = QColor(80, 80, 80).rgb(), quoteBackground = QColor(30, 30, 30).rgb();
+    QList<int> barColumns;
+    for (int x = 0; x < int(textTop.x()); ++x) {
+        if (shot.pixel(middle.x() + x, middle.y()) == bar)
+            barColumns << x;
+    }
+    EXPECT_EQ(barColumns, (QList<int>{7, 8})); // the quote's left margin, then the bar
+    EXPECT_EQ(shot.pixel(middle.x() + 9, middle.y()), quoteBackground);
+    int top = middle.y(), bottom = middle.y();
+    while (top > 0 && shot.pixel(middle.x() + 7, top - 1) == bar)
+        --top;
+    while (bottom + 1 < shot.height() && shot.pixel(middle.x() + 7, bottom + 1) == bar)
+        ++bottom;
+    // Both paragraphs and the quote's padding (2 above, 4 below).
+    EXPECT_EQ(bottom - top + 1, int(quoted->height()) + 6);
+    EXPECT_GT(quoted->height(), 2 * cells[0]->height());
 }
