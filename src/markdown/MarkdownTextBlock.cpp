@@ -282,16 +282,20 @@ struct Builder
         return item;
     }
 
-    // A plain item where nothing is painted, one that paints its fills where a colour shows.
+    // An item that paints its fills where a colour shows. Where nothing shows the children go
+    // straight into the parent, placed by the node's offset: a plain item per panel and list
+    // added to the cost of every render and teardown. The root always has an item of its own.
     static QQuickItem *Box(LayoutNode &node, QQuickItem *parent, const Brush &background, const Brush &border)
     {
         node.background = background;
         node.borderBrush = border;
         if (!background && !(border && !node.borderThickness.IsZero()))
-            return Plain(parent);
+            return parent ? nullptr : Plain(parent);
         node.fills = new detail::Fills(parent);
         return node.fills;
     }
+
+    static QQuickItem *Host(const LayoutNode &node, QQuickItem *parent) { return node.item ? node.item : parent; }
 
     static QFont Font(const TextSettings &s)
     {
@@ -327,6 +331,8 @@ struct Builder
         if (!node.document)
             throw std::runtime_error("A text item without a document");
         node.document->setDocumentMargin(0);
+        // Read-only text needs no undo steps; recording them costs time and memory per run.
+        node.document->setUndoRedoEnabled(false);
         complete.dismiss();
         components.text->completeCreate();
         textItems->append(node.item);
@@ -464,11 +470,11 @@ struct Builder
     }
 
     template <typename List>
-    void BuildChildren(LayoutNode &node, const List &children, double slot)
+    void BuildChildren(LayoutNode &node, QQuickItem *parent, const List &children, double slot)
     {
         node.children.resize(children.size());
         for (size_t i = 0; i < children.size(); ++i)
-            Build(node.children[i], *children[i], node.item, slot);
+            Build(node.children[i], *children[i], Host(node, parent), slot);
     }
 
     // slot: the width Arrange will offer the element, margins included; negative where it is
@@ -487,7 +493,7 @@ struct Builder
             node.borderThickness = panel.BorderThickness;
             node.padding = panel.Padding;
             node.item = Box(node, parent, panel.Background, panel.BorderBrush);
-            BuildChildren(node, panel.Children, Inner(node, w));
+            BuildChildren(node, parent, panel.Children, Inner(node, w));
             break;
         }
         case ElementKind::RichTextBlock: {
@@ -510,19 +516,19 @@ struct Builder
             node.item = Box(node, parent, border.Background, border.BorderBrush);
             if (border.Child) {
                 node.children.resize(1);
-                Build(node.children[0], *border.Child, node.item, Inner(node, w));
+                Build(node.children[0], *border.Child, Host(node, parent), Inner(node, w));
             }
             break;
         }
         case ElementKind::Grid: {
             const auto &grid = static_cast<const Grid &>(element);
-            node.item = Plain(parent);
+            node.item = Box(node, parent, std::nullopt, std::nullopt);
             node.gutter = grid.GutterWidth;
             node.rows = grid.RowCount;
             node.children.resize(grid.Children.size());
             for (size_t i = 0; i < grid.Children.size(); ++i) {
                 const double cell = grid.Children[i]->GridColumn == 0 ? node.gutter : w < 0 ? -1 : w - node.gutter;
-                Build(node.children[i], *grid.Children[i], node.item, cell);
+                Build(node.children[i], *grid.Children[i], Host(node, parent), cell);
             }
             break;
         }
@@ -541,7 +547,7 @@ struct Builder
             node.lines = new detail::Fills(node.item);
             node.lines->setZ(1);
             node.lineColor = table.BorderBrush ? ToColor(table.BorderBrush) : QColor();
-            BuildChildren(node, table.Cells, -1);
+            BuildChildren(node, parent, table.Cells, -1);
             break;
         }
         }
@@ -633,7 +639,8 @@ void Place(QQuickItem *item, double x, double y, double w, double h)
 // height with margins.
 double Arrange(LayoutNode &node, double x, double y, double width);
 
-double ArrangeInner(LayoutNode &node, double w)
+// (ox, oy): the node's top left in the item that holds its children.
+double ArrangeInner(LayoutNode &node, double w, double ox, double oy)
 {
     switch (node.kind) {
     case ElementKind::RichTextBlock:
@@ -644,7 +651,7 @@ double ArrangeInner(LayoutNode &node, double w)
         const double inner = w - left - node.borderThickness.Right - node.padding.Right;
         double y = node.borderThickness.Top + node.padding.Top;
         for (LayoutNode &child : node.children)
-            y += Arrange(child, left, y, inner);
+            y += Arrange(child, ox + left, oy + y, inner);
         return y + node.borderThickness.Bottom + node.padding.Bottom;
     }
     case ElementKind::Grid: {
@@ -658,7 +665,7 @@ double ArrangeInner(LayoutNode &node, double w)
             rowTop[size_t(r) + 1] = rowTop[size_t(r)] + rowHeight[size_t(r)];
         for (LayoutNode &child : node.children) {
             const double slot = child.column == 0 ? node.gutter : w - node.gutter;
-            Arrange(child, child.column == 0 ? 0 : node.gutter, rowTop[size_t(child.row)], slot);
+            Arrange(child, ox + (child.column == 0 ? 0 : node.gutter), oy + rowTop[size_t(child.row)], slot);
         }
         return rowTop.back();
     }
@@ -727,9 +734,13 @@ double Arrange(LayoutNode &node, double x, double y, double width)
     } else {
         if (node.halign != HorizontalAlignment::Stretch)
             w = std::min(w, Natural(node) - Horizontal(node.margin));
-        h = ArrangeInner(node, w);
+        if (node.item)
+            h = ArrangeInner(node, w, 0, 0);
+        else
+            h = ArrangeInner(node, w, x + node.margin.Left, y + node.margin.Top);
     }
-    Place(node.item, x + node.margin.Left, y + node.margin.Top, w, h);
+    if (node.item)
+        Place(node.item, x + node.margin.Left, y + node.margin.Top, w, h);
     if (node.fills)
         node.fills->Set(BoxFills(node, w, h));
     return h + Vertical(node.margin);
