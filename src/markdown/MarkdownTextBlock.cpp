@@ -947,10 +947,13 @@ void MarkdownTextBlock::OnPropertyChanged()
 
 void MarkdownTextBlock::Render()
 {
-    Parse::MarkdownDocument document;
-    document.Parse(m_markdown);
-    const RenderStyle style = CurrentStyle();
-    std::unique_ptr<StackPanel> tree = XamlRenderer(document, *this, style).Render();
+    // The parsed document and the tree go as soon as they are used: the items are made after.
+    std::unique_ptr<StackPanel> tree;
+    {
+        Parse::MarkdownDocument document;
+        document.Parse(m_markdown);
+        tree = XamlRenderer(document, *this, CurrentStyle()).Render();
+    }
 
     QQmlEngine *engine = qmlEngine(this);
     Components &components = ComponentsFor(engine ? engine : SharedEngine());
@@ -974,6 +977,7 @@ void MarkdownTextBlock::Render()
         delete content->item;
         throw;
     }
+    tree.reset();
     content->item->setParentItem(this);
     content->item->setParent(this);
     if (m_content && m_content->item)
