@@ -380,7 +380,7 @@ struct Builder
                     filledLink = true;
                     const auto &link = static_cast<const Hyperlink &>(*element);
                     f.setAnchor(true);
-                    f.setAnchorHref(QStringLiteral("link:%1").arg(link.Index));
+                    f.setAnchorHref(QLatin1String("link:") + QString::number(link.Index));
                     f.setForeground(linkColor);
                     f.setFontUnderline(true);
                 }
@@ -783,6 +783,7 @@ void MarkdownTextBlock::EnsureThemeProbe()
     {
         QPointer<QQuickItem> item;
         std::shared_ptr<detail::Theme> theme;
+        QMetaMethod changed;
     };
     static QHash<QObject *, Probe> probes;
     Probe &probe = probes[key];
@@ -800,17 +801,22 @@ void MarkdownTextBlock::EnsureThemeProbe()
         probe.item->setParentItem(host);
         probe.theme = std::make_shared<detail::Theme>();
         probe.theme->Read(probe.item);
+        const QMetaObject *meta = probe.item->metaObject();
+        probe.changed = meta->method(meta->indexOfSignal("themeChanged()"));
         QObject::connect(key, &QObject::destroyed, [key] { probes.remove(key); });
     }
     m_probeHost = key;
     if (probe.item == m_themeProbe)
         return;
+    // By method, not by signature: a control connects once per render's first probe look-up.
+    static const QMetaMethod onChanged = staticMetaObject.method(staticMetaObject.indexOfSlot("OnThemeChanged()"));
     if (m_themeProbe)
-        disconnect(m_themeProbe, SIGNAL(themeChanged()), this, SLOT(OnThemeChanged()));
+        disconnect(m_themeProbe, m_probeChanged, this, onChanged);
     const bool hadProbe = m_themeProbe != nullptr;
     m_themeProbe = probe.item;
     m_theme = probe.theme;
-    connect(m_themeProbe, SIGNAL(themeChanged()), this, SLOT(OnThemeChanged()));
+    m_probeChanged = probe.changed;
+    connect(m_themeProbe, m_probeChanged, this, onChanged);
     if (hadProbe)
         OnThemeChanged(); // moved to another window: its theme may differ
     else

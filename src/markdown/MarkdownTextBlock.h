@@ -3,6 +3,7 @@
 #include "markdown/Helpers/SmartWeakEvent.h"
 
 #include <QColor>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QQuickItem>
 #include <QVector4D>
@@ -206,6 +207,7 @@ private:
     bool m_inLayout = false;
     QPointer<QQuickItem> m_themeProbe;
     QObject *m_probeHost = nullptr; // the window content or engine the probe belongs to
+    QMetaMethod m_probeChanged;
     std::shared_ptr<detail::Theme> m_theme;
     QString m_themeKey;
     bool m_themeCheckQueued = false;

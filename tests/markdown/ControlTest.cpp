@@ -389,8 +389,9 @@ TEST_F(ControlTest, LayoutOfTextAndTables)
             SCOPED_TRACE(testing::Message() << r << "," << c);
             EXPECT_EQ(pos(r * 3 + c).x(), pos(c).x());
             EXPECT_EQ(pos(r * 3 + c).y(), pos(r * 3).y());
-            if (c > 0)
+            if (c > 0) {
                 EXPECT_GE(pos(r * 3 + c).x(), pos(r * 3 + c - 1).x() + cells[r * 3 + c - 1]->width());
+            }
         }
     }
     EXPECT_GT(cells[5]->height(), cells[4]->height()); // the long cell wraps, its row grows
