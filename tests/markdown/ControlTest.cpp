@@ -398,6 +398,25 @@ TEST_F(ControlTest, LayoutOfTextAndTables)
     EXPECT_GE(pos(6).y(), pos(5).y() + cells[5]->height());
     EXPECT_LE(pos(8).x() + cells[8]->width(), view->width());
 
+    // Lists and panels that paint nothing place their texts at their own offsets: the gutter per
+    // level, the quote's margin, bar and padding; rows follow one another down the page.
+    view->setMarkdown(QStringLiteral("1. one\n2. two\n\n    * nested\n\n> 1. quoted"));
+    const QList<QQuickItem *> items = view->TextItems();
+    ASSERT_EQ(view->TextItemTexts(), (QStringList{"1.", "one", "2.", "two", QString(QChar(0x2022)), "nested", "1.", "quoted"}));
+    const auto at = [&](int i) { return items[i]->mapToItem(view, QPointF(0, 0)); };
+    EXPECT_EQ(at(0).x(), 0);
+    EXPECT_EQ(at(1).x(), 32);
+    EXPECT_EQ(at(3).x(), 32);
+    EXPECT_EQ(at(4).x(), 32);
+    EXPECT_EQ(at(5).x(), 64);
+    EXPECT_EQ(at(6).x(), 7 + 2 + 7);
+    EXPECT_EQ(at(7).x(), 7 + 2 + 7 + 32);
+    for (int i : {3, 5, 7})
+        EXPECT_GE(at(i).y(), at(i - 2).y() + items[i - 2]->height()) << i;
+    EXPECT_EQ(at(0).y(), at(1).y()); // a bullet and its item share their row's top
+    EXPECT_EQ(at(6).y(), at(7).y());
+    EXPECT_LE(at(7).x() + items[7]->width(), view->width());
+
     // The quote's border thickness 2,0,0,0 is one bar down its left side, the full height, over
     // the quote's background and nowhere else.
     view->setMarkdown(QStringLiteral("> quoted\n>\n> text"));
