@@ -173,7 +173,7 @@ Brush Mirrored(const QColor &value, const QColor &darkDefault, bool dark)
 namespace detail {
 
 // Solid rectangles drawn by one item: a panel's background and border sides, a rule, a table's
-// grid lines. A rectangle item for each of them was most of the cost of quotes, code and tables.
+// grid lines. A rectangle item for each of them added items to create and tear down per render.
 class Fills : public QQuickItem
 {
 public:
@@ -808,7 +808,7 @@ void MarkdownTextBlock::EnsureThemeProbe()
     m_probeHost = key;
     if (probe.item == m_themeProbe)
         return;
-    // By method, not by signature: a control connects once per render's first probe look-up.
+    // By method, not by signature: every new control connects, and parsing a signature each time showed.
     static const QMetaMethod onChanged = staticMetaObject.method(staticMetaObject.indexOfSlot("OnThemeChanged()"));
     if (m_themeProbe)
         disconnect(m_themeProbe, m_probeChanged, this, onChanged);
@@ -970,7 +970,8 @@ void MarkdownTextBlock::Render()
     const QColor accent = m_theme ? m_theme->accent : QColor();
     static const QMetaMethod onActivated =
         staticMetaObject.method(staticMetaObject.indexOfSlot("OnLinkActivated(QString)"));
-    static const QMetaMethod onHovered = staticMetaObject.method(staticMetaObject.indexOfSlot("OnLinkHovered(QString)"));
+    static const QMetaMethod onHovered =
+        staticMetaObject.method(staticMetaObject.indexOfSlot("OnLinkHovered(QString)"));
     Builder builder{components, accent.isValid() ? accent : QColor(IsDarkTheme() ? 0x6CB4EE : 0x1565C0),
                     &textItems, [this, &components](QQuickItem *item) {
                         connect(item, components.linkActivated, this, onActivated);
