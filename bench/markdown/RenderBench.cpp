@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -66,42 +67,85 @@ void TreeOnly(benchmark::State &state, const QStringList &bodies)
     }
 }
 
+void ControlBody(const QString &body)
+{
+    auto view = std::make_unique<Markdown::MarkdownTextBlock>();
+    view->setWidth(Width);
+    view->setMarkdown(body);
+    benchmark::DoNotOptimize(view->implicitHeight());
+}
+
 void Control(benchmark::State &state, const QStringList &bodies)
 {
     for (auto _ : state) {
-        for (const QString &body : bodies) {
-            auto view = std::make_unique<Markdown::MarkdownTextBlock>();
-            view->setWidth(Width);
-            view->setMarkdown(body);
-            benchmark::DoNotOptimize(view->implicitHeight());
-        }
+        for (const QString &body : bodies)
+            ControlBody(body);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
+// Plain text items of one body's texts.
+class FloorItems
+{
+public:
+    explicit FloorItems(const QFont &font) : m_component(&Engine())
+    {
+        m_component.setData(QStringLiteral("import QtQuick\nTextEdit { readOnly: true; textFormat: TextEdit.PlainText; "
+                                           "wrapMode: TextEdit.Wrap; font.family: \"%1\"; font.pixelSize: %2 }\n")
+                                .arg(font.family())
+                                .arg(font.pixelSize())
+                                .toUtf8(),
+                            QUrl(QStringLiteral("qrc:/floor.qml")));
+    }
+
+    void Body(const QStringList &texts)
+    {
+        auto holder = std::make_unique<QQuickItem>();
+        for (const QString &text : texts) {
+            auto *item = qobject_cast<QQuickItem *>(m_component.create());
+            item->setParent(holder.get());
+            item->setParentItem(holder.get());
+            item->setWidth(Width);
+            item->setProperty("text", text);
+            benchmark::DoNotOptimize(item->property("contentHeight"));
+        }
+    }
+
+private:
+    QQmlComponent m_component;
+};
+
 void Floor(benchmark::State &state, const std::vector<QStringList> &texts, const QFont &font)
 {
-    QQmlComponent component(&Engine());
-    component.setData(QStringLiteral("import QtQuick\nTextEdit { readOnly: true; textFormat: TextEdit.PlainText; "
-                                     "wrapMode: TextEdit.Wrap; font.family: \"%1\"; font.pixelSize: %2 }\n")
-                          .arg(font.family())
-                          .arg(font.pixelSize())
-                          .toUtf8(),
-                      QUrl(QStringLiteral("qrc:/floor.qml")));
+    FloorItems floor(font);
     for (auto _ : state) {
-        for (const QStringList &body : texts) {
-            auto holder = std::make_unique<QQuickItem>();
-            for (const QString &text : body) {
-                auto *item = qobject_cast<QQuickItem *>(component.create());
-                item->setParent(holder.get());
-                item->setParentItem(holder.get());
-                item->setWidth(Width);
-                item->setProperty("text", text);
-                benchmark::DoNotOptimize(item->property("contentHeight"));
-            }
+        for (const QStringList &body : texts)
+            floor.Body(body);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The control and the floor body by body in turn, each timed on its own: a machine shared with
+// other work slows both alike, so their ratio holds where the two separate figures drift apart.
+void Paired(benchmark::State &state, const QStringList &bodies, const std::vector<QStringList> &texts,
+            const QFont &font)
+{
+    using Clock = std::chrono::steady_clock;
+    FloorItems floor(font);
+    Clock::duration control{}, plain{};
+    for (auto _ : state) {
+        for (qsizetype i = 0; i < bodies.size(); ++i) {
+            const auto start = Clock::now();
+            ControlBody(bodies[i]);
+            const auto middle = Clock::now();
+            floor.Body(texts[size_t(i)]);
+            const auto end = Clock::now();
+            control += middle - start;
+            plain += end - middle;
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    state.counters["ratio"] = double(control.count()) / double(plain.count());
 }
 
 } // namespace
@@ -123,6 +167,9 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("Control/500comments", Control, comments)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Floor/sidebar", Floor, sideBarTexts, font)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Control/sidebar", Control, sideBar)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Paired/500comments", Paired, comments, commentTexts, font)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Paired/sidebar", Paired, sideBar, sideBarTexts, font)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

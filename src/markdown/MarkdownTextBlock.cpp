@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -35,9 +37,27 @@ const QEvent::Type ClickGuardReset = QEvent::Type(QEvent::registerEventType());
 struct Components
 {
     QQmlComponent *text = nullptr;
-    QQmlComponent *rectangle = nullptr;
     QQmlComponent *probe = nullptr;
     QQmlComponent *toolTip = nullptr;
+    // The text item's properties, looked up once: a lookup by name per write showed in profiles.
+    QMetaProperty font, color, selectByMouse, wrapMode, textDocument;
+    QMetaMethod linkActivated, linkHovered;
+    bool resolved = false;
+
+    void Resolve(const QObject *item)
+    {
+        if (std::exchange(resolved, true))
+            return;
+        const QMetaObject *meta = item->metaObject();
+        const auto property = [meta](const char *name) { return meta->property(meta->indexOfProperty(name)); };
+        font = property("font");
+        color = property("color");
+        selectByMouse = property("selectByMouse");
+        wrapMode = property("wrapMode");
+        textDocument = property("textDocument");
+        linkActivated = meta->method(meta->indexOfSignal("linkActivated(QString)"));
+        linkHovered = meta->method(meta->indexOfSignal("linkHovered(QString)"));
+    }
 };
 
 QQmlComponent *Compile(QQmlEngine *engine, const char *source, const char *name)
@@ -63,7 +83,6 @@ Components &ComponentsFor(QQmlEngine *engine)
                      "TextItem.qml");
     // One per control, made on the first hover of a link.
     c.toolTip = Compile(engine, "import QtQuick.Controls\nToolTip { delay: 400 }\n", "LinkToolTip.qml");
-    c.rectangle = Compile(engine, "import QtQuick\nRectangle { color: \"transparent\" }\n", "Box.qml");
     c.probe = Compile(engine,
                       "import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Material\n"
                       "Control {\n"
@@ -104,13 +123,6 @@ QQuickItem *BeginCreate(QQmlComponent *component, QQuickItem *parent)
     }
     item->setParentItem(parent);
     item->setParent(parent);
-    return item;
-}
-
-QQuickItem *Create(QQmlComponent *component, QQuickItem *parent)
-{
-    QQuickItem *item = BeginCreate(component, parent);
-    component->completeCreate();
     return item;
 }
 
@@ -160,20 +172,29 @@ Brush Mirrored(const QColor &value, const QColor &darkDefault, bool dark)
 
 namespace detail {
 
-// A table's grid lines, drawn by one item: a rectangle item per line was most of the cost of
-// a table of short cells.
-class GridLines : public QQuickItem
+// Solid rectangles drawn by one item: a panel's background and border sides, a rule, a table's
+// grid lines. A rectangle item for each of them added items to create and tear down per render.
+class Fills : public QQuickItem
 {
 public:
-    GridLines(QQuickItem *parent, const Display::Brush &brush) : QQuickItem(parent), m_color(ToColor(brush))
+    struct Fill
+    {
+        QRectF rect;
+        QColor color;
+        friend bool operator==(const Fill &, const Fill &) = default;
+    };
+
+    explicit Fills(QQuickItem *parent) : QQuickItem(parent)
     {
         setParent(parent);
-        setFlag(ItemHasContents, brush.has_value());
+        setFlag(ItemHasContents);
     }
 
-    void SetLines(std::vector<QRectF> lines)
+    void Set(std::vector<Fill> fills)
     {
-        m_lines = std::move(lines);
+        if (fills == m_fills)
+            return;
+        m_fills = std::move(fills);
         update();
     }
 
@@ -182,18 +203,35 @@ protected:
     {
         delete old;
         auto *root = new QSGNode;
-        for (const QRectF &line : m_lines) {
+        for (const Fill &fill : m_fills) {
             QSGRectangleNode *node = window()->createRectangleNode();
-            node->setRect(QRectF(line.topLeft(), line.size().expandedTo(QSizeF(0, 0))));
-            node->setColor(m_color);
+            node->setRect(QRectF(fill.rect.topLeft(), fill.rect.size().expandedTo(QSizeF(0, 0))));
+            node->setColor(fill.color);
             root->appendChildNode(node);
         }
         return root;
     }
 
 private:
-    QColor m_color;
-    std::vector<QRectF> m_lines;
+    std::vector<Fill> m_fills;
+};
+
+struct Theme
+{
+    QColor foreground, accent;
+    bool dark = true;
+    QFont font;
+    QString key; // all of the above: a change of it re-renders
+
+    void Read(const QObject *probe)
+    {
+        foreground = probe->property("themeForeground").value<QColor>();
+        accent = probe->property("themeAccent").value<QColor>();
+        dark = probe->property("themeDark").toBool();
+        font = probe->property("font").value<QFont>();
+        key = foreground.name(QColor::HexArgb) + u'|' + accent.name(QColor::HexArgb) + u'|' + font.family() + u'|' +
+              QString::number(font.pixelSize()) + u'|' + QString::number(dark);
+    }
 };
 
 struct LayoutNode
@@ -207,12 +245,14 @@ struct LayoutNode
     bool wrap = true;
     Thickness borderThickness;
     Thickness padding;
-    QQuickItem *sides[4] = {}; // left, top, right, bottom border bars
-    double fixedHeight = 0;    // a rule's
+    Fills *fills = nullptr; // where the node paints a background or border sides
+    Brush background, borderBrush;
+    double fixedHeight = 0; // a rule's
     double gutter = 0;
     int rows = 0, columns = 0;
     double line = 0;
-    GridLines *lines = nullptr; // a table's
+    Fills *lines = nullptr; // a table's
+    QColor lineColor;
     TableLayout::Measure measure;
     std::vector<LayoutNode> children;
     // Text is laid out once per width: the natural width, and the height at the last width.
@@ -235,7 +275,6 @@ struct Builder
     std::function<void(QQuickItem *)> hookText;
     bool filledLink = false; // the last filled document holds a link
 
-    // A plain item where nothing is painted, a rectangle where a colour is.
     static QQuickItem *Plain(QQuickItem *parent)
     {
         auto *item = new QQuickItem(parent);
@@ -243,24 +282,20 @@ struct Builder
         return item;
     }
 
-    QQuickItem *Box(QQuickItem *parent, const Brush &background)
+    // An item that paints its fills where a colour shows. Where nothing shows the children go
+    // straight into the parent, placed by the node's offset: a plain item per panel and list
+    // added to the cost of every render and teardown. The root always has an item of its own.
+    static QQuickItem *Box(LayoutNode &node, QQuickItem *parent, const Brush &background, const Brush &border)
     {
-        QQuickItem *item = Create(components.rectangle, parent);
-        item->setProperty("color", ToColor(background));
-        return item;
+        node.background = background;
+        node.borderBrush = border;
+        if (!background && !(border && !node.borderThickness.IsZero()))
+            return parent ? nullptr : Plain(parent);
+        node.fills = new detail::Fills(parent);
+        return node.fills;
     }
 
-    void Sides(LayoutNode &node, const Brush &brush)
-    {
-        const double widths[4] = {node.borderThickness.Left, node.borderThickness.Top, node.borderThickness.Right,
-                                  node.borderThickness.Bottom};
-        for (int i = 0; i < 4; ++i) {
-            if (widths[i] > 0 && brush) {
-                node.sides[i] = Box(node.item, brush);
-                node.sides[i]->setZ(1);
-            }
-        }
-    }
+    static QQuickItem *Host(const LayoutNode &node, QQuickItem *parent) { return node.item ? node.item : parent; }
 
     static QFont Font(const TextSettings &s)
     {
@@ -283,18 +318,21 @@ struct Builder
     {
         node.item = BeginCreate(components.text, parent);
         auto complete = qScopeGuard([this] { components.text->completeCreate(); });
+        components.Resolve(node.item);
         if (width >= 0)
             node.item->setWidth(width);
-        node.item->setProperty("font", Font(s));
-        node.item->setProperty("color", ToColor(s.Foreground));
-        node.item->setProperty("selectByMouse", s.IsTextSelectionEnabled);
-        node.item->setProperty("wrapMode", s.TextWrapping == TextWrapping::Wrap ? 4 : 0);
+        components.font.write(node.item, Font(s));
+        components.color.write(node.item, ToColor(s.Foreground));
+        components.selectByMouse.write(node.item, s.IsTextSelectionEnabled);
+        components.wrapMode.write(node.item, s.TextWrapping == TextWrapping::Wrap ? 4 : 0);
         node.wrap = s.TextWrapping == TextWrapping::Wrap;
-        auto *handle = node.item->property("textDocument").value<QQuickTextDocument *>();
+        auto *handle = components.textDocument.read(node.item).value<QQuickTextDocument *>();
         node.document = handle ? handle->textDocument() : nullptr;
         if (!node.document)
             throw std::runtime_error("A text item without a document");
         node.document->setDocumentMargin(0);
+        // Read-only text needs no undo steps; recording them costs time and memory per run.
+        node.document->setUndoRedoEnabled(false);
         complete.dismiss();
         components.text->completeCreate();
         textItems->append(node.item);
@@ -342,7 +380,7 @@ struct Builder
                     filledLink = true;
                     const auto &link = static_cast<const Hyperlink &>(*element);
                     f.setAnchor(true);
-                    f.setAnchorHref(QStringLiteral("link:%1").arg(link.Index));
+                    f.setAnchorHref(QLatin1String("link:") + QString::number(link.Index));
                     f.setForeground(linkColor);
                     f.setFontUnderline(true);
                 }
@@ -432,11 +470,11 @@ struct Builder
     }
 
     template <typename List>
-    void BuildChildren(LayoutNode &node, const List &children, double slot)
+    void BuildChildren(LayoutNode &node, QQuickItem *parent, const List &children, double slot)
     {
         node.children.resize(children.size());
         for (size_t i = 0; i < children.size(); ++i)
-            Build(node.children[i], *children[i], node.item, slot);
+            Build(node.children[i], *children[i], Host(node, parent), slot);
     }
 
     // slot: the width Arrange will offer the element, margins included; negative where it is
@@ -452,11 +490,10 @@ struct Builder
         switch (element.Kind) {
         case ElementKind::StackPanel: {
             const auto &panel = static_cast<const StackPanel &>(element);
-            node.item = panel.Background ? Box(parent, panel.Background) : Plain(parent);
             node.borderThickness = panel.BorderThickness;
             node.padding = panel.Padding;
-            Sides(node, panel.BorderBrush);
-            BuildChildren(node, panel.Children, Inner(node, w));
+            node.item = Box(node, parent, panel.Background, panel.BorderBrush);
+            BuildChildren(node, parent, panel.Children, Inner(node, w));
             break;
         }
         case ElementKind::RichTextBlock: {
@@ -474,31 +511,30 @@ struct Builder
         }
         case ElementKind::Border: {
             const auto &border = static_cast<const Border &>(element);
-            node.item = border.Background ? Box(parent, border.Background) : Plain(parent);
             node.borderThickness = border.BorderThickness;
             node.padding = border.Padding;
-            Sides(node, border.BorderBrush);
+            node.item = Box(node, parent, border.Background, border.BorderBrush);
             if (border.Child) {
                 node.children.resize(1);
-                Build(node.children[0], *border.Child, node.item, Inner(node, w));
+                Build(node.children[0], *border.Child, Host(node, parent), Inner(node, w));
             }
             break;
         }
         case ElementKind::Grid: {
             const auto &grid = static_cast<const Grid &>(element);
-            node.item = Plain(parent);
+            node.item = Box(node, parent, std::nullopt, std::nullopt);
             node.gutter = grid.GutterWidth;
             node.rows = grid.RowCount;
             node.children.resize(grid.Children.size());
             for (size_t i = 0; i < grid.Children.size(); ++i) {
                 const double cell = grid.Children[i]->GridColumn == 0 ? node.gutter : w < 0 ? -1 : w - node.gutter;
-                Build(node.children[i], *grid.Children[i], node.item, cell);
+                Build(node.children[i], *grid.Children[i], Host(node, parent), cell);
             }
             break;
         }
         case ElementKind::Rectangle: {
             const auto &rule = static_cast<const Rectangle &>(element);
-            node.item = Box(parent, rule.Fill);
+            node.item = Box(node, parent, rule.Fill, std::nullopt);
             node.fixedHeight = rule.Height;
             break;
         }
@@ -508,9 +544,10 @@ struct Builder
             node.columns = table.ColumnCount;
             node.rows = table.RowCount;
             node.line = table.BorderThickness;
-            node.lines = new detail::GridLines(node.item, table.BorderBrush);
+            node.lines = new detail::Fills(node.item);
             node.lines->setZ(1);
-            BuildChildren(node, table.Cells, -1);
+            node.lineColor = table.BorderBrush ? ToColor(table.BorderBrush) : QColor();
+            BuildChildren(node, parent, table.Cells, -1);
             break;
         }
         }
@@ -602,7 +639,8 @@ void Place(QQuickItem *item, double x, double y, double w, double h)
 // height with margins.
 double Arrange(LayoutNode &node, double x, double y, double width);
 
-double ArrangeInner(LayoutNode &node, double w)
+// (ox, oy): the node's top left in the item that holds its children.
+double ArrangeInner(LayoutNode &node, double w, double ox, double oy)
 {
     switch (node.kind) {
     case ElementKind::RichTextBlock:
@@ -613,7 +651,7 @@ double ArrangeInner(LayoutNode &node, double w)
         const double inner = w - left - node.borderThickness.Right - node.padding.Right;
         double y = node.borderThickness.Top + node.padding.Top;
         for (LayoutNode &child : node.children)
-            y += Arrange(child, left, y, inner);
+            y += Arrange(child, ox + left, oy + y, inner);
         return y + node.borderThickness.Bottom + node.padding.Bottom;
     }
     case ElementKind::Grid: {
@@ -627,7 +665,7 @@ double ArrangeInner(LayoutNode &node, double w)
             rowTop[size_t(r) + 1] = rowTop[size_t(r)] + rowHeight[size_t(r)];
         for (LayoutNode &child : node.children) {
             const double slot = child.column == 0 ? node.gutter : w - node.gutter;
-            Arrange(child, child.column == 0 ? 0 : node.gutter, rowTop[size_t(child.row)], slot);
+            Arrange(child, ox + (child.column == 0 ? 0 : node.gutter), oy + rowTop[size_t(child.row)], slot);
         }
         return rowTop.back();
     }
@@ -654,12 +692,35 @@ QSizeF ArrangeTable(LayoutNode &node, double available)
         const QRectF r = TableLayout::CellRect(node.measure, node.line, cell.row, cell.column);
         Arrange(cell, r.x(), r.y(), r.width());
     }
-    auto lines = TableLayout::VerticalLines(node.measure, node.line, size);
-    for (const QRectF &r : TableLayout::HorizontalLines(node.measure, node.line, size))
-        lines.push_back(r);
+    std::vector<detail::Fills::Fill> lines;
+    if (node.lineColor.isValid()) {
+        for (const QRectF &r : TableLayout::VerticalLines(node.measure, node.line, size))
+            lines.push_back({r, node.lineColor});
+        for (const QRectF &r : TableLayout::HorizontalLines(node.measure, node.line, size))
+            lines.push_back({r, node.lineColor});
+    }
     Place(node.lines, 0, 0, size.width(), size.height());
-    node.lines->SetLines(std::move(lines));
+    node.lines->Set(std::move(lines));
     return size;
+}
+
+// The background, then the border sides over it (left, top, right, bottom).
+std::vector<detail::Fills::Fill> BoxFills(const LayoutNode &node, double w, double h)
+{
+    std::vector<detail::Fills::Fill> fills;
+    if (node.background)
+        fills.push_back({QRectF(0, 0, w, h), ToColor(node.background)});
+    if (node.borderBrush) {
+        const QColor color = ToColor(node.borderBrush);
+        const Thickness &t = node.borderThickness;
+        const QRectF sides[4] = {{0, 0, t.Left, h}, {0, 0, w, t.Top}, {w - t.Right, 0, t.Right, h},
+                                 {0, h - t.Bottom, w, t.Bottom}};
+        for (const QRectF &side : sides) {
+            if (side.width() > 0 && side.height() > 0)
+                fills.push_back({side, color});
+        }
+    }
+    return fills;
 }
 
 double Arrange(LayoutNode &node, double x, double y, double width)
@@ -673,17 +734,15 @@ double Arrange(LayoutNode &node, double x, double y, double width)
     } else {
         if (node.halign != HorizontalAlignment::Stretch)
             w = std::min(w, Natural(node) - Horizontal(node.margin));
-        h = ArrangeInner(node, w);
+        if (node.item)
+            h = ArrangeInner(node, w, 0, 0);
+        else
+            h = ArrangeInner(node, w, x + node.margin.Left, y + node.margin.Top);
     }
-    Place(node.item, x + node.margin.Left, y + node.margin.Top, w, h);
-    if (node.sides[0])
-        Place(node.sides[0], 0, 0, node.borderThickness.Left, h);
-    if (node.sides[1])
-        Place(node.sides[1], 0, 0, w, node.borderThickness.Top);
-    if (node.sides[2])
-        Place(node.sides[2], w - node.borderThickness.Right, 0, node.borderThickness.Right, h);
-    if (node.sides[3])
-        Place(node.sides[3], 0, h - node.borderThickness.Bottom, w, node.borderThickness.Bottom);
+    if (node.item)
+        Place(node.item, x + node.margin.Left, y + node.margin.Top, w, h);
+    if (node.fills)
+        node.fills->Set(BoxFills(node, w, h));
     return h + Vertical(node.margin);
 }
 
@@ -698,41 +757,66 @@ MarkdownTextBlock::~MarkdownTextBlock() = default;
 
 bool MarkdownTextBlock::IsDarkTheme() const
 {
-    return !m_themeProbe || m_themeProbe->property("themeDark").toBool();
+    return !m_theme || m_theme->dark;
 }
 
 // One probe per window (or per engine outside any window) reads the theme for every control in
-// it: a Material control is costly to make, and a window has one theme.
+// it: a Material control is costly to make, and a window has one theme. Its values are read
+// once per change and shared, not read again for every render.
 void MarkdownTextBlock::EnsureThemeProbe()
 {
-    QQmlEngine *engine = qmlEngine(this);
-    if (!engine)
-        engine = SharedEngine();
     QQuickItem *host = window() ? window()->contentItem() : nullptr;
-    QObject *key = host ? static_cast<QObject *>(host) : engine;
-    static QHash<QObject *, QPointer<QQuickItem>> probes;
-    QPointer<QQuickItem> &probe = probes[key];
-    if (!probe) {
+    QQmlEngine *engine = nullptr;
+    QObject *key = host;
+    if (!key) {
+        engine = qmlEngine(this);
+        key = engine ? engine : SharedEngine();
+    }
+    if (m_themeProbe && key == m_probeHost)
+        return;
+    if (!engine) {
+        engine = qmlEngine(this);
+        if (!engine)
+            engine = SharedEngine();
+    }
+    struct Probe
+    {
+        QPointer<QQuickItem> item;
+        std::shared_ptr<detail::Theme> theme;
+        QMetaMethod changed;
+    };
+    static QHash<QObject *, Probe> probes;
+    Probe &probe = probes[key];
+    if (!probe.item) {
         Components &components = ComponentsFor(engine);
         if (!components.probe->isReady())
             return;
         QObject *object = components.probe->create(components.probe->engine()->rootContext());
-        probe = qobject_cast<QQuickItem *>(object);
-        if (!probe) {
+        probe.item = qobject_cast<QQuickItem *>(object);
+        if (!probe.item) {
             delete object;
             return;
         }
-        probe->setParent(key);
-        probe->setParentItem(host);
+        probe.item->setParent(key);
+        probe.item->setParentItem(host);
+        probe.theme = std::make_shared<detail::Theme>();
+        probe.theme->Read(probe.item);
+        const QMetaObject *meta = probe.item->metaObject();
+        probe.changed = meta->method(meta->indexOfSignal("themeChanged()"));
         QObject::connect(key, &QObject::destroyed, [key] { probes.remove(key); });
     }
-    if (probe == m_themeProbe)
+    m_probeHost = key;
+    if (probe.item == m_themeProbe)
         return;
+    // By method, not by signature: every new control connects, and parsing a signature each time showed.
+    static const QMetaMethod onChanged = staticMetaObject.method(staticMetaObject.indexOfSlot("OnThemeChanged()"));
     if (m_themeProbe)
-        disconnect(m_themeProbe, SIGNAL(themeChanged()), this, SLOT(OnThemeChanged()));
+        disconnect(m_themeProbe, m_probeChanged, this, onChanged);
     const bool hadProbe = m_themeProbe != nullptr;
-    m_themeProbe = probe;
-    connect(m_themeProbe, SIGNAL(themeChanged()), this, SLOT(OnThemeChanged()));
+    m_themeProbe = probe.item;
+    m_theme = probe.theme;
+    m_probeChanged = probe.changed;
+    connect(m_themeProbe, m_probeChanged, this, onChanged);
     if (hadProbe)
         OnThemeChanged(); // moved to another window: its theme may differ
     else
@@ -748,12 +832,7 @@ void MarkdownTextBlock::itemChange(ItemChange change, const ItemChangeData &valu
 
 QString MarkdownTextBlock::ThemeKey() const
 {
-    if (!m_themeProbe)
-        return {};
-    const QFont font = m_themeProbe->property("font").value<QFont>();
-    return m_themeProbe->property("themeForeground").value<QColor>().name(QColor::HexArgb) + u'|' +
-           m_themeProbe->property("themeAccent").value<QColor>().name(QColor::HexArgb) + u'|' + font.family() +
-           u'|' + QString::number(font.pixelSize()) + u'|' + QString::number(IsDarkTheme());
+    return m_theme ? m_theme->key : QString();
 }
 
 // A theme switch re-renders once when it changes what the render uses; its several notifications
@@ -766,6 +845,8 @@ void MarkdownTextBlock::OnThemeChanged()
         this,
         [this] {
             m_themeCheckQueued = false;
+            if (m_themeProbe && m_theme)
+                m_theme->Read(m_themeProbe);
             const QString key = ThemeKey();
             if (key == m_themeKey)
                 return;
@@ -783,15 +864,14 @@ Display::RenderStyle MarkdownTextBlock::CurrentStyle() const
     s.BorderBrush = ToBrush(borderBrush());
     s.BorderThickness = ToThickness(borderThickness());
     s.CharacterSpacing = characterSpacing();
-    QFont themeFont = m_themeProbe ? m_themeProbe->property("font").value<QFont>() : QFont();
+    const QFont themeFont = m_theme ? m_theme->font : QFont();
     s.FontFamily = !fontFamily().isEmpty() ? fontFamily() : themeFont.family();
     const double themeSize = themeFont.pixelSize() > 0 ? themeFont.pixelSize() : themeFont.pointSizeF() * 4.0 / 3.0;
     s.FontSize = fontSize() > 0 ? fontSize() : (themeSize > 0 ? themeSize : 15);
     s.FontStretch = fontStretch();
     s.FontStyle = fontStyle() == 1 ? Display::FontStyle::Italic : Display::FontStyle::Normal;
     s.FontWeight = fontWeight();
-    QColor themeForeground = m_themeProbe ? m_themeProbe->property("themeForeground").value<QColor>()
-                                          : QColor(dark ? Qt::white : Qt::black);
+    const QColor themeForeground = m_theme ? m_theme->foreground : QColor(dark ? Qt::white : Qt::black);
     s.Foreground = ToBrush(foreground().isValid() ? foreground() : themeForeground);
     s.Padding = ToThickness(padding());
     s.IsTextSelectionEnabled = isTextSelectionEnabled();
@@ -873,34 +953,40 @@ void MarkdownTextBlock::OnPropertyChanged()
 
 void MarkdownTextBlock::Render()
 {
-    Parse::MarkdownDocument document;
-    document.Parse(m_markdown);
-    const RenderStyle style = CurrentStyle();
-    std::unique_ptr<StackPanel> tree = XamlRenderer(document, *this, style).Render();
+    // The parsed document and the tree go as soon as they are used: the items are made after.
+    std::unique_ptr<StackPanel> tree;
+    {
+        Parse::MarkdownDocument document;
+        document.Parse(m_markdown);
+        tree = XamlRenderer(document, *this, CurrentStyle()).Render();
+    }
 
     QQmlEngine *engine = qmlEngine(this);
     Components &components = ComponentsFor(engine ? engine : SharedEngine());
-    if (!components.text->isReady() || !components.rectangle->isReady())
+    if (!components.text->isReady())
         throw std::runtime_error("The text components did not load");
     auto content = std::make_unique<LayoutNode>();
     QList<QQuickItem *> textItems;
-    const QColor accent = m_themeProbe ? m_themeProbe->property("themeAccent").value<QColor>() : QColor();
+    const QColor accent = m_theme ? m_theme->accent : QColor();
+    static const QMetaMethod onActivated =
+        staticMetaObject.method(staticMetaObject.indexOfSlot("OnLinkActivated(QString)"));
+    static const QMetaMethod onHovered =
+        staticMetaObject.method(staticMetaObject.indexOfSlot("OnLinkHovered(QString)"));
     Builder builder{components, accent.isValid() ? accent : QColor(IsDarkTheme() ? 0x6CB4EE : 0x1565C0),
-                    &textItems, [this](QQuickItem *item) {
-                        connect(item, SIGNAL(linkActivated(QString)), this, SLOT(OnLinkActivated(QString)));
-                        connect(item, SIGNAL(linkHovered(QString)), this, SLOT(OnLinkHovered(QString)));
+                    &textItems, [this, &components](QQuickItem *item) {
+                        connect(item, components.linkActivated, this, onActivated);
+                        connect(item, components.linkHovered, this, onHovered);
                     }};
     // Built aside and swapped in whole, so a failure keeps the old content.
-    auto *holder = new QQuickItem();
     try {
-        builder.Build(*content, *tree, holder, LayoutWidth());
+        builder.Build(*content, *tree, nullptr, LayoutWidth());
     } catch (...) {
-        delete holder;
+        delete content->item;
         throw;
     }
+    tree.reset();
     content->item->setParentItem(this);
     content->item->setParent(this);
-    delete holder;
     if (m_content && m_content->item)
         m_content->item->deleteLater(), m_content->item->setParentItem(nullptr);
     m_content = std::move(content);

@@ -3,6 +3,7 @@
 #include "markdown/Helpers/SmartWeakEvent.h"
 
 #include <QColor>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QQuickItem>
 #include <QVector4D>
@@ -26,6 +27,7 @@ struct OnMarkdownReadyArgs : Helpers::EventArgs
 
 namespace detail {
 struct LayoutNode;
+struct Theme;
 }
 
 // A notifying property whose every effective change re-renders. Thicknesses are
@@ -204,6 +206,9 @@ private:
     int m_renderCount = 0;
     bool m_inLayout = false;
     QPointer<QQuickItem> m_themeProbe;
+    QObject *m_probeHost = nullptr; // the window content or engine the probe belongs to
+    QMetaMethod m_probeChanged;
+    std::shared_ptr<detail::Theme> m_theme;
     QString m_themeKey;
     bool m_themeCheckQueued = false;
     QList<QQuickItem *> m_textItems;

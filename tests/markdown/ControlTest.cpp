@@ -389,27 +389,56 @@ TEST_F(ControlTest, LayoutOfTextAndTables)
             SCOPED_TRACE(testing::Message() << r << "," << c);
             EXPECT_EQ(pos(r * 3 + c).x(), pos(c).x());
             EXPECT_EQ(pos(r * 3 + c).y(), pos(r * 3).y());
-            if (c > 0)
+            if (c > 0) {
                 EXPECT_GE(pos(r * 3 + c).x(), pos(r * 3 + c - 1).x() + cells[r * 3 + c - 1]->width());
+            }
         }
     }
     EXPECT_GT(cells[5]->height(), cells[4]->height()); // the long cell wraps, its row grows
     EXPECT_GE(pos(6).y(), pos(5).y() + cells[5]->height());
     EXPECT_LE(pos(8).x() + cells[8]->width(), view->width());
 
-    // The quote's border thickness 2,0,0,0 is one bar down its left side, the full height.
+    // Lists and panels that paint nothing place their texts at their own offsets: the gutter per
+    // level, the quote's margin, bar and padding; rows follow one another down the page.
+    view->setMarkdown(QStringLiteral("1. one\n2. two\n\n    * nested\n\n> 1. quoted"));
+    const QList<QQuickItem *> items = view->TextItems();
+    ASSERT_EQ(view->TextItemTexts(), (QStringList{"1.", "one", "2.", "two", QString(QChar(0x2022)), "nested", "1.", "quoted"}));
+    const auto at = [&](int i) { return items[i]->mapToItem(view, QPointF(0, 0)); };
+    EXPECT_EQ(at(0).x(), 0);
+    EXPECT_EQ(at(1).x(), 32);
+    EXPECT_EQ(at(3).x(), 32);
+    EXPECT_EQ(at(4).x(), 32);
+    EXPECT_EQ(at(5).x(), 64);
+    EXPECT_EQ(at(6).x(), 7 + 2 + 7);
+    EXPECT_EQ(at(7).x(), 7 + 2 + 7 + 32);
+    for (int i : {3, 5, 7})
+        EXPECT_GE(at(i).y(), at(i - 2).y() + items[i - 2]->height()) << i;
+    EXPECT_EQ(at(0).y(), at(1).y()); // a bullet and its item share their row's top
+    EXPECT_EQ(at(6).y(), at(7).y());
+    EXPECT_LE(at(7).x() + items[7]->width(), view->width());
+
+    // The quote's border thickness 2,0,0,0 is one bar down its left side, the full height, over
+    // the quote's background and nowhere else.
     view->setMarkdown(QStringLiteral("> quoted\n>\n> text"));
-    QList<QQuickItem *> bars;
-    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-        for (QQuickItem *child : item->childItems()) {
-            if (child->inherits("QQuickRectangle") && child->width() == 2 &&
-                child->parentItem() && child->height() == child->parentItem()->height() && child->x() == 0)
-                bars << child;
-            walk(child);
-        }
-    };
-    walk(view);
-    ASSERT_EQ(bars.size(), 1);
-    EXPECT_EQ(bars[0]->property("color").value<QColor>(), QColor(80, 80, 80));
-    EXPECT_GT(bars[0]->height(), 2 * cells[0]->height());
+    const QImage shot = window->grabWindow();
+    ASSERT_FALSE(shot.isNull());
+    QQuickItem *quoted = view->TextItems().constFirst();
+    const QPointF textTop = quoted->mapToItem(view, QPointF(0, 0));
+    const QPoint middle = view->mapToScene(QPointF(0, textTop.y() + quoted->height() / 2)).toPoint();
+    const QRgb bar = QColor(80, 80, 80).rgb(), quoteBackground = QColor(30, 30, 30).rgb();
+    QList<int> barColumns;
+    for (int x = 0; x < int(textTop.x()); ++x) {
+        if (shot.pixel(middle.x() + x, middle.y()) == bar)
+            barColumns << x;
+    }
+    EXPECT_EQ(barColumns, (QList<int>{7, 8})); // the quote's left margin, then the bar
+    EXPECT_EQ(shot.pixel(middle.x() + 9, middle.y()), quoteBackground);
+    int top = middle.y(), bottom = middle.y();
+    while (top > 0 && shot.pixel(middle.x() + 7, top - 1) == bar)
+        --top;
+    while (bottom + 1 < shot.height() && shot.pixel(middle.x() + 7, bottom + 1) == bar)
+        ++bottom;
+    // Both paragraphs and the quote's padding (2 above, 4 below).
+    EXPECT_EQ(bottom - top + 1, int(quoted->height()) + 6);
+    EXPECT_GT(quoted->height(), 2 * cells[0]->height());
 }
