@@ -7,7 +7,7 @@ namespace demotour {
 QList<Step> AllSteps()
 {
     QList<Step> steps;
-    steps << PostListSteps() << ShellSteps() << MediaSteps() << ComposeSteps() << SettingsSteps() << InboxProfileSteps();
+    steps << PostListSteps() << FlipSteps() << ShellSteps() << MediaSteps() << ComposeSteps() << SettingsSteps() << InboxProfileSteps();
     return steps;
 }
 

@@ -69,7 +69,8 @@ protected:
         auto *counter = Named(item, QStringLiteral("tbCommentsLarge"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(behaviors::Offset(main).y() + 1, target + 1) && counter->opacity() == (open ? 1 : 0)
                                                  && Named(item, QStringLiteral("arrow"))->rotation() == (open ? 180 : 0); }, 3000))
-            << "main content at " << behaviors::Offset(main).y() << ", not " << target;
+            << "main content at " << behaviors::Offset(main).y() << ", not " << target << "; counter " << counter->opacity()
+            << ", arrow " << Named(item, QStringLiteral("arrow"))->rotation() << ", open " << open;
         Settle();
     }
 };
@@ -157,6 +158,14 @@ TEST_F(FlipViewTest, TapItemSwitchesBetweenPostAndComments)
     EXPECT_FALSE(post->ViewingComments());
     Slid(item);
     EXPECT_NEAR(arrow->rotation(), 0, 0.5);
+    // Closed again at once: the opening's late fades do not outlast the closing.
+    post->setViewingComments(true);
+    Settle();
+    post->setViewingComments(false);
+    Slid(item);
+    QTest::qWait(50);
+    EXPECT_EQ(counter->opacity(), 0);
+    EXPECT_EQ(arrow->rotation(), 0);
 
     // The wheel over the strip: towards the reader opens, away closes, nothing else switches;
     // it never flips to another post.
