@@ -28,6 +28,16 @@ QCoro::Task<> ToPage(Tour &tour, const QString &type)
                           QStringLiteral("the page ") + type);
 }
 
+QCoro::Task<> BackToPostList(Tour &tour)
+{
+    while (Nav().CurrentPageType() != QLatin1String("PostListView") && Nav().frame && Nav().frame->CanGoBack()) {
+        const QString was = Nav().CurrentPageType();
+        MainPageViewModel::StartDetached(Nav().NavigateBack());
+        co_await tour.WaitFor([&] { return Nav().CurrentPageType() != was; }, QStringLiteral("the way back from ") + was);
+    }
+    co_await tour.Settle(400ms);
+}
+
 QCoro::Task<> Settings(Tour &tour)
 {
     MainPageViewModel *vm = tour.ViewModel();
@@ -35,12 +45,7 @@ QCoro::Task<> Settings(Tour &tour)
     if (TappedLink *link = vm->TappedLink().get())
         link->Close();
     // Back to the main list first, the way the settings button is reached.
-    while (Nav().CurrentPageType() != QLatin1String("PostListView") && Nav().frame && Nav().frame->CanGoBack()) {
-        const QString was = Nav().CurrentPageType();
-        MainPageViewModel::StartDetached(Nav().NavigateBack());
-        co_await tour.WaitFor([&] { return Nav().CurrentPageType() != was; }, QStringLiteral("the way back from ") + was);
-    }
-    co_await tour.Settle(400ms);
+    co_await BackToPostList(tour);
     QMetaObject::invokeMethod(tour.Item(QStringLiteral("MainPage")), "btnGoToSettings_Tapped");
     co_await ToPage(tour, QStringLiteral("SettingsView"));
     co_await tour.Settle(1500ms);
@@ -107,7 +112,8 @@ QCoro::Task<> Flair(Tour &tour)
     co_await tour.WaitFor([&] { return !vm->TappedLink()->IsPanelOpen(); }, QStringLiteral("the sign-in panel to close"));
     co_await tour.WaitFor([&] { return !vm->IsSubLoading() && vm->PostList() && vm->PostList()->Count() > 0; },
                           QStringLiteral("the home page after signing in"));
-    co_await tour.Settle(600ms);
+    // The flair panel works on the list's post only on the list's own page.
+    co_await BackToPostList(tour);
     // One of demo_user's own posts, beside the list.
     co_await vm->LoadAndInsertLinkedPost(ServiceHosts::PublicWebHost() + QStringLiteral("/r/linux/comments/li209/"), true);
     co_await tour.WaitFor([&] { return vm->SelectedPost() && vm->SelectedPost()->article() == QLatin1String("li209"); },
@@ -134,13 +140,21 @@ QCoro::Task<> UpdateNotes(Tour &tour)
     co_await tour.WaitFor([&] { return !notes->property("markdown").toString().isEmpty(); }, QStringLiteral("the notes' text"));
     co_await tour.Settle(800ms);
 }
+
+// The notes' panel closes again, so the steps after it see the pages beneath.
+QCoro::Task<> CloseNotes(Tour &tour)
+{
+    tour.ViewModel()->TappedLink()->Close();
+    co_await tour.WaitFor([&] { return !tour.ViewModel()->TappedLink()->IsPanelOpen(); }, QStringLiteral("the notes to close"));
+    co_await tour.Settle(400ms);
+}
 } // namespace
 
 QList<Step> SettingsSteps()
 {
     return {{QStringLiteral("settings"), Settings},       {QStringLiteral("glimra-setup"), Companion},
             {QStringLiteral("signin-page"), SignInPage},  {QStringLiteral("signin-done"), SignInDone},
-            {QStringLiteral("flair"), Flair},             {QStringLiteral("update-notes"), UpdateNotes}};
+            {QStringLiteral("flair"), Flair},             {QStringLiteral("update-notes"), UpdateNotes, CloseNotes}};
 }
 
 } // namespace demotour
