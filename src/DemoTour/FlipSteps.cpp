@@ -5,6 +5,7 @@
 #include "core/viewmodel/MainPageViewModel.h"
 
 #include <QQuickItem>
+#include <cstdio>
 
 using namespace std::chrono_literals;
 
@@ -53,6 +54,13 @@ QCoro::Task<> TapPost(Tour &tour)
     co_await tour.WaitFor([&] { return Part(Shown(tour, post.get()), QStringLiteral("SelfPostContentPanel")) != nullptr; },
                           QStringLiteral("the welcome post's text in the flip view"));
     co_await tour.Settle(1200ms);
+    // The device menu's entries, as the desktop (or the demo's stand-in) lists them.
+    QStringList devices;
+    for (QObject *handOff : tour.Window()->contentItem()->findChildren<QObject *>(QStringLiteral("handOff")))
+        for (const QVariant &device : handOff->property("devices").toList())
+            devices << device.toMap().value(QStringLiteral("name")).toString();
+    std::printf("demo tour: devices listed: %s\n", qPrintable(devices.join(QStringLiteral(", "))));
+    std::fflush(stdout);
 }
 
 QCoro::Task<> TapComments(Tour &tour)
@@ -62,10 +70,9 @@ QCoro::Task<> TapComments(Tour &tour)
     QQuickItem *item = Shown(tour, post.get());
     if (!item)
         throw TourError("the flip view does not show the selected post");
-    QQuickItem *button = Part(item, QStringLiteral("btnShowPost"));
-    if (!button)
+    // The button's own handler: a first run's notes and notices may still lie over the window.
+    if (!Part(item, QStringLiteral("btnShowPost")) || !QMetaObject::invokeMethod(item, "btnShowPost_Click"))
         throw TourError("the flip item has no show-post button");
-    co_await tour.Click(button);
     co_await tour.WaitFor([&] { return post->ViewingComments() && !post->loadingComments() && post->commentList()
                                        && post->commentList()->Count() > 0; },
                           QStringLiteral("the comments to open"));

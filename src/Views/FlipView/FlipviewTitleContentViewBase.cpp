@@ -52,7 +52,7 @@ void FlipviewTitleContentViewBase::cbUpvote_Tapped()
     if (!m_post)
         return;
     voteboxes::Apply(*m_post, voteboxes::Box::Up);
-    emit Events().UpvoteDownvote(m_post);
+    emit CardEvents().UpvoteDownvote(m_post);
 }
 
 void FlipviewTitleContentViewBase::cbDownvote_Tapped()
@@ -60,13 +60,13 @@ void FlipviewTitleContentViewBase::cbDownvote_Tapped()
     if (!m_post)
         return;
     voteboxes::Apply(*m_post, voteboxes::Box::Down);
-    emit Events().UpvoteDownvote(m_post);
+    emit CardEvents().UpvoteDownvote(m_post);
 }
 
 void FlipviewTitleContentViewBase::cbSaved_Tapped()
 {
     if (m_post)
-        emit Events().SaveTapped(m_post);
+        emit CardEvents().SaveTapped(m_post);
 }
 
 void FlipviewTitleContentViewBase::btnFullScreen_Click()
@@ -74,7 +74,7 @@ void FlipviewTitleContentViewBase::btnFullScreen_Click()
     if (!m_post)
         return;
     if (m_post->postType() == QLatin1String("image"))
-        emit Events().OpenPostFullscreen(ViewCommand::Link(m_post->imgUrl()));
+        emit CardEvents().OpenPostFullscreen(ViewCommand::Link(m_post->imgUrl()));
     else if (m_post->postType() == QLatin1String("link"))
-        emit Events().OpenPostFullscreen(ViewCommand::Link(m_post->postUrl()));
+        emit CardEvents().OpenPostFullscreen(ViewCommand::Link(m_post->postUrl()));
 }

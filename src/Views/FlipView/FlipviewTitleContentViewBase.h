@@ -46,6 +46,10 @@ public:
 signals:
     void SubRedditPostChanged();
 
+protected:
+    // The hub the boxes and the button raise on; each post view class has its own.
+    virtual FlipviewTitleCardSignals &CardEvents() const { return Events(); }
+
 private:
     QPointer<::SubRedditPost> m_post;
     QPointer<QQuickItem> m_mouseOver;
