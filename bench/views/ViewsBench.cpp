@@ -1,8 +1,8 @@
-// Frame times of the post list's cards and of the comment rows while they scroll at flick speed,
-// offscreen with the software renderer: each frame is one scroll step plus the window's polish,
-// sync and render (start to swap), all on the UI thread. The floor is the same scroll over plain
-// rectangles. Counters: max_frame_ms, p99_frame_ms, frames_over_16ms, and for the comment list
-// the most rows alive at once (live_rows).
+// Frame times of the post list's cards, the comment rows, the inbox's reply rows and the profile's
+// post cards while they scroll at flick speed, offscreen with the software renderer: each frame is
+// one scroll step plus the window's polish, sync and render (start to swap), all on the UI thread.
+// The floor is the same scroll over plain rectangles. Counters: max_frame_ms, p99_frame_ms,
+// frames_over_16ms, and for the comment lists the most rows alive at once (live_rows).
 #include "CommentGen.h"
 #include "core/models/CommentRecords.h"
 #include "core/models/ObservableCollection.h"
@@ -31,6 +31,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ConvertersPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
 
 namespace {
 // A flick: about 4,000 px a second at 60 frames a second.
@@ -107,6 +108,31 @@ ObservableCollection<modelComments::Data2> &Comments()
     return list;
 }
 
+// The inbox's comment replies: the generated thread's rows with the fields a reply carries, every
+// third one unread, some gilded, some of them the account's own.
+ObservableCollection<modelComments::Data2> &InboxReplies()
+{
+    static ObservableCollection<modelComments::Data2> list;
+    if (list.IsEmpty()) {
+        ObservableCollection<modelComments::Data2> thread;
+        const auto flat = GetComments::ReadPage(RedditAPICalls::ForReading(commentgen::Reply()), QStringLiteral("user_5"),
+                                                QStringLiteral("18n2k3a"));
+        if (flat)
+            GetComments::Deliver(*flat, thread);
+        for (int i = 0; i < std::min(100, int(thread.Count())); ++i) {
+            const auto reply = thread.At(i);
+            reply->setLink_title(QStringLiteral("Harbour at first light, reply %1 of the inbox").arg(i));
+            reply->setSubreddit(QStringLiteral("pics"));
+            reply->setLink_id(QStringLiteral("t3_18n2k3a"));
+            reply->setNew(i % 3 == 0);
+            reply->setGilded(i % 7 == 0 ? 1 : 0);
+            reply->setIsCommenter(i % 5 == 0);
+            list.Add(reply);
+        }
+    }
+    return list;
+}
+
 struct Scene {
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
@@ -119,7 +145,7 @@ std::unique_ptr<Scene> Open(const QByteArray &delegate, QObject *model)
     scene->engine.addImportPath(QStringLiteral("qrc:/"));
     scene->engine.rootContext()->setContextProperty(QStringLiteral("rows"), model);
     QQmlComponent component(&scene->engine);
-    component.setData("import QtQuick\nimport QtQuick.Window\nimport Brindlecap.Views\n"
+    component.setData("import QtQuick\nimport QtQuick.Window\nimport Brindlecap.Views\nimport Brindlecap.Views.Messaging\n"
                       "Window { width: 480; height: 800; visible: true\n"
                       "  ListView { objectName: \"list\"; anchors.fill: parent; reuseItems: true; model: rows\n"
                       "    delegate: " + delegate + " } }",
@@ -194,11 +220,33 @@ void BM_CommentRows(benchmark::State &state)
            "  Binding { target: row; property: \"Comment\"; value: row.modelData } }",
            &Comments(), true);
 }
+// The delegates as the inbox and profile pages declare them.
+void BM_InboxListScroll(benchmark::State &state)
+{
+    state.counters["rows"] = double(InboxReplies().Count());
+    if (InboxReplies().Count() < 100) {
+        state.SkipWithError("fewer than 100 replies");
+        return;
+    }
+    Scroll(state, "InboxCommentView { required property var modelData; width: ListView.view.width; comment: modelData }",
+           &InboxReplies(), true);
+}
+
+void BM_ProfileListScroll(benchmark::State &state)
+{
+    state.counters["rows"] = double(Posts().Count());
+    Scroll(state,
+           "PostViewSmall { id: card; required property var modelData; width: ListView.view.width;\n"
+           "  Component.onCompleted: card.SubRedditPost = Qt.binding(() => card.modelData) }",
+           &Posts(), false);
+}
 } // namespace
 
 BENCHMARK(BM_FloorPlainRows)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PostCards)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommentRows)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InboxListScroll)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileListScroll)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

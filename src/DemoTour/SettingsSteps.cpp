@@ -35,6 +35,7 @@ QCoro::Task<> BackToPostList(Tour &tour)
         MainPageViewModel::StartDetached(Nav().NavigateBack());
         co_await tour.WaitFor([&] { return Nav().CurrentPageType() != was; }, QStringLiteral("the way back from ") + was);
     }
+    co_await ToPage(tour, QStringLiteral("PostListView"));
     co_await tour.Settle(400ms);
 }
 
@@ -67,9 +68,9 @@ QCoro::Task<> Companion(Tour &tour)
         }
         co_await tour.Settle(300ms);
         co_await tour.Click(setUp);
-    }
-    else
+    } else {
         MainPageViewModel::StartDetached(Nav().NavigateTo(QStringLiteral("GlimraSetupView"), {}));
+    }
     co_await ToPage(tour, QStringLiteral("GlimraSetupView"));
     co_await tour.Settle(1500ms);
 }
@@ -112,7 +113,7 @@ QCoro::Task<> Flair(Tour &tour)
     co_await tour.WaitFor([&] { return !vm->TappedLink()->IsPanelOpen(); }, QStringLiteral("the sign-in panel to close"));
     co_await tour.WaitFor([&] { return !vm->IsSubLoading() && vm->PostList() && vm->PostList()->Count() > 0; },
                           QStringLiteral("the home page after signing in"));
-    // The flair panel works on the list's post only on the list's own page.
+    // Flair is asked for the post the list shows: the companion's page is left first.
     co_await BackToPostList(tour);
     // One of demo_user's own posts, beside the list.
     co_await vm->LoadAndInsertLinkedPost(ServiceHosts::PublicWebHost() + QStringLiteral("/r/linux/comments/li209/"), true);
@@ -140,21 +141,13 @@ QCoro::Task<> UpdateNotes(Tour &tour)
     co_await tour.WaitFor([&] { return !notes->property("markdown").toString().isEmpty(); }, QStringLiteral("the notes' text"));
     co_await tour.Settle(800ms);
 }
-
-// The notes' panel closes again, so the steps after it see the pages beneath.
-QCoro::Task<> CloseNotes(Tour &tour)
-{
-    tour.ViewModel()->TappedLink()->Close();
-    co_await tour.WaitFor([&] { return !tour.ViewModel()->TappedLink()->IsPanelOpen(); }, QStringLiteral("the notes to close"));
-    co_await tour.Settle(400ms);
-}
 } // namespace
 
 QList<Step> SettingsSteps()
 {
     return {{QStringLiteral("settings"), Settings},       {QStringLiteral("glimra-setup"), Companion},
             {QStringLiteral("signin-page"), SignInPage},  {QStringLiteral("signin-done"), SignInDone},
-            {QStringLiteral("flair"), Flair},             {QStringLiteral("update-notes"), UpdateNotes, CloseNotes}};
+            {QStringLiteral("flair"), Flair},             {QStringLiteral("update-notes"), UpdateNotes}};
 }
 
 } // namespace demotour
