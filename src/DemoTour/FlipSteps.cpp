@@ -43,6 +43,18 @@ QQuickItem *Part(QQuickItem *item, const QString &name)
     return item ? item->findChild<QQuickItem *>(name) : nullptr;
 }
 
+// The names in the device menus of the command bars below `item`.
+void CollectDevices(QQuickItem *item, QStringList &names)
+{
+    for (QObject *child : item->children()) {
+        if (child->objectName() == QLatin1String("handOff"))
+            for (const QVariant &device : child->property("devices").toList())
+                names << device.toMap().value(QStringLiteral("name")).toString();
+    }
+    for (QQuickItem *child : item->childItems())
+        CollectDevices(child, names);
+}
+
 QCoro::Task<> TapPost(Tour &tour)
 {
     MainPageViewModel *vm = tour.ViewModel();
@@ -56,9 +68,7 @@ QCoro::Task<> TapPost(Tour &tour)
     co_await tour.Settle(1200ms);
     // The device menu's entries, as the desktop (or the demo's stand-in) lists them.
     QStringList devices;
-    for (QObject *handOff : tour.Window()->contentItem()->findChildren<QObject *>(QStringLiteral("handOff")))
-        for (const QVariant &device : handOff->property("devices").toList())
-            devices << device.toMap().value(QStringLiteral("name")).toString();
+    CollectDevices(tour.Window()->contentItem(), devices);
     std::printf("demo tour: devices listed: %s\n", qPrintable(devices.join(QStringLiteral(", "))));
     std::fflush(stdout);
 }

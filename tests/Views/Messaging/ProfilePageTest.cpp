@@ -249,7 +249,7 @@ TEST_F(ProfilePageTest, ThePostPageTakesTheViewerOfTheSettingAndCleansUpOnceOnTh
         EXPECT_NE(viewer, previous.data());
         EXPECT_EQ(viewer->width(), single->width());
         if (v.real) {
-            EXPECT_TRUE(testsupport::WaitUntil([&] { return Text(viewer, QStringLiteral("title")) == post->title(); }));
+            EXPECT_TRUE(testsupport::WaitUntil([&] { return Text(viewer, QStringLiteral("tbTitle")) == post->title(); }));
         }
         previous = viewer;
         frame->GoBack();
