@@ -97,7 +97,7 @@ FlipviewTitleContentViewBase {
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.margins: 8
-                text: "\u26f6"
+                text: "\u2197"
                 visible: root.post ? Converters.FullscreenButtonVisibilityConverter(root.post.postType) : false
                 onClicked: root.btnFullScreen_Click()
             }
