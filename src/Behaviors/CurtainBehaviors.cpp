@@ -98,7 +98,14 @@ void CurtainBehavior2::OpenCurtain()
     if (!mainVisual || !arrowVisual || !lstView || !titleContentVisual || !largeCommentCounterVisual)
         return;
     SetOffset(lstView, {0, kCurtainListRest});
-    StartBatch(CurtainOpenRows(curtainDistance), [this](const QString &name) { return PartOf(name); }, this);
+    Run(CurtainOpenRows(curtainDistance));
+}
+
+void CurtainBehavior2::Run(const QList<AnimationRow> &rows)
+{
+    if (m_running)
+        m_running->stop();
+    m_running = StartBatch(rows, [this](const QString &name) { return PartOf(name); }, this);
 }
 
 void CurtainBehavior2::CloseCurtain()
@@ -106,7 +113,7 @@ void CurtainBehavior2::CloseCurtain()
     GetChildControlsAndVisuals();
     if (!mainVisual || !arrowVisual || !lstView || !titleContentVisual || !largeCommentCounterVisual)
         return;
-    StartBatch(CurtainCloseRows(), [this](const QString &name) { return PartOf(name); }, this);
+    Run(CurtainCloseRows());
 }
 
 QQuickItem *CurtainBehavior::PartOf(const QString &name) const

@@ -50,8 +50,11 @@ private:
     void OpenCurtain();
     void CloseCurtain();
     QQuickItem *PartOf(const QString &name) const;
+    // A new slide takes over from one still running, as a new animation of a property does.
+    void Run(const QList<AnimationRow> &rows);
 
     bool m_viewingComments = false;
+    QPointer<QAbstractAnimation> m_running;
     QPointer<QQuickItem> rootGrid;
     QPointer<QQuickItem> mainVisual, arrowVisual, lstView, titleContentVisual, largeCommentCounterVisual;
     qreal curtainDistance = 0;

@@ -186,6 +186,8 @@ QCoro::Task<int> Tour::Run(QList<Step> steps)
                 throw TourError("cannot save " + file.toStdString());
             std::printf("demo tour: %s\n", qPrintable(file));
             std::fflush(stdout);
+            if (step.after)
+                co_await step.after(*this);
         } catch (const std::exception &error) {
             std::fprintf(stderr, "demo tour: step \"%s\" failed: %s\n", qPrintable(step.name), error.what());
             co_return 3;

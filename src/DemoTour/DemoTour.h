@@ -29,12 +29,15 @@ struct Step
 {
     QString name;
     std::function<QCoro::Task<>(Tour &)> run;
+    // Runs after the grab: puts back what the step changed for its picture only.
+    std::function<QCoro::Task<>(Tour &)> after = {};
 };
 
 // Every step of the tour, area by area, in order.
 QList<Step> AllSteps();
 QList<Step> ShellSteps();
 QList<Step> PostListSteps();
+QList<Step> FlipSteps();
 QList<Step> MediaSteps();
 QList<Step> FlipModeSteps();
 QList<Step> InboxProfileSteps();

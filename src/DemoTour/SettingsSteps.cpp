@@ -56,10 +56,21 @@ QCoro::Task<> Companion(Tour &tour)
 {
     // The button shows only when the companion answers on the session bus.
     QQuickItem *setUp = tour.Item(QStringLiteral("SetupGlimraButton"));
-    if (setUp->isVisible())
+    if (setUp->isVisible()) {
+        // It sits low on the page: scrolled into view first.
+        for (QQuickItem *at = setUp->parentItem(); at; at = at->parentItem()) {
+            if (at->inherits("QQuickFlickable")) {
+                const qreal below = setUp->mapToItem(at, QPointF(0, setUp->height())).y() - at->height();
+                if (below > 0)
+                    at->setProperty("contentY", at->property("contentY").toReal() + below + 16);
+                break;
+            }
+        }
+        co_await tour.Settle(300ms);
         co_await tour.Click(setUp);
-    else
+    } else {
         MainPageViewModel::StartDetached(Nav().NavigateTo(QStringLiteral("GlimraSetupView"), {}));
+    }
     co_await ToPage(tour, QStringLiteral("GlimraSetupView"));
     co_await tour.Settle(1500ms);
 }
@@ -113,7 +124,8 @@ QCoro::Task<> Flair(Tour &tour)
     co_await tour.WaitFor([&] { return tour.FindItem(QStringLiteral("FlairPanel")) != nullptr; }, QStringLiteral("the flair panel"));
     QQuickItem *panel = tour.Item(QStringLiteral("FlairPanel"));
     co_await tour.WaitFor([&] { return !panel->property("LoadingFlair").toBool() && !panel->property("Choices").toList().isEmpty(); },
-                          QStringLiteral("the flair choices"));
+                          QStringLiteral("the flair choices (on %1, for %2)")
+                              .arg(Nav().CurrentPageType(), vm->SelectedPost() ? vm->SelectedPost()->article() : QStringLiteral("no post")));
     panel->setProperty("SelectedIndex", 0);
     co_await tour.Settle(800ms);
 }

@@ -7,7 +7,8 @@ namespace demotour {
 QList<Step> AllSteps()
 {
     QList<Step> steps;
-    steps << PostListSteps() << ShellSteps() << MediaSteps() << FlipModeSteps() << ComposeSteps() << SettingsSteps() << InboxProfileSteps();
+    steps << PostListSteps() << FlipSteps() << ShellSteps() << MediaSteps() << FlipModeSteps() << ComposeSteps() << SettingsSteps()
+          << InboxProfileSteps();
     return steps;
 }
 

@@ -28,14 +28,7 @@ QVariantList PostCard::Awards() const
 
 void PostCard::WriteBox(int box, bool checked)
 {
-    if (!m_post)
-        return;
-    if (box == 0)
-        m_post->setUpvoted(checked);
-    else if (box == 1)
-        m_post->setDownvoted(checked);
-    else
-        m_post->setSaved(checked);
+    views::WritePostBox(m_post, box, checked);
 }
 
 void PostCard::Vote(voteboxes::Box box, bool toggle)

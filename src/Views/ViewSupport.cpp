@@ -16,6 +16,18 @@ void OnLinkTapped(QQuickItem *markdownBlock, QObject *context, std::function<voi
         QObject::connect(block, &Markdown::MarkdownTextBlock::OnMarkdownLinkTapped, context, std::move(handler));
 }
 
+void WritePostBox(SubRedditPost *post, int box, bool checked)
+{
+    if (!post)
+        return;
+    if (box == 0)
+        post->setUpvoted(checked);
+    else if (box == 1)
+        post->setDownvoted(checked);
+    else
+        post->setSaved(checked);
+}
+
 MainPageViewModel *MainViewModel()
 {
     return ::MainViewModel::Instance().Current();

@@ -11,6 +11,7 @@
 #include <memory>
 
 class MainPageViewModel;
+class SubRedditPost;
 struct AllAwardsModel;
 
 namespace views {
@@ -26,6 +27,9 @@ QColor ThemeColor(const QString &key);
 // has none or it is not an http(s) address) and "count" (decimal text, empty when absent).
 QVariantList AwardItems(const std::shared_ptr<QList<AllAwardsModel>> &awards);
 QUrl FallbackAwardIcon();
+
+// The two-way write-back of a post's box into the post: 0 up, 1 down, 2 saved.
+void WritePostBox(SubRedditPost *post, int box, bool checked);
 
 // Whether a control between `item` and `root` (both included) takes a press itself: a button,
 // a box, a menu item.

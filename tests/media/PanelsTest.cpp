@@ -5,7 +5,7 @@
 #include "Views/FullscreenContentPanels/BaseFullScreenPanel.h"
 #include "Views/FullscreenContentPanels/FullScreenDataTemplateSelector.h"
 #include "Views/FullscreenContentPanels/ImagePanel.h"
-#include "DesktopPeerFakes.h"
+#include "FakeDevicePeers.h"
 #include "Views/Functions/ImageFunctions.h"
 #include "Views/Functions/MediaPanelActions.h"
 #include "core/models/ViewRecords.h"
@@ -315,7 +315,7 @@ TEST_F(PanelsTest, VideoSiteOptionsFollowTheLinksHost)
     DialogAnswerer dialogs;
     // No resolver here: the panel offers the browser instead of playing.
     platform::ApplicationData::LocalSettings().Insert(MediaHosts::VideoResolverKey, QStringLiteral("no-such-resolver"));
-    testsupport::FakeDeviceService devices;
+    FakeDeviceService devices(QStringLiteral("devices"));
     ASSERT_TRUE(devices.registered);
     devices.daemon.listed = {QStringLiteral("phone1")};
     const struct {
@@ -350,8 +350,8 @@ TEST_F(PanelsTest, VideoSiteOptionsFollowTheLinksHost)
         EXPECT_EQ(sendTo->property("count").toInt(), 1);
         auto *handOff = panel->findChild<QObject *>(QStringLiteral("handOff"));
         QMetaObject::invokeMethod(handOff, "Itm_Click", Q_ARG(QString, QStringLiteral("phone1")));
-        ASSERT_TRUE(testsupport::WaitUntil([&] { return !devices.phoneShare.shared.isEmpty(); }));
-        EXPECT_EQ(devices.phoneShare.shared, QStringList{"https://www.youtube.com/watch?v=abc_1"});
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !devices.Share(QStringLiteral("phone1")).shared.isEmpty(); }));
+        EXPECT_EQ(devices.Share(QStringLiteral("phone1")).shared, QStringList{"https://www.youtube.com/watch?v=abc_1"});
         // A reload of the panel lists the device once.
         QMetaObject::invokeMethod(panel.get(), "prepareOptions");
         ASSERT_TRUE(testsupport::WaitUntil([&] { return sendTo->property("count").toInt() > 0; }));

@@ -1,5 +1,5 @@
 // The portal's app chooser and the device-link service, against stand-ins on the test's bus.
-#include "DesktopPeerFakes.h"
+#include "FakeDevicePeers.h"
 #include "TestSupport.h"
 #include "platform/DeviceLinks.h"
 #include "platform/Launcher.h"
@@ -25,9 +25,10 @@ TEST(DesktopPeers, AddressesGoToThePortalsChooserElseTheLauncher)
     EXPECT_TRUE(testsupport::Run(platform::OpenUri::OpenWithChoiceAsync(QUrl(QStringLiteral("https://video.test/watch?v=abc")))));
     EXPECT_EQ(launched, QList<QUrl>{QUrl(QStringLiteral("https://video.test/watch?v=abc"))});
 
-    auto bus = PeerBus(QStringLiteral("portal"));
-    FakePortal portal;
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal, Everything));
+    auto bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"));
+    QObject portalObject;
+    auto &portal = *new FakeOpenUri(&portalObject);
+    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portalObject, QDBusConnection::ExportAdaptors));
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
     launched.clear();
     EXPECT_TRUE(testsupport::Run(platform::OpenUri::OpenWithChoiceAsync(QUrl(QStringLiteral("http://video.test/watch?v=abc")))));
@@ -55,7 +56,7 @@ TEST(DesktopPeers, DevicesAreListedFollowedAndSentTo)
         EXPECT_FALSE(testsupport::Run(platform::DeviceWatcher::ShareUrlAsync(QStringLiteral("phone1"), QStringLiteral("https://x.test"))));
     }
 
-    FakeDeviceService service;
+    FakeDeviceService service(QStringLiteral("devices"));
     ASSERT_TRUE(service.registered);
     auto &daemon = service.daemon;
     daemon.listed = {QStringLiteral("phone1"), QStringLiteral("../evil"), QStringLiteral("tab_2")};
@@ -76,8 +77,8 @@ TEST(DesktopPeers, DevicesAreListedFollowedAndSentTo)
     EXPECT_EQ(removed.at(0).at(0).toString(), QStringLiteral("phone1"));
 
     EXPECT_TRUE(testsupport::Run(platform::DeviceWatcher::ShareUrlAsync(QStringLiteral("tab_2"), QStringLiteral("https://v.test/watch?v=1"))));
-    EXPECT_EQ(service.tabletShare.shared, QStringList{"https://v.test/watch?v=1"});
-    service.tabletShare.fail = true;
+    EXPECT_EQ(service.Share(QStringLiteral("tab_2")).shared, QStringList{"https://v.test/watch?v=1"});
+    service.Share(QStringLiteral("tab_2")).fail = true;
     EXPECT_FALSE(testsupport::Run(platform::DeviceWatcher::ShareUrlAsync(QStringLiteral("tab_2"), QStringLiteral("https://v.test/2"))));
     EXPECT_FALSE(testsupport::Run(platform::DeviceWatcher::ShareUrlAsync(QStringLiteral("a/b"), QStringLiteral("https://v.test/3"))));
 

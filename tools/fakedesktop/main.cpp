@@ -4,12 +4,16 @@
 //
 //   brindlecap-fakedesktop --journal FILE [--no-inline-reply] [--portal-response N] [--screen-saver]
 //                          [--lights "1=Desk,3=Hall"] [--lights-fail] [--no-companion] [--companion-only]
+//                          [--peers-only "phone1=Phone,tab_2=Tablet"]
 //
 // The companion answers "GetLights" with its lights (id to name), or with the failure marker
 // under --lights-fail; --no-companion leaves its name free, --companion-only owns nothing else.
+// --peers-only owns just the portal (wallpaper and app chooser) and the device-link service with
+// those devices, each only where its name is still free; sent links are journaled, never opened.
 //
 // Commands on stdin, one a line: "press ID KEY", "reply ID TEXT", "dismiss ID", "expire ID",
 // "fail-notify on|off", "portal-response N".
+#include "FakeDevicePeers.h"
 #include "FakeScreenSaver.h"
 
 #include <QCoreApplication>
@@ -240,6 +244,8 @@ int main(int argc, char **argv)
     bool companionOnly = false;
     QString lights = QStringLiteral("1=Desk,3=Hall,2=bedroom");
     bool withScreenSaver = false;
+    bool peersOnly = false;
+    FakeDeviceService::Devices peerDevices;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--journal") && i + 1 < args.size())
             g_journal.setFileName(args[++i]);
@@ -257,11 +263,18 @@ int main(int argc, char **argv)
             ownCompanion = false;
         else if (args[i] == QLatin1String("--companion-only"))
             companionOnly = true;
+        else if (args[i] == QLatin1String("--peers-only") && i + 1 < args.size()) {
+            peersOnly = true;
+            for (const QString &entry : args[++i].split(QLatin1Char(','), Qt::SkipEmptyParts))
+                peerDevices.append({entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1)});
+        }
     }
     for (const QString &entry : lights.split(QLatin1Char(','), Qt::SkipEmptyParts))
         companion.lights.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     WallpaperPortal portal;
     portal.response = uint(portalResponse);
+    auto *chooser = new FakeOpenUri(&portal);
+    chooser->onOpened = [](const QString &uri, bool ask) { Journal({{"member", "OpenURI"}, {"uri", uri}, {"ask", ask}}); };
     FakeScreenSaver screenSaver;
     QObject::connect(&screenSaver, &FakeScreenSaver::Called, &screenSaver, [](const QString &call) {
         const QStringList parts = call.split(QLatin1Char(' '));
@@ -273,12 +286,27 @@ int main(int argc, char **argv)
     }
     auto bus = QDBusConnection::sessionBus();
     const auto exported = QDBusConnection::ExportScriptableSlots;
+    const auto portalExported = exported | QDBusConnection::ExportScriptableProperties | QDBusConnection::ExportAdaptors;
+    std::unique_ptr<FakeDeviceService> devices;
+    if (peersOnly) {
+        // Each where its name is free: a desktop's own portal or device service is left alone.
+        if (bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal, portalExported))
+            bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
+        devices = std::make_unique<FakeDeviceService>(QString(), peerDevices);
+        for (const auto &device : peerDevices) {
+            devices->Share(device.first).onShared = [id = device.first](const QString &url) {
+                Journal({{"member", "shareUrl"}, {"device", id}, {"url", url}});
+            };
+        }
+        std::printf("READY\n");
+        std::fflush(stdout);
+        return app.exec();
+    }
     const bool companionOwned = !ownCompanion
         || (bus.registerObject(QStringLiteral("/"), &companion, exported) && bus.registerService(QStringLiteral("com.glimra.appservice")));
     const bool desktopOwned = companionOnly
         || (bus.registerObject(kNotificationsPath, &notifications, exported) && bus.registerService(kNotifications)
-            && bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
-                                  exported | QDBusConnection::ExportScriptableProperties)
+            && bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal, portalExported)
             && bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))
             && (!withScreenSaver || screenSaver.Register(bus)));
     if (!companionOwned || !desktopOwned) {

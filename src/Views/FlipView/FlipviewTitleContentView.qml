@@ -1,22 +1,30 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
+import QtQuick.Controls.Material
 import Brindlecap.Core.Models
+import Brindlecap.Behaviors
+import Brindlecap.Converters
 import Brindlecap.CustomControls
 import Brindlecap.AttachedProperties
 import Brindlecap.Views
 import Brindlecap.Views.TextContentPanels
 import Brindlecap.Views.FlipView
 
-// One post in the flip view, tap mode: the title, then the post's content or its comments.
-Item {
+// One post in the flip view, tap mode: the post's content above its header strip; opening the
+// comments slides the post up until only the strip is left and the comment list rises under it.
+FlipviewTitleContentViewBase {
     id: root
     objectName: "FlipviewTitleContentView"
     required property SubRedditPost modelData
     readonly property SubRedditPost post: modelData
     readonly property bool viewingComments: post ? post.ViewingComments : false
     readonly property alias lstComments: lstComments
+    readonly property color mainColor: Converters.MainColor
+    mouseOver: mouseOver
+    clip: true
+
+    Binding { target: root; property: "SubRedditPost"; value: root.modelData }
 
     function btnGoToNextTopComment_Click() {
         NextTopComment.goTapMode(lstComments);
@@ -29,77 +37,288 @@ Item {
         onWheel: wheel => { wheel.accepted = true; }
     }
 
-    ColumnLayout {
+    Item {
         id: rootGrid
         objectName: "rootGrid"
         anchors.fill: parent
-        spacing: 0
 
-        Label {
-            objectName: "title"
-            Layout.fillWidth: true
-            Layout.margins: 8
-            text: root.post ? root.post.title : ""
-            wrapMode: Text.Wrap
-            maximumLineCount: 3
-            elide: Text.ElideRight
-            font.bold: true
+        CurtainBehavior2 {
+            objectName: "curtain"
+            viewingComments: root.viewingComments
         }
 
-        StackLayout {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            currentIndex: root.viewingComments ? 1 : 0
+        // Its height and the slide are the curtain's.
+        ListView {
+            id: lstComments
+            objectName: "lstComments"
+            width: parent.width
+            clip: true
+            model: root.post ? root.post.commentList : null
+            // Rows are built with their formatted bodies: made anew each, a flick or a thread
+            // shown again costs frames of 30 ms and more on long lists.
+            reuseItems: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { objectName: "VerticalScrollBar" }
+            delegate: CommentsView {
+                id: row
+                required property Comment modelData
+                width: lstComments.width
+                Binding { target: row; property: "Comment"; value: row.modelData }
+            }
+        }
+
+        Rectangle {
+            id: mainGrid
+            objectName: "mainGrid"
+            width: parent.width
+            height: parent.height
+            color: root.Material.background
+
+            // The comments lie beneath the post: a wheel over the post stops here.
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.NoButton
+                onWheel: wheel => { wheel.accepted = true; }
+            }
 
             ContentControl {
                 id: flipViewContentControl
                 objectName: "flipViewContentControl"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: openButton.top
                 clip: true
                 content: root.post
                 contentTemplateSelector: FlipViewContentDataTemplateSelector {}
                 FlipViewLoadTriggerProperty.loadContent: root.post ? root.post.LoadContent : false
             }
 
-            ListView {
-                id: lstComments
-                objectName: "lstComments"
-                clip: true
-                model: root.post ? root.post.commentList : null
-                // Rows are built with their formatted bodies: made anew each, a flick or a thread
-                // shown again costs frames of 30 ms and more on long lists.
-                reuseItems: true
-                boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar { objectName: "VerticalScrollBar" }
-                delegate: CommentsView {
-                    id: row
-                    required property Comment modelData
-                    width: lstComments.width
-                    Binding { target: row; property: "Comment"; value: row.modelData }
-                }
-                BusyIndicator {
-                    anchors.centerIn: parent
-                    running: root.post ? root.post.loadingComments : false
-                    visible: running
-                }
+            RoundButton {
+                id: btnFullScreen
+                objectName: "btnFullScreen"
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 8
+                text: "\u2197"
+                visible: root.post ? Converters.FullscreenButtonVisibilityConverter(root.post.postType) : false
+                onClicked: root.btnFullScreen_Click()
             }
-        }
 
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.margins: 4
-            Button {
-                id: btnShowPost
-                objectName: "btnShowPost"
-                text: root.viewingComments ? qsTr("Show post") : qsTr("Show comments")
-                onClicked: if (root.post) root.post.ViewingComments = !root.post.ViewingComments
-            }
-            Item { Layout.fillWidth: true }
-            Button {
-                id: btnGoToNextTopComment
-                objectName: "btnGoToNextTopComment"
-                visible: root.viewingComments
-                text: qsTr("Next comment")
-                onClicked: root.btnGoToNextTopComment_Click()
+            // The header strip: what is left of the post while the comments are open.
+            Item {
+                id: openButton
+                objectName: "openButton"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 162
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: Qt.tint(root.Material.background, Qt.rgba(root.mainColor.r, root.mainColor.g, root.mainColor.b, 0.06))
+                    Rectangle {
+                        width: parent.width
+                        height: 1
+                        color: root.Material.dividerColor
+                    }
+                    Rectangle {
+                        id: mouseOver
+                        objectName: "mouseOver"
+                        anchors.fill: parent
+                        color: root.mainColor
+                        opacity: 0.12
+                        visible: false
+                    }
+                }
+
+                // The strip's own taps; what it shows lies over it and lets the taps through.
+                Button {
+                    id: openButtonGrid
+                    objectName: "openButtonGrid"
+                    anchors.fill: parent
+                    flat: true
+                    background: Item {}
+                    // No taps while the comments are still moving.
+                    enabled: !lstComments.moving
+                    onClicked: root.openButton_Tapped()
+
+                    HoverHandler {
+                        onHoveredChanged: if (hovered) root.Grid_PointerEntered()
+                    }
+                    // The wheel switches, and still goes on to whatever lies beneath.
+                    MouseArea {
+                        anchors.fill: parent
+                        acceptedButtons: Qt.NoButton
+                        onWheel: wheel => {
+                            root.openButtonGrid_PointerWheelChanged(wheel.angleDelta.y);
+                            wheel.accepted = false;
+                        }
+                    }
+                }
+
+                Item {
+                    anchors.fill: parent
+                    ProgressBar {
+                        objectName: "commentsProgress"
+                        width: parent.width
+                        indeterminate: true
+                        visible: root.post ? root.post.loadingComments : false
+                    }
+
+                    Label {
+                        id: arrow
+                        objectName: "arrow"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: 4
+                        width: 15
+                        height: 15
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        text: "\u25b2"
+                        font.pixelSize: 12
+                        opacity: 0.7
+                    }
+
+                    Column {
+                        id: titleContent
+                        objectName: "titleContent"
+                        x: 12
+                        y: 20
+                        width: parent.width - spActionButtons.width - 36
+                        spacing: 4
+
+                        Label {
+                            id: tbTitle
+                            objectName: "tbTitle"
+                            width: parent.width
+                            text: root.post ? (root.post.title ?? "") : ""
+                            wrapMode: Text.Wrap
+                            elide: Text.ElideRight
+                            maximumLineCount: 2
+                            font.pixelSize: 16
+                            font.bold: true
+                        }
+                        Flow {
+                            id: subHeader
+                            objectName: "subHeader"
+                            width: parent.width
+                            spacing: 6
+                            Rectangle {
+                                id: flair
+                                objectName: "flair"
+                                visible: root.post ? root.post.isLinkFlairPresent : false
+                                implicitWidth: flairText.implicitWidth + 8
+                                implicitHeight: flairText.implicitHeight + 2
+                                radius: 3
+                                color: root.mainColor
+                                Label {
+                                    id: flairText
+                                    anchors.centerIn: parent
+                                    color: "white"
+                                    font.pixelSize: 11
+                                    text: root.post ? (root.post.linkFlair ?? "") : "flair"
+                                }
+                            }
+                            Label { objectName: "authorText"; text: root.post ? (root.post.author ?? "") : "author"; color: root.mainColor }
+                            Label { objectName: "ageText"; text: root.post ? Converters.UnixTimeConverter(root.post.created) : "time"; opacity: 0.7 }
+                            Label { objectName: "domainText"; text: root.post ? (root.post.domain ?? "") : "domain"; opacity: 0.7 }
+                            AwardStrip { objectName: "awards"; awards: root.awards }
+                        }
+                        Row {
+                            id: spCommentCount
+                            objectName: "spCommentCount"
+                            spacing: 8
+                            CardText {
+                                id: tbPts
+                                objectName: "tbPts"
+                                run.objectName: "scoreRun"
+                                run.text: root.post ? String(root.post.score) : "0"
+                                suffix: " pts"
+                            }
+                            CardText {
+                                id: tbComments
+                                objectName: "tbComments"
+                                run.text: root.post ? String(root.post.num_comments) : "0"
+                                suffix: " comments"
+                            }
+                            Label {
+                                id: gridNSFW
+                                objectName: "gridNSFW"
+                                text: "NSFW"
+                                color: "#d04040"
+                                visible: root.post ? root.post.nsfw : false
+                            }
+                            Label {
+                                id: gridSticky
+                                objectName: "gridSticky"
+                                text: "pinned"
+                                color: "#40a040"
+                                visible: root.post ? root.post.isSticky : false
+                            }
+                        }
+                    }
+
+                    // Shown in place of the title while the comments are open.
+                    Label {
+                        id: tbCommentsLarge
+                        objectName: "tbCommentsLarge"
+                        x: 12
+                        y: 26
+                        text: (root.post ? String(root.post.num_comments) : "") + " comments"
+                        font.pixelSize: 24
+                        font.bold: true
+                    }
+
+                    Row {
+                        id: spActionButtons
+                        objectName: "spActionButtons"
+                        anchors.right: parent.right
+                        anchors.rightMargin: 8
+                        y: 14
+                        CheckBox {
+                            objectName: "cbUpvote"
+                            text: "\u25b2"
+                            checked: root.post ? root.post.upvoted === true : false
+                            onToggled: root.WriteBox(0, checked)
+                            onClicked: root.cbUpvote_Tapped()
+                        }
+                        CheckBox {
+                            objectName: "cbDownvote"
+                            text: "\u25bc"
+                            checked: root.post ? root.post.downvoted === true : false
+                            onToggled: root.WriteBox(1, checked)
+                            onClicked: root.cbDownvote_Tapped()
+                        }
+                        CheckBox {
+                            objectName: "cbSaved"
+                            text: "\u2605"
+                            checked: root.post ? root.post.saved === true : false
+                            onToggled: root.WriteBox(2, checked)
+                            onClicked: root.cbSaved_Tapped()
+                        }
+                    }
+
+                    Row {
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        anchors.margins: 4
+                        spacing: 4
+                        Button {
+                            id: btnGoToNextTopComment
+                            objectName: "btnGoToNextTopComment"
+                            visible: root.viewingComments
+                            text: qsTr("Next comment")
+                            onClicked: root.btnGoToNextTopComment_Click()
+                        }
+                        Button {
+                            id: btnShowPost
+                            objectName: "btnShowPost"
+                            text: root.viewingComments ? qsTr("Show post") : qsTr("Show comments")
+                            onClicked: root.btnShowPost_Click()
+                        }
+                    }
+                }
             }
         }
     }

@@ -1,6 +1,14 @@
 // The flip page in real QML over a recording view model: the selection both ways, the command
-// bar's bindings and the wheel over a post.
+// bar's bindings, the wheel over a post, and the tap-mode item's switch between the post and its
+// comments, its boxes, its full-screen button and its strip's highlight.
 #include "ViewsFixture.h"
+
+#include "Behaviors/AnimationRows.h"
+#include "Views/FlipView/FlipviewTitleContentViewBase.h"
+#include "platform/Delay.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -38,6 +46,38 @@ protected:
         EXPECT_TRUE(frame->Navigate(QStringLiteral("FlipviewMainView")));
         Settle();
         return Named(frame, QStringLiteral("flipView"));
+    }
+    // The same in the tap mode (the desktop's default mode is another).
+    QQuickItem *OpenTapping(RecordingViewModel &m, int count, int selected)
+    {
+        m.AppSettings()->SetCommentViewingMode(QStringLiteral("Tap to view"));
+        return Open(m, count, selected);
+    }
+    // The flip item in view.
+    QQuickItem *Shown(QQuickItem *flip)
+    {
+        return flip ? flip->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+    void Wheel(QQuickItem *over, int delta)
+    {
+        const QPointF at = Centre(over);
+        QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window.get(), &wheel);
+        Settle();
+    }
+    // Until the curtain's slides have ended.
+    void Slid(QQuickItem *item)
+    {
+        auto *main = Named(item, QStringLiteral("mainGrid"));
+        auto *root = Named(item, QStringLiteral("rootGrid"));
+        const bool open = item->property("viewingComments").toBool();
+        const qreal target = open ? -(root->height() - 162) : 0;
+        auto *counter = Named(item, QStringLiteral("tbCommentsLarge"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(behaviors::Offset(main).y() + 1, target + 1) && counter->opacity() == (open ? 1 : 0)
+                                                 && Named(item, QStringLiteral("arrow"))->rotation() == (open ? 180 : 0); }, 3000))
+            << "main content at " << behaviors::Offset(main).y() << ", not " << target << "; counter " << counter->opacity()
+            << ", arrow " << Named(item, QStringLiteral("arrow"))->rotation() << ", open " << open;
+        Settle();
     }
 };
 } // namespace
@@ -124,4 +164,169 @@ TEST_F(FlipViewTest, TheModePicksTheItemsAndAChangeMakesThemAnew)
         EXPECT_EQ(flip->property("currentIndex").toInt(), 1) << c.mode;
         EXPECT_EQ(m.SelectedPost(), m.PostList()->At(1)) << c.mode;
     }
+}
+
+TEST_F(FlipViewTest, TapItemSwitchesBetweenPostAndComments)
+{
+    auto &m = Start();
+    auto *flip = OpenTapping(m, 3, 1);
+    auto *item = Shown(flip);
+    ASSERT_TRUE(item);
+    auto post = m.PostList()->At(1);
+    auto *root = Named(item, QStringLiteral("rootGrid"));
+    auto *strip = Named(item, QStringLiteral("openButtonGrid"));
+    auto *list = Named(item, QStringLiteral("lstComments"));
+    auto *arrow = Named(item, QStringLiteral("arrow"));
+    auto *counter = Named(item, QStringLiteral("tbCommentsLarge"));
+    ASSERT_TRUE(root && strip && list && arrow && counter);
+    EXPECT_EQ(counter->opacity(), 0);
+
+    // The button and the strip are one toggle; the curtain leaves the strip at the top.
+    Click(Named(item, QStringLiteral("btnShowPost")));
+    EXPECT_TRUE(post->ViewingComments());
+    Slid(item);
+    EXPECT_NEAR(list->height(), root->height() - 162, 0.5);
+    EXPECT_NEAR(behaviors::Offset(list).y(), 163, 0.5);
+    EXPECT_NEAR(arrow->rotation(), 180, 0.5);
+    EXPECT_NEAR(counter->opacity(), 1, 0.01);
+    EXPECT_NEAR(strip->mapToItem(root, QPointF(0, 0)).y(), 0, 0.5);
+    Click(strip);
+    EXPECT_FALSE(post->ViewingComments());
+    Slid(item);
+    EXPECT_NEAR(arrow->rotation(), 0, 0.5);
+    // Closed again at once: the opening's late fades do not outlast the closing.
+    post->setViewingComments(true);
+    Settle();
+    post->setViewingComments(false);
+    Slid(item);
+    QTest::qWait(50);
+    EXPECT_EQ(counter->opacity(), 0);
+    EXPECT_EQ(arrow->rotation(), 0);
+
+    // The wheel over the strip: towards the reader opens, away closes, nothing else switches;
+    // it never flips to another post.
+    struct Case { bool viewing; int delta; bool after; };
+    const Case cases[] = {{false, -120, true}, {false, 0, false}, {false, 120, false},
+                          {true, 120, false},  {true, 0, true},    {true, -120, true}};
+    for (const Case &c : cases) {
+        post->setViewingComments(c.viewing);
+        Slid(item);
+        Wheel(strip, c.delta);
+        EXPECT_EQ(post->ViewingComments(), c.after) << "viewing " << c.viewing << ", delta " << c.delta;
+        EXPECT_EQ(flip->property("currentIndex").toInt(), 1);
+    }
+}
+
+TEST_F(FlipViewTest, TapItemStripTakesNoTapWhileTheCommentsMove)
+{
+    auto &m = Start();
+    auto *flip = OpenTapping(m, 2, 0);
+    auto *item = Shown(flip);
+    ASSERT_TRUE(item);
+    auto post = m.PostList()->At(0);
+    for (int i = 0; i < 60; ++i)
+        post->commentList()->Add(CommentAt(0, QStringLiteral("comment %1").arg(i)));
+    post->setViewingComments(true);
+    Slid(item);
+    auto *list = Named(item, QStringLiteral("lstComments"));
+    auto *strip = Named(item, QStringLiteral("openButtonGrid"));
+    ASSERT_TRUE(list && strip);
+
+    QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, -4000));
+    Settle();
+    ASSERT_TRUE(list->property("moving").toBool());
+    EXPECT_FALSE(strip->isEnabled());
+    Click(strip);
+    EXPECT_TRUE(post->ViewingComments());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->property("moving").toBool(); }, 10000));
+    EXPECT_TRUE(strip->isEnabled());
+    Click(strip);
+    EXPECT_FALSE(post->ViewingComments());
+}
+
+TEST_F(FlipViewTest, TapItemBoxesVoteAndSave)
+{
+    auto &m = Start();
+    auto *flip = OpenTapping(m, 2, 0);
+    auto *item = Shown(flip);
+    ASSERT_TRUE(item);
+    auto post = m.PostList()->At(0);
+    auto *up = Named(item, QStringLiteral("cbUpvote"));
+    auto *down = Named(item, QStringLiteral("cbDownvote"));
+
+    Click(up);
+    EXPECT_EQ(post->upvoted(), true);
+    EXPECT_EQ(post->score(), 11);
+    EXPECT_EQ(post->CurrentVote(), 1);
+    EXPECT_EQ(Text(Named(item, QStringLiteral("tbPts")), QStringLiteral("scoreRun")), QStringLiteral("11"));
+    Click(down); // from up to down: two points
+    EXPECT_EQ(post->score(), 9);
+    EXPECT_EQ(post->CurrentVote(), -1);
+    Click(down);
+    EXPECT_EQ(post->score(), 10);
+    EXPECT_EQ(post->CurrentVote(), 0);
+    Click(Named(item, QStringLiteral("cbSaved")));
+    EXPECT_EQ(post->saved(), true);
+    const QString title = post->title();
+    EXPECT_EQ(m.calls.filter(QStringLiteral("UpvoteDownvote:") + title).size(), 3);
+    EXPECT_EQ(m.calls.filter(QStringLiteral("SaveTapped:") + title).size(), 1);
+}
+
+TEST_F(FlipViewTest, TapItemFullScreenByPostType)
+{
+    auto &m = Start();
+    struct Case { const char *type; bool shown; const char *opened; };
+    const Case cases[] = {{"image", true, "https://i.example/pic.jpg"}, {"link", true, "https://example.org/page"},
+                          {"video", false, nullptr}, {"self", false, nullptr}, {"gif", false, nullptr},
+                          {"album", false, nullptr}, {"", true, nullptr}};
+    QSignalSpy opened(&FlipviewTitleContentViewBase::Events(), &FlipviewTitleContentViewEvents::OpenPostFullscreen);
+    auto list = m.PostList();
+    list->Clear();
+    for (const Case &c : cases) {
+        auto post = Post(QString::fromLatin1(c.type));
+        post->setPostType(QString::fromLatin1(c.type));
+        post->setImgUrl(QStringLiteral("https://i.example/pic.jpg"));
+        post->setPostUrl(QStringLiteral("https://example.org/page"));
+        post->setCommentList(std::make_shared<CommentCollection>());
+        list->Add(post);
+    }
+    m.SetSelectedPost(list->At(0));
+    ASSERT_TRUE(frame->Navigate(QStringLiteral("FlipviewMainView")));
+    Settle();
+    auto *flip = Named(frame, QStringLiteral("flipView"));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case &c = cases[i];
+        m.SetSelectedPost(list->At(i));
+        Settle();
+        auto *item = qobject_cast<FlipviewTitleContentViewBase *>(Shown(flip));
+        ASSERT_TRUE(item) << c.type;
+        auto *button = Named(item, QStringLiteral("btnFullScreen"));
+        EXPECT_EQ(button->isVisible(), c.shown) << c.type;
+        opened.clear();
+        item->btnFullScreen_Click(); // a click that arrives anyway
+        ASSERT_EQ(opened.size(), c.opened ? 1 : 0) << c.type;
+        if (c.opened) {
+            EXPECT_EQ(opened.at(0).at(0).value<ViewCommand>(), ViewCommand::Link(QString::fromLatin1(c.opened))) << c.type;
+        }
+    }
+}
+
+TEST_F(FlipViewTest, TapItemStripHighlightsForAMoment)
+{
+    auto &m = Start();
+    auto *item = Shown(OpenTapping(m, 2, 0));
+    ASSERT_TRUE(item);
+    auto *strip = Named(item, QStringLiteral("openButtonGrid"));
+    auto *highlight = Named(item, QStringLiteral("mouseOver"));
+    ASSERT_TRUE(strip && highlight);
+    EXPECT_FALSE(highlight->isVisible());
+
+    QTest::mouseMove(window.get(), QPoint(5, 5));
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseMove(window.get(), Centre(strip).toPoint());
+    EXPECT_TRUE(highlight->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !highlight->isVisible(); }, 2000));
+    EXPECT_GE(clock.elapsed(), platform::Scaled(std::chrono::milliseconds(250)).count());
 }

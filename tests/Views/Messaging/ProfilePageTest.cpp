@@ -229,8 +229,8 @@ TEST_F(ProfilePageTest, ThePostPageTakesTheViewerOfTheSettingAndCleansUpOnceOnTh
     // The real viewer of each mode; each visit builds its own.
     const struct {
         const char *mode, *viewer, *title;
-    } visits[] = {{"Tap to view", "SinglePostView", "title"}, {"Swipe to view", "SinglePostViewSwipeComments", "tbTitle"},
-                  {"Tap to view", "SinglePostView", "title"}};
+    } visits[] = {{"Tap to view", "SinglePostView", "tbTitle"}, {"Swipe to view", "SinglePostViewSwipeComments", "tbTitle"},
+                  {"Tap to view", "SinglePostView", "tbTitle"}};
     QPointer<QQuickItem> previous;
     for (const auto &v : visits) {
         SCOPED_TRACE(v.mode);

@@ -178,7 +178,7 @@ TEST_F(SinglePostViewerTest, ShowsItsOwnPostAndLoadsInOrder)
     EXPECT_EQ(ready.count(), 0);
     EXPECT_TRUE(ready.wait(2000));
     Settle();
-    EXPECT_EQ(Text(viewer, QStringLiteral("title")), QStringLiteral("On its own"));
+    EXPECT_EQ(Text(viewer, QStringLiteral("tbTitle")), QStringLiteral("On its own"));
     EXPECT_FALSE(flip->IsRead());
 }
 

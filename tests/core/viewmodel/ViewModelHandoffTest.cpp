@@ -1,5 +1,5 @@
 // A video post handed to an app the user picks, or to one of the user's devices, from each host.
-#include "DesktopPeerFakes.h"
+#include "FakeDevicePeers.h"
 #include "ViewModelFixture.h"
 #include "core/viewmodel/VideoHandOff.h"
 #include "platform/DeviceLinks.h"
@@ -89,9 +89,10 @@ TEST_F(HandoffTest, EachHostOpensItsOwnPostsVideo)
 TEST_F(HandoffTest, PortalGetsTheAddressWithAsk)
 {
     DialogAnswerer dialogs;
-    auto bus = PeerBus(QStringLiteral("portal"));
-    FakePortal portal;
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal, Everything));
+    auto bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"));
+    QObject portalObject;
+    auto &portal = *new FakeOpenUri(&portalObject);
+    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portalObject, QDBusConnection::ExportAdaptors));
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
     VideoHandOff handOff;
     handOff.SetLink(QStringLiteral("https://m.youtube.com/watch?v=abc"));
@@ -115,7 +116,7 @@ TEST_F(HandoffTest, DeviceMenuFollowsTheServiceAndSends)
         EXPECT_TRUE(handOff.Devices().isEmpty());
     }
 
-    FakeDeviceService service;
+    FakeDeviceService service(QStringLiteral("devices"));
     ASSERT_TRUE(service.registered);
     auto &daemon = service.daemon;
     daemon.listed = {QStringLiteral("phone1")};
@@ -139,9 +140,9 @@ TEST_F(HandoffTest, DeviceMenuFollowsTheServiceAndSends)
     EXPECT_EQ(Names(*handOff), QStringList({"Phone", "Tablet"}));
 
     testsupport::Run(handOff->SendToDevice(QStringLiteral("tab_2")));
-    EXPECT_EQ(service.tabletShare.shared, QStringList{"https://www.youtube.com/watch?v=dev_1"});
+    EXPECT_EQ(service.Share(QStringLiteral("tab_2")).shared, QStringList{"https://www.youtube.com/watch?v=dev_1"});
     EXPECT_TRUE(dialogs.shown.isEmpty());
-    service.tabletShare.fail = true;
+    service.Share(QStringLiteral("tab_2")).fail = true;
     testsupport::Run(handOff->SendToDevice(QStringLiteral("tab_2")));
     testsupport::Run(handOff->SendToDevice(QStringLiteral("../evil")));
     EXPECT_EQ(dialogs.shown, QStringList({"Error launching browser.", "Error launching browser."}));

@@ -92,7 +92,8 @@ def showcase():
     base = dict(created=1703079000.0, thumbnail=m("b.thumbs.redditmedia.com", "showcase.jpg"))
     shown = [
         post("fs00", "linux", "Welcome to the demo: a pinned text post", "{{base}}/r/linux/comments/fs00/welcome/",
-             "self.linux", is_self=True, selftext="Everything here comes from the **offline demo**.", stickied=True,
+             "self.linux", is_self=True, selftext=("Everything here comes from the **offline demo**.\n\nRead [the kernel post]({{base}}/r/linux/comments/li200/) "
+                                               "or [r/aww](/r/aww), or an [outside article]({{base}}/pages/article)."), stickied=True,
              flair="Announcement", score=420, comments=12, **base),
         post("fs01", "pics", "Harbour at first light", m("i.redd.it", "harbour_fs01.jpg"), "i.redd.it", hint="image",
              prev=preview(m, "harbour_fs01", 5), flair="Photo &amp; Story", score=2210, comments=48, **base),
