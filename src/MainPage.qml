@@ -250,9 +250,11 @@ MainPageBase {
                         font.capitalization: Font.MixedCase
                         highlighted: ListView.isCurrentItem
                         onClicked: row.page.lstPins_Tapped(pin.modelData)
-                        TapHandler {
+                        // Takes the right button from the button, which would load the pin too.
+                        MouseArea {
+                            anchors.fill: parent
                             acceptedButtons: Qt.RightButton
-                            onTapped: if (row.page.lstPins_RightTapped(pin.modelData)) pinOptions.popup()
+                            onClicked: if (row.page.lstPins_RightTapped(pin.modelData)) pinOptions.popup()
                         }
                     }
                 }
@@ -406,9 +408,11 @@ MainPageBase {
                         lstSubReddits.currentIndex = index
                         panelMenuPaneRoot.page.DataContext.SelectedSubReddit = modelData
                     }
-                    TapHandler {
+                    // Takes the right button from the row, which would select the entry too.
+                    MouseArea {
+                        anchors.fill: parent
                         acceptedButtons: Qt.RightButton
-                        onTapped: if (panelMenuPaneRoot.page.lstSubReddits_RightTapped(entry.modelData)) subOptions.popup()
+                        onClicked: if (panelMenuPaneRoot.page.lstSubReddits_RightTapped(entry.modelData)) subOptions.popup()
                     }
                 }
                 Connections {

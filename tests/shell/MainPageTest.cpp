@@ -546,7 +546,7 @@ TEST_F(MainPageTest, MenuTapsAndFlyouts)
 // multis have no star.
 TEST_F(MainPageTest, SideListEntries)
 {
-    CreatePage();
+    CreatePage(1200);
     ASSERT_TRUE(WaitUntil([&] { return !model->IsSubLoading(); }));
     // In the side list's order already, so a star moves only its own entry.
     auto list = RecordingViewModel::List({"alpha", "beta", "multi1", "pics"});
@@ -612,6 +612,32 @@ TEST_F(MainPageTest, SideListEntries)
     Click(suggestion);
     EXPECT_TRUE(WaitUntil([&] { return model->calls.contains("LoadPosts:pics"); })) << model->calls.join(", ").toStdString();
     EXPECT_EQ(box->property("text").toString(), "pics");
+
+    // A right click opens the options and leaves the selection; so does one on a pin.
+    model->SetIsMenuOpen(true);
+    ASSERT_TRUE(WaitUntil([&] { return page->PaneOffset() == 0 && page->PinsVisible(); }));
+    SubRedditInfo *const selected = model->SelectedSubReddit().get();
+    auto rightClick = [&](QQuickItem *item) {
+        QTest::mouseClick(window.get(), Qt::RightButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    };
+    rightClick(Item("sub_beta"));
+    EXPECT_TRUE(WaitUntil([&] { return page->RightTappedSub() == Listed("beta"); }));
+    EXPECT_EQ(model->SelectedSubReddit().get(), selected);
+    QObject *options = page->findChild<QObject *>(QStringLiteral("subOptions"));
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->property("visible").toBool());
+    QMetaObject::invokeMethod(options, "close");
+    model->SetIsMenuOpen(false);
+    ASSERT_TRUE(WaitUntil([&] { return page->PaneOffset() == -320 && !options->property("visible").toBool(); }));
+    model->SetPinnedSubRedditList(RecordingViewModel::List({"beta"}));
+    QQuickItem *pin = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (pin = Item("pin_beta")) && pin->width() > 0; }));
+    model->calls.clear();
+    rightClick(pin);
+    EXPECT_TRUE(WaitUntil([&] { return page->RightTappedPin() == model->PinnedSubRedditList()->At(0); }));
+    QTest::qWait(20);
+    EXPECT_EQ(model->SelectedSubReddit().get(), selected);
+    EXPECT_FALSE(model->calls.contains("LoadPosts:beta"));
 }
 
 // The start waits end at 30 s (on the scaled clock) and then act.
