@@ -3,7 +3,6 @@
 #include "DemoTour/DemoTour.h"
 #include "Program.h"
 #include "Views/Placeholders/PlaceholderPages.h"
-#include "platform/Frame.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -103,22 +102,7 @@ int Program::Main(int argc, char **argv)
     }
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Shell"));
-    RegisterPlaceholderPages();
-    // The media panels, and stand-ins for the overlay panels of other modules: those register
-    // after these, so their panels take the stand-ins' names.
-    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.FullscreenContentPanels"));
-    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.FlipViewContentPanels"));
-    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.EditorPanels"));
-    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.Messaging"));
-    // Registered after the stand-ins, so the real pages replace them.
-    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views"));
-    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.Settings"));
-    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.AccountPanels"));
-    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.TextContentPanels"));
-    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.FlipView"));
-    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.SinglePostViewer"));
-    platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.ProfilePage"));
+    RegisterAppPageModules();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -4,6 +4,11 @@
 #include <QQmlEngine>
 
 namespace customcontrols {
+namespace {
+// What a template's item may call the content: the text panels say `content`, the media panels
+// `dataContext`.
+constexpr const char *kContentNames[] = {"content", "dataContext"};
+} // namespace
 
 QQmlComponent *DataTemplateSelector::SelectTemplateCore(const QVariant &item, QQuickItem *)
 {
@@ -47,8 +52,10 @@ void ContentControl::ChooseTemplate(bool contentChanged)
         return;
     QQmlComponent *chosen = m_selector ? m_selector->SelectTemplateCore(m_content, this) : nullptr;
     if (chosen == m_template && m_item) {
-        if (contentChanged && m_item->metaObject()->indexOfProperty("content") >= 0)
-            m_item->setProperty("content", m_content);
+        if (contentChanged)
+            for (const char *name : kContentNames)
+                if (m_item->metaObject()->indexOfProperty(name) >= 0)
+                    m_item->setProperty(name, m_content);
         return;
     }
     if (m_item) {
@@ -60,8 +67,12 @@ void ContentControl::ChooseTemplate(bool contentChanged)
     if (chosen && chosen->isReady()) {
         QQmlContext *context = chosen->creationContext() ? chosen->creationContext() : qmlContext(this);
         QObject *object = chosen->beginCreate(context);
-        if (object && object->metaObject()->indexOfProperty("content") >= 0)
-            chosen->setInitialProperties(object, {{QStringLiteral("content"), m_content}});
+        QVariantMap initial;
+        for (const char *name : kContentNames)
+            if (object && object->metaObject()->indexOfProperty(name) >= 0)
+                initial.insert(QString::fromLatin1(name), m_content);
+        if (!initial.isEmpty())
+            chosen->setInitialProperties(object, initial);
         chosen->completeCreate();
         m_item = qobject_cast<QQuickItem *>(object);
         if (m_item) {

@@ -27,7 +27,7 @@ class ContentControl : public QQuickItem
     QML_ELEMENT
     Q_PROPERTY(QVariant content READ Content WRITE SetContent NOTIFY ContentChanged)
     Q_PROPERTY(customcontrols::DataTemplateSelector *contentTemplateSelector READ ContentTemplateSelector WRITE SetContentTemplateSelector NOTIFY ContentTemplateSelectorChanged)
-    // The item the chosen template made (its `content` property, when it has one, is the content).
+    // The item the chosen template made (its `content` or `dataContext` property, when it has one, is the content).
     Q_PROPERTY(QQuickItem *contentItem READ ContentItem NOTIFY ContentItemChanged)
 public:
     explicit ContentControl(QQuickItem *parent = nullptr);

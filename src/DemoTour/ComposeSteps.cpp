@@ -38,15 +38,6 @@ QQuickItem *VisibleItem(Tour &tour, const QString &name)
     return nullptr;
 }
 
-// The previous area may leave a panel or the search prompt over the page.
-void ClearOverlays(Tour &tour)
-{
-    MainPageViewModel *vm = tour.ViewModel();
-    vm->SetShowSearchPrompt(false);
-    if (TappedLink *link = vm->TappedLink().get())
-        link->Close();
-}
-
 QCoro::Task<> EditorPreview(Tour &tour)
 {
     co_await tour.WaitFor([] { return MainViewModel::Instance().Current() != nullptr; }, QStringLiteral("the main page"));
@@ -54,7 +45,7 @@ QCoro::Task<> EditorPreview(Tour &tour)
     co_await tour.WaitFor([&] { return vm->StartUpFinished() && !vm->IsSubLoading() && vm->PostList() && vm->PostList()->Count() > 0; },
                           QStringLiteral("the start-up"));
     co_await tour.Settle(1000ms);
-    ClearOverlays(tour);
+    tour.ClearOverlays();
     // The demo thread ten deep, beside the list, so the reply lands in the shown comments. The
     // insert is dropped when the list changed while the post loaded: asked again then.
     const auto shown = [&] {
@@ -118,7 +109,7 @@ QCoro::Task<> NewPost(Tour &tour)
 
 QCoro::Task<> NewMessage(Tour &tour)
 {
-    ClearOverlays(tour);
+    tour.ClearOverlays();
     MainPageViewModel *vm = tour.ViewModel();
     vm->GoToProfilePage()->Execute(QStringLiteral("quietfern"));
     co_await tour.WaitFor([&] { return vm->Profile() && vm->Profile()->data() && vm->Profile()->data()->name == QLatin1String("quietfern"); },

@@ -2,6 +2,7 @@
 
 #include "core/viewmodel/MainPageViewModel.h"
 #include "platform/Delay.h"
+#include "platform/DialogHost.h"
 
 #include <QCoroTimer>
 #include <QDir>
@@ -29,6 +30,17 @@ QElapsedTimer &Clock()
 } // namespace
 
 Tour::Tour(QQuickWindow *window, QString directory) : m_window(window), m_directory(std::move(directory)) {}
+
+bool Tour::DismissMessages()
+{
+    auto &dialogs = platform::DialogHost::Instance();
+    bool any = false;
+    for (int id = dialogs.LatestId(); id; id = dialogs.LatestId()) {
+        dialogs.Dismiss(id);
+        any = true;
+    }
+    return any;
+}
 
 namespace {
 // Over the item tree: pages in frames have a parent item but no parent object.
@@ -65,6 +77,15 @@ QQuickItem *Tour::Item(const QString &objectName) const
     if (!item)
         throw TourError("no item named \"" + objectName.toStdString() + "\"");
     return item;
+}
+
+void Tour::ClearOverlays()
+{
+    DismissMessages();
+    MainPageViewModel *vm = ViewModel();
+    vm->SetShowSearchPrompt(false);
+    if (TappedLink *link = vm->TappedLink().get())
+        link->Close();
 }
 
 MainPageViewModel *Tour::ViewModel() const

@@ -58,6 +58,9 @@ public:
     // Until the condition holds; throws naming `what` after the timeout.
     QCoro::Task<> WaitFor(std::function<bool()> condition, QString what,
                           std::chrono::milliseconds timeout = std::chrono::seconds(15));
+    // Closes what the previous area or the start may leave over the page: a message, a panel
+    // (the update notes of a first start), the search prompt.
+    void ClearOverlays();
     // Lets animations and image loads end.
     QCoro::Task<> Settle(std::chrono::milliseconds wait = std::chrono::milliseconds(800));
     // A left-button press at `from`, moves to `to` in `moves` steps of 16 ms, and a release
@@ -81,6 +84,8 @@ private:
     void PointerAway();
     QPointer<QQuickWindow> m_window;
     QString m_directory;
+    // True when there was one.
+    bool DismissMessages();
     QList<QMetaObject::Connection> m_probe;
     QList<double> m_renderMs;
     qint64 m_renderStart = 0;

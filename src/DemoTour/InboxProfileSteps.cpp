@@ -3,6 +3,7 @@
 #include "DemoTour/DemoTour.h"
 
 #include "core/app/Navigation.h"
+#include "core/settings/AppSettings.h"
 #include "core/viewmodel/MainPageViewModel.h"
 #include "core/viewmodel/ViewEvents.h"
 
@@ -22,6 +23,11 @@ QCoro::Task<> Inbox(Tour &tour)
 {
     MainPageViewModel *vm = tour.ViewModel();
     vm->SetShowSearchPrompt(false);
+    // A panel the steps before left open would cover the pages.
+    if (TappedLink *link = vm->TappedLink().get()) {
+        link->Close();
+        co_await tour.WaitFor([&] { return !link->IsPanelOpen(); }, QStringLiteral("the open panel to close"));
+    }
     vm->GoToInboxCommand()->Execute();
     co_await tour.WaitFor([&] { return CurrentPage() == QLatin1String("MessagingView") && vm->InboxCommentReplies() && vm->InboxCommentReplies()->Count() > 0
                                        && vm->PrivateMessageList() && vm->PrivateMessageList()->Count() > 0 && !vm->LoadingInboxMessages(); },
@@ -86,7 +92,18 @@ QCoro::Task<> ProfilePost(Tour &tour)
     if (vm->CurrentUIMode() != QLatin1String("WideState"))
         throw TourError("the window is not wide");
     vm->SetSelectedProfilePost(vm->UserSubmittedPosts()->At(0));
+    // The tap viewer, as if picked on the settings page: the panel is made anew in that mode, then
+    // the user's own mode is put back (a viewer reads it only when it is made).
+    const std::shared_ptr<AppSettings> settings = vm->AppSettings();
+    const QString mode = settings->CommentViewingMode();
+    settings->SetCommentViewingMode(QStringLiteral("Tap to view"));
+    emit ProfileViewEvents::Instance().HideSinglePostFullScreenEvent();
     emit ProfileViewEvents::Instance().ShowSinglePostFullScreenEvent();
+    settings->SetCommentViewingMode(mode);
+    co_await tour.WaitFor([&] {
+        QQuickItem *viewer = tour.FindItem(QStringLiteral("SinglePostView"));
+        return viewer && viewer->isVisible() && viewer->property("post").value<QObject *>() == vm->SelectedProfilePost().get();
+    }, QStringLiteral("the tap viewer beside the profile"));
     co_await vm->LoadSinglePostComments(std::nullopt);
     co_await tour.Settle(1500ms);
 }

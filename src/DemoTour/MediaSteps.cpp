@@ -59,6 +59,22 @@ QCoro::Task<> Video(Tour &tour)
     co_await tour.WaitFor([&] { return element->property("Position").toDouble() > 1200; }, QStringLiteral("the video to play"));
 }
 
+// A video-site link: the options menu with the other app and the device list.
+QCoro::Task<> VideoOptions(Tour &tour)
+{
+    const QString host = MediaHosts::VideoSiteHosts().value(0);
+    TappedLink &link = Open(tour, QStringLiteral("video"), Http(host) + QStringLiteral("/youtube.com/watch?v=dQw4w9WgXcQ"));
+    QQuickItem *content = tour.Item(QStringLiteral("ContentControl"));
+    QQuickItem *options = nullptr;
+    co_await tour.WaitFor([&] {
+        auto *panel = content->property("item").value<QQuickItem *>();
+        options = panel && link.LinkType() == QLatin1String("video") ? panel->findChild<QQuickItem *>(QStringLiteral("btnOptions")) : nullptr;
+        return options != nullptr;
+    }, QStringLiteral("the video panel"));
+    QMetaObject::invokeMethod(options, "clicked");
+    co_await tour.Settle(600ms);
+}
+
 QCoro::Task<> Web(Tour &tour)
 {
     TappedLink &link = Open(tour, QStringLiteral("link"), ServiceHosts::PublicWebHost() + QStringLiteral("/pages/tour"));
@@ -79,7 +95,7 @@ QCoro::Task<> Album(Tour &tour)
 QList<Step> MediaSteps()
 {
     return {{QStringLiteral("image"), Picture}, {QStringLiteral("gif"), Gif},   {QStringLiteral("video"), Video},
-            {QStringLiteral("album"), Album},   {QStringLiteral("web"), Web}};
+            {QStringLiteral("video-options"), VideoOptions}, {QStringLiteral("album"), Album},   {QStringLiteral("web"), Web}};
 }
 
 } // namespace demotour

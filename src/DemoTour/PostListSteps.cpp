@@ -11,10 +11,16 @@ using namespace std::chrono_literals;
 
 namespace demotour {
 namespace {
-QQuickItem *Cell(Tour &tour, int index)
+QQuickItem *CellOrNull(Tour &tour, int index)
 {
     QQuickItem *cell = nullptr;
     QMetaObject::invokeMethod(tour.Item(QStringLiteral("lstPosts")), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, index));
+    return cell;
+}
+
+QQuickItem *Cell(Tour &tour, int index)
+{
+    QQuickItem *cell = CellOrNull(tour, index);
     if (!cell)
         throw TourError("no card at " + std::to_string(index));
     return cell;
@@ -30,7 +36,9 @@ PostCard *FirstCard(Tour &tour)
 
 void ScrollTo(Tour &tour, qreal y)
 {
-    tour.Item(QStringLiteral("lstPosts"))->setProperty("contentY", y);
+    // From the list's top, the space under the app header included.
+    QQuickItem *list = tour.Item(QStringLiteral("lstPosts"));
+    list->setProperty("contentY", list->property("originY").toReal() - list->property("topMargin").toReal() + y);
 }
 
 QCoro::Task<> PostList(Tour &tour)
@@ -38,15 +46,21 @@ QCoro::Task<> PostList(Tour &tour)
     co_await tour.WaitFor([] { return MainViewModel::Instance().Current() != nullptr; }, QStringLiteral("the main page"));
     MainPageViewModel *vm = tour.ViewModel();
     co_await tour.WaitFor([&] { return vm->StartUpFinished(); }, QStringLiteral("the start-up"));
-    vm->SetShowSearchPrompt(false);
+    tour.ClearOverlays();
     vm->AppSettings()->SetShowLargePostPreview(true);
     vm->LoadHomePageCommand()->Execute();
     co_await tour.WaitFor([&] { return !vm->IsSubLoading() && vm->PostList() && vm->PostList()->Count() > 0 && vm->PostList()->At(0)->article() == QLatin1String("fs00"); },
                           QStringLiteral("the front page's showcase"));
-    co_await tour.WaitFor([&] { return qobject_cast<PostView *>(Cell(tour, 0)->property("item").value<QObject *>()) != nullptr; },
+    co_await tour.WaitFor([&] {
+        QQuickItem *cell = CellOrNull(tour, 0);
+        return cell && qobject_cast<PostView *>(cell->property("item").value<QObject *>()) != nullptr;
+    },
                           QStringLiteral("the large cards"));
     ScrollTo(tour, 0);
     co_await tour.Settle(1500ms);
+    // A first start's notices come in while the cards settle.
+    tour.ClearOverlays();
+    co_await tour.Settle(400ms);
 }
 
 QCoro::Task<> PostListMore(Tour &tour)

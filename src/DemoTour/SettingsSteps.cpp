@@ -28,6 +28,17 @@ QCoro::Task<> ToPage(Tour &tour, const QString &type)
                           QStringLiteral("the page ") + type);
 }
 
+QCoro::Task<> BackToPostList(Tour &tour)
+{
+    while (Nav().CurrentPageType() != QLatin1String("PostListView") && Nav().frame && Nav().frame->CanGoBack()) {
+        const QString was = Nav().CurrentPageType();
+        MainPageViewModel::StartDetached(Nav().NavigateBack());
+        co_await tour.WaitFor([&] { return Nav().CurrentPageType() != was; }, QStringLiteral("the way back from ") + was);
+    }
+    co_await ToPage(tour, QStringLiteral("PostListView"));
+    co_await tour.Settle(400ms);
+}
+
 QCoro::Task<> Settings(Tour &tour)
 {
     MainPageViewModel *vm = tour.ViewModel();
@@ -35,12 +46,7 @@ QCoro::Task<> Settings(Tour &tour)
     if (TappedLink *link = vm->TappedLink().get())
         link->Close();
     // Back to the main list first, the way the settings button is reached.
-    while (Nav().CurrentPageType() != QLatin1String("PostListView") && Nav().frame && Nav().frame->CanGoBack()) {
-        const QString was = Nav().CurrentPageType();
-        MainPageViewModel::StartDetached(Nav().NavigateBack());
-        co_await tour.WaitFor([&] { return Nav().CurrentPageType() != was; }, QStringLiteral("the way back from ") + was);
-    }
-    co_await tour.Settle(400ms);
+    co_await BackToPostList(tour);
     QMetaObject::invokeMethod(tour.Item(QStringLiteral("MainPage")), "btnGoToSettings_Tapped");
     co_await ToPage(tour, QStringLiteral("SettingsView"));
     co_await tour.Settle(1500ms);
@@ -96,7 +102,8 @@ QCoro::Task<> Flair(Tour &tour)
     co_await tour.WaitFor([&] { return !vm->TappedLink()->IsPanelOpen(); }, QStringLiteral("the sign-in panel to close"));
     co_await tour.WaitFor([&] { return !vm->IsSubLoading() && vm->PostList() && vm->PostList()->Count() > 0; },
                           QStringLiteral("the home page after signing in"));
-    co_await tour.Settle(600ms);
+    // Flair is asked for the post the list shows: the companion's page is left first.
+    co_await BackToPostList(tour);
     // One of demo_user's own posts, beside the list.
     co_await vm->LoadAndInsertLinkedPost(ServiceHosts::PublicWebHost() + QStringLiteral("/r/linux/comments/li209/"), true);
     co_await tour.WaitFor([&] { return vm->SelectedPost() && vm->SelectedPost()->article() == QLatin1String("li209"); },

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Brindlecap.Core.Models
 
-// The five kind marks of a card: video, GIF, image, album, web link.
+// The five kind marks of a card: video, GIF, image, album, web link. The builder flags a post
+// without a hint as a link, self posts included; those are never web links.
 Row {
     id: badges
     property SubRedditPost post
@@ -18,5 +19,5 @@ Row {
     Badge { objectName: "gifBadge"; text: "GIF"; visible: badges.post ? badges.post.isGif : false }
     Badge { objectName: "imageBadge"; text: "IMAGE"; visible: badges.post ? badges.post.isImage : false }
     Badge { objectName: "albumBadge"; text: "ALBUM"; visible: badges.post ? badges.post.isAlbum : false }
-    Badge { objectName: "linkBadge"; text: "LINK"; visible: badges.post ? badges.post.isLink : false }
+    Badge { objectName: "linkBadge"; text: "LINK"; visible: badges.post ? badges.post.isLink && !badges.post.isSelfPost : false }
 }

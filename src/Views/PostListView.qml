@@ -34,8 +34,11 @@ PostListViewBase {
             currentIndex: page.selectedIndex
             highlightFollowsCurrentItem: false
             ScrollBar.vertical: ScrollBar {}
+            // The app header lies over the page's top: the first card starts below it, and the
+            // cards scroll on under it. Offsets count from the top of the first card.
+            topMargin: 48
 
-            onContentYChanged: page.Sv_ViewChanged(contentY - originY)
+            onContentYChanged: page.Sv_ViewChanged(contentY - originY + topMargin)
             onCurrentIndexChanged: page.lstPosts_SelectionChanged()
 
             delegate: Loader {

@@ -5,6 +5,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Brindlecap.Core.Models
 import Brindlecap.Converters
+import Brindlecap.AttachedProperties
 import Brindlecap.Views
 
 // The large post card: preview, title, sub-header, counts, marks, awards, the vote and save
@@ -147,7 +148,7 @@ PostViewBase {
                             asynchronous: true
                             sourceSize.width: width
                             sourceSize.height: height
-                            source: root.post ? root.post.previewUrl : ""
+                            AutoFadeImage.url: root.post ? root.post.previewUrl : ""
                             visible: root.post ? root.post.hasPreview : false
                         }
                     }
@@ -187,7 +188,7 @@ PostViewBase {
                             text: root.post ? (root.post.title ?? "") : ""
                             wrapMode: Text.Wrap
                             elide: Text.ElideRight
-                            maximumLineCount: root.post && root.post.TrimTitle ? 2 : 20
+                            TrimHeader.trimPostHeader: root.post ? root.post.TrimTitle : false
                             font.pixelSize: 16
                             font.bold: true
                         }

@@ -5,6 +5,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Brindlecap.Core.Models
 import Brindlecap.Converters
+import Brindlecap.AttachedProperties
 import Brindlecap.Views
 
 // The compact post card: a small preview, the title, one info line, counts, marks and the two
@@ -128,7 +129,7 @@ PostViewSmallBase {
                             asynchronous: true
                             sourceSize.width: width
                             sourceSize.height: height
-                            source: root.post ? root.post.previewUrl : ""
+                            AutoFadeImage.url: root.post ? root.post.previewUrl : ""
                             visible: root.post ? root.post.hasPreview : false
                         }
                     }
@@ -144,7 +145,7 @@ PostViewSmallBase {
                             text: root.post ? (root.post.title ?? "") : ""
                             wrapMode: Text.Wrap
                             elide: Text.ElideRight
-                            maximumLineCount: root.post && root.post.TrimTitle ? 2 : 20
+                            TrimHeader.trimPostHeader: root.post ? root.post.TrimTitle : false
                             font.bold: true
                         }
 

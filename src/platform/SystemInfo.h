@@ -1,6 +1,8 @@
 #pragma once
 #include <QDateTime>
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace platform {
 
@@ -30,5 +32,16 @@ bool IsTouchPhone();
 // The clock every time text reads, in UTC. Tests pin it; an invalid time restores the real one.
 QDateTime UtcNow();
 void SetUtcNowForTests(const QDateTime &now);
+
+// The device family for the markup, read afresh on each call.
+class VersionInfo : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+    Q_INVOKABLE static QString DeviceFamily() { return platform::DeviceFamily(); }
+};
 
 } // namespace platform

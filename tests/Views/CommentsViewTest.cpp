@@ -275,3 +275,49 @@ TEST_F(ViewsTest, SwipeOnRows)
         }
     }
 }
+
+// A mouse drag over the body is the text's selection; a finger's drag there is the swipe.
+TEST_F(ViewsTest, RowBodySwipesByTouchAndSelectsByMouse)
+{
+    RecordingViewModel &model = Start();
+    model.AppSettings()->SetAllowSwipeToVoteComments(true);
+    QQuickItem *row = Create(QStringLiteral("CommentsView"));
+    auto comment = CommentAt(1, QStringLiteral("A body long enough to drag a finger and a mouse across it"));
+    Show(row, comment);
+    Row(row)->OnLoaded();
+    Settle();
+    QQuickItem *body = Named(row, "tbBody");
+    QQuickItem *text = nullptr;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        for (QQuickItem *item : body->findChildren<QQuickItem *>())
+            if (item->inherits("QQuickTextEdit") && item->width() > 100)
+                return (text = item) != nullptr;
+        return false;
+    }));
+    const QPointF start = text->mapToScene(QPointF(10, text->height() / 2));
+
+    {
+        SCOPED_TRACE("a finger across the body votes");
+        std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+        QPointingDevice *screen = device.get();
+        QTest::touchEvent(window.get(), screen).press(0, start.toPoint());
+        for (int i = 1; i <= 12; ++i)
+            QTest::touchEvent(window.get(), screen).move(0, (start + QPointF(10 * i, 0)).toPoint());
+        QTest::touchEvent(window.get(), screen).release(0, (start + QPointF(120, 0)).toPoint());
+        Settle();
+        EXPECT_EQ(comment->CurrentVote(), 1);
+        EXPECT_EQ(comment->score(), 6);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Named(row, "mainPanel")->x() == 0; }));
+    }
+    {
+        SCOPED_TRACE("the mouse across the body selects its text and votes nothing");
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, start.toPoint());
+        for (int i = 1; i <= 12; ++i)
+            QTest::mouseMove(window.get(), (start + QPointF(10 * i, 0)).toPoint(), 5);
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, (start + QPointF(120, 0)).toPoint(), 5);
+        Settle();
+        EXPECT_FALSE(text->property("selectedText").toString().isEmpty());
+        EXPECT_EQ(comment->CurrentVote(), 1);
+        EXPECT_EQ(Named(row, "mainPanel")->x(), 0);
+    }
+}

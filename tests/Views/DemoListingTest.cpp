@@ -58,6 +58,9 @@ TEST_F(ViewsTest, DemoFrontPageHoldsEveryKindTheCardsMark)
             Settle();
             if (k.badge)
                 EXPECT_TRUE(Named(card, k.badge)->isVisible());
+            // Web links only: self posts come without a hint, which the builder takes for a link.
+            const QByteArray id(k.id);
+            EXPECT_EQ(Named(card, "linkBadge")->isVisible(), id == "fs05" || id == "fs06");
         }
         card->setProperty("SubRedditPost", QVariant());
         testsupport::WaitUntilQuiet([&] { return demo.Requests().size(); });

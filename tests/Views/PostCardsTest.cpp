@@ -5,7 +5,9 @@
 #include "Views/ViewSupport.h"
 
 #include <QQuickItem>
+#include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 const QStringList kCards = {QStringLiteral("PostView"), QStringLiteral("PostViewSmall")};
@@ -233,5 +235,44 @@ TEST_F(ViewsTest, SwipeOnCards)
             EXPECT_EQ(post->CurrentVote(), -1);
             EXPECT_EQ(post->score(), 9);
         }
+    }
+}
+
+TEST_F(ViewsTest, CardTitlesTrimAndPreviewsFadeInAtCardSize)
+{
+    QTemporaryDir dir;
+    QImage picture(800, 600, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString url = QUrl::fromLocalFile(dir.filePath(QStringLiteral("preview.png"))).toString();
+    ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("preview.png"))));
+    for (const QString &type : kCards) {
+        SCOPED_TRACE(type.toStdString());
+        QQuickItem *card = Create(type);
+        auto *title = Named(card, "tbTitle");
+        auto *img = Named(card, "img");
+        ASSERT_TRUE(title && img);
+
+        auto post = Post(QStringLiteral("A title"));
+        post->setTrimTitle(true);
+        post->setHasPreview(true);
+        post->setPreviewUrl(url);
+        card->setProperty("SubRedditPost", QVariant::fromValue(post.get()));
+        Settle();
+        EXPECT_EQ(title->property("maximumLineCount").toInt(), 2);
+
+        // Decoded off the UI thread at the frame's size, then faded in.
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return img->property("status").toInt() == 1; }));
+        EXPECT_EQ(img->property("source").toUrl(), QUrl(url));
+        EXPECT_TRUE(img->property("asynchronous").toBool());
+        EXPECT_EQ(img->property("sourceSize").toSize(), img->size().toSize());
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return img->opacity() == 1; }));
+
+        // The reused card, on an untrimmed post without a preview: full title, no picture.
+        auto plain = Post(QStringLiteral("No picture"));
+        card->setProperty("SubRedditPost", QVariant::fromValue(plain.get()));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return img->property("source").toUrl().isEmpty(); }));
+        EXPECT_EQ(title->property("maximumLineCount").toInt(), 20);
+        card->setProperty("SubRedditPost", QVariant());
+        Settle();
     }
 }

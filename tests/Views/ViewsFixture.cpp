@@ -12,6 +12,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_ConvertersPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_AttachedPropertiesPlugin)
 
 void ViewsTest::SetUp()
 {

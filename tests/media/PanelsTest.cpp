@@ -5,13 +5,22 @@
 #include "Views/FullscreenContentPanels/BaseFullScreenPanel.h"
 #include "Views/FullscreenContentPanels/FullScreenDataTemplateSelector.h"
 #include "Views/FullscreenContentPanels/ImagePanel.h"
+#include "DesktopPeerFakes.h"
+#include "Views/Functions/ImageFunctions.h"
+#include "Views/Functions/MediaPanelActions.h"
 #include "core/models/ViewRecords.h"
+#include "core/session/MediaHosts.h"
 #include "platform/Frame.h"
+#include "platform/Launcher.h"
+#include "platform/Paths.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FullscreenContentPanelsPlugin)
@@ -33,6 +42,10 @@ protected:
     }
     void TearDown() override
     {
+        platform::Launcher::SetHandler({});
+        // The shown pictures' textures go with the window's scene graph.
+        window->releaseResources();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         window.reset();
         engine.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -47,6 +60,31 @@ protected:
         if (item)
             item->setParentItem(window->contentItem());
         return item;
+    }
+    // A full-screen panel of the module over the record, in the shown window.
+    std::unique_ptr<QQuickItem> Open(const char *type, QObject *record)
+    {
+        auto panel = Create(QStringLiteral("import Brindlecap.Views.FullscreenContentPanels\n%1 { width: 800; height: 600 }")
+                                .arg(QLatin1String(type)));
+        if (panel)
+            panel->setProperty("dataContext", QVariant::fromValue(record));
+        window->show();
+        return panel;
+    }
+    static void Trigger(QObject *panel, const char *menuItem)
+    {
+        auto *item = panel->findChild<QObject *>(QString::fromLatin1(menuItem));
+        ASSERT_TRUE(item) << menuItem;
+        QMetaObject::invokeMethod(item, "triggered");
+    }
+    void Click(QQuickItem *item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    static QStringList Saved()
+    {
+        return QDir(platform::PicturesFolder()).entryList(QDir::Files, QDir::Name);
     }
     std::shared_ptr<ObservableCollection<ImgurAlbumImageModel>> TwoPictures()
     {
@@ -268,4 +306,187 @@ TEST_F(PanelsTest, UpwardFlickPastFiftyClosesTheOverlay)
     // A panel shorter than its bars fits the picture to nothing, not to less.
     panel.Grid_SizeChanged(400, 50);
     EXPECT_EQ(panel.ImageMaxHeight(), 0);
+}
+
+// The site's entries show for links on the video site's hosts only, not for a link that merely
+// names it; the device list starts disabled and fills from the device service.
+TEST_F(PanelsTest, VideoSiteOptionsFollowTheLinksHost)
+{
+    DialogAnswerer dialogs;
+    // No resolver here: the panel offers the browser instead of playing.
+    platform::ApplicationData::LocalSettings().Insert(MediaHosts::VideoResolverKey, QStringLiteral("no-such-resolver"));
+    testsupport::FakeDeviceService devices;
+    ASSERT_TRUE(devices.registered);
+    devices.daemon.listed = {QStringLiteral("phone1")};
+    const struct {
+        const char *name;
+        QString url;
+        bool site;
+    } cases[] = {
+        {"watch page", At("youtube.com", QStringLiteral("/watch?v=abc_1")), true},
+        {"the name in a path", At("pages.example", QStringLiteral("/youtube-watch.html?v=abc_1")), false},
+        {"service video", At("v.redd.it", QStringLiteral("/abc/DASH_240.mp4")), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TappedLink link;
+        link.setLinkType(QStringLiteral("video"));
+        link.setUrl(c.url);
+        auto panel = Open("VideoPanel", &link);
+        ASSERT_TRUE(panel);
+        auto *options = panel->findChild<QObject *>(QStringLiteral("flyoutMenu1"));
+        auto *myTube = panel->findChild<QQuickItem *>(QStringLiteral("btnOpenInMyTube"));
+        auto *sendTo = panel->findChild<QObject *>(QStringLiteral("btnSendToOtherDevice"));
+        ASSERT_TRUE(options && myTube && sendTo);
+        // Open the options to see them.
+        Click(panel->findChild<QQuickItem *>(QStringLiteral("btnOptions")));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return options->property("opened").toBool(); }));
+        EXPECT_EQ(myTube->isVisible(), c.site);
+        EXPECT_EQ(options->property("count").toInt(), c.site ? 3 : 2);
+        QMetaObject::invokeMethod(options, "close");
+        if (!c.site)
+            continue;
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return sendTo->property("enabled").toBool(); }));
+        EXPECT_EQ(sendTo->property("count").toInt(), 1);
+        auto *handOff = panel->findChild<QObject *>(QStringLiteral("handOff"));
+        QMetaObject::invokeMethod(handOff, "Itm_Click", Q_ARG(QString, QStringLiteral("phone1")));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !devices.phoneShare.shared.isEmpty(); }));
+        EXPECT_EQ(devices.phoneShare.shared, QStringList{"https://www.youtube.com/watch?v=abc_1"});
+        // A reload of the panel lists the device once.
+        QMetaObject::invokeMethod(panel.get(), "prepareOptions");
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return sendTo->property("count").toInt() > 0; }));
+        testsupport::WaitUntilQuiet([&] { return size_t(sendTo->property("count").toInt()); });
+        EXPECT_EQ(sendTo->property("count").toInt(), 1);
+    }
+
+    // A refused launch says so for the browser and the other app alike.
+    QList<QUrl> launched;
+    platform::Launcher::SetHandler([&](const QUrl &url) {
+        launched << url;
+        return false;
+    });
+    TappedLink link;
+    link.setLinkType(QStringLiteral("video"));
+    link.setUrl(At("youtube.com", QStringLiteral("/watch?v=abc_1")));
+    auto panel = Open("VideoPanel", &link);
+    ASSERT_TRUE(panel);
+    dialogs.shown.clear();
+    Trigger(panel.get(), "btnOpenInBrowser");
+    Trigger(panel.get(), "btnOpenInMyTube");
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return dialogs.shown.size() == 2; }));
+    EXPECT_EQ(dialogs.shown, QStringList({"Error launching browser.", "Error launching browser."}));
+    EXPECT_EQ(launched, (QList<QUrl>{QUrl(link.Url()), QUrl(QStringLiteral("https://www.youtube.com/watch?v=abc_1"))}));
+}
+
+// Saving from the GIF and video panels' menus saves what the element plays: a GIF without a
+// question, a video only after "Yes".
+TEST_F(PanelsTest, PanelsSaveWhatTheyPlay)
+{
+    const QString saved = QStringLiteral("The video has been saved to your Saved Pictures folder.");
+    const QString question = QStringLiteral("Please be aware that the file may be large! You will be notified once it has completed. Would you like to continue?");
+    const struct {
+        const char *name;
+        const char *panel;
+        QString url;
+        const char *answer; // null: no question
+        QStringList shown;
+        QString file; // the source of the saved file; empty: none saved
+    } cases[] = {
+        {"GIF", "GifPanel", At("i.imgur.com", QStringLiteral("/abc.gifv")), nullptr, {saved}, QStringLiteral(FAKESERVICE_MEDIA "/gif.mp4")},
+        {"GIF not found", "GifPanel", At("gfycat.com", QStringLiteral("/Missing")), nullptr, {}, {}},
+        {"video, No", "VideoPanel", At("v.redd.it", QStringLiteral("/abc/DASH_240.mp4")), "No", {question}, {}},
+        {"video, Yes", "VideoPanel", At("v.redd.it", QStringLiteral("/abc/DASH_240.mp4")), "Yes", {question, saved},
+         QStringLiteral(FAKESERVICE_MEDIA "/DASH_240.mp4")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(platform::PicturesFolder()).removeRecursively();
+        DialogAnswerer dialogs;
+        if (c.answer)
+            dialogs.answers = {QString::fromLatin1(c.answer)};
+        TappedLink link;
+        link.setIsLoading(true);
+        link.setUrl(c.url);
+        auto panel = Open(c.panel, &link);
+        ASSERT_TRUE(panel);
+        auto *element = panel->findChild<MediaElementBase *>();
+        ASSERT_TRUE(element);
+        // Saved once the element's address has settled.
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !link.IsLoading() && (c.file.isEmpty() || !element->Source().isEmpty()); }));
+        const int requestsBefore = int(service->Requests().size());
+        Trigger(panel.get(), "btnSaveMp4");
+        testsupport::WaitUntilQuiet([&] { return size_t(dialogs.shown.size()) + Saved().size(); });
+        EXPECT_EQ(dialogs.shown, c.shown);
+        if (c.file.isEmpty()) {
+            EXPECT_TRUE(Saved().isEmpty());
+            EXPECT_EQ(int(service->Requests().size()), requestsBefore); // nothing fetched either
+        } else {
+            EXPECT_EQ(Saved(), QStringList{"video.mp4"});
+            EXPECT_EQ(QFileInfo(Functions::ImageFunctions::LastSavedPath()).size(), QFileInfo(c.file).size());
+        }
+    }
+}
+
+// The album grid opens the flip view on the tapped picture, which alone is fetched, and once;
+// back returns to the grid; a save takes the shown picture.
+TEST_F(PanelsTest, AlbumGridTapOpensThePictureAndBackReturns)
+{
+    QDir(platform::PicturesFolder()).removeRecursively();
+    DialogAnswerer dialogs;
+    TappedLink link;
+    link.setLinkType(QStringLiteral("album"));
+    link.setIsLoading(true);
+    link.setUrl(Origin("imgur.com") + QStringLiteral("/a/twopics"));
+    auto panel = Open("ImgurAlbumPanelFullScreen", &link);
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !link.IsLoading(); }));
+    ASSERT_EQ(link.albumImageList()->Count(), 2);
+    auto *grid = panel->findChild<QQuickItem *>(QStringLiteral("gridView"));
+    auto *flip = panel->findChild<QQuickItem *>(QStringLiteral("flipView"));
+    auto *back = panel->findChild<QQuickItem *>(QStringLiteral("btnAlbumBack"));
+    ASSERT_TRUE(grid && flip && back);
+    const auto pictureRequests = [&](const char *name) {
+        return service->Requests(std::string("/i.imgur.com/") + name).size();
+    };
+
+    // With nothing selected the grid stays.
+    MediaPanelActions::AlbumGridTapped(&link);
+    EXPECT_FALSE(link.ShowAlbumFlipView());
+    EXPECT_TRUE(link.albumImageList()->At(0)->UrlToLoad().isEmpty());
+
+    // The second thumbnail: the flip view shows it, and only it is fetched.
+    QQuickItem *second = nullptr;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        const auto cells = grid->property("contentItem").value<QQuickItem *>()->childItems();
+        for (QQuickItem *cell : cells)
+            if (cell->property("index").toInt() == 1)
+                second = cell;
+        return second != nullptr;
+    }));
+    Click(second);
+    ASSERT_TRUE(link.ShowAlbumFlipView());
+    EXPECT_EQ(link.SelectedAlbumImage(), link.albumImageList()->At(1));
+    EXPECT_TRUE(flip->isVisible());
+    EXPECT_FALSE(grid->isVisible());
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_EQ(flip->property("currentIndex").toInt(), 1);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return pictureRequests("Pic2bbb.png") == 1; }));
+    EXPECT_TRUE(link.albumImageList()->At(0)->UrlToLoad().isEmpty());
+
+    // Back, and the same picture again: the grid returns, and the picture is not fetched again.
+    Click(back);
+    EXPECT_FALSE(link.ShowAlbumFlipView());
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_FALSE(back->isVisible());
+    Click(second);
+    EXPECT_TRUE(link.ShowAlbumFlipView());
+    testsupport::WaitUntilQuiet([&] { return service->Requests().size(); });
+    EXPECT_EQ(pictureRequests("Pic2bbb.png"), 1u);
+    EXPECT_EQ(pictureRequests("Pic1aaa.jpg"), 0u);
+
+    // Save: the shown picture.
+    Trigger(panel.get(), "btnSaveImage");
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !Saved().isEmpty(); }));
+    EXPECT_EQ(Saved(), QStringList{"image.png"});
+    EXPECT_EQ(dialogs.Count(QStringLiteral("The image has been saved to your Saved Pictures folder.")), 1);
 }

@@ -1,18 +1,27 @@
 // Opens every QML type of the app's modules once, offscreen: pages through a frame, controls on
-// their own. A QML warning on the way fails the test (see the test main).
+// their own; then the main page over the demo service walks from the post list to a post's flip
+// page and its comments. A QML warning on the way fails the test (see the test main).
 #include "FakeService.h"
+#include "MainPage.h"
 #include "TestSupport.h"
+#include "Views/Placeholders/PlaceholderPages.h"
+#include "Views/PostListView.h"
+#include "core/app/Navigation.h"
+#include "core/viewmodel/MainPageViewModel.h"
 #include "core/session/ServiceHosts.h"
 #include "core/session/Session.h"
 #include "platform/ApplicationData.h"
 #include "platform/Frame.h"
+#include "platform/SystemNavigation.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -27,8 +36,13 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_Views_EditorPanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_AttachedPropertiesPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_ProfilePagePlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ConvertersPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ViewModelPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_TextContentPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewPlugin)
 
 namespace {
 // The URIs of every QML module linked in, from their qmldir files in the resources.
@@ -46,6 +60,39 @@ QStringList LinkedModules()
     }
     uris.sort();
     return uris;
+}
+
+// Every linked module registered: the app's page modules last and in the app's order, so the
+// real pages take the stand-ins' names as they do in the app. The web engine does not run under
+// the sanitizers: its module has its own test.
+void RegisterLinkedModules(const QStringList &modules)
+{
+    const QStringList app = AppPageModules();
+    for (const QString &uri : modules)
+        if (!app.contains(uri) && uri != QLatin1String("Brindlecap.WebContent"))
+            ASSERT_TRUE(platform::Frame::RegisterPageModule(uri)) << uri.toStdString();
+    for (const QString &uri : app)
+        if (modules.contains(uri))
+            ASSERT_TRUE(platform::Frame::RegisterPageModule(uri)) << uri.toStdString();
+}
+
+// Visible with its centre in the window: the flip view keeps its neighbours' items beside it.
+bool Shown(QQuickItem *item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    return item->isVisible() && item->window() && QRectF(QPointF(), item->window()->size()).contains(centre);
+}
+
+QQuickItem *FindItem(QQuickItem *root, const QString &name, bool visibleOnly = false)
+{
+    QList<QQuickItem *> queue{root};
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (item->objectName() == name && (!visibleOnly || Shown(item)))
+            return item;
+        queue << item->childItems();
+    }
+    return nullptr;
 }
 
 class SmokeTest : public ::testing::Test
@@ -97,8 +144,7 @@ TEST_F(SmokeTest, EveryPageAndControlOpens)
     const QStringList modules = LinkedModules();
     for (const char *expected : {"Brindlecap.Core", "Brindlecap.Platform", "Brindlecap.Shell"})
         ASSERT_TRUE(modules.contains(QString::fromLatin1(expected))) << expected;
-    for (const QString &uri : modules)
-        ASSERT_TRUE(platform::Frame::RegisterPageModule(uri)) << uri.toStdString();
+    RegisterLinkedModules(modules);
     const QHash<QString, QUrl> types = platform::Frame::RegisteredPageTypes();
     ASSERT_TRUE(types.contains(QStringLiteral("MainPage")));
 
@@ -106,7 +152,12 @@ TEST_F(SmokeTest, EveryPageAndControlOpens)
     QQmlEngine::setContextForObject(frame, engine.rootContext());
     frame->setSize(host->contentItem()->size());
     int pages = 0;
+    // Parts of the flip views that need their host's inputs; the walk through the app opens them.
+    const QStringList hosted = {QStringLiteral("FlipBody"), QStringLiteral("PostCommandBar"), QStringLiteral("FlipviewTitleContentView"),
+                                QStringLiteral("EntranceAnimation")};
     for (auto it = types.constBegin(); it != types.constEnd(); ++it) {
+        if (hosted.contains(it.key()))
+            continue;
         SCOPED_TRACE(it.key().toStdString());
         QQmlComponent component(&engine, it.value());
         ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
@@ -136,4 +187,81 @@ TEST_F(SmokeTest, EveryPageAndControlOpens)
     }
     EXPECT_GE(pages, 1);
     EXPECT_EQ(frame->CurrentPageType().isEmpty(), pages == 0);
+}
+
+TEST_F(SmokeTest, TheAppWalksFromThePostListToAPostsCommentsAndBack)
+{
+    using testsupport::WaitUntil;
+    RegisterLinkedModules(LinkedModules());
+    fakeservice::Options options;
+    options.dataDir = DEMO_DATA_DIR;
+    fakeservice::FakeService demo(options);
+    ASSERT_GT(demo.Start(), 0);
+    const QString base = QString::fromStdString(demo.BaseUrl());
+    for (const QString &key : {ServiceHosts::PublicWebHostKey, ServiceHosts::OAuthApiHostKey})
+        platform::ApplicationData::LocalSettings().Insert(key, base);
+    Session::BaseUrl = base;
+
+    // Narrow: a tap on a card opens the flip page.
+    host->resize(480, 800);
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Brindlecap/Shell/MainPage.qml")));
+    std::unique_ptr<MainPage> page(qobject_cast<MainPage *>(component.beginCreate(engine.rootContext())));
+    ASSERT_TRUE(page) << component.errorString().toStdString();
+    page->setParentItem(host->contentItem());
+    page->setSize(host->size());
+    component.completeCreate();
+    Navigation *navigation = page->NavService();
+    ASSERT_TRUE(navigation);
+    MainPageViewModel *vm = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (vm = MainViewModel::Instance().Current()) && vm->StartUpFinished() && !vm->IsSubLoading(); }));
+    ASSERT_EQ(navigation->CurrentPageType(), "PostListView");
+    ASSERT_TRUE(qobject_cast<PostListView *>(page->NavFrame()->Content())) << "the real post list, not its stand-in";
+    QQuickItem *list = FindItem(page.get(), QStringLiteral("lstPosts"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(WaitUntil([&] { return list->property("count").toInt() > 0; }));
+
+    QQuickItem *cell = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, 0));
+        return cell && FindItem(cell, QStringLiteral("tbTitle")) && FindItem(cell, QStringLiteral("tbTitle"))->width() > 0;
+    }));
+    QQuickItem *title = FindItem(cell, QStringLiteral("tbTitle"));
+    // The app header lies over the page: the first card starts below it.
+    QQuickItem *header = FindItem(FindItem(page.get(), QStringLiteral("relativePanel")), QStringLiteral("header"));
+    ASSERT_TRUE(header);
+    EXPECT_GE(cell->mapToScene({0, 0}).y(), header->mapToScene({0, header->height()}).y());
+    QTest::mouseClick(host.get(), Qt::LeftButton, {}, title->mapToScene(QPointF(10, title->height() / 2)).toPoint());
+    ASSERT_TRUE(WaitUntil([&] { return navigation->CurrentPageType() == QLatin1String("FlipviewMainView"); }))
+        << (vm->SelectedPost() ? vm->SelectedPost()->article().toStdString() : "nothing selected");
+    const auto post = vm->SelectedPost();
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->article(), vm->PostList()->At(0)->article());
+    ASSERT_TRUE(FindItem(page->NavFrame()->Content(), QStringLiteral("lstComments"))) << "the real flip page, not its stand-in";
+
+    // The shown item's button turns it to the post's comments, once the page has slid in.
+    QQuickItem *showComments = nullptr;
+    QPointF at(-1, -1);
+    QElapsedTimer still;
+    ASSERT_TRUE(WaitUntil([&] {
+        showComments = FindItem(page->NavFrame()->Content(), QStringLiteral("btnShowPost"), true);
+        const QPointF now = showComments ? showComments->mapToScene(QPointF(showComments->width() / 2, showComments->height() / 2)) : QPointF(-1, -1);
+        if (now != at || !still.isValid()) {
+            at = now;
+            still.start();
+        }
+        return showComments && still.elapsed() > 200;
+    }));
+    QTest::mouseClick(host.get(), Qt::LeftButton, {}, at.toPoint());
+    ASSERT_TRUE(WaitUntil([&] { return post->ViewingComments() && post->commentList() && post->commentList()->Count() > 0; }))
+        << "viewing comments " << post->ViewingComments();
+    ASSERT_TRUE(WaitUntil([&] { return FindItem(page->NavFrame()->Content(), QStringLiteral("CommentsView"), true); }));
+
+    ASSERT_TRUE(platform::SystemNavigationManager::Instance().RequestBack());
+    ASSERT_TRUE(WaitUntil([&] { return navigation->CurrentPageType() == QLatin1String("PostListView"); }));
+    EXPECT_EQ(vm->SelectedPost(), post);
+
+    testsupport::WaitUntilQuiet([&] { return demo.Requests().size(); });
+    page->setParentItem(nullptr);
+    page.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -2,12 +2,14 @@
 #include "CustomControls/HeaderControls.h"
 #include "CustomControls/SearchBarHeader.h"
 #include "MainPage.h"
+#include "Views/FullscreenContentPanels/BaseFullScreenPanel.h"
 #include "ViewModelFixture.h"
 #include "Views/Placeholders/PlaceholderPages.h"
 #include "core/app/Navigation.h"
 #include "core/viewmodel/ViewEvents.h"
 #include "core/storage/ListFiles.h"
 #include "platform/Delay.h"
+#include "platform/Frame.h"
 #include "platform/Paths.h"
 #include "platform/SplitView.h"
 #include "platform/SystemInfo.h"
@@ -34,6 +36,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_BehaviorsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ConvertersPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FullscreenContentPanelsPlugin)
 
 using testsupport::WaitUntil;
 using namespace std::chrono_literals;
@@ -103,6 +106,8 @@ protected:
         // The real subreddit entries; the stand-in pages win over the module's real pages.
         platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views"));
         RegisterPlaceholderPages();
+        // The real overlay frame, as the app has it.
+        ASSERT_TRUE(platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.FullscreenContentPanels")));
         MainPage::SetViewModelFactoryForTests([this](QObject *parent) {
             auto *model = new ShellViewModel(parent);
             recording = model;
@@ -123,20 +128,25 @@ protected:
     {
         testsupport::WaitUntilQuiet([&] { return service->Requests().size(); });
         testsupport::CloseOpenDialogs();
+        DestroyPage();
+        MainPage::SetViewModelFactoryForTests({});
+        platform::SetDeviceFamily(QStringLiteral("Windows.Desktop"));
+        platform::SetUserInteractionMode(QStringLiteral("Mouse"));
+        platform::SetTypePresent(QStringLiteral("Windows.UI.ViewManagement.ApplicationView"), true);
+        ViewModelTest::TearDown();
+    }
+    void DestroyPage()
+    {
         // The page's items release their textures with the window's scene graph.
         if (window)
             window->releaseResources();
         if (page)
             page->setParentItem(nullptr);
         delete page;
+        page = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        MainPage::SetViewModelFactoryForTests({});
-        platform::SetDeviceFamily(QStringLiteral("Windows.Desktop"));
-        platform::SetUserInteractionMode(QStringLiteral("Mouse"));
-        platform::SetTypePresent(QStringLiteral("Windows.UI.ViewManagement.ApplicationView"), true);
-        ViewModelTest::TearDown();
     }
     // The page in a window of that width, loaded, its start-up done, the post list shown.
     void CreatePage(int width = 800)
@@ -879,3 +889,54 @@ TEST_F(MainPageTest, SwipedInAndTappedAway)
     EXPECT_TRUE(WaitUntil([&] { return !model->IsMenuOpen() && page->PaneOffset() == -320 && !splitView->IsPaneOpen(); }));
 }
 
+
+// The full-screen frame covers the whole page above everything else in each layout, and its back
+// button hides only on a phone used by touch.
+TEST_F(MainPageTest, OverlayFrameCoversThePageInEachLayout)
+{
+    const struct {
+        const char *name;
+        const char *family;
+        const char *mode;
+        int width;
+        const char *layout;
+        bool backButton;
+    } cases[] = {
+        {"wide desktop", "Windows.Desktop", "Mouse", 1200, "WideState", true},
+        {"narrow desktop", "Windows.Desktop", "Mouse", 800, "NarrowState", true},
+        {"touch phone", "Windows.Mobile", "Touch", 1200, "NarrowState", false},
+        {"phone with a mouse", "Windows.Mobile", "Mouse", 1200, "WideState", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::SetDeviceFamily(QString::fromLatin1(c.family));
+        platform::SetUserInteractionMode(QString::fromLatin1(c.mode));
+        CreatePage(c.width);
+        ASSERT_EQ(model->CurrentUIMode(), c.layout);
+        QQuickItem *popup = Item("contentPopup");
+        auto *frame = qobject_cast<BaseFullScreenPanel *>(Item("fullScreenPanel")->property("item").value<QQuickItem *>());
+        ASSERT_TRUE(popup && frame);
+        EXPECT_FALSE(popup->isVisible());
+
+        TappedLink &link = *model->TappedLink();
+        link.setIsPanelOpen(true);
+        link.setIsLoading(true);
+        link.setLinkType(QStringLiteral("image"));
+        link.setUrl(QString::fromStdString(service->MediaOrigin("i.imgur.com")) + QStringLiteral("/i.imgur.com/Pic1aaa.png"));
+        ASSERT_TRUE(popup->isVisible());
+        EXPECT_EQ(frame->mapRectToItem(page, frame->boundingRect()), QRectF(0, 0, c.width, 700));
+        // Topmost over the title row, the list and (when wide) the right column.
+        for (const QPointF point : {QPointF(10, 10), QPointF(100, 300), QPointF(c.width - 100, 300)})
+            EXPECT_EQ(page->childAt(point.x(), point.y()), popup) << point.x();
+        EXPECT_EQ(Item("btnBack", frame)->isVisible(), c.backButton);
+        // The picture's panel opens in it and ends the ring.
+        ASSERT_TRUE(WaitUntil([&] { return !link.IsLoading(); }));
+        EXPECT_EQ(frame->PanelType(), "ImagePanel");
+
+        link.Close();
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_NE(page->childAt(100, 300), popup);
+        testsupport::WaitUntilQuiet([&] { return service->Requests().size(); });
+        DestroyPage();
+    }
+}

@@ -398,10 +398,11 @@ TEST_F(BlocksTest, LoadTriggersChooseTheTemplateAgain)
 {
     auto host = Make("Item {\n"
                      "  property QtObject post: QtObject { property bool loadContent: false; property string linkType: 'gif' }\n"
+                     "  property QtObject next: QtObject { property string linkType: 'image' }\n"
                      "  Component { id: loading; Item { objectName: 'loading' } }\n"
                      "  Component { id: panel; Item { objectName: 'panel'; property var content } }\n"
                      "  Component { id: gif; Item { objectName: 'gif' } }\n"
-                     "  Component { id: image; Item { objectName: 'image' } }\n"
+                     "  Component { id: image; Item { objectName: 'image'; property QtObject dataContext } }\n"
                      "  ContentControl { objectName: 'flip'; content: parent.post\n"
                      "    FlipViewLoadTriggerProperty.loadContent: parent.post.loadContent\n"
                      "    contentTemplateSelector: DataTemplateSelector { function selectTemplate(item) { return item.loadContent ? panel : loading } } }\n"
@@ -427,6 +428,12 @@ TEST_F(BlocksTest, LoadTriggersChooseTheTemplateAgain)
     EXPECT_EQ(flip->ContentItem()->property("content").value<QObject *>(), post);
     post->setProperty("linkType", QStringLiteral("image"));
     EXPECT_EQ(shown(full), "image");
+    // The media panels name the content `dataContext`; it follows a new content too.
+    EXPECT_EQ(full->ContentItem()->property("dataContext").value<QObject *>(), post);
+    QObject *next = host->property("next").value<QObject *>();
+    full->SetContent(QVariant::fromValue(next));
+    EXPECT_EQ(full->ContentItem()->property("dataContext").value<QObject *>(), next);
+    full->SetContent(QVariant::fromValue(post));
     EXPECT_EQ(bare->ContentTemplateSelector(), nullptr);
     EXPECT_EQ(shown(bare), "none");
 

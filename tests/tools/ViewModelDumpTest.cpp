@@ -125,7 +125,7 @@ TEST_F(ViewModelDump, InboxProfileAndSearchOverTheDemoData)
     const Result inbox = Dump({"--account", "demo_user", "inbox", "--pages", "2"});
     ASSERT_EQ(inbox.code, 0) << inbox.errors.toStdString();
     const auto threads = byList(inbox, "PrivateMessageList");
-    EXPECT_EQ(threads.size(), 10);
+    EXPECT_EQ(threads.size(), 50);
     EXPECT_EQ(byList(inbox, "InboxPostReplies").size(), 12);
     EXPECT_EQ(byList(inbox, "InboxCommentReplies").size(), 12);
     QStringList toUsers;

@@ -6,11 +6,13 @@
 #include "core/session/SessionEvents.h"
 #include "platform/Frame.h"
 #include "platform/Launcher.h"
+#include "platform/SystemInfo.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
@@ -74,6 +76,27 @@ protected:
         ASSERT_TRUE(engineView);
     }
     QString Title() const { return engineView->property("title").toString(); }
+    // A mouse click on the page's element with that id; its place is read by a script of the
+    // app's own, which runs whether or not the page's scripts may.
+    bool ClickLink(const QString &id)
+    {
+        const QString script = QStringLiteral("var r = document.getElementById('%1').getBoundingClientRect();"
+                                              "document.title = 'at ' + Math.round(r.x + r.width / 2) + ' ' + Math.round(r.y + r.height / 2);")
+                                   .arg(id);
+        QMetaObject::invokeMethod(engineView, "runJavaScript", Q_ARG(QString, script), Q_ARG(quint32, 1u));
+        if (!testsupport::WaitUntil([&] { return Title().startsWith(QLatin1String("at ")); }))
+            return false;
+        const QStringList at = Title().split(QLatin1Char(' '));
+        const QPointF point = engineView->mapToScene(QPointF(at.value(1).toDouble(), at.value(2).toDouble()));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, point.toPoint());
+        return true;
+    }
+    QQuickItem *Button(const char *name) const { return panel->findChild<QQuickItem *>(QString::fromLatin1(name)); }
+    void Click(QQuickItem *item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
     bool WaitForPage(const QString &url)
     {
         return testsupport::WaitUntil([&] {
@@ -168,4 +191,83 @@ TEST_F(WebViewTest, StorePagesAreAskedAboutAndNeverShownInline)
         EXPECT_TRUE(service->Requests("/microsoft.com/store/apps/demo").empty());
         panel.reset();
     }
+}
+
+// Both panels' history buttons: hidden on the first page, back after following the page's link,
+// forward after going back.
+TEST_F(WebViewTest, HistoryButtonsFollowThePagesVisited)
+{
+    const QString one = At("pages.example", QStringLiteral("/one.html"));
+    const QString two = At("pages.example", QStringLiteral("/two.html"));
+    TappedLink link;
+    link.setLinkType(QStringLiteral("link"));
+    link.setUrl(one);
+    SubRedditPost post;
+    post.setPostUrl(one);
+    const struct {
+        const char *module;
+        const char *type;
+        QObject *record;
+    } cases[] = {
+        {"Brindlecap.Views.FullscreenContentPanels", "WebViewPanel", &link},
+        {"Brindlecap.Views.FlipViewContentPanels", "WebViewContentPanel", &post},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        Open(c.module, c.type, c.record);
+        ASSERT_TRUE(WaitForPage(one));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Title() == QLatin1String("Page one"); }));
+        QQuickItem *back = Button("btnBack");
+        QQuickItem *forward = Button("btnForward");
+        ASSERT_TRUE(back && forward);
+        EXPECT_FALSE(back->isVisible());
+        EXPECT_FALSE(forward->isVisible());
+
+        // A navigation the app starts leaves no back entry in the engine: the link is clicked.
+        ASSERT_TRUE(ClickLink(QStringLiteral("next")));
+        ASSERT_TRUE(WaitForPage(two));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return back->isVisible(); }));
+        EXPECT_FALSE(forward->isVisible());
+
+        Click(back);
+        ASSERT_TRUE(WaitForPage(one));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return forward->isVisible(); }));
+        EXPECT_FALSE(back->isVisible());
+        Click(forward);
+        ASSERT_TRUE(WaitForPage(two));
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return back->isVisible() && !forward->isVisible(); }));
+        panel.reset();
+    }
+}
+
+// On a phone the page has the whole panel and the buttons keep clear of the edge; on a console the
+// panel takes the keys.
+TEST_F(WebViewTest, FullScreenPanelPerDeviceFamily)
+{
+    TappedLink link;
+    link.setUrl(At("pages.example", QStringLiteral("/two.html")));
+    const struct {
+        const char *family;
+        bool wholePanel;
+        int buttonGap;
+        bool focus;
+    } cases[] = {
+        {"Windows.Desktop", false, 8, false},
+        {"Windows.Mobile", true, 20, false},
+        {"Windows.Xbox", false, 8, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.family);
+        platform::SetDeviceFamily(QString::fromLatin1(c.family));
+        Open("Brindlecap.Views.FullscreenContentPanels", "WebViewPanel", &link);
+        const QRectF page = view->mapRectToItem(panel.get(), view->boundingRect());
+        EXPECT_EQ(page == QRectF(0, 0, 1000, 700), c.wholePanel) << page.x() << "," << page.y();
+        QQuickItem *row = panel->findChild<QQuickItem *>(QStringLiteral("buttonRow"));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(1000 - (row->x() + row->width()), c.buttonGap);
+        EXPECT_EQ(700 - (row->y() + row->height()), c.buttonGap);
+        EXPECT_EQ(panel->hasFocus(), c.focus);
+        panel.reset();
+    }
+    platform::SetDeviceFamily(QStringLiteral("Windows.Desktop"));
 }

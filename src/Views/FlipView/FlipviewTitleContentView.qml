@@ -65,6 +65,9 @@ Item {
                 objectName: "lstComments"
                 clip: true
                 model: root.post ? root.post.commentList : null
+                // Rows are built with their formatted bodies: made anew each, a flick or a thread
+                // shown again costs frames of 30 ms and more on long lists.
+                reuseItems: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar { objectName: "VerticalScrollBar" }
                 delegate: CommentsView {

@@ -182,6 +182,7 @@ Item {
         id: flyoutMenu
         objectName: "flyoutMenu"
         MenuItem {
+            objectName: "btnSaveImage"
             text: qsTr("Save image")
             onTriggered: MediaPanelActions.SavePicture(root.dataContext && root.dataContext.SelectedAlbumImage ? root.dataContext.SelectedAlbumImage.UrlToLoad : "")
         }

@@ -1,14 +1,37 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Brindlecap.Core.Models
+import Brindlecap.ViewModel
 import Brindlecap.CustomControls
 import Brindlecap.AttachedProperties
 import Brindlecap.Views.Functions
 
-// A video, full screen, with its options: the browser, saving.
+// A video, full screen, with its options: the browser, and for the video site another app on
+// this desktop or one of the user's devices; saving.
 Item {
     id: root
     property TappedLink dataContext: null
+    property bool siteMenuAdded: false
+
+    // The site's options and a fresh device list, each time the panel gets its link.
+    function prepareOptions() {
+        handOff.link = root.dataContext ? root.dataContext.Url : ""
+        if (!handOff.linkIsVideoSite)
+            return
+        if (!siteMenuAdded) {
+            flyoutMenu1.addMenu(btnSendToOtherDevice)
+            siteMenuAdded = true
+        }
+        handOff.buildDeviceList()
+    }
+    Component.onCompleted: prepareOptions()
+    onDataContextChanged: prepareOptions()
+
+    VideoHandOff {
+        id: handOff
+        objectName: "handOff"
+    }
 
     MediaElement {
         id: mediaElement
@@ -36,8 +59,9 @@ Item {
     Button {
         id: btnOptions
         objectName: "btnOptions"
+        // Above the picture, clear of the transport bar along the bottom.
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.top: parent.top
         anchors.margins: 8
         text: "\u22EF"
         onClicked: flyoutMenu1.popup(btnOptions, 0, 0)
@@ -50,6 +74,30 @@ Item {
             objectName: "btnOpenInBrowser"
             text: qsTr("Open in browser")
             onTriggered: MediaPanelActions.OpenInBrowser(root.dataContext ? root.dataContext.Url : "")
+        }
+        MenuItem {
+            id: btnOpenInMyTube
+            objectName: "btnOpenInMyTube"
+            text: qsTr("Open with")
+            visible: handOff.linkIsVideoSite
+            height: visible ? implicitHeight : 0
+            onTriggered: handOff.btnOpenInMyTube_Click()
+        }
+    }
+
+    // Added to the options for video-site links; usable once a device is listed.
+    Menu {
+        id: btnSendToOtherDevice
+        objectName: "btnSendToOtherDevice"
+        title: qsTr("Send to device")
+        enabled: handOff.devices.length > 0
+        Repeater {
+            model: handOff.devices
+            MenuItem {
+                required property var modelData
+                text: modelData.name
+                onTriggered: handOff.Itm_Click(modelData.id)
+            }
         }
     }
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Brindlecap.Core.Models
+import Brindlecap.Platform
 import Brindlecap.AttachedProperties
 import Brindlecap.WebContent
 import Brindlecap.Views.Functions
@@ -9,19 +10,27 @@ import Brindlecap.Views.Functions
 Item {
     id: root
     property TappedLink dataContext: null
+    // A phone gives the page the whole panel and keeps the buttons clear of the screen's edge.
+    readonly property bool phone: VersionInfo.DeviceFamily() === "Windows.Mobile"
+
+    // A controller has no pointer: the panel takes the keys.
+    Component.onCompleted: if (VersionInfo.DeviceFamily() === "Windows.Xbox") root.forceActiveFocus()
 
     WebView {
         id: webView
         objectName: "webView"
         anchors.fill: parent
+        anchors.margins: root.phone ? 0 : 4
         FullScreenWebViewProperty.webViewUrl: root.dataContext ? root.dataContext.Url : ""
         onLoadCompleted: if (root.dataContext) root.dataContext.IsLoading = false
     }
 
     Row {
+        objectName: "buttonRow"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 8
+        anchors.rightMargin: root.phone ? 20 : 8
+        anchors.bottomMargin: root.phone ? 20 : 8
         spacing: 4
         Button {
             id: btnBack

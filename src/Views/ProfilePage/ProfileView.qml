@@ -47,17 +47,23 @@ ProfileViewBase {
                 ToolTip.visible: hovered
                 onClicked: page.btnRefresh_Tapped()
             }
-            Label {
-                objectName: "ageText"
-                text: page.profileCreated !== undefined ? Converters.UnixTimeConverterYears(page.profileCreated) : "..."
-            }
-            Label {
-                objectName: "linkKarmaText"
-                text: (page.linkKarma ?? "...") + " " + qsTr("link karma")
-            }
-            Label {
-                objectName: "commentKarmaText"
-                text: (page.commentKarma ?? "...") + " " + qsTr("comment karma")
+            // Wraps on a narrow column rather than widening the page past it.
+            Flow {
+                Layout.columnSpan: 4
+                Layout.fillWidth: true
+                spacing: 12
+                Label {
+                    objectName: "ageText"
+                    text: page.profileCreated !== undefined ? Converters.UnixTimeConverterYears(page.profileCreated) : "..."
+                }
+                Label {
+                    objectName: "linkKarmaText"
+                    text: (page.linkKarma ?? "...") + " " + qsTr("link karma")
+                }
+                Label {
+                    objectName: "commentKarmaText"
+                    text: (page.commentKarma ?? "...") + " " + qsTr("comment karma")
+                }
             }
             Item {
                 Layout.columnSpan: 4

@@ -121,6 +121,16 @@ QString MediaHosts::ImageHostDirectName()
     return HostName(ImageHostDirectNameKey, QStringLiteral("i.imgur.com"));
 }
 
+QString MediaHosts::VideoSiteWebName()
+{
+    return HostName(VideoSiteWebNameKey, QStringLiteral("www.youtube.com"));
+}
+
+QString MediaHosts::VideoSiteShortLinkName()
+{
+    return HostName(VideoSiteShortLinkNameKey, QStringLiteral("youtu.be"));
+}
+
 QString MediaHosts::ClipApiHost()
 {
     return Address(ClipApiHostKey, QStringLiteral("https://api.streamable.com"));

@@ -26,6 +26,8 @@ public:
     static inline const QString GifSiteHostsKey = QStringLiteral("GifSiteHosts");
     static inline const QString AppStoreHostsKey = QStringLiteral("AppStoreHosts");
     static inline const QString VideoResolverKey = QStringLiteral("VideoResolverProgram");
+    static inline const QString VideoSiteWebNameKey = QStringLiteral("VideoSiteWebHost");
+    static inline const QString VideoSiteShortLinkNameKey = QStringLiteral("VideoSiteShortLinkHost");
 
     // Link roles: each a list of host names.
     static QStringList VideoSiteHosts();   // "youtube.com", "youtu.be"
@@ -43,6 +45,10 @@ public:
     static QString ImageHostMainName();    // "imgur.com"
     static QString ImageHostMobileName();  // "m.imgur.com"
     static QString ImageHostDirectName();  // "i.imgur.com"
+    // The video site's watch-page host and its short-link host, whose first path segment is a
+    // video id.
+    static QString VideoSiteWebName();     // "www.youtube.com"
+    static QString VideoSiteShortLinkName(); // "youtu.be"
 
     // Addresses asked (scheme and host, maybe a path; no trailing "/").
     static QString ClipApiHost();          // "https://api.streamable.com"

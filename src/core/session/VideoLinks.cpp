@@ -1,19 +1,12 @@
 #include "core/session/VideoLinks.h"
 
-#include "platform/ApplicationData.h"
+#include "core/session/MediaHosts.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace VideoLinks {
 namespace {
-QString HostName(const QString &key, const QString &fallback)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9.-]+(:[0-9]+)?$"));
-    const QString configured = platform::ApplicationData::LocalSettings().LookupText(key);
-    return plain.match(configured).hasMatch() ? configured.toLower() : fallback;
-}
-
 bool IsId(const QString &id)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]+$"));
@@ -28,17 +21,7 @@ QString SiteOf(const QUrl &url)
 }
 } // namespace
 
-Sites ConfiguredSites()
-{
-    return Sites{
-        HostName(MainHostKey, QStringLiteral("youtube.com")),
-        HostName(WebHostKey, QStringLiteral("www.youtube.com")),
-        HostName(MobileHostKey, QStringLiteral("m.youtube.com")),
-        HostName(ShortLinkHostKey, QStringLiteral("youtu.be")),
-    };
-}
-
-std::optional<QString> ParseYouTubeId(const std::optional<QString> &link, const Sites &sites)
+std::optional<QString> ParseYouTubeId(const std::optional<QString> &link)
 {
     if (!link)
         return std::nullopt;
@@ -51,7 +34,7 @@ std::optional<QString> ParseYouTubeId(const std::optional<QString> &link, const 
                 id = piece.mid(2);
     if (id.isEmpty()) {
         const QUrl url(*link, QUrl::StrictMode);
-        if (url.isValid() && SiteOf(url) == sites.shortLink)
+        if (url.isValid() && SiteOf(url) == MediaHosts::VideoSiteShortLinkName())
             id = url.path().section(QLatin1Char('/'), 1, 1);
     }
     if (!IsId(id))
@@ -59,19 +42,9 @@ std::optional<QString> ParseYouTubeId(const std::optional<QString> &link, const 
     return id;
 }
 
-std::optional<QString> ParseYouTubeId(const std::optional<QString> &link)
-{
-    return ParseYouTubeId(link, ConfiguredSites());
-}
-
-QUrl WatchAddress(const QString &id, const Sites &sites)
-{
-    return QUrl(QStringLiteral("https://") + sites.web + QStringLiteral("/watch?v=") + id);
-}
-
 QUrl WatchAddress(const QString &id)
 {
-    return WatchAddress(id, ConfiguredSites());
+    return QUrl(QStringLiteral("https://") + MediaHosts::VideoSiteWebName() + QStringLiteral("/watch?v=") + id);
 }
 
 } // namespace VideoLinks

@@ -1,6 +1,7 @@
 #include "core/viewmodel/VideoHandOff.h"
 
 #include "core/app/App.h"
+#include "core/session/MediaHosts.h"
 #include "core/session/VideoLinks.h"
 #include "core/viewmodel/MainPageViewModel.h"
 #include "platform/DeviceLinks.h"
@@ -38,6 +39,12 @@ void VideoHandOff::SetLink(const QString &link)
         return;
     m_link = link;
     emit LinkChanged();
+}
+
+bool VideoHandOff::LinkIsVideoSite() const
+{
+    // By the parsed host, never by the link's text.
+    return MediaHosts::Matches(m_link, MediaHosts::VideoSiteHosts());
 }
 
 QVariantList VideoHandOff::Devices() const

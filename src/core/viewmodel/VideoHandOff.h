@@ -24,6 +24,8 @@ class VideoHandOff : public QObject
     Q_PROPERTY(PostActions::Host host READ GetHost WRITE SetHost NOTIFY HostChanged)
     // A link of the host's own (the video panel's); when empty the host's post's is used.
     Q_PROPERTY(QString link READ Link WRITE SetLink NOTIFY LinkChanged)
+    // Whether that link is on one of the video site's hosts (the video panel's site options).
+    Q_PROPERTY(bool linkIsVideoSite READ LinkIsVideoSite NOTIFY LinkChanged)
     // The device menu: a list of {id, name}, in the order the devices were reported.
     Q_PROPERTY(QVariantList devices READ Devices NOTIFY DevicesChanged)
 public:
@@ -36,6 +38,7 @@ public:
     void SetHost(PostActions::Host host);
     QString Link() const { return m_link; }
     void SetLink(const QString &link);
+    bool LinkIsVideoSite() const;
     QVariantList Devices() const;
 
     // The watch address of the host's video; none without a usable id.

@@ -3,6 +3,14 @@
 #include "PagesFixture.h"
 
 #include "CustomControls/AutoLoadListView.h"
+#include "Views/SinglePostViewer/SinglePostViewerBase.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SinglePostViewerPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_TextContentPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_AttachedPropertiesPlugin)
 
 class ProfilePageTest : public PagesTest
 {
@@ -47,6 +55,17 @@ TEST_F(ProfilePageTest, PlaceholdersUntilTheRecordThenOwnOrOtherLinks)
         EXPECT_EQ(Part(QStringLiteral("btnLogout"))->isVisible(), c.own);
         EXPECT_EQ(Part(QStringLiteral("btnSendMessage"))->isVisible(), !c.own);
     }
+    // A column narrower than the age and karma line: the line wraps, the page keeps its width.
+    Page()->setWidth(380);
+    const char *parts[] = {"btnRefresh", "pivot", "lstPosts", "commentKarmaText"};
+    const auto rightEdge = [&](const char *name) {
+        QQuickItem *part = Part(QString::fromLatin1(name));
+        return part->mapToItem(Page(), QPointF(part->width(), 0)).x();
+    };
+    // The layouts settle at the next polish.
+    testsupport::WaitUntil([&] { return std::all_of(std::begin(parts), std::end(parts), [&](const char *n) { return rightEdge(n) <= 380; }); });
+    for (const char *name : parts)
+        EXPECT_LE(rightEdge(name), 380) << name;
 }
 
 TEST_F(ProfilePageTest, AnEndOfListAsksForThePageAfterTheLastItemOnceWhileItLoads)
@@ -202,17 +221,46 @@ TEST_F(ProfilePageTest, ThePostPageTakesTheViewerOfTheSettingAndCleansUpOnceOnTh
     } modes[] = {{"Tap to view", "SinglePostView"}, {"Swipe to view", "SinglePostViewSwipeComments"}, {"Swipe to view fancy", "SinglePostViewFancy"}};
     for (const auto &m : modes)
         EXPECT_EQ(ProfileSinglePostViewBase::ViewerFor(QString::fromLatin1(m.mode)), QString::fromLatin1(m.viewer));
-    model.AppSettings()->SetCommentViewingMode(QStringLiteral("Swipe to view"));
+    ASSERT_TRUE(platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.SinglePostViewer")));
     auto post = std::make_shared<SubRedditPost>();
+    post->setTitle(QStringLiteral("Canyon at first light"));
     post->setPostType(QStringLiteral("link"));
+    model.SetSelectedProfilePost(post);
+    // The real tap viewer, the stand-in of another mode; each visit builds its own.
+    const struct {
+        const char *mode, *viewer;
+        bool real;
+    } visits[] = {{"Tap to view", "SinglePostView", true}, {"Swipe to view", "SinglePostViewSwipeComments", false},
+                  {"Tap to view", "SinglePostView", true}};
+    QPointer<QQuickItem> previous;
+    for (const auto &v : visits) {
+        SCOPED_TRACE(v.mode);
+        model.AppSettings()->SetCommentViewingMode(QString::fromLatin1(v.mode));
+        ASSERT_TRUE(frame->Navigate(QStringLiteral("ProfileSinglePostView")));
+        Settle();
+        auto *single = qobject_cast<ProfileSinglePostViewBase *>(Page());
+        ASSERT_TRUE(single);
+        EXPECT_EQ(single->ViewerType(), QString::fromLatin1(v.viewer));
+        const auto viewers = Part(QStringLiteral("rootGrid"))->childItems();
+        ASSERT_EQ(viewers.size(), 1);
+        QQuickItem *viewer = viewers.constFirst();
+        EXPECT_EQ(viewer->objectName(), QString::fromLatin1(v.viewer));
+        EXPECT_EQ(qobject_cast<SinglePostViewerBase *>(viewer) != nullptr, v.real);
+        EXPECT_NE(viewer, previous.data());
+        EXPECT_EQ(viewer->width(), single->width());
+        if (v.real) {
+            EXPECT_TRUE(testsupport::WaitUntil([&] { return Text(viewer, QStringLiteral("title")) == post->title(); }));
+        }
+        previous = viewer;
+        frame->GoBack();
+        Settle();
+    }
     post->setLoadContent(true);
     post->setViewingComments(true);
-    model.SetSelectedProfilePost(post);
     ASSERT_TRUE(frame->Navigate(QStringLiteral("ProfileSinglePostView")));
     Settle();
     auto *single = qobject_cast<ProfileSinglePostViewBase *>(Page());
     ASSERT_TRUE(single);
-    EXPECT_EQ(single->ViewerType(), QStringLiteral("SinglePostViewSwipeComments"));
     single->OnNavigatingFrom(QStringLiteral("NewMessageView"));
     EXPECT_TRUE(post->LoadContent());
     frame->GoBack();

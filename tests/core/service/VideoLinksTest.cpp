@@ -1,4 +1,5 @@
 #include "core/session/VideoLinks.h"
+#include "core/session/MediaHosts.h"
 #include "TestSupport.h"
 #include "platform/ApplicationData.h"
 
@@ -48,12 +49,13 @@ TEST(VideoLinksTest, HostsAreSettings)
 {
     testsupport::ResetAppState();
     auto &settings = platform::ApplicationData::LocalSettings();
-    settings.Insert(VideoLinks::ShortLinkHostKey, QStringLiteral("127.0.0.1:8123"));
-    settings.Insert(VideoLinks::WebHostKey, QStringLiteral("127.0.0.1:8124"));
-    settings.Insert(VideoLinks::MainHostKey, QStringLiteral("bad host/"));
+    settings.Insert(MediaHosts::VideoSiteShortLinkNameKey, QStringLiteral("127.0.0.1:8123"));
+    settings.Insert(MediaHosts::VideoSiteWebNameKey, QStringLiteral("127.0.0.1:8124"));
     EXPECT_EQ(VideoLinks::ParseYouTubeId(QStringLiteral("http://127.0.0.1:8123/xyz")), QStringLiteral("xyz"));
     EXPECT_FALSE(VideoLinks::ParseYouTubeId(QStringLiteral("https://youtu.be/xyz")));
     EXPECT_EQ(VideoLinks::WatchAddress(QStringLiteral("xyz")).toString(), QStringLiteral("https://127.0.0.1:8124/watch?v=xyz"));
-    EXPECT_EQ(VideoLinks::ConfiguredSites().main, QStringLiteral("youtube.com")); // an unusable setting is ignored
+    // An unusable setting is ignored.
+    settings.Insert(MediaHosts::VideoSiteWebNameKey, QStringLiteral("bad host/"));
+    EXPECT_EQ(VideoLinks::WatchAddress(QStringLiteral("xyz")).toString(), QStringLiteral("https://www.youtube.com/watch?v=xyz"));
     testsupport::ResetAppState();
 }

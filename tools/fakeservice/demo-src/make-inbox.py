@@ -2,13 +2,16 @@
 """Writes the demo account's inbox and the demo users' pages (run from the repo root after
 make-demo.py and make-comments.py):
 
-- message/messages/: conversations over two pages (started by the account and by others, a
-  subreddit notice without an author, three replies, none, read ones, one unread only in a reply);
+- message/messages/: over a hundred conversations in pages of 25 (started by the account and by
+  others, a subreddit notice without an author, three replies, none, read ones, one unread only in
+  a reply, an author who is the account's name in another case, bodies with a link to a demo post,
+  one off the service and one whose target is a command's text);
 - message/selfreply/, message/comments/: replies to the account's posts and comments, two pages each,
   taken from the comment pages so that their context links load;
 - user/NAME/about.json, submitted/, comments/ for "demo_user", "quietfern" and "harrow_k": two pages
-  each of link, self and NSFW posts and of comments. The posts of "demo_user" and "harrow_k" are new
-  and get comment pages of their own (replies to the account among them).
+  each of link, self and NSFW posts and of comments ("quietfern" has every demo post it wrote,
+  over a hundred). The posts of "demo_user" and "harrow_k" are new and get comment pages of their
+  own (replies to the account among them).
 """
 import copy
 import glob
@@ -153,8 +156,9 @@ def message(mid, author, dest, subject, body, created, new, first=None, subreddi
         "created": created, "created_utc": created, "context": "", "distinguished": "moderator" if subreddit else None}}
 
 
-def conversations():
-    """Ids past 32 bits, as the service's are; newest conversations first."""
+def conversations(service_link, own_comment):
+    """Ids past 32 bits, as the service's are; newest conversations first. `service_link`: a demo
+    post's title and comment page; `own_comment`: the id of one of the account's comments."""
     t = 1703090000.0
     n = [int("1z9x8k00", 36)]
 
@@ -188,6 +192,22 @@ def conversations():
           [("harrow_k", ACCOUNT, "Great ones!", False)])
     start(None, ACCOUNT, "Moderator notice", "Your post was approved.", False, subreddit="pics")
     start("quietfern", ACCOUNT, "Thanks", "Thanks for the credit on your blog.", False)
+    # A name that is the account's but for its case: another user.
+    start("Demo_User", ACCOUNT, "Same name?", "Is this account yours too?", False,
+          [(ACCOUNT, "Demo_User", "No, that one is not me.", False)])
+    # Links in bodies: a post on the service, a page off it, and a command's text as a link target.
+    start("tallgrass", ACCOUNT, "Links", "The thread I meant: [%s](%s)" % service_link, False,
+          [(ACCOUNT, "tallgrass", "And my blog post: [harbour notes](https://example.org/harbour-notes)", False),
+           ("tallgrass", ACCOUNT, "An old app left this in my draft: [undo](deletecomment\u014at1_%s)" % own_comment, False)])
+    # Older notes, so that the list runs past a hundred rows.
+    people = ["quietfern", "harrow_k", "minnow-lake", "tallgrass", "ode_to_rust"]
+    for k in range(96):
+        who = people[k % len(people)]
+        if k % 4 == 1:
+            start(ACCOUNT, who, "Old note %d" % (k + 1), "Following up on note %d." % k, False,
+                  [(who, ACCOUNT, "Noted, thanks.", False)])
+        else:
+            start(who, ACCOUNT, "Old note %d" % (k + 1), "A note from the archive, number %d." % (k + 1), False)
     return out
 
 
@@ -226,7 +246,9 @@ def main():
     chosen = [c for c in listed if c["data"]["is_self"]][:3] + [c for c in listed if c["data"]["over_18"]][:3]
     chosen += [c for c in listed if not c["data"]["is_self"] and not c["data"]["over_18"]][:6]
     chosen.sort(key=lambda c: -c["data"]["created_utc"])
-    paged("user/quietfern/submitted", chosen)
+    # Then all the others, past a hundred in all: one long profile list, in the service's pages of 25.
+    rest = sorted((c for c in listed if c not in chosen), key=lambda c: -c["data"]["created_utc"])
+    paged("user/quietfern/submitted", chosen + rest, per=25)
 
     for n, user in enumerate([ACCOUNT, "quietfern", "harrow_k"]):
         dump("%s/user/%s/about.json" % (DEMO, user), about(user, n))
@@ -237,7 +259,10 @@ def main():
     replies_to_account.sort(key=lambda dp: -dp[0]["created_utc"])
     paged("message/selfreply", [as_reply(d, p, i, False) for i, (d, p) in enumerate(post_replies[:12])])
     paged("message/comments", [as_reply(d, p, i, True) for i, (d, p) in enumerate(replies_to_account[:12])])
-    paged("message/messages", conversations())
+    # A demo post and a comment of the account, for the links in the messages.
+    linked = pages[0][0]
+    own = [d for d, _ in sorted(by_author[ACCOUNT], key=lambda dp: -dp[0]["created_utc"]) if d["id"].isalnum()][0]
+    paged("message/messages", conversations((linked["title"], "{{base}}" + linked["permalink"]), own["id"]), per=25)
     print("wrote the inbox: %d post replies, %d comment replies" % (min(12, len(post_replies)), min(12, len(replies_to_account))))
 
 
