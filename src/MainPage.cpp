@@ -11,6 +11,7 @@
 #include "platform/SystemNavigation.h"
 #include "platform/TappedEventArgs.h"
 
+#include <QElapsedTimer>
 #include <QPropertyAnimation>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -20,7 +21,7 @@
 using namespace std::chrono_literals;
 
 namespace {
-// The start parameter's waits give up after this long, and the link is then dropped.
+// The start parameter's waits end after this long; the page then acts as if they had been met.
 constexpr auto kStartWaitLimit = 30s;
 const QString kWideState = QStringLiteral("WideState");
 const QString kNarrowState = QStringLiteral("NarrowState");
@@ -40,15 +41,27 @@ MainPageViewModel *MakeViewModel(QObject *parent)
     return ViewModelFactory() ? ViewModelFactory()(parent) : new MainPageViewModel(parent);
 }
 
-// Until the navigation service and a view model past its first selection exist; false on giving up.
+// Polls every `step` while `waiting` holds, for at most the start-up cap (on the scaled clock,
+// whatever the steps round to).
+QCoro::Task<> WaitAtMostTheCap(std::function<bool()> waiting, std::chrono::milliseconds step)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 cap = platform::Scaled(kStartWaitLimit).count();
+    while (waiting() && clock.elapsed() < cap)
+        co_await platform::Delay(step);
+}
+
+// Until the navigation service and a view model past its first selection exist, or the cap has
+// passed; false only when the view model is gone.
 QCoro::Task<bool> WaitForStartUp(QPointer<MainPageViewModel> vm)
 {
-    const int rounds = int(kStartWaitLimit / 50ms);
-    for (int i = 0; vm && !App::NavService() && i < rounds; ++i)
-        co_await platform::Delay(50ms);
-    for (int i = 0; vm && vm->HeaderText() == QLatin1String("Loading...") && i < rounds; ++i)
-        co_await platform::Delay(50ms);
-    co_return vm && App::NavService() && vm->HeaderText() != QLatin1String("Loading...");
+    // Named, not temporaries of the co_await: GCC 12 may destroy those twice.
+    std::function<bool()> noNavigation = [vm] { return vm && !App::NavService(); };
+    std::function<bool()> loading = [vm] { return vm && vm->HeaderText() == QLatin1String("Loading..."); };
+    co_await WaitAtMostTheCap(noNavigation, 50ms);
+    co_await WaitAtMostTheCap(loading, 50ms);
+    co_return bool(vm);
 }
 
 QCoro::Task<> ActOnStartParameter(QPointer<MainPage> page, QString parameter)
@@ -173,8 +186,8 @@ QCoro::Task<> MainPage::ParseAndLoadNavigationUrlAsync(QString link)
     const QString name = SubRedditOfLink(link, at);
     if (!ServiceNames::IsSubRedditName(name))
         co_return;
-    for (int i = 0; vm && vm->IsSubLoading() && i < int(kStartWaitLimit / 100ms); ++i)
-        co_await platform::Delay(100ms);
+    std::function<bool()> subLoading = [vm] { return vm && vm->IsSubLoading(); };
+    co_await WaitAtMostTheCap(subLoading, 100ms);
     if (!vm)
         co_return;
     vm->SetSearchedSubName(name);
@@ -582,6 +595,17 @@ std::shared_ptr<SubRedditInfo> MainPage::Listed(const std::shared_ptr<SubRedditI
         if (listed.get() == entry)
             return listed;
     return nullptr;
+}
+
+void MainPage::lstSubReddits_Tapped(QQuickItem *cell, QQuickItem *source)
+{
+    Detach(SubRedditListTapped(platform::TappedEventArgs::Of(source, cell)));
+}
+
+QCoro::Task<> MainPage::SubRedditListTapped(platform::TappedEventArgs args)
+{
+    // The arguments live in this frame for as long as the command runs.
+    co_await m_viewModel->ReSortSubRedditListCommand()->ExecuteAsync(QVariant::fromValue(&args));
 }
 
 bool MainPage::lstSubReddits_RightTapped(QObject *entry)

@@ -8,6 +8,7 @@
 #include "platform/Frame.h"
 #include "markdown/MarkdownTextBlock.h"
 #include "platform/SplitView.h"
+#include "platform/TappedEventArgs.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -106,6 +107,9 @@ public:
     Q_INVOKABLE void panelMenuPaneRoot_Tapped(QQuickItem *source);
     // A tap at `point` of the panel: the tapped item is the innermost one under it.
     Q_INVOKABLE void panelMenuPaneRoot_TappedAt(QQuickItem *panel, QPointF point);
+    // A tap a control of a side-list row (`cell`) took and reports (`source`, the star): the
+    // list's re-sort rule, after the control's own action.
+    Q_INVOKABLE void lstSubReddits_Tapped(QQuickItem *cell, QQuickItem *source);
     // True when the entry gets the options flyout.
     Q_INVOKABLE bool lstSubReddits_RightTapped(QObject *entry);
     Q_INVOKABLE bool lstPins_RightTapped(QObject *entry);
@@ -126,6 +130,7 @@ public:
     Q_INVOKABLE void btnMulti_Tapped();
 
     // The gesture bodies, awaitable for tests.
+    QCoro::Task<> SubRedditListTapped(platform::TappedEventArgs args);
     QCoro::Task<> PinToTitleBar();
     QCoro::Task<> AddFavorite();
     QCoro::Task<> Unsubscribe();

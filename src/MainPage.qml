@@ -250,9 +250,11 @@ MainPageBase {
                         font.capitalization: Font.MixedCase
                         highlighted: ListView.isCurrentItem
                         onClicked: row.page.lstPins_Tapped(pin.modelData)
-                        TapHandler {
+                        // Takes the right button from the button, which would load the pin too.
+                        MouseArea {
+                            anchors.fill: parent
                             acceptedButtons: Qt.RightButton
-                            onTapped: if (row.page.lstPins_RightTapped(pin.modelData)) pinOptions.popup()
+                            onClicked: if (row.page.lstPins_RightTapped(pin.modelData)) pinOptions.popup()
                         }
                     }
                 }
@@ -394,52 +396,23 @@ MainPageBase {
                     required property int index
                     objectName: "sub_" + (modelData?.Name ?? "")
                     width: ListView.view.width
-                    height: 40
+                    height: Math.max(40, implicitContentHeight)
+                    padding: 0
                     highlighted: panelMenuPaneRoot?.page?.DataContext.SelectedSubReddit === modelData
-                    contentItem: RowLayout {
-                        spacing: 10
-                        // The subreddit's icon; without one (or when it cannot load) its initial.
-                        Rectangle {
-                            property bool iconShown: false
-                            Layout.preferredWidth: 24
-                            Layout.preferredHeight: 24
-                            radius: 12
-                            color: Material.accent
-                            Label {
-                                anchors.centerIn: parent
-                                visible: !parent.iconShown
-                                text: (entry.modelData?.Name ?? "?").charAt(0).toUpperCase()
-                                color: "white"
-                                font.pixelSize: 12
-                                font.bold: true
-                            }
-                            Image {
-                                anchors.fill: parent
-                                source: (entry.modelData?.IconImage ?? "").startsWith("http") ? entry.modelData.IconImage : ""
-                                sourceSize.width: 24
-                                sourceSize.height: 24
-                                asynchronous: true
-                                onStatusChanged: parent.iconShown = status === Image.Ready
-                            }
-                        }
-                        Label {
-                            text: entry.modelData?.Name ?? ""
-                            elide: Text.ElideRight
-                            Layout.fillWidth: true
-                        }
-                        Label {
-                            text: "★"
-                            visible: (entry.modelData?.Favorite ?? false) && !entry.modelData.alwaysTopOfList
-                            opacity: 0.6
-                        }
+                    contentItem: SubRedditEntryView {
+                        typeName: "SubRedditTitleView"
+                        entry: entry.modelData
+                        onTapped: source => panelMenuPaneRoot.page.lstSubReddits_Tapped(entry, source)
                     }
                     onClicked: {
                         lstSubReddits.currentIndex = index
                         panelMenuPaneRoot.page.DataContext.SelectedSubReddit = modelData
                     }
-                    TapHandler {
+                    // Takes the right button from the row, which would select the entry too.
+                    MouseArea {
+                        anchors.fill: parent
                         acceptedButtons: Qt.RightButton
-                        onTapped: if (panelMenuPaneRoot.page.lstSubReddits_RightTapped(entry.modelData)) subOptions.popup()
+                        onClicked: if (panelMenuPaneRoot.page.lstSubReddits_RightTapped(entry.modelData)) subOptions.popup()
                     }
                 }
                 Connections {
@@ -509,8 +482,14 @@ MainPageBase {
                 delegate: ItemDelegate {
                     id: suggestion
                     required property SubRedditInfo modelData
+                    objectName: "suggestion_" + (modelData?.Name ?? "")
                     width: ListView.view.width
-                    text: modelData?.Name ?? ""
+                    height: Math.max(40, implicitContentHeight)
+                    padding: 0
+                    contentItem: SubRedditEntryView {
+                        typeName: "SubRedditTitleViewSearchResult"
+                        entry: suggestion.modelData
+                    }
                     onClicked: {
                         txtAutoSuggestBox.text = modelData.Name
                         txtAutoSuggestBox.text = panelMenuPaneRoot.page.txtAutoSuggestBox_QuerySubmitted(txtAutoSuggestBox.text, modelData)

@@ -174,8 +174,14 @@ SearchBarHeaderBase {
                 delegate: ItemDelegate {
                     id: result
                     required property SubRedditInfo modelData
+                    objectName: "result_" + (modelData?.Name ?? "")
                     width: ListView.view.width
-                    text: modelData?.Name ?? ""
+                    height: Math.max(40, implicitContentHeight)
+                    padding: 0
+                    contentItem: SubRedditEntryView {
+                        typeName: "SubRedditTitleViewSearchResult"
+                        entry: result.modelData
+                    }
                     background: Rectangle { color: result.hovered ? Material.listHighlightColor : Material.background }
                     onClicked: searchHeader.lstSubSearch_SelectionChanged(modelData)
                 }

@@ -42,19 +42,33 @@ bool Tour::DismissMessages()
     return any;
 }
 
-QQuickItem *Tour::FindItem(const QString &objectName) const
+namespace {
+// Over the item tree: pages in frames have a parent item but no parent object.
+QQuickItem *Find(QQuickItem *root, const QString &objectName)
 {
-    if (!m_window)
-        return nullptr;
-    // Over the item tree: pages in frames have a parent item but no parent object.
-    QList<QQuickItem *> queue{m_window->contentItem()};
+    QList<QQuickItem *> queue{root};
     while (!queue.isEmpty()) {
         QQuickItem *item = queue.takeFirst();
-        if (item->objectName() == objectName)
+        if (item && item->objectName() == objectName)
             return item;
-        queue << item->childItems();
+        if (item)
+            queue << item->childItems();
     }
     return nullptr;
+}
+} // namespace
+
+QQuickItem *Tour::FindItem(const QString &objectName) const
+{
+    return m_window ? Find(m_window->contentItem(), objectName) : nullptr;
+}
+
+QQuickItem *Tour::ItemIn(QQuickItem *root, const QString &objectName)
+{
+    QQuickItem *item = Find(root, objectName);
+    if (!item)
+        throw TourError("no item named \"" + objectName.toStdString() + "\" in \"" + (root ? root->objectName().toStdString() : "") + "\"");
+    return item;
 }
 
 QQuickItem *Tour::Item(const QString &objectName) const
@@ -138,6 +152,22 @@ QCoro::Task<> Tour::Click(QQuickItem *item)
     co_await QCoro::sleepFor(30ms);
     Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
     PointerAway();
+}
+
+QCoro::Task<> Tour::RightClick(QQuickItem *item)
+{
+    const QPoint at = CenterOf(item).toPoint();
+    QTest::mousePress(m_window, Qt::RightButton, {}, at);
+    co_await QCoro::sleepFor(30ms);
+    QTest::mouseRelease(m_window, Qt::RightButton, {}, at);
+}
+
+QCoro::Task<> Tour::Type(const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::keyClick(m_window, c.toLatin1());
+        co_await QCoro::sleepFor(30ms);
+    }
 }
 
 void Tour::PointerAway()

@@ -71,7 +71,13 @@ public:
     // (window coordinates).
     QCoro::Task<> Drag(QPointF from, QPointF to, int moves = 20);
     QCoro::Task<> Click(QQuickItem *item);
+    // A right-button click at the item's centre, as the options flyouts take it.
+    QCoro::Task<> RightClick(QQuickItem *item);
+    // Key presses for the text (letters and digits), to the item with the keyboard focus.
+    QCoro::Task<> Type(const QString &text);
     QPointF CenterOf(QQuickItem *item) const;
+    // The item with that objectName under `root` (included); throws when there is none.
+    static QQuickItem *ItemIn(QQuickItem *root, const QString &objectName);
 
     // Frame times of the window while `Probe` records (ms between swaps, longest render).
     void StartFrameProbe();

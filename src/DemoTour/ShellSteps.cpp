@@ -52,20 +52,64 @@ QCoro::Task<> SideMenu(Tour &tour)
     co_await tour.Settle(400ms);
     tour.StopFrameProbe(QStringLiteral("menu slide"));
     tour.Item(QStringLiteral("sub_frontpage"));
+
+    // The star of an entry: a favourite that moves up, then back; the favourites are as before.
+    const auto favourite = [&](const QString &name) {
+        for (const auto &entry : *vm->SubRedditList())
+            if (entry->Name() == name)
+                return entry->Favorite();
+        throw TourError("no side-list entry " + name.toStdString());
+    };
+    for (const bool on : {true, false}) {
+        co_await tour.Click(Tour::ItemIn(tour.Item(QStringLiteral("sub_aww")), QStringLiteral("FavoriteFilled")));
+        co_await tour.WaitFor([&] { return favourite(QStringLiteral("aww")) == on; }, QStringLiteral("the star of r/aww"));
+        co_await tour.Settle(300ms);
+    }
+
+    // The options flyout pins an entry to the title row; the pin's own flyout takes it off again.
+    const auto pinned = [&] {
+        for (const auto &pin : *vm->PinnedSubRedditList())
+            if (pin->Name() == QLatin1String("pics"))
+                return true;
+        return false;
+    };
+    co_await tour.RightClick(tour.Item(QStringLiteral("sub_pics")));
+    co_await tour.WaitFor([&] { return tour.Item(QStringLiteral("btnPinToTitleBar"))->isVisible(); }, QStringLiteral("the options flyout"));
+    co_await tour.Settle(300ms);
+    co_await tour.Click(tour.Item(QStringLiteral("btnPinToTitleBar")));
+    co_await tour.WaitFor(pinned, QStringLiteral("r/pics pinned"));
+    co_await tour.Settle(300ms);
+    QQuickItem *pin = nullptr;
+    co_await tour.WaitFor([&] { return (pin = tour.FindItem(QStringLiteral("pin_pics"))) != nullptr; }, QStringLiteral("the pin of r/pics"));
+    co_await tour.RightClick(pin);
+    co_await tour.WaitFor([&] { return tour.Item(QStringLiteral("btnRemovePin"))->isVisible(); }, QStringLiteral("the pin's flyout"));
+    co_await tour.Settle(300ms);
+    co_await tour.Click(tour.Item(QStringLiteral("btnRemovePin")));
+    co_await tour.WaitFor([&] { return !pinned(); }, QStringLiteral("r/pics unpinned"));
     co_await tour.Settle();
+}
+
+// The menu's search box suggests the entries that match what is typed.
+QCoro::Task<> MenuSuggestions(Tour &tour)
+{
+    tour.Item(QStringLiteral("txtAutoSuggestBox"))->forceActiveFocus();
+    co_await tour.Type(QStringLiteral("li"));
+    co_await tour.WaitFor([&] {
+        QQuickItem *suggestion = tour.FindItem(QStringLiteral("suggestion_linux"));
+        return suggestion && suggestion->isVisible() && suggestion->height() > 0;
+    }, QStringLiteral("the suggestion r/linux"));
+    co_await tour.Settle(400ms);
 }
 
 QCoro::Task<> SideBar(Tour &tour)
 {
     MainPageViewModel *vm = tour.ViewModel();
-    vm->SetIsMenuOpen(false);
-    co_await tour.WaitFor([&] { return PaneOffset(tour, QStringLiteral("splitView")) == -320; }, QStringLiteral("the side menu to close"));
-    // A subreddit whose side bar has formatted text.
-    vm->SetSearchedSubName(QStringLiteral("linux"));
-    vm->LoadSearchedSub()->Execute(QStringLiteral("hot"));
-    vm->SetSearchedSubName(QStringLiteral(""));
+    // A subreddit whose side bar has formatted text, picked from the suggestions.
+    co_await tour.Click(tour.Item(QStringLiteral("suggestion_linux")));
     co_await tour.WaitFor([&] { return vm->CurrentSubReddit() == QLatin1String("/r/linux") && !vm->IsSubLoading(); },
                           QStringLiteral("r/linux to load"));
+    vm->SetIsMenuOpen(false);
+    co_await tour.WaitFor([&] { return PaneOffset(tour, QStringLiteral("splitView")) == -320; }, QStringLiteral("the side menu to close"));
     QQuickItem *text = tour.Item(QStringLiteral("sideBarText"));
     co_await tour.WaitFor([&] { return !text->property("markdown").toString().isEmpty(); }, QStringLiteral("the side bar's text"));
     co_await tour.Click(tour.Item(QStringLiteral("btnSideBar")));
@@ -83,6 +127,15 @@ QCoro::Task<> Search(Tour &tour)
     QQuickItem *overlay = tour.Item(QStringLiteral("searchBarHeader"));
     co_await tour.WaitFor([&] { return vm->ShowSearchPrompt() && overlay->isVisible() && overlay->opacity() == 1; },
                           QStringLiteral("the search overlay"));
+    // A subreddit search: its results are the search-result entries.
+    Tour::ItemIn(overlay, QStringLiteral("cbSearchType"))->setProperty("currentIndex", 1);
+    Tour::ItemIn(overlay, QStringLiteral("txtSearch"))->forceActiveFocus();
+    co_await tour.Type(QStringLiteral("pics"));
+    co_await tour.Click(Tour::ItemIn(overlay, QStringLiteral("btnSearch")));
+    co_await tour.WaitFor([&] {
+        QQuickItem *result = tour.FindItem(QStringLiteral("result_pics"));
+        return result && result->isVisible() && tour.FindItem(QStringLiteral("SubRedditTitleViewSearchResult"));
+    }, QStringLiteral("the subreddit result r/pics"));
     co_await tour.Settle(600ms);
 }
 } // namespace
@@ -91,6 +144,7 @@ QList<Step> ShellSteps()
 {
     return {{QStringLiteral("shell"), FrontPage},
             {QStringLiteral("menu"), SideMenu},
+            {QStringLiteral("menu-suggestions"), MenuSuggestions},
             {QStringLiteral("sidebar"), SideBar},
             {QStringLiteral("search"), Search}};
 }

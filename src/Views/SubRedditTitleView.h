@@ -30,6 +30,11 @@ public:
     using SubRedditEntry::SubRedditEntry;
     // The favourite box's write-back.
     Q_INVOKABLE void WriteFavorite(bool checked);
+
+signals:
+    // The star took a tap (after its write-back), for the list that shows the entry: the box
+    // keeps the tap from the list's own handlers.
+    void favoriteTapped(QQuickItem *star);
 };
 
 class SubRedditTitleViewSearchResult : public SubRedditEntry

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Brindlecap.Core.Models
 import Brindlecap.Views
 
@@ -24,9 +25,25 @@ SubRedditTitleViewBase {
         objectName: "favoriteBox"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        text: "★"
+        implicitWidth: 40
+        implicitHeight: 40
+        padding: 0
         checked: root.info ? root.info.Favorite : false
         visible: root.info ? !root.info.IsMulti : true
-        onToggled: root.WriteFavorite(checked)
+        onToggled: {
+            root.WriteFavorite(checked)
+            root.favoriteTapped(favorite.contentItem)
+        }
+        indicator: null
+        // Named for the side list's rule: it re-sorts and stores the favourites after a tap on an
+        // element named "...Filled", the star in either state.
+        contentItem: Label {
+            objectName: "FavoriteFilled"
+            text: favorite.checked ? "★" : "☆"
+            font.pixelSize: 22
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: favorite.checked ? favorite.Material.accent : favorite.Material.hintTextColor
+        }
     }
 }

@@ -4,9 +4,8 @@ namespace platform {
 
 TappedEventArgs TappedEventArgs::At(QQuickItem *root, QPointF point)
 {
-    TappedEventArgs args;
     if (!root)
-        return args;
+        return {};
     QQuickItem *hit = root;
     // childAt takes the topmost child; hidden children are not hits.
     for (;;) {
@@ -24,9 +23,17 @@ TappedEventArgs TappedEventArgs::At(QQuickItem *root, QPointF point)
         point = child->mapFromItem(hit, point);
         hit = child;
     }
-    args.OriginalSource = hit;
-    args.OriginalSourceName = hit->objectName();
-    for (QQuickItem *item = hit; item; item = item == root ? nullptr : item->parentItem()) {
+    return Of(hit, root);
+}
+
+TappedEventArgs TappedEventArgs::Of(QQuickItem *source, QQuickItem *root)
+{
+    TappedEventArgs args;
+    if (!source)
+        return args;
+    args.OriginalSource = source;
+    args.OriginalSourceName = source->objectName();
+    for (QQuickItem *item = source; item; item = item == root ? nullptr : item->parentItem()) {
         const QVariant entry = item->property("modelData");
         if (entry.isValid()) {
             args.Entry = entry;

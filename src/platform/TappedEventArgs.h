@@ -19,6 +19,8 @@ struct TappedEventArgs
 
     // `point` in `root`'s coordinates; OriginalSource is `root` itself when no child is under it.
     static TappedEventArgs At(QQuickItem *root, QPointF point);
+    // A tap that a control inside `root` took itself and reports (`source` is what it hit).
+    static TappedEventArgs Of(QQuickItem *source, QQuickItem *root);
 };
 
 } // namespace platform

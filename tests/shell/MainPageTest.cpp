@@ -7,17 +7,25 @@
 #include "Views/Placeholders/PlaceholderPages.h"
 #include "core/app/Navigation.h"
 #include "core/viewmodel/ViewEvents.h"
+#include "core/storage/ListFiles.h"
+#include "platform/Delay.h"
 #include "platform/Frame.h"
+#include "platform/Paths.h"
 #include "platform/SplitView.h"
 #include "platform/SystemInfo.h"
 #include "platform/SystemNavigation.h"
+#include "platform/TappedEventArgs.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
@@ -26,23 +34,67 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_BehaviorsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ConvertersPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FullscreenContentPanelsPlugin)
 
 using testsupport::WaitUntil;
 using namespace std::chrono_literals;
 
 namespace {
-// Records the searches it is asked for.
+// Records the searches it is asked for, and each side-list tap as the re-sort sees it (the tapped
+// element, the entry and whether it is a favourite by then) before re-sorting for real.
 class ShellViewModel : public RecordingViewModel
 {
 public:
     using RecordingViewModel::RecordingViewModel;
     QStringList searches;
+    QStringList resorts;
     QCoro::Task<> StartSearch(QString type, QString value, QString sort, QString time) override
     {
         searches << QStringList{type, value, sort, time}.join(u'|');
         co_return;
     }
+    QCoro::Task<> ReSortSubRedditList(QVariant tap) override
+    {
+        const auto *args = tap.value<platform::TappedEventArgs *>();
+        const auto *entry = args ? qobject_cast<SubRedditInfo *>(args->Entry.value<QObject *>()) : nullptr;
+        resorts << QStringLiteral("%1:%2:%3").arg(args ? args->OriginalSourceName : QStringLiteral("-"),
+                                                  entry ? entry->Name() : QStringLiteral("-"),
+                                                  entry && entry->Favorite() ? QStringLiteral("favourite") : QStringLiteral("plain"));
+        co_await MainPageViewModel::ReSortSubRedditList(tap);
+    }
+};
+
+// Counts the rewrites of the list files: each one is a rename into place in the local folder.
+class FileRewrites
+{
+public:
+    FileRewrites()
+    {
+        QDir().mkpath(platform::LocalFolder());
+        m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        inotify_add_watch(m_fd, QFile::encodeName(platform::LocalFolder()).constData(), IN_MOVED_TO);
+    }
+    ~FileRewrites() { ::close(m_fd); }
+    // The rewrites of each file since the last call.
+    QHash<QString, int> Take()
+    {
+        QTest::qWait(20);
+        QHash<QString, int> counts;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+            for (char *at = buffer; at < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                if (event->len)
+                    ++counts[QFile::decodeName(event->name)];
+                at += sizeof(inotify_event) + event->len;
+            }
+        return counts;
+    }
+
+private:
+    int m_fd = -1;
 };
 
 class MainPageTest : public ViewModelTest
@@ -51,6 +103,8 @@ protected:
     void SetUp() override
     {
         ViewModelTest::SetUp();
+        // The real subreddit entries; the stand-in pages win over the module's real pages.
+        platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views"));
         RegisterPlaceholderPages();
         // The real overlay frame, as the app has it.
         ASSERT_TRUE(platform::Frame::RegisterPageModule(QStringLiteral("Brindlecap.Views.FullscreenContentPanels")));
@@ -140,6 +194,20 @@ protected:
             if (entry->Name() == name)
                 return entry;
         return nullptr;
+    }
+
+    static QStringList Names(const SubRedditInfoCollection *list)
+    {
+        QStringList names;
+        for (const auto &entry : *list)
+            names << entry->Name();
+        return names;
+    }
+    void Click(QQuickItem *item, QPointF at = {-1, -1})
+    {
+        ASSERT_NE(item, nullptr);
+        const QPointF local = at.x() < 0 ? QPointF(item->width() / 2, item->height() / 2) : at;
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, item->mapToScene(local).toPoint());
     }
 
     static inline std::unique_ptr<QQmlEngine> engine;
@@ -423,6 +491,10 @@ TEST_F(MainPageTest, MenuTapsAndFlyouts)
     list->Add(multi);
     model->SetSubRedditList(list);
     model->SetPinnedSubRedditList(std::make_shared<SubRedditInfoCollection>());
+    const auto pics = list->At(1);
+    FileRewrites rewrites;
+    const QString pinFile = SaveLoadFavSubs::PinnedFile;
+    const QString favouriteFile = SaveLoadFavSubs::FavoritesFile;
 
     // A tap on a part of the panel keeps the menu; one on its background closes it.
     model->SetIsMenuOpen(true);
@@ -438,24 +510,29 @@ TEST_F(MainPageTest, MenuTapsAndFlyouts)
     EXPECT_EQ(page->RightTappedSub(), list->At(1));
 
     // Pinning: by exact name; a second "pics" is refused, "Pics" is another name. Each change
-    // rewrites the pin file once.
+    // rewrites the pin file once, a refusal not at all.
+    rewrites.Take();
     testsupport::Run(page->PinToTitleBar());
     ASSERT_EQ(model->PinnedSubRedditList()->Count(), 1);
+    EXPECT_EQ(rewrites.Take(), (QHash<QString, int>{{pinFile, 1}}));
     auto samePics = RecordingViewModel::Entry("pics");
     model->SubRedditList()->Add(samePics);
     page->lstSubReddits_RightTapped(samePics.get());
     testsupport::Run(page->PinToTitleBar());
     EXPECT_EQ(dialogs.Count(QStringLiteral("This sub is already pinned.")), 1);
     EXPECT_EQ(model->PinnedSubRedditList()->Count(), 1);
+    EXPECT_TRUE(rewrites.Take().isEmpty());
     page->lstSubReddits_RightTapped(list->At(2).get());
     testsupport::Run(page->PinToTitleBar());
     EXPECT_EQ(model->PinnedSubRedditList()->Count(), 2);
+    EXPECT_EQ(rewrites.Take(), (QHash<QString, int>{{pinFile, 1}}));
+    EXPECT_EQ(Names(testsupport::Run(SaveLoadFavSubs::LoadPinnedSubs()).get()), (QStringList{"pics", "Pics"}));
 
     // A tapped pin loads by name and leaves nothing selected.
     model->calls.clear();
     Item("lstPins")->setProperty("currentIndex", 0);
     page->lstPins_Tapped(model->PinnedSubRedditList()->At(0).get());
-    EXPECT_TRUE(WaitUntil([&] { return model->SelectedSubReddit() == list->At(1); }));
+    EXPECT_TRUE(WaitUntil([&] { return model->SelectedSubReddit() == pics; }));
     EXPECT_EQ(Item("lstPins")->property("currentIndex").toInt(), -1);
     EXPECT_EQ(model->SearchedSubName(), "");
 
@@ -464,6 +541,148 @@ TEST_F(MainPageTest, MenuTapsAndFlyouts)
     page->btnRemovePin_Click();
     ASSERT_EQ(model->PinnedSubRedditList()->Count(), 1);
     EXPECT_EQ(model->PinnedSubRedditList()->At(0)->Name(), "pics");
+    EXPECT_EQ(rewrites.Take(), (QHash<QString, int>{{pinFile, 1}}));
+    EXPECT_EQ(Names(testsupport::Run(SaveLoadFavSubs::LoadPinnedSubs()).get()), QStringList{"pics"});
+
+    // The flyout's favourite switch: the favourites file once, and the pins untouched.
+    page->lstSubReddits_RightTapped(pics.get());
+    testsupport::Run(page->AddFavorite());
+    EXPECT_TRUE(pics->Favorite());
+    EXPECT_EQ(rewrites.Take(), (QHash<QString, int>{{favouriteFile, 1}}));
+}
+
+// The side list's rows are the real entry views: a star tap re-sorts once the entry's favourite
+// has changed and stores the favourites once, without selecting; a tap beside it selects;
+// multis have no star.
+TEST_F(MainPageTest, SideListEntries)
+{
+    CreatePage(1200);
+    ASSERT_TRUE(WaitUntil([&] { return !model->IsSubLoading(); }));
+    // In the side list's order already, so a star moves only its own entry.
+    auto list = RecordingViewModel::List({"alpha", "beta", "multi1", "pics"});
+    list->At(2)->setIsMulti(true);
+    model->SetSubRedditList(list);
+    model->SetIsMenuOpen(true);
+    ASSERT_TRUE(WaitUntil([&] { return page->PaneOffset() == 0; }));
+    FileRewrites rewrites;
+
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (row = Item("sub_pics")) && row->isVisible(); }));
+    QQuickItem *view = Item("SubRedditTitleView", row);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Item("tbName", view)->property("text").toString(), "pics");
+    QQuickItem *multiRow = Item("sub_multi1");
+    ASSERT_NE(multiRow, nullptr);
+    EXPECT_FALSE(Item("favoriteBox", multiRow)->isVisible());
+
+    // On, then off: each tap re-sorts after the box has set the entry, and writes the file once.
+    const auto pics = Listed("pics");
+    const std::pair<const char *, QStringList> taps[] = {
+        {"favourite", {"pics", "alpha", "beta", "multi1"}},
+        {"plain", {"alpha", "beta", "multi1", "pics"}},
+    };
+    for (const auto &[state, order] : taps) {
+        SCOPED_TRACE(state);
+        model->resorts.clear();
+        rewrites.Take();
+        row = Item("sub_pics");
+        Click(Item("FavoriteFilled", row));
+        ASSERT_TRUE(WaitUntil([&] { return !model->resorts.isEmpty(); }));
+        EXPECT_EQ(model->resorts, QStringList{QStringLiteral("FavoriteFilled:pics:") + state});
+        EXPECT_EQ(pics->Favorite(), QLatin1String(state) == "favourite");
+        EXPECT_EQ(rewrites.Take(), (QHash<QString, int>{{SaveLoadFavSubs::FavoritesFile, 1}}));
+        EXPECT_NE(model->SelectedSubReddit(), pics) << "the star does not select";
+        EXPECT_EQ(Names(model->SubRedditList().get()), order);
+    }
+
+    // A tap on the name selects the entry, and neither re-sorts nor changes a file.
+    model->resorts.clear();
+    Click(Item("tbName", Item("sub_alpha")));
+    EXPECT_TRUE(WaitUntil([&] { return model->SelectedSubReddit() == Listed("alpha"); }));
+    EXPECT_TRUE(model->resorts.isEmpty());
+    EXPECT_TRUE(rewrites.Take().isEmpty());
+
+    // The search box's suggestions are the search-result entries; a pick loads it by its name.
+    QQuickItem *box = Item("txtAutoSuggestBox");
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    box->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_P);
+    QTest::keyClick(window.get(), Qt::Key_I);
+    QQuickItem *suggestion = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        suggestion = nullptr;
+        for (QObject *popup : page->findChildren<QObject *>(QStringLiteral("suggestions")))
+            if (auto *item = popup->property("contentItem").value<QQuickItem *>())
+                suggestion = Item("suggestion_pics", item);
+        return suggestion && suggestion->isVisible() && suggestion->height() > 0;
+    }));
+    EXPECT_EQ(Item("tbName", Item("SubRedditTitleViewSearchResult", suggestion))->property("text").toString(), "pics");
+    model->calls.clear();
+    Click(suggestion);
+    EXPECT_TRUE(WaitUntil([&] { return model->calls.contains("LoadPosts:pics"); })) << model->calls.join(", ").toStdString();
+    EXPECT_EQ(box->property("text").toString(), "pics");
+
+    // A right click opens the options and leaves the selection; so does one on a pin.
+    model->SetIsMenuOpen(true);
+    ASSERT_TRUE(WaitUntil([&] { return page->PaneOffset() == 0 && page->PinsVisible(); }));
+    SubRedditInfo *const selected = model->SelectedSubReddit().get();
+    auto rightClick = [&](QQuickItem *item) {
+        QTest::mouseClick(window.get(), Qt::RightButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    };
+    rightClick(Item("sub_beta"));
+    EXPECT_TRUE(WaitUntil([&] { return page->RightTappedSub() == Listed("beta"); }));
+    EXPECT_EQ(model->SelectedSubReddit().get(), selected);
+    QObject *options = page->findChild<QObject *>(QStringLiteral("subOptions"));
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->property("visible").toBool());
+    QMetaObject::invokeMethod(options, "close");
+    model->SetIsMenuOpen(false);
+    ASSERT_TRUE(WaitUntil([&] { return page->PaneOffset() == -320 && !options->property("visible").toBool(); }));
+    model->SetPinnedSubRedditList(RecordingViewModel::List({"beta"}));
+    QQuickItem *pin = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (pin = Item("pin_beta")) && pin->width() > 0; }));
+    model->calls.clear();
+    rightClick(pin);
+    EXPECT_TRUE(WaitUntil([&] { return page->RightTappedPin() == model->PinnedSubRedditList()->At(0); }));
+    QTest::qWait(20);
+    EXPECT_EQ(model->SelectedSubReddit().get(), selected);
+    EXPECT_FALSE(model->calls.contains("LoadPosts:beta"));
+}
+
+// The start waits end at 30 s (on the scaled clock) and then act.
+TEST_F(MainPageTest, StartWaitsEndAtTheCap)
+{
+    CreatePage();
+    ASSERT_TRUE(WaitUntil([&] { return !model->IsSubLoading(); }));
+    const qint64 cap = platform::Scaled(30s).count();
+    struct Case {
+        const char *name;
+        std::function<void()> hold;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"a subreddit that never ends loading", [&] { model->SetIsSubLoading(true); },
+         [&] { page->ParseAndLoadNavigationUrl(QStringLiteral("https://www.reddit.com/r/linux")); }},
+        {"a header that stays \"Loading...\"", [&] { model->SetHeaderText(QStringLiteral("Loading...")); },
+         [&] { page->OnNavigatedTo(QStringLiteral("launchuri:https://www.reddit.com/r/linux")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.hold();
+        model->calls.clear();
+        QElapsedTimer clock;
+        clock.start();
+        c.start();
+        QTest::qWait(int(cap / 2));
+        EXPECT_FALSE(model->calls.contains("LoadPosts:linux")) << "still waiting";
+        ASSERT_TRUE(WaitUntil([&] { return model->calls.contains("LoadPosts:linux"); }));
+        EXPECT_GE(clock.elapsed(), cap);
+        EXPECT_LT(clock.elapsed(), cap * 4);
+        model->SetIsSubLoading(false);
+        model->SetHeaderText(QStringLiteral("linux"));
+        testsupport::WaitUntilQuiet([&] { return model->calls.size(); });
+    }
 }
 
 TEST_F(MainPageTest, SearchBoxAndMenuButtons)
