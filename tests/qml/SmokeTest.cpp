@@ -153,7 +153,13 @@ TEST_F(SmokeTest, EveryPageAndControlOpens)
     frame->setSize(host->contentItem()->size());
     int pages = 0;
     // Parts of the flip views that need their host's inputs; the walk through the app opens them.
-    const QStringList hosted = {QStringLiteral("FlipBody"), QStringLiteral("PostCommandBar"), QStringLiteral("FlipviewTitleContentView"),
+    const QStringList hosted = {QStringLiteral("FlipBody"),
+                                QStringLiteral("PostCommandBar"),
+                                QStringLiteral("FlipviewTitleContentView"),
+                                QStringLiteral("FlipviewTitleContentViewSwipeComments"),
+                                QStringLiteral("FlipviewTitleContentViewFancy"),
+                                QStringLiteral("OffsetPostBody"),
+                                QStringLiteral("OffsetPostHeader"),
                                 QStringLiteral("EntranceAnimation")};
     for (auto it = types.constBegin(); it != types.constEnd(); ++it) {
         if (hosted.contains(it.key()))
@@ -214,6 +220,8 @@ TEST_F(SmokeTest, TheAppWalksFromThePostListToAPostsCommentsAndBack)
     ASSERT_TRUE(navigation);
     MainPageViewModel *vm = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (vm = MainViewModel::Instance().Current()) && vm->StartUpFinished() && !vm->IsSubLoading(); }));
+    // The walk turns to the comments with the tap mode's button (the desktop's default mode is another).
+    vm->AppSettings()->SetCommentViewingMode(QStringLiteral("Tap to view"));
     ASSERT_EQ(navigation->CurrentPageType(), "PostListView");
     ASSERT_TRUE(qobject_cast<PostListView *>(page->NavFrame()->Content())) << "the real post list, not its stand-in";
     QQuickItem *list = FindItem(page.get(), QStringLiteral("lstPosts"));

@@ -292,6 +292,7 @@ TEST_F(FlipViewTest, TapItemFullScreenByPostType)
         list->Add(post);
     }
     m.SetSelectedPost(list->At(0));
+    m.AppSettings()->SetCommentViewingMode(QStringLiteral("Tap to view"));
     ASSERT_TRUE(frame->Navigate(QStringLiteral("FlipviewMainView")));
     Settle();
     auto *flip = Named(frame, QStringLiteral("flipView"));
