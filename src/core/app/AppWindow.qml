@@ -36,7 +36,9 @@ ApplicationWindow {
     }
 
     // The dialog and file-picker layers load when first needed, by address: naming their types
-    // here would load the types of their controls before the first frame.
+    // here would load the types of their controls before the first frame. They load after the
+    // insertion that asks for them: a list made during that signal is handed the same row again,
+    // and its extra dialog stays on screen after the answer.
     Loader {
         id: dialogLayer
         function load() {
@@ -46,7 +48,7 @@ ApplicationWindow {
         Component.onCompleted: if (DialogHost.openDialogs.rowCount() > 0) load()
         Connections {
             target: DialogHost.openDialogs
-            function onRowsInserted() { dialogLayer.load() }
+            function onRowsInserted() { Qt.callLater(dialogLayer.load) }
         }
     }
     Loader {
@@ -57,7 +59,7 @@ ApplicationWindow {
         }
         Connections {
             target: DataTransferManager.openSheets
-            function onRowsInserted() { shareLayer.load() }
+            function onRowsInserted() { Qt.callLater(shareLayer.load) }
         }
     }
     Loader {
@@ -69,7 +71,7 @@ ApplicationWindow {
         Component.onCompleted: if (FilePicker.openPickers.rowCount() > 0) load()
         Connections {
             target: FilePicker.openPickers
-            function onRowsInserted() { filePickerLayer.load() }
+            function onRowsInserted() { Qt.callLater(filePickerLayer.load) }
         }
     }
 }

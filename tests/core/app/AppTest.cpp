@@ -21,6 +21,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -566,6 +567,15 @@ static QQuickItem *FindItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+static int CountVisible(QQuickItem *root, const QString &name)
+{
+    int count = root->objectName() == name && root->isVisible();
+    for (QQuickItem *child : root->childItems())
+        count += CountVisible(child, name);
+    return count;
+}
+
+// The first dialog also loads the window's dialog layer: it shows once and goes with its answer.
 TEST_F(AppTest, DialogWindowShowsTheQuestionAndTakesAClick)
 {
     App &a = MakeApp();
@@ -578,8 +588,16 @@ TEST_F(AppTest, DialogWindowShowsTheQuestionAndTakesAClick)
     QQuickItem *no = FindItem(root, QStringLiteral("dialogButton1"));
     ASSERT_NE(no, nullptr);
     EXPECT_EQ(no->property("text").toString(), QStringLiteral("No"));
+    QQuickItem *overlay = root;
+    QTest::qWait(300);
+    EXPECT_EQ(CountVisible(overlay, QStringLiteral("messageText")), 1);
     QMetaObject::invokeMethod(no, "clicked");
     EXPECT_EQ(testsupport::Run(std::move(asked)), QStringLiteral("No"));
+    // The layer lets go of the dialog with a deferred delete, which only an event loop runs.
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return CountVisible(overlay, QStringLiteral("messageText")) == 0;
+    }));
 }
 
 TEST_F(AppTest, LastChanceHandlerLogsWithoutSecrets)
