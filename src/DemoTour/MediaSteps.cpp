@@ -16,6 +16,8 @@ namespace {
 // Opens the overlay the way the link hub does: flags first, then the kind, then the link.
 TappedLink &Open(Tour &tour, const QString &kind, const QString &url)
 {
+    // The search of the step before would show through the overlay's backdrop.
+    tour.ViewModel()->SetShowSearchPrompt(false);
     TappedLink *link = tour.ViewModel()->TappedLink().get();
     if (!link)
         throw TourError("no tapped link");

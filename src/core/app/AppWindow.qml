@@ -48,7 +48,12 @@ ApplicationWindow {
         Component.onCompleted: if (DialogHost.openDialogs.rowCount() > 0) load()
         Connections {
             target: DialogHost.openDialogs
-            function onRowsInserted() { Qt.callLater(dialogLayer.load) }
+            function onRowsInserted() { dialogLayerLater.start() }
+        }
+        Timer {
+            id: dialogLayerLater
+            interval: 0
+            onTriggered: dialogLayer.load()
         }
     }
     Loader {
@@ -59,7 +64,12 @@ ApplicationWindow {
         }
         Connections {
             target: DataTransferManager.openSheets
-            function onRowsInserted() { Qt.callLater(shareLayer.load) }
+            function onRowsInserted() { shareLayerLater.start() }
+        }
+        Timer {
+            id: shareLayerLater
+            interval: 0
+            onTriggered: shareLayer.load()
         }
     }
     Loader {
@@ -71,7 +81,12 @@ ApplicationWindow {
         Component.onCompleted: if (FilePicker.openPickers.rowCount() > 0) load()
         Connections {
             target: FilePicker.openPickers
-            function onRowsInserted() { Qt.callLater(filePickerLayer.load) }
+            function onRowsInserted() { filePickerLayerLater.start() }
+        }
+        Timer {
+            id: filePickerLayerLater
+            interval: 0
+            onTriggered: filePickerLayer.load()
         }
     }
 }
