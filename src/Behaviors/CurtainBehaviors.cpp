@@ -86,6 +86,10 @@ void CurtainBehavior2::RootGrid_SizeChanged()
     curtainDistance = rootGrid->height() - kCurtainTitleSpace;
     if (lstView)
         lstView->setHeight(curtainDistance);
+    if (m_viewingComments && !m_opened && curtainDistance > 0) {
+        OpenCurtain();
+        return;
+    }
     // An open curtain follows the new size at once.
     if (mainVisual && Offset(mainVisual).y() < 0 && m_viewingComments)
         SetOffset(mainVisual, {0, -curtainDistance});
@@ -97,6 +101,7 @@ void CurtainBehavior2::OpenCurtain()
     // The layouts that carry the curtain hold all five parts; without them nothing moves.
     if (!mainVisual || !arrowVisual || !lstView || !titleContentVisual || !largeCommentCounterVisual)
         return;
+    m_opened = true;
     SetOffset(lstView, {0, kCurtainListRest});
     Run(CurtainOpenRows(curtainDistance));
 }
@@ -113,6 +118,7 @@ void CurtainBehavior2::CloseCurtain()
     GetChildControlsAndVisuals();
     if (!mainVisual || !arrowVisual || !lstView || !titleContentVisual || !largeCommentCounterVisual)
         return;
+    m_opened = false;
     Run(CurtainCloseRows());
 }
 

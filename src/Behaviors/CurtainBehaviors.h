@@ -54,6 +54,8 @@ private:
     void Run(const QList<AnimationRow> &rows);
 
     bool m_viewingComments = false;
+    // Whether the open slide ran: a post already open when its view is made opens once its parts are sized.
+    bool m_opened = false;
     QPointer<QAbstractAnimation> m_running;
     QPointer<QQuickItem> rootGrid;
     QPointer<QQuickItem> mainVisual, arrowVisual, lstView, titleContentVisual, largeCommentCounterVisual;

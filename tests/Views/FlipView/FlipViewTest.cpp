@@ -215,6 +215,19 @@ TEST_F(FlipViewTest, TapItemSwitchesBetweenPostAndComments)
         EXPECT_EQ(post->ViewingComments(), c.after) << "viewing " << c.viewing << ", delta " << c.delta;
         EXPECT_EQ(flip->property("currentIndex").toInt(), 1);
     }
+
+    // A post left on its comments opens on them when its item is made again.
+    post->setViewingComments(true);
+    Slid(item);
+    m.AppSettings()->SetCommentViewingMode(QStringLiteral("Swipe to view"));
+    Settle();
+    m.AppSettings()->SetCommentViewingMode(QStringLiteral("Tap to view"));
+    Settle();
+    auto *again = Shown(flip);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, item);
+    Slid(again);
+    EXPECT_NEAR(Named(again, QStringLiteral("arrow"))->rotation(), 180, 0.5);
 }
 
 TEST_F(FlipViewTest, TapItemStripTakesNoTapWhileTheCommentsMove)
