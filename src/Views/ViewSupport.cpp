@@ -28,6 +28,15 @@ void WritePostBox(SubRedditPost *post, int box, bool checked)
         post->setSaved(checked);
 }
 
+std::optional<ViewCommand> FullScreenLinkOf(const SubRedditPost &post)
+{
+    if (post.postType() == QLatin1String("image"))
+        return ViewCommand::Link(post.imgUrl());
+    if (post.postType() == QLatin1String("link"))
+        return ViewCommand::Link(post.postUrl());
+    return std::nullopt;
+}
+
 MainPageViewModel *MainViewModel()
 {
     return ::MainViewModel::Instance().Current();

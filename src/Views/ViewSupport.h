@@ -1,6 +1,8 @@
 #pragma once
 // What every view of this module shares: the one way to the main view model, the theme colours
 // the swipe indicators read, and the award strip's items.
+#include "core/viewmodel/ViewEvents.h"
+
 #include <optional>
 #include <QColor>
 #include <QQuickItem>
@@ -30,6 +32,9 @@ QUrl FallbackAwardIcon();
 
 // The two-way write-back of a post's box into the post: 0 up, 1 down, 2 saved.
 void WritePostBox(SubRedditPost *post, int box, bool checked);
+// What a post's full-screen button opens: an "image" post its picture, a "link" post its address,
+// other kinds nothing.
+std::optional<ViewCommand> FullScreenLinkOf(const SubRedditPost &post);
 
 // Whether a control between `item` and `root` (both included) takes a press itself: a button,
 // a box, a menu item.

@@ -73,8 +73,6 @@ void FlipviewTitleContentViewBase::btnFullScreen_Click()
 {
     if (!m_post)
         return;
-    if (m_post->postType() == QLatin1String("image"))
-        emit CardEvents().OpenPostFullscreen(ViewCommand::Link(m_post->imgUrl()));
-    else if (m_post->postType() == QLatin1String("link"))
-        emit CardEvents().OpenPostFullscreen(ViewCommand::Link(m_post->postUrl()));
+    if (const auto link = views::FullScreenLinkOf(*m_post))
+        emit CardEvents().OpenPostFullscreen(*link);
 }

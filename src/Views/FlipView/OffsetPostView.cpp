@@ -221,14 +221,7 @@ void OffsetPostViewBase::btnGoToNextTopComment_Click()
 
 void OffsetPostViewBase::WriteBox(int box, bool checked)
 {
-    if (!m_post)
-        return;
-    if (box == 0)
-        m_post->setUpvoted(checked);
-    else if (box == 1)
-        m_post->setDownvoted(checked);
-    else
-        m_post->setSaved(checked);
+    views::WritePostBox(m_post, box, checked);
 }
 
 void OffsetPostViewBase::cbUpvote_Tapped()
@@ -275,8 +268,6 @@ void OffsetPostViewBase::btnFullScreen_Click()
         emit fullScreenClicked();
         return;
     }
-    if (m_post->postType() == QLatin1String("image"))
-        emit Events(m_fancy).OpenPostFullscreen(ViewCommand::Link(m_post->imgUrl()));
-    else if (m_post->postType() == QLatin1String("link"))
-        emit Events(m_fancy).OpenPostFullscreen(ViewCommand::Link(m_post->postUrl()));
+    if (const auto link = views::FullScreenLinkOf(*m_post))
+        emit Events(m_fancy).OpenPostFullscreen(*link);
 }
