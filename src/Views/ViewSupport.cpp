@@ -1,6 +1,7 @@
 #include "Views/ViewSupport.h"
 
 #include "Converters/Converters.h"
+#include "CustomControls/AutoLoadListView.h"
 #include "core/models/ListingRecords.h"
 #include "core/viewmodel/MainPageViewModel.h"
 #include "markdown/MarkdownTextBlock.h"
@@ -26,6 +27,25 @@ void WritePostBox(SubRedditPost *post, int box, bool checked)
         post->setDownvoted(checked);
     else
         post->setSaved(checked);
+}
+
+void HookPagedLists(QObject *context, MainPageViewModel *vm, std::initializer_list<PagedList> lists)
+{
+    using customcontrols::AutoLoadListView;
+    const QPointer<MainPageViewModel> model(vm);
+    for (const PagedList &l : lists) {
+        if (!l.list)
+            continue;
+        auto *autoLoad = AutoLoadListView::Of(l.list);
+        QObject::connect(autoLoad, &AutoLoadListView::endDetectedEvent, context, l.onEnd);
+        if (!model)
+            continue;
+        autoLoad->SetSuppressEndOfListEvent((model->*l.busy)());
+        QObject::connect(model, l.busyChanged, autoLoad, [model, autoLoad, busy = l.busy] {
+            if (model)
+                autoLoad->SetSuppressEndOfListEvent((model.data()->*busy)());
+        });
+    }
 }
 
 std::optional<ViewCommand> FullScreenLinkOf(const SubRedditPost &post)

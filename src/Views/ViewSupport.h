@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QVariantList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class MainPageViewModel;
@@ -32,6 +33,17 @@ QUrl FallbackAwardIcon();
 
 // The two-way write-back of a post's box into the post: 0 up, 1 down, 2 saved.
 void WritePostBox(SubRedditPost *post, int box, bool checked);
+// A paged list of the view model: its end asks for the next page, and the view model's busy flag
+// is the list's suppression, so no end is reported while a page loads. Lists that are absent are
+// skipped; without a view model only the ends are connected.
+struct PagedList {
+    QQuickItem *list;
+    std::function<void()> onEnd;
+    bool (MainPageViewModel::*busy)() const;
+    void (MainPageViewModel::*busyChanged)();
+};
+void HookPagedLists(QObject *context, MainPageViewModel *vm, std::initializer_list<PagedList> lists);
+
 // What a post's full-screen button opens: an "image" post its picture, a "link" post its address,
 // other kinds nothing.
 std::optional<ViewCommand> FullScreenLinkOf(const SubRedditPost &post);

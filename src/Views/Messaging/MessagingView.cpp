@@ -1,6 +1,5 @@
 #include "Views/Messaging/MessagingView.h"
 
-#include "CustomControls/AutoLoadListView.h"
 #include "Views/ViewSupport.h"
 
 namespace {
@@ -17,35 +16,14 @@ MessagingViewBase::MessagingViewBase(QQuickItem *parent) : customcontrols::AutoA
 void MessagingViewBase::componentComplete()
 {
     customcontrols::AutoAnimatedPage::componentComplete();
-    using customcontrols::AutoLoadListView;
-    struct List {
-        QQuickItem *list;
-        void (MessagingViewBase::*handler)();
-        bool (::MainPageViewModel::*busy)() const;
-        void (::MainPageViewModel::*busyChanged)();
-    };
-    const List lists[] = {
-        {m_lstMessages, &MessagingViewBase::lstMessages_EndDetectedEvent, &::MainPageViewModel::LoadingInboxMessages,
+    views::HookPagedLists(this, m_vm, {
+        {m_lstMessages, [this] { lstMessages_EndDetectedEvent(); }, &::MainPageViewModel::LoadingInboxMessages,
          &::MainPageViewModel::LoadingInboxMessagesChanged},
-        {m_lstPosts, &MessagingViewBase::lstPosts_EndDetectedEvent, &::MainPageViewModel::LoadingInboxPostReplies,
+        {m_lstPosts, [this] { lstPosts_EndDetectedEvent(); }, &::MainPageViewModel::LoadingInboxPostReplies,
          &::MainPageViewModel::LoadingInboxPostRepliesChanged},
-        {m_lstComments, &MessagingViewBase::lstComments_EndDetectedEvent, &::MainPageViewModel::LoadingInboxCommentReplies,
+        {m_lstComments, [this] { lstComments_EndDetectedEvent(); }, &::MainPageViewModel::LoadingInboxCommentReplies,
          &::MainPageViewModel::LoadingInboxCommentRepliesChanged},
-    };
-    for (const List &l : lists) {
-        if (!l.list)
-            continue;
-        // The busy flag is the list's suppression, so no end is reported while its page loads.
-        auto *autoLoad = AutoLoadListView::Of(l.list);
-        connect(autoLoad, &AutoLoadListView::endDetectedEvent, this, l.handler);
-        if (!m_vm)
-            continue;
-        autoLoad->SetSuppressEndOfListEvent((m_vm->*l.busy)());
-        connect(m_vm, l.busyChanged, autoLoad, [vm = m_vm, autoLoad, busy = l.busy] {
-            if (vm)
-                autoLoad->SetSuppressEndOfListEvent((vm->*busy)());
-        });
-    }
+    });
 }
 
 QCoro::Task<> MessagingViewBase::LoadMore(Page page)

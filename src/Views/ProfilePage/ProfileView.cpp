@@ -1,6 +1,5 @@
 #include "Views/ProfilePage/ProfileView.h"
 
-#include "CustomControls/AutoLoadListView.h"
 #include "Views/ViewSupport.h"
 #include "core/app/App.h"
 #include "core/app/Navigation.h"
@@ -29,33 +28,12 @@ ProfileViewBase::ProfileViewBase(QQuickItem *parent) : customcontrols::AutoAnima
 void ProfileViewBase::componentComplete()
 {
     customcontrols::AutoAnimatedPage::componentComplete();
-    using customcontrols::AutoLoadListView;
-    struct List {
-        QQuickItem *list;
-        void (ProfileViewBase::*handler)();
-        bool (::MainPageViewModel::*busy)() const;
-        void (::MainPageViewModel::*busyChanged)();
-    };
-    const List lists[] = {
-        {m_lstPosts, &ProfileViewBase::lstPosts_EndDetectedEvent, &::MainPageViewModel::LoadingProfilePosts,
+    views::HookPagedLists(this, m_vm, {
+        {m_lstPosts, [this] { lstPosts_EndDetectedEvent(); }, &::MainPageViewModel::LoadingProfilePosts,
          &::MainPageViewModel::LoadingProfilePostsChanged},
-        {m_lstComments, &ProfileViewBase::lstComments_EndDetectedEvent, &::MainPageViewModel::LoadingProfileComments,
+        {m_lstComments, [this] { lstComments_EndDetectedEvent(); }, &::MainPageViewModel::LoadingProfileComments,
          &::MainPageViewModel::LoadingProfileCommentsChanged},
-    };
-    for (const List &l : lists) {
-        if (!l.list)
-            continue;
-        // The loading flag is the list's suppression, so no end is reported while its page loads.
-        auto *autoLoad = AutoLoadListView::Of(l.list);
-        connect(autoLoad, &AutoLoadListView::endDetectedEvent, this, l.handler);
-        if (!m_vm)
-            continue;
-        autoLoad->SetSuppressEndOfListEvent((m_vm->*l.busy)());
-        connect(m_vm, l.busyChanged, autoLoad, [vm = m_vm, autoLoad, busy = l.busy] {
-            if (vm)
-                autoLoad->SetSuppressEndOfListEvent((vm->*busy)());
-        });
-    }
+    });
 }
 
 void ProfileViewBase::WatchProfile()
