@@ -32,6 +32,20 @@ std::shared_ptr<SubRedditPostCollection> MainPageViewModel::CreatePostCollection
     return PostCollectionBuilder::Build(subs, state);
 }
 
+QCoro::Task<bool> MainPageViewModel::LeaveFlipPageFor(quint64 generation)
+{
+    QPointer<MainPageViewModel> self(this);
+    if (vmsession::CurrentPageType() != u"FlipviewMainView")
+        co_return true;
+    co_await platform::Delay(200ms);
+    if (!self || generation != m_postGeneration)
+        co_return false;
+    if (Navigation *nav = vmsession::NavService())
+        co_await nav->NavigateBack();
+    co_await platform::Delay(200ms);
+    co_return self && generation == m_postGeneration;
+}
+
 QCoro::Task<> MainPageViewModel::LoadPosts(std::shared_ptr<SubRedditInfo> sub)
 {
     QPointer<MainPageViewModel> self(this);
@@ -45,16 +59,9 @@ QCoro::Task<> MainPageViewModel::LoadPosts(std::shared_ptr<SubRedditInfo> sub)
         co_return;
     }
     bool failed = false;
-    if (vmsession::CurrentPageType() == u"FlipviewMainView") {
-        co_await platform::Delay(200ms);
-        if (!self || generation != m_postGeneration)
-            co_return;
-        if (Navigation *nav = vmsession::NavService())
-            co_await nav->NavigateBack();
-        co_await platform::Delay(200ms);
-        if (!self || generation != m_postGeneration)
-            co_return;
-    }
+    const bool current = co_await LeaveFlipPageFor(generation);
+    if (!self || !current)
+        co_return;
     SetIsSubLoading(true);
     m_PostList->Clear();
     auto listing = co_await GetSubRedditPosts::Load(sub, m_CurrentSortMode);

@@ -74,16 +74,9 @@ QCoro::Task<> MainPageViewModel::LoadSearchPosts(QString searchValue, QString so
     SetHeaderText(QStringLiteral("Search Results"));
     SetSelectedSubReddit(nullptr);
     const QString window = time.isNull() ? QString() : SearchTimeValue(time);
-    if (vmsession::CurrentPageType() == u"FlipviewMainView") {
-        co_await platform::Delay(200ms);
-        if (!self || generation != m_postGeneration)
-            co_return;
-        if (Navigation *nav = vmsession::NavService())
-            co_await nav->NavigateBack();
-        co_await platform::Delay(200ms);
-        if (!self || generation != m_postGeneration)
-            co_return;
-    }
+    const bool current = co_await LeaveFlipPageFor(generation);
+    if (!self || !current)
+        co_return;
     QString paging;
     if (!loadMore) {
         SetIsSubLoading(true);

@@ -449,6 +449,9 @@ private:
     // page asked for while the list loads.
     quint64 BeginListLoad(ListLoad MainPageViewModel::*load, void (MainPageViewModel::*setFlag)(bool), bool reload);
     bool IsCurrent(const ListLoadEnd &end) const { return (this->*end.load).generation == end.generation; }
+    // A post list load started on the flip page goes back to the list first, with a pause either
+    // side; false when the view model is gone or a newer load of the list took over meanwhile.
+    QCoro::Task<bool> LeaveFlipPageFor(quint64 generation);
     enum class ReplyList { Post, Comment };
     QCoro::Task<bool> GetReplies(ReplyList which, bool loadMore);
     void LoadHomePageBody();
