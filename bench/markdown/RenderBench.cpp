@@ -135,13 +135,22 @@ void Paired(benchmark::State &state, const QStringList &bodies, const std::vecto
     Clock::duration control{}, plain{};
     for (auto _ : state) {
         for (qsizetype i = 0; i < bodies.size(); ++i) {
+            // Whichever goes second finds the body's glyphs and shapes in the caches: each goes
+            // first every other body.
+            const bool controlFirst = i % 2 == 0;
             const auto start = Clock::now();
-            ControlBody(bodies[i]);
+            if (controlFirst)
+                ControlBody(bodies[i]);
+            else
+                floor.Body(texts[size_t(i)]);
             const auto middle = Clock::now();
-            floor.Body(texts[size_t(i)]);
+            if (controlFirst)
+                floor.Body(texts[size_t(i)]);
+            else
+                ControlBody(bodies[i]);
             const auto end = Clock::now();
-            control += middle - start;
-            plain += end - middle;
+            control += controlFirst ? middle - start : end - middle;
+            plain += controlFirst ? end - middle : middle - start;
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

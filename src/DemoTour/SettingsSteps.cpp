@@ -123,9 +123,11 @@ QCoro::Task<> Flair(Tour &tour)
     co_await vm->OpenCommand(ViewCommand::Kind::GetSetFlair, QString(), QString());
     co_await tour.WaitFor([&] { return tour.FindItem(QStringLiteral("FlairPanel")) != nullptr; }, QStringLiteral("the flair panel"));
     QQuickItem *panel = tour.Item(QStringLiteral("FlairPanel"));
-    co_await tour.WaitFor([&] { return !panel->property("LoadingFlair").toBool() && !panel->property("Choices").toList().isEmpty(); },
-                          QStringLiteral("the flair choices (on %1, for %2)")
-                              .arg(Nav().CurrentPageType(), vm->SelectedPost() ? vm->SelectedPost()->article() : QStringLiteral("no post")));
+    // Named: g++ 12 destroys a class-type ?: result inside a co_await twice (here it took a
+    // reference from the post's id, freed while the post list still held it).
+    const QString post = vm->SelectedPost() ? vm->SelectedPost()->article() : QStringLiteral("no post");
+    const QString what = QStringLiteral("the flair choices (on %1, for %2)").arg(Nav().CurrentPageType(), post);
+    co_await tour.WaitFor([&] { return !panel->property("LoadingFlair").toBool() && !panel->property("Choices").toList().isEmpty(); }, what);
     panel->setProperty("SelectedIndex", 0);
     co_await tour.Settle(800ms);
 }

@@ -35,7 +35,8 @@ QCoro::Task<bool> AppServiceConnection::IsAvailableAsync(QString busName)
 QCoro::Task<AppServiceConnection::Status> AppServiceConnection::OpenAsync()
 {
     auto available = IsAvailableAsync(m_busName);
-    co_return co_await std::move(available) ? Status::Success : Status::AppNotInstalled;
+    const bool found = co_await std::move(available);
+    co_return found ? Status::Success : Status::AppNotInstalled;
 }
 
 QCoro::Task<std::optional<AppServiceConnection::Message>> AppServiceConnection::RequestAsync(Message message)

@@ -371,7 +371,8 @@ QCoro::Task<> NewPostPanelBase::Submit()
     }
     if (!self)
         co_return;
-    co_await App::ShowDialog(accepted ? QStringLiteral("Your post has been submitted.") : QStringLiteral("Error submitting post."));
+    const QString said = accepted ? QStringLiteral("Your post has been submitted.") : QStringLiteral("Error submitting post.");
+    co_await App::ShowDialog(said);
     if (!self)
         co_return;
     if (accepted)
@@ -484,7 +485,10 @@ QCoro::Task<> EditPanelBase::Submit()
         else if (post)
             post->setSelfPostText(body);
     }
-    co_await App::ShowDialog(accepted ? QStringLiteral("Your edit has been submitted.") : failure);
+    // Named: g++ 12 destroys a class-type ?: result inside a co_await twice (here it took a
+    // reference from the failure text).
+    const QString said = accepted ? QStringLiteral("Your edit has been submitted.") : failure;
+    co_await App::ShowDialog(said);
     if (!self)
         co_return;
     if (accepted)

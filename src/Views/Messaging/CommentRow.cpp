@@ -85,8 +85,9 @@ QCoro::Task<> CommentRowBase::OpenPost(bool loadFullComments)
     if (!vm || !comment)
         co_return;
     const QString context = comment->context();
-    co_await vm->LoadSinglePost(loadFullComments, comment->subreddit(), PostIdOf(*comment), comment->id(),
-                                context.isNull() ? std::nullopt : std::optional<QString>(context));
+    // Named: g++ 12 destroys a class-type ?: result inside a co_await twice.
+    const std::optional<QString> contextUrl = context.isNull() ? std::nullopt : std::optional<QString>(context);
+    co_await vm->LoadSinglePost(loadFullComments, comment->subreddit(), PostIdOf(*comment), comment->id(), contextUrl);
     if (self)
         self->PostOpened();
 }
@@ -111,7 +112,8 @@ QCoro::Task<> InboxCommentViewBase::MarkAs()
     comment->setNew(!wasNew);
     const QString body = QStringLiteral("id=t1_") + comment->id();
     try {
-        co_await RedditAPICalls::PostAsync(wasNew ? QStringLiteral("/api/read_message") : QStringLiteral("/api/unread_message"), body);
+        const QString path = wasNew ? QStringLiteral("/api/read_message") : QStringLiteral("/api/unread_message");
+        co_await RedditAPICalls::PostAsync(path, body);
     } catch (...) {
         // The mark stays as set; the service may not have it.
     }

@@ -109,7 +109,8 @@ QCoro::Task<> NewMessageViewBase::Send()
     }
     if (!self)
         co_return;
-    co_await App::ShowDialog(accepted ? QStringLiteral("Message sent.") : QStringLiteral("Could not send message."));
+    const QString said = accepted ? QStringLiteral("Message sent.") : QStringLiteral("Could not send message.");
+    co_await App::ShowDialog(said);
     if (!self)
         co_return;
     SetSending(false);

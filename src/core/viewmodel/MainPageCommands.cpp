@@ -91,7 +91,8 @@ QCoro::Task<bool> MainPageViewModel::LoadPostsAndSideBar(std::shared_ptr<SubRedd
     if (!self)
         co_return false;
     // The selection is read again: it may have changed while the posts loaded.
-    co_await LoadSideBar(sideBarOfSelection ? m_SelectedSubReddit : subReddit);
+    const std::shared_ptr<SubRedditInfo> sideBarSub = sideBarOfSelection ? m_SelectedSubReddit : subReddit;
+    co_await LoadSideBar(sideBarSub);
     co_return bool(self);
 }
 

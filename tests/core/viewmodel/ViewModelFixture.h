@@ -128,17 +128,23 @@ public:
     QCoro::Task<bool> GetCommentReplies(bool more) override
     {
         Record(QStringLiteral("GetCommentReplies:%1").arg(more));
-        co_return realLoaders ? co_await MainPageViewModel::GetCommentReplies(more) : true;
+        if (!realLoaders)
+            co_return true;
+        co_return co_await MainPageViewModel::GetCommentReplies(more);
     }
     QCoro::Task<bool> GetPostReplies(bool more) override
     {
         Record(QStringLiteral("GetPostReplies:%1").arg(more));
-        co_return realLoaders ? co_await MainPageViewModel::GetPostReplies(more) : true;
+        if (!realLoaders)
+            co_return true;
+        co_return co_await MainPageViewModel::GetPostReplies(more);
     }
     QCoro::Task<bool> GetMessages(bool more) override
     {
         Record(QStringLiteral("GetMessages:%1").arg(more));
-        co_return realLoaders ? co_await MainPageViewModel::GetMessages(more) : true;
+        if (!realLoaders)
+            co_return true;
+        co_return co_await MainPageViewModel::GetMessages(more);
     }
     QCoro::Task<bool> MarkAllAsRead() override
     {
