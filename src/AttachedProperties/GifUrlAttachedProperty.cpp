@@ -2,6 +2,7 @@
 
 #include "CustomControls/MediaElement.h"
 #include "platform/Dispatcher.h"
+#include "platform/QmlAttached.h"
 
 #include <QScopeGuard>
 #include <QtQml/qqml.h>
@@ -52,11 +53,7 @@ QCoro::Task<> GifUrlAttachedBase::OnPropertyChanged(QString value, quint64 gener
     element->SetSource(*video);
 }
 
-template <typename T>
-static T *AttachedOf(QObject *target, bool create)
-{
-    return qobject_cast<T *>(qmlAttachedPropertiesObject<T>(target, create));
-}
+using platform::AttachedOf;
 
 QString GifUrlAttachedProperty::GetGifUrl(QObject *target)
 {

@@ -4,6 +4,7 @@
 #include "AttachedProperties/MediaLinks.h"
 #include "core/models/AlbumRecords.h"
 #include "core/models/ViewRecords.h"
+#include "platform/QmlAttached.h"
 
 #include <QScopeGuard>
 #include <QtQml/qqml.h>
@@ -172,7 +173,7 @@ QCoro::Task<> LoadImgurAlbumAttachedBase::OnPropertyChanged(QString value, quint
 template <typename T>
 static void SetOn(QObject *target, const QString &value)
 {
-    if (auto *attached = qobject_cast<T *>(qmlAttachedPropertiesObject<T>(target, true)))
+    if (auto *attached = platform::AttachedOf<T>(target))
         attached->SetLoadImgurAlbum(value);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Delay.h"
 #include "platform/Dispatcher.h"
 #include "platform/DisplayRequest.h"
+#include "platform/QmlAttached.h"
 
 #include <QScopeGuard>
 #include <QtQml/qqml.h>
@@ -26,13 +27,13 @@ VideoUrlAttachedProperty *VideoUrlAttachedProperty::qmlAttachedProperties(QObjec
 
 QString VideoUrlAttachedProperty::GetVideoUrl(QObject *target)
 {
-    auto *attached = qobject_cast<VideoUrlAttachedProperty *>(qmlAttachedPropertiesObject<VideoUrlAttachedProperty>(target, false));
+    auto *attached = platform::AttachedOf<VideoUrlAttachedProperty>(target, false);
     return attached ? attached->VideoUrl() : QString();
 }
 
 void VideoUrlAttachedProperty::SetVideoUrl(QObject *target, const QString &value)
 {
-    if (auto *attached = qobject_cast<VideoUrlAttachedProperty *>(qmlAttachedPropertiesObject<VideoUrlAttachedProperty>(target, true)))
+    if (auto *attached = platform::AttachedOf<VideoUrlAttachedProperty>(target))
         attached->SetVideoUrl(value);
 }
 

@@ -4,6 +4,7 @@
 #include "AttachedProperties/MediaLinks.h"
 #include "WebContent/WebView.h"
 #include "core/models/ViewRecords.h"
+#include "platform/QmlAttached.h"
 
 #include <QScopeGuard>
 #include <QtQml/qqml.h>
@@ -75,7 +76,7 @@ QCoro::Task<> WebViewUrlAttachedBase::OnPropertyChanged(QString value, quint64 g
 template <typename T>
 static void SetOn(QObject *target, const QString &value)
 {
-    if (auto *attached = qobject_cast<T *>(qmlAttachedPropertiesObject<T>(target, true)))
+    if (auto *attached = platform::AttachedOf<T>(target))
         attached->SetWebViewUrl(value);
 }
 

@@ -1,6 +1,6 @@
 #include "CustomControls/AutoLoadListView.h"
 
-#include <QQmlEngine>
+#include "platform/QmlAttached.h"
 
 namespace customcontrols {
 
@@ -12,7 +12,7 @@ AutoLoadListView::AutoLoadListView(QObject *list) : QObject(list), m_list(qobjec
 
 AutoLoadListView *AutoLoadListView::Of(QObject *list)
 {
-    return qobject_cast<AutoLoadListView *>(qmlAttachedPropertiesObject<AutoLoadListView>(list, true));
+    return platform::AttachedOf<AutoLoadListView>(list);
 }
 
 void AutoLoadListView::SetSuppressEndOfListEvent(bool suppress)

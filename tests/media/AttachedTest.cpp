@@ -10,6 +10,7 @@
 #include "FakeScreenSaver.h"
 #include "core/models/ViewRecords.h"
 #include "platform/DisplayRequest.h"
+#include "platform/QmlAttached.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -26,7 +27,7 @@ namespace {
 template <typename T>
 T *Attached(QObject *target)
 {
-    return qobject_cast<T *>(qmlAttachedPropertiesObject<T>(target, true));
+    return platform::AttachedOf<T>(target);
 }
 
 template <typename T>

@@ -2,6 +2,7 @@
 #include "MediaFixture.h"
 
 #include "AttachedProperties/VideoUrlAttachedProperty.h"
+#include "platform/QmlAttached.h"
 
 #include <QtQml/qqml.h>
 
@@ -10,7 +11,7 @@ TEST_F(MediaTest, SplitVideoPlaysInStepAfterASeek)
     MediaElementBase::SetPlayerFactory({});
     MediaElementBase element;
     VideoUrlAttachedProperty::SetVideoUrl(&element, At("v.redd.it", QStringLiteral("/demo/DASH_240.mp4")));
-    auto *attached = qobject_cast<VideoUrlAttachedProperty *>(qmlAttachedPropertiesObject<VideoUrlAttachedProperty>(&element, false));
+    auto *attached = platform::AttachedOf<VideoUrlAttachedProperty>(&element, false);
     ASSERT_TRUE(attached);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return attached->IsSettled() && !element.Source().isEmpty(); }));
     IMediaPlayer *sound = element.SoundPlayer();

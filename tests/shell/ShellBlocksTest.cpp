@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 #include "core/app/Navigation.h"
 #include "core/models/SubredditRecords.h"
+#include "platform/QmlAttached.h"
 
 #include <QQmlComponent>
 #include <QQuickWindow>
@@ -578,7 +579,7 @@ TEST_F(BlocksTest, ImageRevealFamily)
     AutoFadeImage::SetUrl(fade, QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.png"))).toString());
     {
         testsupport::QmlWarningsExpected missing(QRegularExpression(QStringLiteral("missing.png")));
-        QSignalSpy revealed(qmlAttachedPropertiesObject<AutoFadeImage>(fade), SIGNAL(Revealed()));
+        QSignalSpy revealed(platform::AttachedOf<AutoFadeImage>(fade), SIGNAL(Revealed()));
         EXPECT_FALSE(revealed.wait(300));
     }
     EXPECT_EQ(fade->opacity(), 0);
