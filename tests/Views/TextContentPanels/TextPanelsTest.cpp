@@ -141,10 +141,17 @@ TEST_F(TextPanelsTest, LinkedPostLoadsOrSaysItFailed)
     m.SetPostList(list);
     m.SetSelectedPost(linking);
     frame->Navigate(QStringLiteral("PostListView"));
+    // Answered late: the click settles the event loop, and the inserted post replaces the prompt.
+    fakeservice::Fault slow;
+    slow.path = "/r/pics/comments/cm1*";
+    slow.delayMs = 1500;
+    slow.times = 1;
+    service->AddFault(slow);
     auto *control = Show(linking.get());
-    auto *prompt = qobject_cast<TextContentPanel *>(control->ContentItem());
+    QPointer<TextContentPanel> prompt = qobject_cast<TextContentPanel *>(control->ContentItem());
     ASSERT_TRUE(prompt);
     Click(Named(prompt, QStringLiteral("rootGrid")));
+    ASSERT_TRUE(prompt);
     EXPECT_TRUE(prompt->Loading());
     EXPECT_FALSE(Named(prompt, QStringLiteral("spText"))->isVisible());
     EXPECT_TRUE(testsupport::WaitUntil([&] { return m.SelectedPost()->article() == QLatin1String("cm1"); }));
