@@ -43,7 +43,9 @@ SinglePostViewerBase {
                 view: root
                 postWidth: rootpanel.width
                 postHeight: rootpanel.height - 48
+                // Leaving the page puts an empty record in its place: no post to show.
                 visible: root.post !== null && root.post !== undefined
+                     && (root.post.article !== "" || root.post.title !== "")
                 onVoteTapped: up => root.VoteWritten(up)
                 onSaveTapped: root.cbSaved_Tapped()
                 onFullScreenClicked: root.btnFullScreen_Click()

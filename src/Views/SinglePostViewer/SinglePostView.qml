@@ -27,7 +27,9 @@ SinglePostViewerBase {
             Layout.fillWidth: true
             Layout.fillHeight: true
             modelData: root.post
+            // Leaving the page puts an empty record in its place: no post to show.
             visible: root.post !== null && root.post !== undefined
+                     && (root.post.article !== "" || root.post.title !== "")
         }
         PostCommandBar {
             id: commandBar

@@ -182,6 +182,28 @@ TEST_F(SinglePostViewerTest, ShowsItsOwnPostAndLoadsInOrder)
     EXPECT_FALSE(flip->IsRead());
 }
 
+TEST_F(SinglePostViewerTest, TheEmptyRecordLeftByGoingBackShowsNoPost)
+{
+    auto &m = Start();
+    const struct {
+        const char *viewer, *part;
+    } viewers[] = {{"SinglePostView", "FlipviewTitleContentView"},
+                   {"SinglePostViewSwipeComments", "OffsetPostBody"},
+                   {"SinglePostViewFancy", "OffsetPostBody"}};
+    for (const auto &v : viewers) {
+        SCOPED_TRACE(v.viewer);
+        m.SetSelectedProfilePost(std::make_shared<SubRedditPost>());
+        auto *viewer = Viewer(QString::fromLatin1(v.viewer));
+        ASSERT_TRUE(viewer);
+        QQuickItem *part = Named(viewer, QString::fromLatin1(v.part));
+        ASSERT_TRUE(part);
+        EXPECT_FALSE(part->isVisible());
+        auto post = Post(QStringLiteral("Picked"));
+        m.SetSelectedProfilePost(post);
+        EXPECT_TRUE(part->isVisible());
+    }
+}
+
 TEST_F(SinglePostViewerTest, FullScreenAndVotesUseTheViewersPost)
 {
     SignIn();
