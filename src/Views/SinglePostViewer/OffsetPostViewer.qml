@@ -15,6 +15,9 @@ SinglePostViewerBase {
     property bool fancy: false
     property int host: PostActions.SinglePostViewSwipeComments
     readonly property var post: root.MainPageViewModel ? root.MainPageViewModel.SelectedProfilePost : null
+    // Leaving the page puts an empty record in its place: no post, and no actions for it.
+    readonly property bool hasPost: root.post !== null && root.post !== undefined
+                                    && (root.post.article !== "" || root.post.title !== "")
     readonly property alias body: body
     Component.onCompleted: root.fv_Loaded()
     onReady: {
@@ -43,9 +46,7 @@ SinglePostViewerBase {
                 view: root
                 postWidth: rootpanel.width
                 postHeight: rootpanel.height - 48
-                // Leaving the page puts an empty record in its place: no post to show.
-                visible: root.post !== null && root.post !== undefined
-                     && (root.post.article !== "" || root.post.title !== "")
+                visible: root.hasPost
                 onVoteTapped: up => root.VoteWritten(up)
                 onSaveTapped: root.cbSaved_Tapped()
                 onFullScreenClicked: root.btnFullScreen_Click()
@@ -57,6 +58,7 @@ SinglePostViewerBase {
                 host: root.host
                 post: root.post
                 showGoTo: false
+                visible: root.hasPost
             }
         }
     }

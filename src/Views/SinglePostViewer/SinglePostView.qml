@@ -14,6 +14,9 @@ SinglePostViewerBase {
     objectName: "SinglePostView"
     loadDelayMs: 500
     readonly property var post: root.MainPageViewModel ? root.MainPageViewModel.SelectedProfilePost : null
+    // Leaving the page puts an empty record in its place: no post, and no actions for it.
+    readonly property bool hasPost: root.post !== null && root.post !== undefined
+                                    && (root.post.article !== "" || root.post.title !== "")
     Component.onCompleted: root.fv_Loaded()
     onReady: commandBar.handOff.buildDeviceList()
 
@@ -27,9 +30,7 @@ SinglePostViewerBase {
             Layout.fillWidth: true
             Layout.fillHeight: true
             modelData: root.post
-            // Leaving the page puts an empty record in its place: no post to show.
-            visible: root.post !== null && root.post !== undefined
-                     && (root.post.article !== "" || root.post.title !== "")
+            visible: root.hasPost
         }
         PostCommandBar {
             id: commandBar
@@ -38,6 +39,7 @@ SinglePostViewerBase {
             host: PostActions.SinglePostView
             post: root.post
             showGoTo: false
+            visible: root.hasPost
         }
     }
 }

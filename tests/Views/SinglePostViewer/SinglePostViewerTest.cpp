@@ -196,11 +196,15 @@ TEST_F(SinglePostViewerTest, TheEmptyRecordLeftByGoingBackShowsNoPost)
         auto *viewer = Viewer(QString::fromLatin1(v.viewer));
         ASSERT_TRUE(viewer);
         QQuickItem *part = Named(viewer, QString::fromLatin1(v.part));
+        QQuickItem *actions = Named(viewer, QStringLiteral("commandBar"));
         ASSERT_TRUE(part);
+        ASSERT_TRUE(actions);
         EXPECT_FALSE(part->isVisible());
+        EXPECT_FALSE(actions->isVisible());
         auto post = Post(QStringLiteral("Picked"));
         m.SetSelectedProfilePost(post);
         EXPECT_TRUE(part->isVisible());
+        EXPECT_TRUE(actions->isVisible());
     }
 }
 
