@@ -3,6 +3,7 @@
 #include "markdown/Helpers/Common.h"
 #include "markdown/Parse/Elements/Inlines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -294,26 +295,31 @@ QString XamlRenderer::CollapseWhitespace(RenderContext &context, const QString &
 {
     bool skip = context.TrimLeadingWhitespace;
     context.TrimLeadingWhitespace = false;
-    QString kept;
-    bool leftOut = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u' ' || c == u'\t') {
-            if (skip) {
-                if (!leftOut) {
-                    kept = text.left(i);
-                    leftOut = true;
-                }
-                continue;
-            }
-            skip = true;
-        } else {
-            skip = false;
-        }
-        if (leftOut)
-            kept.append(c);
+    const auto *chars = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+    // Most runs drop nothing: they share the text. A blank after a blank (or first, when told to
+    // trim) goes; the rest is copied once, not appended character by character.
+    qsizetype i = 0;
+    for (; i < size; ++i) {
+        if (blank(chars[i]) && skip)
+            break;
+        skip = blank(chars[i]);
     }
-    return leftOut ? kept : text;
+    if (i == size)
+        return text;
+    QString kept(size, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(kept.data());
+    std::copy(chars, chars + i, out);
+    qsizetype length = i;
+    for (++i; i < size; ++i) {
+        if (blank(chars[i]) && skip)
+            continue;
+        skip = blank(chars[i]);
+        out[length++] = chars[i];
+    }
+    kept.resize(length);
+    return kept;
 }
 
 void XamlRenderer::RenderInlineChildren(Inlines &collection, InlineList &elements, const InlineParent &parent,
