@@ -133,11 +133,12 @@ void Paired(benchmark::State &state, const QStringList &bodies, const std::vecto
     using Clock = std::chrono::steady_clock;
     FloorItems floor(font);
     Clock::duration control{}, plain{};
+    // Whichever goes second finds the body's glyphs and shapes in the caches: each body goes
+    // first every other iteration.
+    bool controlFirst = false;
     for (auto _ : state) {
         for (qsizetype i = 0; i < bodies.size(); ++i) {
-            // Whichever goes second finds the body's glyphs and shapes in the caches: each goes
-            // first every other body.
-            const bool controlFirst = i % 2 == 0;
+            controlFirst = !controlFirst;
             const auto start = Clock::now();
             if (controlFirst)
                 ControlBody(bodies[i]);
@@ -152,6 +153,9 @@ void Paired(benchmark::State &state, const QStringList &bodies, const std::vecto
             control += controlFirst ? middle - start : end - middle;
             plain += controlFirst ? end - middle : middle - start;
         }
+        // An even count would give each body the same turn every iteration.
+        if (bodies.size() % 2 == 0)
+            controlFirst = !controlFirst;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["ratio"] = double(control.count()) / double(plain.count());
