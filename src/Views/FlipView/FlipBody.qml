@@ -22,6 +22,8 @@ Item {
     readonly property alias handOff: commandBar.handOff
     readonly property var post: viewModel ? viewModel.SelectedPost : null
     signal selectionChanged(int index, int count)
+    // The post list changed its length; the flip view shows `index`.
+    signal listRefilled(int index)
     signal goToUser()
     signal goToSub()
 
@@ -51,6 +53,13 @@ Item {
         }
     }
     Component.onCompleted: showSelected()
+    Connections {
+        target: root.viewModel ? root.viewModel.PostList : null
+        function onCountChanged() {
+            if (!root.syncing && root.viewModel.PostList.count > 0)
+                root.listRefilled(Math.max(flipView.currentIndex, 0));
+        }
+    }
 
 
     ColumnLayout {

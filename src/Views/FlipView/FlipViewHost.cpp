@@ -72,6 +72,15 @@ int SelectedIndex(MainPageViewModel *vm)
     return -1;
 }
 
+void AdoptShownPost(MainPageViewModel *vm, int shownIndex)
+{
+    if (!vm || SelectedIndex(vm) >= 0)
+        return;
+    const auto list = vm->PostList();
+    if (list && shownIndex >= 0 && shownIndex < list->Count())
+        vm->SetSelectedPost(list->At(shownIndex));
+}
+
 void ToggleComments(const QString &currentPageType)
 {
     if (currentPageType == QLatin1String("FlipviewMainView"))

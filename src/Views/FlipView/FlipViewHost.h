@@ -26,6 +26,9 @@ void ReturnedBack(MainPageViewModel *vm);
 void Leaving(MainPageViewModel *vm, const QString &targetPageType);
 // Where the selected post stands in the post list; -1 when it is not listed.
 int SelectedIndex(MainPageViewModel *vm);
+// The list was filled anew under the flip view, which stays on its index without a change: the post
+// it shows there becomes the selection when the selected one is no longer listed.
+void AdoptShownPost(MainPageViewModel *vm, int shownIndex);
 // The strip over the page's post: shows or hides the comments while the page is the current one.
 void ToggleComments(const QString &currentPageType);
 
@@ -46,6 +49,7 @@ public:
     Q_INVOKABLE void btnGoToSub_Click();
     Q_INVOKABLE void btnGoToUser_Click();
     Q_INVOKABLE int selectedIndex() const { return flipview::SelectedIndex(ViewModel()); }
+    Q_INVOKABLE void adoptShownPost(int index) { flipview::AdoptShownPost(ViewModel(), index); }
 
     void OnNavigatedTo(const QVariant &parameter) override;
     void OnNavigatingFrom(const QString &targetPageType) override;
@@ -69,6 +73,7 @@ public:
     Q_INVOKABLE void btnGoToSub_Click();
     Q_INVOKABLE void btnGoToUser_Click();
     Q_INVOKABLE int selectedIndex() const { return flipview::SelectedIndex(ViewModel()); }
+    Q_INVOKABLE void adoptShownPost(int index) { flipview::AdoptShownPost(ViewModel(), index); }
 
 signals:
     void ViewModelChanged();

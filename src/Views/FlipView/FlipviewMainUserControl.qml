@@ -24,5 +24,6 @@ FlipviewMainUserControlBase {
         onGoToSub: control.btnGoToSub_Click()
         host: PostActions.FlipviewMainUserControl
         onSelectionChanged: (index, count) => control.flipView_SelectionChanged(index, count)
+        onListRefilled: index => control.adoptShownPost(index)
     }
 }

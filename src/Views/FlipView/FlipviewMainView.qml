@@ -30,6 +30,7 @@ FlipviewMainViewBase {
             onGoToSub: page.btnGoToSub_Click()
             host: PostActions.FlipviewMainView
             onSelectionChanged: (index, count) => page.flipView_SelectionChanged(index, count)
+            onListRefilled: index => page.adoptShownPost(index)
         }
         // A strip over the top of the post that shows or hides its comments.
         Item {

@@ -344,3 +344,51 @@ TEST_F(FlipViewTest, TapItemStripHighlightsForAMoment)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !highlight->isVisible(); }, 2000));
     EXPECT_GE(clock.elapsed(), platform::Scaled(std::chrono::milliseconds(250)).count());
 }
+
+TEST_F(FlipViewTest, AListFilledAnewSelectsThePostTheFlipViewShows)
+{
+    // A refresh clears the list and fills it with new records; the flip view stays on its index
+    // without a change of it, so nothing else would move the selection off the old record.
+    auto &m = Start();
+    for (const char *page : {"FlipviewMainView", "FlipviewMainUserControl"}) {
+        SCOPED_TRACE(page);
+        auto list = Listed(m, 3);
+        m.SetSelectedPost(list->At(0));
+        QQuickItem *flip = nullptr;
+        if (QByteArray(page) == "FlipviewMainView") {
+            ASSERT_TRUE(frame->Navigate(QStringLiteral("FlipviewMainView")));
+            Settle();
+            flip = Named(frame, QStringLiteral("flipView"));
+        } else {
+            QQmlComponent component(engine.get());
+            component.setData("import Brindlecap.Views.FlipView\nFlipviewMainUserControl { width: 600; height: 700 }\n",
+                              QUrl(QStringLiteral("qrc:/flip-user-control-test.qml")));
+            auto *control = qobject_cast<QQuickItem *>(component.create());
+            ASSERT_TRUE(control) << component.errorString().toStdString();
+            control->setParentItem(window->contentItem());
+            created << control;
+            Settle();
+            flip = Named(control, QStringLiteral("flipView"));
+        }
+        ASSERT_TRUE(flip);
+        const auto old = m.SelectedPost();
+        list->Clear();
+        QList<std::shared_ptr<SubRedditPost>> fresh;
+        for (int i = 0; i < 3; ++i) {
+            fresh << Post(QStringLiteral("Fresh %1").arg(i));
+            fresh.last()->setCommentList(std::make_shared<CommentCollection>());
+        }
+        list->AddRange(fresh);
+        Settle();
+        EXPECT_EQ(flip->property("currentIndex").toInt(), 0);
+        EXPECT_EQ(m.SelectedPost(), fresh.first());
+        EXPECT_TRUE(fresh.first()->LoadContent());
+        EXPECT_FALSE(old->LoadContent());
+        // Another page of posts leaves a listed selection alone.
+        m.SetSelectedPost(fresh.at(1));
+        Settle();
+        list->Add(Post(QStringLiteral("Paged")));
+        Settle();
+        EXPECT_EQ(m.SelectedPost(), fresh.at(1));
+    }
+}

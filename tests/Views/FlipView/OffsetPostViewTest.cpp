@@ -3,7 +3,9 @@
 // class's own events.
 #include "../../media/MediaFixture.h"
 #include "ViewsFixture.h"
+#include "CustomControls/ContentControl.h"
 #include "Views/FlipView/OffsetPostView.h"
+#include "markdown/MarkdownTextBlock.h"
 
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -359,5 +361,32 @@ TEST_F(OffsetPostViewTest, NextTopCommentLandsNinetyBelowTheTop)
         Click(next);
         EXPECT_TRUE(testsupport::WaitUntil(settled));
         EXPECT_NEAR(rowTop(thread * 3), 90, 0.5) << thread;
+    }
+}
+
+TEST_F(OffsetPostViewTest, ASelfPostShowsItsTextInThePostPart)
+{
+    Start();
+    for (const char *type : {"FlipviewTitleContentViewSwipeComments", "FlipviewTitleContentViewFancy"}) {
+        SCOPED_TRACE(type);
+        auto post = Commented();
+        post->setIsSelfPost(true);
+        post->setSelfPostText(QStringLiteral("Everything here comes from the **offline demo**."));
+        post->setLoadContent(true);
+        auto *body = Item(QString::fromLatin1(type), post.get());
+        ASSERT_TRUE(body);
+        auto *control = Named<customcontrols::ContentControl>(body, QStringLiteral("flipViewContentControl"));
+        ASSERT_TRUE(control);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return control->ContentItem() != nullptr; }));
+        QQuickItem *panel = control->ContentItem();
+        EXPECT_EQ(panel->objectName(), QStringLiteral("SelfPostContentPanel"));
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_GT(control->height(), 100);
+        EXPECT_GT(panel->height(), 0);
+        auto *text = panel->findChild<Markdown::MarkdownTextBlock *>();
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(text->isVisible());
+        EXPECT_GT(text->height(), 0);
+        EXPECT_EQ(text->property("markdown").toString(), post->selfPostText());
     }
 }
