@@ -110,8 +110,14 @@ void ProfileViewBase::SelectIndex(int index)
 
 void ProfileViewBase::AutoAnimatedPage_Loaded()
 {
-    if (m_vm && m_vm->SelectedProfilePost())
-        m_vm->SelectedProfilePost()->setLoadContent(false);
+    const auto post = m_vm ? m_vm->SelectedProfilePost() : nullptr;
+    if (!post)
+        return;
+    // A post the page lists was picked for it (the first one once the posts arrive, which on a
+    // quick answer is before the page is made, or a tap): it keeps its content. Any other gives it up.
+    if (const auto posts = m_vm->UserSubmittedPosts(); posts && posts->Items().contains(post))
+        return;
+    post->setLoadContent(false);
 }
 
 void ProfileViewBase::ItemTapped(QQuickItem *cell, int index, qreal x, qreal y)

@@ -268,3 +268,25 @@ TEST_F(ProfilePageTest, ThePostPageTakesTheViewerOfTheSettingAndCleansUpOnceOnTh
     single->OnNavigatingFrom(QStringLiteral("PostListView"));
     EXPECT_TRUE(post->ViewingComments());
 }
+
+TEST_F(ProfilePageTest, ShownAgainThePageKeepsItsOwnPostsContentAndDropsAStrayOnes)
+{
+    RecordingViewModel &model = OpenProfile(QStringLiteral("quietfern"), false);
+    const auto first = model.SelectedProfilePost();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first, model.UserSubmittedPosts()->At(0));
+    first->setLoadContent(true); // as the load or the viewer beside the page does
+    const auto showAgain = [&] {
+        page->setVisible(false);
+        page->setVisible(true);
+        Settle();
+    };
+    showAgain();
+    EXPECT_TRUE(first->LoadContent());
+    // A post from elsewhere (another page, another profile) gives its content up.
+    auto stray = Post(QStringLiteral("From the inbox"));
+    stray->setLoadContent(true);
+    model.SetSelectedProfilePost(stray);
+    showAgain();
+    EXPECT_FALSE(stray->LoadContent());
+}
