@@ -108,10 +108,15 @@ TEST_F(TextPanelsTest, CoverRevealsItsOwnPostOnce)
     auto *cover = qobject_cast<TextContentPanel *>(control->ContentItem());
     QPointer<TextContentPanel> coverAlive(cover);
     QSignalSpy loads(single.get(), &SubRedditPost::LoadContentChanged);
+    // Every panel shown, in order: the scaled wait can end while the click settles.
+    QStringList shown;
+    QObject::connect(control, &customcontrols::ContentControl::ContentItemChanged, control, [&] { shown << Panel(control); });
     Click(Named(cover, QStringLiteral("rootGrid")));
     EXPECT_FALSE(single->filternsfw());
-    EXPECT_EQ(Panel(control), QStringLiteral("LoadingContentPanel")); // the wait shows the loading panel
     EXPECT_TRUE(testsupport::WaitUntil([&] { return Panel(control) == QLatin1String("SelfPostContentPanel"); }));
+    // The wait showed the loading panel, then the post's own (with nothing between each choice).
+    shown.removeAll(QString());
+    EXPECT_EQ(shown, (QStringList{"LoadingContentPanel", "SelfPostContentPanel"}));
     EXPECT_EQ(loads.count(), 2);
     EXPECT_TRUE(flip->LoadContent());
     // The cover's second tap does nothing.
