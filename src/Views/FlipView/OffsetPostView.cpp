@@ -226,27 +226,24 @@ void OffsetPostViewBase::WriteBox(int box, bool checked)
 
 void OffsetPostViewBase::cbUpvote_Tapped()
 {
-    if (!m_post)
-        return;
-    if (!m_flipItem) {
-        emit voteTapped(true);
-        return;
-    }
-    QPointer<::SubRedditPost> post = m_post;
-    voteboxes::Apply(*post, voteboxes::Box::Up);
-    emit Events(m_fancy).UpvoteDownvote(post);
+    VoteTapped(true);
 }
 
 void OffsetPostViewBase::cbDownvote_Tapped()
 {
+    VoteTapped(false);
+}
+
+void OffsetPostViewBase::VoteTapped(bool up)
+{
     if (!m_post)
         return;
     if (!m_flipItem) {
-        emit voteTapped(false);
+        emit voteTapped(up);
         return;
     }
     QPointer<::SubRedditPost> post = m_post;
-    voteboxes::Apply(*post, voteboxes::Box::Down);
+    voteboxes::Apply(*post, up ? voteboxes::Box::Up : voteboxes::Box::Down);
     emit Events(m_fancy).UpvoteDownvote(post);
 }
 

@@ -99,6 +99,8 @@ signals:
     void fullScreenClicked();
 
 private:
+    // Both vote boxes: a flip item applies and raises the vote, a viewer hands it to its owner.
+    void VoteTapped(bool up);
     bool IsGif() const;
     void FindMediaElement();
     qreal VerticalOffset() const;
