@@ -68,24 +68,28 @@ size_t Matching(const std::string &s, size_t at, char open, char close, int step
     return step > 0 ? s.size() : 0;
 }
 
-// A brace at `at` that belongs to the expression: a lambda body or a braced initialiser.
-bool InExpression(const std::string &s, size_t at)
+// The text just before a brace at `at`.
+std::string Before(const std::string &s, size_t at)
 {
-    static const std::regex lambda(R"(\]\s*(\((?:[^()]|\([^()]*\))*\))?\s*(mutable)?\s*(noexcept)?\s*(->\s*[\w:<>, *&]+)?\s*$)");
-    static const std::regex init(R"((\w|>|\(|,|=)\s*$)");
-    static const std::regex statement(R"((\b(else|do|try|const|override|noexcept|final)|\))\s*$)");
     const size_t from = at > 300 ? at - 300 : 0;
-    const std::string before = s.substr(from, at - from);
-    if (std::regex_search(before, lambda))
-        return true;
-    return std::regex_search(before, init) && !std::regex_search(before, statement);
+    return s.substr(from, at - from);
 }
 
 bool IsLambdaBody(const std::string &s, size_t at)
 {
     static const std::regex lambda(R"(\]\s*(\((?:[^()]|\([^()]*\))*\))?\s*(mutable)?\s*(noexcept)?\s*(->\s*[\w:<>, *&]+)?\s*$)");
-    const size_t from = at > 300 ? at - 300 : 0;
-    return std::regex_search(s.substr(from, at - from), lambda);
+    return std::regex_search(Before(s, at), lambda);
+}
+
+// A brace at `at` that belongs to the expression: a lambda body or a braced initialiser.
+bool InExpression(const std::string &s, size_t at)
+{
+    static const std::regex init(R"((\w|>|\(|,|=)\s*$)");
+    static const std::regex statement(R"((\b(else|do|try|const|override|noexcept|final)|\))\s*$)");
+    if (IsLambdaBody(s, at))
+        return true;
+    const std::string before = Before(s, at);
+    return std::regex_search(before, init) && !std::regex_search(before, statement);
 }
 
 // The full expression around the co_await at `at`.
