@@ -92,6 +92,8 @@ QCoro::Task<QString> BackgroundClient::Send(QString requestUri, QByteArray body)
 
 QCoro::Task<QString> BackgroundClient::RefreshAccessTokenAsync()
 {
+    if (RefreshToken.value_or(QString()).isEmpty())
+        co_return kError; // nothing to trade; the service would only refuse it
     const std::optional<QUrl> url = ServiceHosts::Resolve(ServiceHosts::PublicWebHost(), QStringLiteral("/api/v1/access_token"));
     if (!url)
         co_return kError;

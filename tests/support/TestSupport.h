@@ -1,5 +1,6 @@
 #pragma once
 #include <QCoroTask>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QString>
 #include <chrono>
@@ -32,6 +33,19 @@ private:
     friend struct QmlWarningFilter;
     QRegularExpression m_pattern;
     int m_seen = 0;
+};
+
+// While it lives, QLocale() is `locale` (default: en_US, with real collation), whatever LANG says.
+class LocalePinned
+{
+public:
+    explicit LocalePinned(const QLocale &locale = QLocale(QLocale::English, QLocale::UnitedStates)) { QLocale::setDefault(locale); }
+    ~LocalePinned() { QLocale::setDefault(m_before); }
+    LocalePinned(const LocalePinned &) = delete;
+    LocalePinned &operator=(const LocalePinned &) = delete;
+
+private:
+    const QLocale m_before;
 };
 
 // Dismisses every dialog still open, so no caller is left waiting.

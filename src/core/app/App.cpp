@@ -109,13 +109,30 @@ void App::ApplyStoredTokens()
     AccessToken = RoamingText(QStringLiteral("AccessToken"));
     RefreshToken = RoamingText(QStringLiteral("RefreshToken"));
     g_tokensApplied = true;
+    SessionEvents::TokensApplied();
     if (App *app = Current())
         emit app->StoredTokensApplied();
 }
 
+namespace {
+// A keyring showing its unlock prompt answers only once the user does: after a short while the
+// user is told why a signed-in start shows nothing yet (once per run).
+QCoro::Task<> TellWhileTheKeyringIsSilent()
+{
+    co_await platform::Delay(std::chrono::seconds(3));
+    if (Session::TokensPending && Session::AccountName)
+        platform::Notices::Instance().Post(
+            QStringLiteral("Signed in as %1, waiting for the keyring to give Brindlecap your sign-in. If it asks to "
+                           "be unlocked, unlock it; your account is kept meanwhile.")
+                .arg(*Session::AccountName));
+}
+} // namespace
+
 QCoro::Task<> App::LoadTokensAsync()
 {
     g_tokensApplied = false;
+    Session::TokensPending = true;
+    TellWhileTheKeyringIsSilent();
     co_await platform::SecretStore::Instance().LoadAsync();
     ApplyStoredTokens();
 }

@@ -202,7 +202,9 @@ std::shared_ptr<SubRedditPost> BuildPost(Data2 &post, const PostBuildState &stat
 
     bool isLinkedPost = false;
     if (isLink) {
-        if (Has(post.domain, hosts.webDomain)
+        // A crosspost may link the service's own path ("/r/x/comments/..."), with an empty domain.
+        const bool servicePath = link.startsWith(u'/') && !link.startsWith(u"//");
+        if (servicePath || Has(post.domain, hosts.webDomain)
             || (Has(post.domain, hosts.videoHostName) && videoLink.isEmpty())) {
             isLink = false;
             isLinkedPost = true;

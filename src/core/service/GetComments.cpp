@@ -65,13 +65,26 @@ QString GetComments::FixEmptyLinks(QString body)
 
 bool GetComments::HasListingMarker(const QByteArray &reply)
 {
-    static const QByteArray head = QByteArrayLiteral("{\"kind\":");
+    // {"kind": "Listing" with any JSON white space between the tokens (pretty-printed replies too).
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    static const QByteArray kind = QByteArrayLiteral("\"kind\"");
     static const QByteArray listing = QByteArrayLiteral("\"Listing\"");
-    for (qsizetype at = reply.indexOf(head); at >= 0; at = reply.indexOf(head, at + 1)) {
-        qsizetype i = at + head.size();
-        while (i < reply.size() && (reply[i] == ' ' || reply[i] == '\t' || reply[i] == '\n' || reply[i] == '\r'))
+    const QByteArrayView all(reply);
+    for (qsizetype at = all.indexOf(kind); at >= 0; at = all.indexOf(kind, at + 1)) {
+        qsizetype before = at - 1;
+        while (before >= 0 && isSpace(all[before]))
+            --before;
+        if (before < 0 || all[before] != '{')
+            continue;
+        qsizetype i = at + kind.size();
+        while (i < all.size() && isSpace(all[i]))
             ++i;
-        if (QByteArrayView(reply).sliced(i).startsWith(listing))
+        if (i >= all.size() || all[i] != ':')
+            continue;
+        ++i;
+        while (i < all.size() && isSpace(all[i]))
+            ++i;
+        if (all.sliced(i).startsWith(listing))
             return true;
     }
     return false;
@@ -108,13 +121,6 @@ GetComments::Rows GetComments::Apply(const Flat &flat)
         rows.append(d);
     }
     return rows;
-}
-
-GetComments::Flat GetComments::ParseComments(const QList<modelComments::Comments> &page, const std::optional<QString> &accountName)
-{
-    Flat flat = Flatten(page, accountName);
-    Apply(flat);
-    return flat;
 }
 
 GetComments::Flat GetComments::Flatten(const QList<modelComments::Comments> &page, const std::optional<QString> &accountName)
@@ -168,7 +174,7 @@ void GetComments::Deliver(const Flat &flat, ObservableCollection<modelComments::
     list.AddRange(std::move(rows));
 }
 
-QCoro::Task<std::optional<GetComments::Rows>> GetComments::Load(std::shared_ptr<SubRedditPost> post, QString sort)
+QCoro::Task<std::optional<GetComments::Flat>> GetComments::Load(std::shared_ptr<SubRedditPost> post, QString sort)
 {
     if (!post)
         co_return std::nullopt;
@@ -177,7 +183,8 @@ QCoro::Task<std::optional<GetComments::Rows>> GetComments::Load(std::shared_ptr<
         qCInfo(lcService) << "comment page path refused";
         co_return std::nullopt;
     }
-    const std::optional<QString> account = Session::AccountName;
+    const std::optional<QString> account =
+        Session::AccountName && !Session::AccountName->isEmpty() ? Session::AccountName : std::nullopt;
     const QString path = *base + (account ? QStringLiteral("?Limit=200&sort=") : QStringLiteral(".json?Limit=200&sort="))
         + QString::fromLatin1(QUrl::toPercentEncoding(sort));
     std::optional<QByteArray> reply;
@@ -200,19 +207,9 @@ QCoro::Task<std::optional<GetComments::Rows>> GetComments::Load(std::shared_ptr<
     }
     if (!reply)
         co_return std::nullopt;
-    auto parse = service::ReadOnPool(std::move(*reply), [account](const QByteArray &bytes) -> std::optional<Flat> {
-        auto page = RecordReaders::ReadCommentPage(bytes);
-        if (!page) {
-            qCInfo(lcService) << "comment page not read:" << RecordReaders::LastError();
-            return std::nullopt;
-        }
-        return Flatten(*page, account);
+    const QString article = post->article();
+    auto parse = service::ReadOnPool(std::move(*reply), [account, article](const QByteArray &bytes) {
+        return ReadPage(bytes, account, article);
     });
-    std::optional<Flat> flat = co_await std::move(parse);
-    if (!flat)
-        co_return std::nullopt;
-    Rows rows = Apply(*flat);
-    if (flat->complete)
-        post->setLoadingComments(false);
-    co_return rows;
+    co_return co_await std::move(parse);
 }

@@ -34,17 +34,17 @@ public:
     // Requests the page at most this many times while the reply is not a listing.
     static constexpr int MaxRequests = 3;
 
-    // None on a failed read, a failed refresh, a reply that never was a listing, or one that does
-    // not parse. Sets post->loadingComments to false when the walk completes.
-    static QCoro::Task<std::optional<Rows>> Load(std::shared_ptr<SubRedditPost> post, QString sort);
+    // The one read of a post's comment page, every caller's: the page path with the sort, asked
+    // again (up to MaxRequests) while the reply is no listing and after a refresh when the service
+    // says "Expired"; read, flattened and kept to the post's own rows on the pool. None on a failed
+    // read, a failed refresh, a reply that never was a listing, or one that does not parse.
+    static QCoro::Task<std::optional<Flat>> Load(std::shared_ptr<SubRedditPost> post, QString sort);
 
     // The walk; reads the records only, so it runs on any thread. `accountName` marks the
     // signed-in user's comments (none: signed out). The post's author is that of the "t3" entry.
     static Flat Flatten(const QList<modelComments::Comments> &page, const std::optional<QString> &accountName);
     // Sets the marks; on the records' thread.
     static Rows Apply(const Flat &flat);
-    // Flatten and Apply, for callers on the records' thread.
-    static Flat ParseComments(const QList<modelComments::Comments> &page, const std::optional<QString> &accountName);
 
     // A comment page's bytes (display fixes applied) to the rows of the post `article` (its id
     // without "t3_"): read, flattened and filtered. Any thread; none when the bytes do not read.

@@ -5,6 +5,7 @@
 #include "core/session/ServiceNetwork.h"
 #include "core/session/Prompts.h"
 #include "platform/FilePicker.h"
+#include "platform/Paths.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -45,14 +46,18 @@ QCoro::Task<QString> ImgurImage::SelectAndUploadImage()
     if (!picked)
         co_return kError;
 
-    ImgurFile file;
-    bool readable = false;
-    {
-        QFile stream(*picked);
-        readable = stream.open(QIODevice::ReadOnly);
-        if (readable)
-            file.image = stream.readAll();
+    // Sized before it is read: a file past the host's limit is refused without loading it.
+    platform::FileRead read = platform::ReadRegularFile(*picked, MaxUploadBytes);
+    if (read.status == platform::FileRead::TooLarge) {
+        auto shown = prompts::ShowDialog(QStringLiteral("This picture is larger than the %1 MB the image host accepts, so it was not uploaded.")
+                                             .arg(MaxUploadBytes / (1024 * 1024)));
+        co_await std::move(shown);
+        co_return kError;
     }
+    ImgurFile file;
+    const bool readable = read.status == platform::FileRead::Read;
+    if (readable)
+        file.image = std::move(read.bytes);
     if (!readable) {
         qCInfo(lcService) << "upload: the picked file cannot be read";
         auto failed = UploadFailed();

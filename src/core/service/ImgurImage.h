@@ -14,7 +14,10 @@ public:
         QByteArray ToJson() const;
     };
 
-    // The uploaded image's link; "Error" when nothing was picked or the upload failed (after
-    // "An error occured during upload."); a null string when the host answered without a link.
+    // The image host takes pictures up to this size (20 MiB); a larger file is refused unread.
+    static constexpr qint64 MaxUploadBytes = 20 * 1024 * 1024;
+
+    // The uploaded image's link; "Error" when nothing was picked, the file is too large (said so)
+    // or the upload failed (after "An error occured during upload."); a null string when the host answered without a link.
     static QCoro::Task<QString> SelectAndUploadImage();
 };

@@ -6,6 +6,7 @@
 #include "core/session/Prompts.h"
 #include "core/session/ServiceHosts.h"
 #include "core/session/Session.h"
+#include "core/session/SessionEvents.h"
 #include "platform/ApplicationData.h"
 
 #include <QJsonDocument>
@@ -54,6 +55,11 @@ QCoro::Task<Outcome> Request(Operation operation, QString requestUri, QString co
         body = content.toUtf8();
     if (operation != Operation::Get && body.isNull())
         body = QByteArray(""); // an empty form is still a POST
+    if (Session::AccountName && Session::TokensPending) {
+        // Signed in, and the keyring has not answered yet: a request now would go without a token.
+        auto tokens = SessionEvents::WaitForTokensAsync();
+        co_await std::move(tokens);
+    }
 
     for (int rounds = 0;; ++rounds) {
         // Read afresh for every attempt, so a repeat after a refresh carries the new token.
@@ -103,6 +109,16 @@ QCoro::Task<> OfferAccountReset()
 
 QCoro::Task<QString> Refresh()
 {
+    if (Session::TokensPending) {
+        auto tokens = SessionEvents::WaitForTokensAsync();
+        co_await std::move(tokens);
+    }
+    if (Session::RefreshToken.value_or(QString()).isEmpty()) {
+        // Nothing to trade: the service would refuse it, and that refusal would offer to drop an
+        // account whose tokens may well be stored.
+        qCInfo(lcService) << "token refresh: not sent, no refresh token";
+        co_return kError;
+    }
     const std::optional<QUrl> url = ServiceHosts::Resolve(ServiceHosts::PublicWebHost(), QStringLiteral("/api/v1/access_token"));
     if (!url)
         co_return kError;

@@ -11,6 +11,9 @@ struct Session {
     static inline std::optional<QString> AccountName;
     // Scheme and host of the service base, no trailing slash.
     static inline QString BaseUrl;
+    // True from the start of the secret store's read until its tokens are applied: a signed-in
+    // request waits (see SessionEvents::WaitForTokensAsync), for "not read yet" is not "no tokens".
+    static inline bool TokensPending = false;
     // How a comment tree is shown; mirrors the setting of that name.
     static inline QString CommentViewingMode = QStringLiteral("Tap to view");
 

@@ -2,6 +2,7 @@
 
 #include "core/session/Session.h"
 
+#include <QCoroSignal>
 #include <cstdio>
 
 SessionEvents &SessionEvents::Instance()
@@ -22,6 +23,18 @@ void SessionEvents::SetAllowJavaScript(bool value)
         return;
     self.m_allowJavaScript = value;
     emit self.AllowJavaScriptChanged();
+}
+
+void SessionEvents::TokensApplied()
+{
+    Session::TokensPending = false;
+    emit Instance().StoredTokensApplied();
+}
+
+QCoro::Task<> SessionEvents::WaitForTokensAsync()
+{
+    while (Session::TokensPending)
+        co_await qCoro(&Instance(), &SessionEvents::StoredTokensApplied);
 }
 
 void SessionEvents::RequestTheme(bool dark)

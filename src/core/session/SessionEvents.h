@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
 
@@ -15,6 +16,11 @@ public:
     // Asks the theme changer, where one exists, to switch; nothing happens before it does.
     static void RequestTheme(bool dark);
 
+    // Marks the stored tokens applied (Session::TokensPending false) and wakes the waiters.
+    static void TokensApplied();
+    // Completes once Session::TokensPending is false (at once when it is).
+    static QCoro::Task<> WaitForTokensAsync();
+
     // The last-chance report: stderr, with the session's tokens blanked out.
     static void ReportUnhandled(const QString &what);
     static void ReportUnobserved(const QString &what);
@@ -23,6 +29,7 @@ public:
 signals:
     void AllowJavaScriptChanged();
     void ThemeRequested(bool dark);
+    void StoredTokensApplied();
 
 private:
     bool m_allowJavaScript = false;

@@ -78,6 +78,8 @@ std::shared_ptr<SubRedditCollection> LoadInfoList(const QString &fileName)
     });
     if (outcome != ReadOutcome::Read)
         return nullptr;
+    // An i:nil entry is legal in the file and means nothing: no caller ever sees a null entry.
+    list->removeIf([](const auto &entry) { return !entry; });
     return std::make_shared<SubRedditCollection>(std::move(*list));
 }
 

@@ -43,46 +43,8 @@ QString ChooseSort(SubRedditPost &post, const std::optional<QString> &sort, cons
     return chosen;
 }
 
-std::shared_ptr<CommentCollection> FreshList(SubRedditPost &post)
-{
-    if (!post.commentList())
-        post.setCommentList(std::make_shared<CommentCollection>());
-    post.commentList()->Clear();
-    post.setCollapsedComments({});
-    return post.commentList();
-}
-
-// The page at `path` to the post's rows, read and flattened on the pool; none on any failure.
-QCoro::Task<std::optional<GetComments::Flat>> ReadComments(QString path, QString article)
-{
-    std::optional<QByteArray> reply;
-    for (int request = 0; request < GetComments::MaxRequests && !reply; ++request) {
-        auto read = RedditAPICalls::GetBytesAsync(path);
-        reply = co_await std::move(read);
-        if (!reply)
-            co_return std::nullopt;
-        if (!GetComments::HasListingMarker(*reply))
-            reply.reset();
-    }
-    if (!reply)
-        co_return std::nullopt;
-    const std::optional<QString> account = vmsession::SignedIn() ? vmsession::AccountName() : std::nullopt;
-    auto parse = service::ReadOnPool(std::move(*reply), [account, article](const QByteArray &bytes) {
-        return GetComments::ReadPage(bytes, account, article);
-    });
-    co_return co_await std::move(parse);
-}
-
-QString CommentPagePath(const SubRedditPost &post, const QString &sort)
-{
-    const std::optional<QString> base = GetComments::PagePath(post.permalink());
-    if (!base)
-        return {};
-    return *base + (vmsession::SignedIn() ? QStringLiteral("?Limit=200&sort=") : QStringLiteral(".json?Limit=200&sort="))
-        + QString::fromLatin1(QUrl::toPercentEncoding(sort));
-}
-// The steps both loads share: the sort, a fresh list with no collapsed rows, the read. `current`
-// is false when a newer load of the post started meanwhile or its list was replaced.
+// The steps both loads share: the sort and the read. `current` is false when a newer load of the
+// post started meanwhile or its list was replaced. The rows shown stay until a page is read.
 struct CommentRead {
     std::shared_ptr<CommentCollection> list;
     std::optional<GetComments::Flat> flat;
@@ -96,13 +58,22 @@ QCoro::Task<CommentRead> ReadPostComments(std::shared_ptr<SubRedditPost> post, s
     const QString chosen = ChooseSort(*post, sort, settings);
     const quint64 number = StartLoad(*post);
     post->setLoadingComments(true);
-    read.list = FreshList(*post);
-    const QString path = CommentPagePath(*post, chosen);
-    if (!path.isEmpty()) {
-        auto rows = ReadComments(path, post->article());
-        read.flat = co_await std::move(rows);
-    }
+    if (!post->commentList())
+        post->setCommentList(std::make_shared<CommentCollection>());
+    read.list = post->commentList();
+    auto loading = GetComments::Load(post, chosen);
+    read.flat = co_await std::move(loading);
     read.current = IsNewest(*post, number) && post->commentList() == read.list;
+    if (!read.current)
+        co_return read;
+    if (read.flat) {
+        read.list->Clear();
+        post->setCollapsedComments({});
+    } else if (!read.list->IsEmpty()) {
+        // Said without holding the load: the ring stops while the message shows.
+        qCInfo(lcService) << "comments not reloaded; the rows shown stay";
+        prompts::ShowDialog(QStringLiteral("The comments could not be reloaded."));
+    }
     co_return read;
 }
 } // namespace

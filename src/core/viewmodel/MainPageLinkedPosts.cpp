@@ -179,7 +179,10 @@ QCoro::Task<std::optional<QString>> MainPageViewModel::FollowVideoLink(QString u
 
 std::optional<QString> MainPageViewModel::LinkedPostPath(const QString &url)
 {
-    const QUrl uri(url, QUrl::StrictMode);
+    // A crosspost's link can be a path of the service itself: read on the web host.
+    const bool servicePath = url.startsWith(QLatin1Char('/')) && !url.startsWith(QLatin1String("//"));
+    const QUrl uri = servicePath ? QUrl(ServiceHosts::PublicWebHost()).resolved(QUrl(url, QUrl::StrictMode))
+                                 : QUrl(url, QUrl::StrictMode);
     if (!uri.isValid() || uri.isRelative() || !ServiceHosts::IsWebAddress(uri))
         return std::nullopt;
     // Only the service's own hosts: the web domain, a host below it, or the service base.
@@ -242,7 +245,10 @@ QCoro::Task<> MainPageViewModel::LoadAndInsertLinkedPost(QString url, bool loadI
         GetComments::Deliver(*page.comments, *post->commentList());
     post->setLoadingComments(false);
     if (!loadIntoFlipView) {
+        // Off, current, on: a viewer already on screen loads the new post's panel afresh.
+        post->setLoadContent(false);
         SetSelectedProfilePost(post);
+        post->setLoadContent(true);
         co_return;
     }
     // Beside the post selected at the start, found again now; a list replaced meanwhile, or a

@@ -57,7 +57,7 @@ bool Holds(const SubRedditInfoCollection *favourites, const QString &name)
 qsizetype IndexByName(const SubRedditInfoCollection &list, const QString &name)
 {
     for (qsizetype i = 0; i < list.Count(); ++i)
-        if (list.At(i)->Name() == name)
+        if (list.At(i) && list.At(i)->Name() == name)
             return i;
     return -1;
 }

@@ -36,6 +36,8 @@ protected:
     static QString Stored(const QString &key) { return platform::ApplicationData::LocalSettings().LookupText(key); }
     GlimraSetupViewModel *PageModel() const { return view->property("viewModel").value<GlimraSetupViewModel *>(); }
 
+    // The lights are sorted by the user's locale: these tests pin one with real collation.
+    testsupport::LocalePinned m_locale;
     std::unique_ptr<FakeDesktop> desktop;
 };
 
@@ -104,14 +106,16 @@ TEST_F(CompanionTest, PageReselectsTheSavedLightsTheCompanionStillHas)
     MakeViewModel();
     ASSERT_NE(Create(QStringLiteral("GlimraSetupView")), nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return PageModel()->AllHueLights().Count() == 2; }));
-    // Sorted "Desk", "bedroom": the saved light 1 is the first row; 3 is gone from the companion.
-    EXPECT_EQ(view->property("selectedRows").toList(), QVariantList{0});
+    // Sorted "bedroom", "Desk" (code points would put "Desk" first): the saved light 1 is the
+    // second row; 3 is gone from the companion.
+    EXPECT_EQ(PageModel()->AllHueLights().At(0).Name, QStringLiteral("bedroom"));
+    EXPECT_EQ(view->property("selectedRows").toList(), QVariantList{1});
     EXPECT_EQ(Stored(QStringLiteral("SelectedLights")), QStringLiteral(R"([{"Id":"1","Name":"Desk"},{"Id":"3","Name":"Hall"}])"));
 
     // A user's change is stored at once: Desk off and on again.
-    QMetaObject::invokeMethod(view, "toggleRow", Q_ARG(int, 0));
+    QMetaObject::invokeMethod(view, "toggleRow", Q_ARG(int, 1));
     EXPECT_EQ(Stored(QStringLiteral("SelectedLights")), QStringLiteral("[]"));
-    QMetaObject::invokeMethod(view, "toggleRow", Q_ARG(int, 0));
+    QMetaObject::invokeMethod(view, "toggleRow", Q_ARG(int, 1));
     EXPECT_EQ(Stored(QStringLiteral("SelectedLights")), QStringLiteral(R"([{"Id":"1","Name":"Desk"}])"));
 }
 

@@ -146,20 +146,25 @@ TEST_F(TextPanelsTest, LinkedPostLoadsOrSaysItFailed)
     m.SetPostList(list);
     m.SetSelectedPost(linking);
     frame->Navigate(QStringLiteral("PostListView"));
-    // Answered late: the click settles the event loop, and the inserted post replaces the prompt.
+    // Answered late; however fast it is, the inserted post replaces the prompt, so the prompt's
+    // states are taken as it goes through them, never read after the click.
     fakeservice::Fault slow;
     slow.path = "/r/pics/comments/cm1*";
-    slow.delayMs = 1500;
+    slow.delayMs = 500;
     slow.times = 1;
     service->AddFault(slow);
     auto *control = Show(linking.get());
     QPointer<TextContentPanel> prompt = qobject_cast<TextContentPanel *>(control->ContentItem());
     ASSERT_TRUE(prompt);
+    QList<std::pair<bool, bool>> states; // loading, text shown
+    QObject::connect(prompt, &TextContentPanel::StateChanged, prompt, [&states, p = prompt.data()] {
+        const QQuickItem *text = Named(p, QStringLiteral("spText"));
+        states.append({p->Loading(), text && text->isVisible()});
+    });
     Click(Named(prompt, QStringLiteral("rootGrid")));
-    ASSERT_TRUE(prompt);
-    EXPECT_TRUE(prompt->Loading());
-    EXPECT_FALSE(Named(prompt, QStringLiteral("spText"))->isVisible());
     EXPECT_TRUE(testsupport::WaitUntil([&] { return m.SelectedPost()->article() == QLatin1String("cm1"); }));
+    ASSERT_FALSE(states.isEmpty());
+    EXPECT_EQ(states.first(), std::make_pair(true, false)) << "the ring turns and the text goes while it loads";
     EXPECT_EQ(list->Count(), 2);
     EXPECT_TRUE(dialogs.shown.isEmpty());
 
@@ -168,10 +173,11 @@ TEST_F(TextPanelsTest, LinkedPostLoadsOrSaysItFailed)
     broken->setPostUrl(QString::fromStdString(service->BaseUrl()) + QStringLiteral("/r/pics/comments/nosuch/slug/"));
     m.SetSelectedPost(broken);
     auto *failing = Show(broken.get());
-    auto *panel = qobject_cast<TextContentPanel *>(failing->ContentItem());
+    QPointer<TextContentPanel> panel = qobject_cast<TextContentPanel *>(failing->ContentItem());
     ASSERT_TRUE(panel);
     testsupport::Run(panel->LoadLinkedPost());
     EXPECT_EQ(dialogs.shown, QStringList{"Error loading post."});
+    ASSERT_TRUE(panel) << "a failed load keeps the prompt";
     EXPECT_FALSE(panel->Loading());
     EXPECT_TRUE(panel->TapsEnabled());
     EXPECT_TRUE(Named(panel, QStringLiteral("spText"))->isVisible());

@@ -176,6 +176,32 @@ TEST(PostCollectionBuilder, StateItReads)
     EXPECT_EQ(Flags(*vnomedia), "link");
 }
 
+TEST(PostCollectionBuilder, CrosspostsToAServicePathAreLinkedPostsWhateverTheDomain)
+{
+    // A crosspost's link may be the service's own path with an empty domain; a protocol-relative
+    // link is another host.
+    const struct { const char *url, *domain, *flags; } cases[] = {
+        {"/r/aww/comments/xp1/a_kitten/", "", "linked"},
+        {"/user/quiet/comments/xp1/a_kitten/", "", "linked"},
+        {"//elsewhere.example/r/aww/comments/xp1/", "", "link"},
+        {"https://www.example.org/r/aww/comments/xp1/", "example.org", "link"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.url) + " " + c.domain);
+        auto listing = Listing("listing_kinds.json");
+        for (auto &child : *listing.data->children)
+            if (child.data && child.data->id == u"xpost") {
+                child.data->url = QString::fromLatin1(c.url);
+                child.data->domain = QString::fromLatin1(c.domain);
+            }
+        const auto posts = PostCollectionBuilder::Build(listing, PostBuildState{});
+        const auto xpost = Find(*posts, QStringLiteral("xpost"));
+        ASSERT_TRUE(xpost);
+        EXPECT_EQ(Flags(*xpost), c.flags);
+        EXPECT_EQ(xpost->postType(), QStringLiteral("link"));
+    }
+}
+
 TEST(PostCollectionBuilder, CommentsAndBadPostsAreLeftOut)
 {
     auto saved = Listing("listing_saved_mixed.json");

@@ -3,6 +3,8 @@
 #include "core/service/RedditAPICalls.h"
 #include "ServiceFixture.h"
 
+#include <QRegularExpression>
+
 namespace {
 using fakeservice::Fault;
 
@@ -44,6 +46,7 @@ std::shared_ptr<SubRedditPost> Post(const QString &permalink)
 {
     auto post = std::make_shared<SubRedditPost>();
     post->setPermalink(permalink);
+    post->setArticle(permalink.section(QLatin1Char('/'), 4, 4)); // "/r/pics/comments/cm1/slug/": cm1
     post->setLoadingComments(true);
     return post;
 }
@@ -62,7 +65,11 @@ GetComments::Flat Parse(const std::string &json, std::optional<QString> account 
 {
     const auto page = RecordReaders::ReadCommentPage(QByteArray::fromStdString(json));
     EXPECT_TRUE(page) << RecordReaders::LastError().toStdString();
-    return page ? GetComments::ParseComments(*page, account) : GetComments::Flat{};
+    if (!page)
+        return {};
+    GetComments::Flat flat = GetComments::Flatten(*page, account);
+    GetComments::Apply(flat);
+    return flat;
 }
 
 class GetCommentsTest : public ServiceTest
@@ -82,15 +89,15 @@ TEST_F(GetCommentsTest, LoadFlattensThePageSignedInAndOut)
         else
             Session::AccountName.reset();
         auto post = Post(QStringLiteral("/r/pics/comments/cm1/slug/"));
-        const auto rows = testsupport::Run(GetComments::Load(post, QStringLiteral("confidence")));
-        ASSERT_TRUE(rows);
+        const auto flat = testsupport::Run(GetComments::Load(post, QStringLiteral("confidence")));
+        ASSERT_TRUE(flat);
+        ASSERT_TRUE(flat->complete);
         const std::vector<Row> expected = {
             {"t1_c1", 0, true, false, true, 1, "top [link]"},   {"t1_c2", 1, false, signedIn, false, -1, "[LINK] reply"},
             {"t1_c3", 2, true, false, false, 0, "deep"},        {"t1_c4", 1, false, false, false, 0, "[deleted]"},
             {"t1_c5", 0, false, false, false, 0, "later"},
         };
-        EXPECT_EQ(Rows(*rows), expected);
-        EXPECT_FALSE(post->loadingComments());
+        EXPECT_EQ(Rows(GetComments::Apply(*flat)), expected);
         const auto requests = service->Requests();
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].target, signedIn ? "/r/pics/comments/cm1/slug/?Limit=200&sort=confidence"
@@ -103,15 +110,16 @@ TEST_F(GetCommentsTest, ContextPageAndSortOrder)
 {
     auto post = Post(QStringLiteral("/r/pics/comments/cm1/slug/"));
     const auto newest = testsupport::Run(GetComments::Load(post, QStringLiteral("new")));
-    ASSERT_TRUE(newest);
-    EXPECT_EQ(newest->first()->name(), QStringLiteral("t1_c5"));
+    ASSERT_TRUE(newest && !newest->rows.isEmpty());
+    EXPECT_EQ(newest->rows.first().comment->name(), QStringLiteral("t1_c5"));
 
     // Read without the client's display fixes: the walk itself writes "[ ]" as "[link]".
     const auto page = testsupport::Run(RedditAPICalls::GetBytesAsync(QStringLiteral("/r/pics/comments/cm1/slug/c3/.json?context=1")));
     ASSERT_TRUE(page);
     const auto records = RecordReaders::ReadCommentPage(*page);
     ASSERT_TRUE(records);
-    const auto parsed = GetComments::ParseComments(*records, std::nullopt);
+    const auto parsed = GetComments::Flatten(*records, std::nullopt);
+    GetComments::Apply(parsed);
     const std::vector<Row> expected = {{"t1_c2", 0, false, false, false, -1, "[link] reply"}, {"t1_c3", 1, true, false, false, 0, "deep"}};
     EXPECT_EQ(Rows(parsed), expected);
 }
@@ -166,6 +174,55 @@ TEST_F(GetCommentsTest, FailuresGiveNone)
         EXPECT_FALSE(testsupport::Run(GetComments::Load(post, QStringLiteral("top"))));
         EXPECT_EQ(service->Requests().size(), c.requests);
         EXPECT_TRUE(post->loadingComments());
+    }
+}
+
+TEST_F(GetCommentsTest, AnyWhiteSpaceMarksAListingAndExpiredRefreshesFirst)
+{
+    // The fixture page as the service may format it: pretty-printed, or with tabs and returns.
+    const auto page = testsupport::Run(RedditAPICalls::GetBytesAsync(QStringLiteral("/r/pics/comments/cm1/slug/.json")));
+    ASSERT_TRUE(page);
+    // Formatted as a pretty-printer writes it ("kind" stays each object's first member).
+    const QString text = QString::fromUtf8(*page);
+    static const QRegularExpression marker(QStringLiteral(R"(\{\s*"kind"\s*:\s*)"));
+    ASSERT_TRUE(text.contains(marker));
+    const QByteArray pretty = QString(text).replace(marker, QStringLiteral("{\n    \"kind\": ")).toUtf8();
+    const QByteArray tabbed = QString(text).replace(marker, QStringLiteral("{\t\r\n\"kind\" \t:\n")).toUtf8();
+    for (const QByteArray &body : {pretty, tabbed}) {
+        SCOPED_TRACE(body.left(40).toStdString());
+        EXPECT_TRUE(GetComments::HasListingMarker(body));
+        service->ClearFaults();
+        service->ClearRequests();
+        service->AddFault(Reply("/r/pics/comments/cm1/slug/.json", 200, body.toStdString()));
+        const auto flat = testsupport::Run(GetComments::Load(Post(QStringLiteral("/r/pics/comments/cm1/slug/")), QStringLiteral("top")));
+        ASSERT_TRUE(flat);
+        EXPECT_EQ(flat->rows.size(), 5);
+        EXPECT_EQ(service->Requests().size(), 1u);
+    }
+    for (const char *notListing : {R"({"kind" "Listing"})", R"(["kind": "Listing"])", R"({"kind": "t3", "x": "Listing"})"})
+        EXPECT_FALSE(GetComments::HasListingMarker(notListing)) << notListing;
+
+    // "Expired": one refresh, then the page again; a refresh that fails ends the load at once.
+    const struct {
+        const char *name;
+        int tokenStatus;
+        bool loaded;
+        size_t pageRequests;
+    } cases[] = {{"refreshed", 0, true, 2}, {"refresh refused", 500, false, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        service->ClearFaults();
+        service->ClearRequests();
+        SignIn();
+        fakeservice::Fault expired = Reply("/r/pics/comments/cm1/slug/", 200, "Expired");
+        expired.times = 1;
+        service->AddFault(expired);
+        if (c.tokenStatus)
+            service->AddFault(Reply("/api/v1/access_token", c.tokenStatus));
+        const auto flat = testsupport::Run(GetComments::Load(Post(QStringLiteral("/r/pics/comments/cm1/slug/")), QStringLiteral("top")));
+        EXPECT_EQ(flat.has_value(), c.loaded);
+        EXPECT_EQ(service->Requests("/r/pics/comments/cm1/slug/").size(), c.pageRequests);
+        EXPECT_EQ(service->Requests("/api/v1/access_token").size(), 1u);
     }
 }
 

@@ -2,6 +2,8 @@
 #include "ServiceFixture.h"
 #include "platform/FilePicker.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -145,6 +147,38 @@ TEST_F(ImgurImageTest, FailuresShowTheMessage)
     EXPECT_EQ(testsupport::Run(ImgurImage::SelectAndUploadImage()), QStringLiteral("Error"));
     EXPECT_EQ(dialogs.shown, QStringList{kUploadError});
     EXPECT_TRUE(service->Requests().empty());
+}
+
+TEST_F(ImgurImageTest, PicturesPastTheHostsLimitAndOddFilesAreRefusedUnread)
+{
+    DialogAnswerer dialogs;
+    // One byte past the limit (a sparse file: nothing is written, and nothing may be read whole).
+    const QString large = dir.filePath(QStringLiteral("large.png"));
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(ImgurImage::MaxUploadBytes + 1));
+    }
+    // A FIFO would block a plain open until some writer came.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        const char *name;
+        QString path;
+        QString said;
+    } cases[] = {
+        {"too large", large, QStringLiteral("This picture is larger than the 20 MB the image host accepts, so it was not uploaded.")},
+        {"a FIFO", fifo, kUploadError},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        service->ClearRequests();
+        dialogs.shown.clear();
+        PickerAnswerer picker(c.path);
+        EXPECT_EQ(testsupport::Run(ImgurImage::SelectAndUploadImage()), QStringLiteral("Error"));
+        EXPECT_EQ(dialogs.shown, QStringList{c.said});
+        EXPECT_TRUE(service->Requests().empty());
+    }
 }
 
 TEST(FilePickerLayerTest, FileDialogAnswersThePicker)

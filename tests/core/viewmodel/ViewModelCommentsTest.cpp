@@ -1,6 +1,8 @@
 #include "ViewModelFixture.h"
+#include "core/service/RedditAPICalls.h"
 
 #include <QAbstractItemModelTester>
+#include <QRegularExpression>
 
 namespace {
 // The comment work as built, over the recording model's other seams.
@@ -115,6 +117,57 @@ TEST_F(CommentsTest, LoadsWithTheChosenSortAndMarksNewRows)
     EXPECT_EQ(Names(*post).size(), 5);
     EXPECT_FALSE(Names(*post).join(QString()).contains(QLatin1Char('*')));
     EXPECT_GT(m.ViewedPostList()->at(0)->ViewedTimestamp.toLongLong(), 1700000000);
+}
+
+TEST_F(CommentsTest, PrettyPrintedPagesLoadAndAFailedReloadKeepsTheRowsShown)
+{
+    auto &m = MakeComments();
+    const QByteArray page = *testsupport::Run(RedditAPICalls::GetBytesAsync(QStringLiteral("/r/pics/comments/cm1/slug/.json")));
+    // Formatted as a pretty-printer writes it ("kind" stays each object's first member).
+    static const QRegularExpression marker(QStringLiteral(R"(\{\s*"kind"\s*:\s*)"));
+    const std::string pretty = QString::fromUtf8(page).replace(marker, QStringLiteral("{\n    \"kind\": ")).toStdString();
+    ASSERT_NE(pretty, page.toStdString());
+    const QString kNotReloaded = QStringLiteral("The comments could not be reloaded.");
+    // Both loads of a post's comments: the selected post's and the profile's single post.
+    const struct {
+        const char *name;
+        bool single;
+    } cases[] = {{"selected post", false}, {"single post", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogAnswerer dialogs;
+        auto post = FixturePost();
+        const auto load = [&] {
+            if (c.single) {
+                m.SetSelectedProfilePost(post);
+                testsupport::Run(m.LoadSinglePostComments(std::nullopt));
+            } else {
+                m.SetSelectedPost(post);
+                testsupport::Run(m.GetComments(std::nullopt));
+            }
+        };
+        service->ClearFaults();
+        service->AddFault(Reply("/r/pics/comments/cm1/slug/.json", 200, pretty));
+        load();
+        EXPECT_EQ(Names(*post), QStringList({"c1", "c2", "c3", "c4", "c5"}));
+        ASSERT_TRUE(post->commentList());
+        QSignalSpy removed(post->commentList().get(), &QAbstractItemModel::rowsRemoved);
+
+        // A reload that fails, whatever the way: the rows stay, and the user is told.
+        for (const fakeservice::Fault &fault : {Reply("/r/pics/comments/cm1/slug/.json", 500),
+                                                Reply("/r/pics/comments/cm1/slug/.json", 200, R"({"kind":"t3"})")}) {
+            service->ClearFaults();
+            service->AddFault(fault);
+            dialogs.shown.clear();
+            load();
+            EXPECT_EQ(Names(*post), QStringList({"c1", "c2", "c3", "c4", "c5"}));
+            EXPECT_EQ(removed.count(), 0);
+            EXPECT_FALSE(post->loadingComments());
+            EXPECT_TRUE(testsupport::WaitUntil([&] { return dialogs.shown == QStringList{kNotReloaded}; })) << dialogs.shown.join('|').toStdString();
+        }
+        service->ClearFaults();
+        service->ClearRequests();
+    }
 }
 
 TEST_F(CommentsTest, OverlappingLoadsKeepTheNewest)
@@ -447,15 +500,34 @@ TEST_F(CommentsTest, LinkedPostGoesBesideTheSelection)
         service->ClearFaults();
     }
 
-    // Not into the list: the profile's post.
-    testsupport::Run(m.LoadAndInsertLinkedPost(link, false));
-    ASSERT_TRUE(m.SelectedProfilePost());
-    EXPECT_EQ(m.SelectedProfilePost()->article(), QStringLiteral("cm1"));
+    // Not into the list: the profile's post, its panel told to load (the viewer may already show
+    // another post), also from a crosspost's service path.
+    for (const QString &opened : {link, QStringLiteral("/r/pics/comments/cm1/slug/")}) {
+        SCOPED_TRACE(opened.toStdString());
+        auto shown = std::make_shared<SubRedditPost>();
+        shown->setLoadContent(true);
+        m.SetSelectedProfilePost(shown);
+        QStringList loads;
+        QMetaObject::Connection watch = QObject::connect(&m, &MainPageViewModel::SelectedProfilePostChanged, &m, [&] {
+            if (const auto now = m.SelectedProfilePost(); now && now != shown)
+                QObject::connect(now.get(), &SubRedditPost::LoadContentChanged, &m,
+                                 [&loads, p = now.get()] { loads << (p->LoadContent() ? "on" : "off"); });
+        });
+        testsupport::Run(m.LoadAndInsertLinkedPost(opened, false));
+        QObject::disconnect(watch);
+        ASSERT_TRUE(m.SelectedProfilePost());
+        EXPECT_EQ(m.SelectedProfilePost()->article(), QStringLiteral("cm1"));
+        EXPECT_TRUE(m.SelectedProfilePost()->LoadContent());
+        EXPECT_EQ(loads, QStringList{"on"});
+    }
 
     for (const char *other : {"https://elsewhere.example/r/pics/comments/cm1/", "https://reddit.com.evil.example/r/pics/comments/cm1/",
                               "https://www.reddit.com/r/pics/about/", "https://www.reddit.com/r/pics/comments/../../api/x",
-                              "ftp://www.reddit.com/r/pics/comments/cm1/", "/r/pics/comments/cm1/"})
+                              "ftp://www.reddit.com/r/pics/comments/cm1/", "//elsewhere.example/r/pics/comments/cm1/",
+                              "/r/pics/comments/../../api/x"})
         EXPECT_FALSE(MainPageViewModel::LinkedPostPath(QString::fromLatin1(other))) << other;
+    EXPECT_EQ(MainPageViewModel::LinkedPostPath(QStringLiteral("/r/pics/comments/cm1/slug/")),
+              QStringLiteral("/r/pics/comments/cm1/slug/.json"));
     EXPECT_EQ(MainPageViewModel::LinkedPostPath(QStringLiteral("https://old.reddit.com/r/pics/comments/cm1/it%26%2339%3Bs/?context=3")),
               QStringLiteral("/r/pics/comments/cm1/it%26%2339%3Bs/.json?context=3"));
 }

@@ -236,6 +236,11 @@ TEST_F(InboxTest, TheInboxIsMarkedReadOnlyAfterEveryListLoaded)
         model.GoToInboxCommand()->Execute({});
         // The messages load last; the mark, if any, follows them.
         ASSERT_TRUE(testsupport::WaitUntil([&model] { return !service->Requests(kMessages).empty() && !model.LoadingInboxMessages(); }));
+        // A loaded machine can leave a quiet spell between the last list and the mark.
+        if (c.posted)
+            ASSERT_TRUE(testsupport::WaitUntil([] { return !service->Requests(kReadAll).empty(); }));
+        if (c.cleared)
+            ASSERT_TRUE(testsupport::WaitUntil([&model] { return model.UnreadMessageCount() == 0; }));
         WaitUntilQuiet();
         const auto posts = service->Requests(kReadAll);
         ASSERT_EQ(posts.size(), c.posted ? 1u : 0u);

@@ -35,6 +35,7 @@ TEST_F(ListsTest, FirstStartBuildsFromTheServiceThenRefreshesAndStores)
 
 TEST_F(ListsTest, StoredListsAreMergedOrRejected)
 {
+    const testsupport::LocalePinned english; // the order below is English collation
     // "popular" stored twice over is listed once, at 1; favourites match by exact name only.
     Store(SaveLoadFavSubs::FullListFile, {"zebra", "popular", "all", "saved", "Banana", "frontpage", "apple", "Mango"});
     Store(SaveLoadFavSubs::FavoritesFile, {"zebra", "mango"});
@@ -53,16 +54,56 @@ TEST_F(ListsTest, StoredListsAreMergedOrRejected)
     EXPECT_EQ(Names(fresh.SubRedditList().get()), (kFixed4 + QStringList{"alpha", "beta", "delta", "gamma"}));
 }
 
+TEST_F(ListsTest, EmptyEntriesOfEveryStoredListAreSkipped)
+{
+    // i:nil="true" is a legal entry in each list file; a start and the actions on the lists skip it.
+    const QByteArray head = "xmlns=\"http://schemas.datacontract.org/2004/07/Brindlecap.Models\" "
+                            "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\"";
+    const auto infoFile = [&](const QStringList &names) {
+        QByteArray body = "<SubRedditInfo i:nil=\"true\"/>";
+        for (const QString &n : names)
+            body += "<SubRedditInfo><Name>" + n.toUtf8() + "</Name><Url>/r/" + n.toUtf8() + "/</Url></SubRedditInfo>"
+                    "<SubRedditInfo i:nil=\"true\"/>";
+        return "<ArrayOfSubRedditInfo " + head + ">" + body + "</ArrayOfSubRedditInfo>";
+    };
+    ASSERT_TRUE(ListFiles::WriteWhole(SaveLoadFavSubs::FullListFile, infoFile({"frontpage", "all", "saved", "zebra", "apple"})));
+    ASSERT_TRUE(ListFiles::WriteWhole(SaveLoadFavSubs::FavoritesFile, infoFile({"zebra"})));
+    ASSERT_TRUE(ListFiles::WriteWhole(SaveLoadFavSubs::PinnedFile, infoFile({"pics"})));
+    ASSERT_TRUE(ListFiles::WriteWhole(SaveLoadViewedPostHistory::HistoryFile,
+                                      "<ArrayOfViewedPostModel " + head + "><ViewedPostModel i:nil=\"true\"/></ArrayOfViewedPostModel>"));
+    service->AddFault(Reply("/subreddits/default.json", 500)); // the stored side list stays
+
+    auto &model = Make();
+    EXPECT_EQ(Names(model.SubRedditList().get()), (kFixed4 + QStringList{"zebra", "apple"}));
+    EXPECT_TRUE(model.SubRedditList()->At(4)->Favorite());
+    EXPECT_EQ(Names(model.PinnedSubRedditList().get()), QStringList{"pics"});
+
+    // Un-starring looks the favourite up by name in the stored favourites.
+    const auto zebra = model.SubRedditList()->At(4);
+    zebra->setFavorite(false);
+    testsupport::Run(model.ResortSubRedditList2(zebra));
+    EXPECT_TRUE(Names(testsupport::Run(SaveLoadFavSubs::LoadFavSubs()).get()).isEmpty());
+    EXPECT_EQ(Names(model.SubRedditList().get()), (kFixed4 + QStringList{"apple", "zebra"}));
+
+    // A later pin is stored without the empty entry it was read with.
+    model.PinnedSubRedditList()->Add(Entry("aww"));
+    EXPECT_TRUE(testsupport::WaitUntil([] {
+        return Names(testsupport::Run(SaveLoadFavSubs::LoadPinnedSubs()).get()) == QStringList({"pics", "aww"});
+    }));
+    dialogs.removeAll(QStringLiteral("Error loading subreddits, please check your connection.")); // the refresh's fault
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join('\n').toStdString();
+}
+
 TEST_F(ListsTest, SideListCollatesUnderAPinnedCLocale)
 {
     // Code points would put "Banana" before "apple"; the side list never sorts that way.
-    const QLocale before;
-    QLocale::setDefault(QLocale::c());
     Store(SaveLoadFavSubs::FullListFile, {"frontpage", "popular", "all", "saved", "Banana", "apple", "zebra"});
     Store(SaveLoadFavSubs::FavoritesFile, {"zebra"});
     service->AddFault(Reply("/subreddits/default.json", 500));
-    auto &model = Make();
-    QLocale::setDefault(before);
+    auto &model = [this]() -> MainPageViewModel & {
+        const testsupport::LocalePinned c(QLocale::c());
+        return Make();
+    }();
     EXPECT_EQ(Names(model.SubRedditList().get()), (kFixed4 + QStringList{"zebra", "apple", "Banana"}));
 }
 

@@ -132,7 +132,7 @@ TEST(FakeServiceDemo, EveryFileReadsIntoItsRecords)
             }
             const auto page = RecordReaders::ReadCommentPage(bytes);
             ASSERT_TRUE(page && page->size() == 2) << RecordReaders::LastError().toStdString();
-            EXPECT_TRUE(GetComments::ParseComments(*page, std::nullopt).complete);
+            EXPECT_TRUE(GetComments::Flatten(*page, std::nullopt).complete);
         } else if (relative.startsWith(QLatin1String("subreddits/"))) {
             const auto list = RecordReaders::ReadSubRedditList(bytes);
             ASSERT_TRUE(list && list->data && list->data->children) << RecordReaders::LastError().toStdString();
@@ -293,7 +293,7 @@ TEST(FakeServiceDemo, CommentPagesInEveryFormWithTheRunsMarks)
         const auto page = RecordReaders::ReadCommentPage(QByteArray::fromStdString(reply->body));
         EXPECT_TRUE(page) << target;
         if (page)
-            for (const auto &p : GetComments::ParseComments(*page, std::nullopt).rows)
+            for (const auto &p : GetComments::Flatten(*page, std::nullopt).rows)
                 rows.emplace_back(p.comment->id().toStdString(), p.depth);
         return rows;
     };
@@ -333,7 +333,7 @@ TEST(FakeServiceDemo, CommentPagesInEveryFormWithTheRunsMarks)
     ASSERT_EQ(client.Post("/api/vote", "dir=1", form)->status, 400);
     const auto page = RecordReaders::ReadCommentPage(QByteArray::fromStdString(client.Get("/r/pics/comments/pi000/.json")->body));
     ASSERT_TRUE(page);
-    const auto rows = GetComments::ParseComments(*page, std::nullopt).rows;
+    const auto rows = GetComments::Flatten(*page, std::nullopt).rows;
     const auto find = [&rows](const char *id) {
         for (const auto &p : rows)
             if (p.comment->id() == QLatin1String(id))
@@ -348,7 +348,7 @@ TEST(FakeServiceDemo, CommentPagesInEveryFormWithTheRunsMarks)
     ASSERT_EQ(client.Post("/api/vote", "id=t1_sh4&dir=0", form)->status, 200);
     const auto again = RecordReaders::ReadCommentPage(QByteArray::fromStdString(client.Get("/r/pics/comments/pi000/.json")->body));
     ASSERT_TRUE(again);
-    for (const auto &p : GetComments::ParseComments(*again, std::nullopt).rows)
+    for (const auto &p : GetComments::Flatten(*again, std::nullopt).rows)
         if (p.comment->id() == QLatin1String("sh4")) {
             EXPECT_FALSE(p.comment->likes());
             EXPECT_FALSE(p.comment->saved());
