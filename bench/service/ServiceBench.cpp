@@ -114,9 +114,12 @@ BENCHMARK(BM_UiThreadTextPath)->UseManualTime()->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_UiThreadBytesPath)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_UiThreadHandOverOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
+void RegisterPipelineBenchmarks();
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    RegisterPipelineBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

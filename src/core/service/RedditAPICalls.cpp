@@ -1,5 +1,7 @@
 #include "core/service/RedditAPICalls.h"
 
+#include "core/service/DisplayFixes.h"
+
 #include "core/session/ServiceLog.h"
 #include "core/session/ServiceNetwork.h"
 #include "core/session/GetAppVersion.h"
@@ -178,18 +180,8 @@ QString RedditAPICalls::UserAgent()
 
 QByteArray RedditAPICalls::ForReading(QByteArray body)
 {
-    // The same rewrites, in the same order, as on the text: every pattern is ASCII, so bytes of
-    // UTF-8 match exactly where characters do.
-    // glibc's memmem finds an absent pattern far faster than replace() scans for it.
-    const auto replace = [&body](std::string_view from, const char *to) {
-        if (memmem(body.constData(), size_t(body.size()), from.data(), from.size()))
-            body.replace(QByteArrayView(from.data(), qsizetype(from.size())), to);
-    };
-    replace("&amp;#x200B;", " ");
-    replace("[**", "[");
-    replace("**]", "]");
-    replace("[ ]", "[LINK]");
-    return body;
+    // Every pattern is ASCII, so bytes of UTF-8 match exactly where characters do.
+    return service::ApplyDisplayFixes(std::move(body));
 }
 
 QCoro::Task<std::optional<QByteArray>> RedditAPICalls::GetBytesAsync(QString requestUri)

@@ -1,0 +1,204 @@
+#include "core/service/DisplayFixes.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace service {
+
+namespace {
+struct Rewrite {
+    std::string_view from;
+    std::string_view to;
+};
+// None of these patterns overlaps itself, and every one starts with '&', '[' or '*' (AnyRewriteAt spells
+// the three-byte ones out).
+constexpr std::array<Rewrite, 4> kRewrites{{{"&amp;#x200B;", " "}, {"[**", "["}, {"**]", "]"}, {"[ ]", "[LINK]"}}};
+
+inline bool IsTrigger(char c)
+{
+    return c == '&' || c == '[' || c == '*';
+}
+
+// The first byte at or after p where a rewrite could start, or end.
+const char *NextTrigger(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    const __m128i amp = _mm_set1_epi8('&'), open = _mm_set1_epi8('['), star = _mm_set1_epi8('*');
+    const auto hits = [&](const char *at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, open)), _mm_cmpeq_epi8(v, star));
+    };
+    for (; p + 32 <= end; p += 32) {
+        const unsigned low = unsigned(_mm_movemask_epi8(hits(p)));
+        const unsigned high = unsigned(_mm_movemask_epi8(hits(p + 16)));
+        if (low | high)
+            return p + __builtin_ctz(low | (high << 16));
+    }
+#endif
+    while (p < end && !IsTrigger(*p))
+        ++p;
+    return p;
+}
+
+// Whether the pattern of any rewrite starts at p (a trigger byte).
+inline bool AnyRewriteAt(const char *p, const char *end)
+{
+    const std::ptrdiff_t left = end - p;
+    if (left < 3)
+        return false;
+    switch (p[0]) {
+    case '&':
+        return left >= std::ptrdiff_t(kRewrites[0].from.size()) && std::memcmp(p, kRewrites[0].from.data(), kRewrites[0].from.size()) == 0;
+    case '[':
+        return (p[1] == '*' && p[2] == '*') || (p[1] == ' ' && p[2] == ']');
+    case '*':
+        return p[1] == '*' && p[2] == ']';
+    default:
+        return false;
+    }
+}
+
+// Where the next pattern of any rewrite starts in the bytes as they came, or end.
+const char *NextOccurrence(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    const __m128i amp = _mm_set1_epi8('&'), open = _mm_set1_epi8('['), star = _mm_set1_epi8('*');
+    const auto hits = [&](const char *at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        return unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, open)), _mm_cmpeq_epi8(v, star))));
+    };
+    for (; p + 32 <= end; p += 32) {
+        for (unsigned mask = hits(p) | (hits(p + 16) << 16); mask; mask &= mask - 1) {
+            const char *at = p + __builtin_ctz(mask);
+            if (AnyRewriteAt(at, end))
+                return at;
+        }
+    }
+#endif
+    for (; p < end; ++p) {
+        if (AnyRewriteAt(p, end))
+            return p;
+    }
+    return end;
+}
+
+// The rewrites chained as streams: each stage holds the bytes that may still begin its pattern and
+// hands every other byte, or its replacement, to the next stage. Replacing every occurrence from
+// the left like this gives exactly what a whole-text replace per rewrite, one after another, gives.
+class Chain
+{
+public:
+    explicit Chain(QByteArray &out) : m_out(out) {}
+
+    bool Idle() const
+    {
+        for (const Stage &s : m_stages) {
+            if (s.held)
+                return false;
+        }
+        return true;
+    }
+
+    void Push(size_t stage, char c)
+    {
+        if (stage == kRewrites.size()) {
+            m_out.append(c);
+            return;
+        }
+        Stage &s = m_stages[stage];
+        const std::string_view from = kRewrites[stage].from;
+        s.bytes[s.held++] = c;
+        // Drop starts that can no longer match, oldest first.
+        while (s.held && std::memcmp(s.bytes.data(), from.data(), s.held) != 0) {
+            const char first = s.bytes[0];
+            std::memmove(s.bytes.data(), s.bytes.data() + 1, --s.held);
+            Push(stage + 1, first);
+        }
+        if (s.held == from.size()) {
+            s.held = 0;
+            for (const char r : kRewrites[stage].to)
+                Push(stage + 1, r);
+        }
+    }
+
+    void Finish()
+    {
+        for (size_t stage = 0; stage < kRewrites.size(); ++stage) {
+            Stage &s = m_stages[stage];
+            const size_t held = std::exchange(s.held, 0);
+            for (size_t i = 0; i < held; ++i)
+                Push(stage + 1, s.bytes[i]);
+        }
+    }
+
+private:
+    struct Stage {
+        std::array<char, 16> bytes{};
+        size_t held = 0;
+    };
+    std::array<Stage, kRewrites.size()> m_stages;
+    QByteArray &m_out;
+};
+
+
+// A rewrite only ever happens where an earlier one wrote or where a pattern stood in the bytes as
+// they came, and the three-byte patterns reach at most two bytes past what the step before wrote: so
+// every change lies within a few bytes of a pattern as it came. Stretches farther than kMargin from
+// any of them are copied as they are; the chain runs over the rest, each window on its own.
+constexpr std::ptrdiff_t kMargin = 16;
+constexpr std::ptrdiff_t kLongest = 12;
+
+void RunChain(const char *p, const char *end, QByteArray &out)
+{
+    Chain chain(out);
+    while (p < end) {
+        if (chain.Idle()) {
+            // Bytes no pattern starts with pass every stage unchanged.
+            const char *next = NextTrigger(p, end);
+            out.append(p, next - p);
+            p = next;
+            if (p == end)
+                break;
+        }
+        chain.Push(0, *p++);
+    }
+    chain.Finish();
+}
+} // namespace
+
+QByteArray ApplyDisplayFixes(QByteArray body)
+{
+    const char *const begin = body.constData();
+    const char *const end = begin + body.size();
+    const char *found = NextOccurrence(begin, end);
+    if (found == end)
+        return body; // most replies: nothing copied
+    QByteArray out;
+    out.reserve(body.size() + 128); // room for the parser's padding too: no copy before the parse
+    const char *copied = begin;
+    while (found < end) {
+        const char *from = std::max(copied, found - std::min(kMargin, found - begin));
+        const char *to = found + std::min(kLongest + kMargin, end - found);
+        found = NextOccurrence(found + 1, end);
+        while (found < end && found - to < kMargin) {
+            to = found + std::min(kLongest + kMargin, end - found);
+            found = NextOccurrence(found + 1, end);
+        }
+        out.append(copied, from - copied);
+        RunChain(from, to, out);
+        copied = to;
+    }
+    out.append(copied, end - copied);
+    return out;
+}
+
+} // namespace service
