@@ -13,6 +13,35 @@
 namespace {
 const QString kDeleted = QStringLiteral("[deleted]");
 
+// Whether the body holds "[]" or "[ ]": one vectorised look for each '[' rather than two searches
+// of the whole body.
+bool HasEmptyLink(QStringView body)
+{
+    for (qsizetype at = body.indexOf(u'['); at >= 0; at = body.indexOf(u'[', at + 1)) {
+        const QStringView rest = body.sliced(at + 1);
+        if (rest.startsWith(u']') || rest.startsWith(u" ]"))
+            return true;
+    }
+    return false;
+}
+
+// Whether link with every "t3_" taken out reads article, without building that text.
+bool IsArticle(QStringView link, QStringView article)
+{
+    qsizetype matched = 0;
+    for (qsizetype i = 0; i < link.size();) {
+        if (link.sliced(i).startsWith(u"t3_")) {
+            i += 3;
+            continue;
+        }
+        if (matched == article.size() || link[i] != article[matched])
+            return false;
+        ++i;
+        ++matched;
+    }
+    return matched == article.size();
+}
+
 struct Walk {
     GetComments::Flat flat;
     // Fullname to depth + 1 of each placed comment: a reply's depth is its parent's entry, or 0.
@@ -33,7 +62,7 @@ struct Walk {
                 depths.insert(d->name(), placed.depth + 1);
             placed.gilded = d->gilded() > 0;
             const QString body = d->body();
-            if (body.contains(QLatin1String("[]")) || body.contains(QLatin1String("[ ]")))
+            if (HasEmptyLink(body))
                 placed.body = GetComments::FixEmptyLinks(body);
             placed.op = !originalPoster.isEmpty() && d->author() != kDeleted && d->author() == originalPoster;
             placed.commenter = account && d->author() == *account;
@@ -155,10 +184,7 @@ std::optional<GetComments::Flat> GetComments::ReadPage(const QByteArray &bytes, 
         return std::nullopt;
     }
     Flat flat = Flatten(*page, accountName);
-    const auto otherPost = [&article](const Placed &p) {
-        QString link = p.comment->link_id();
-        return link.remove(QStringLiteral("t3_")) != article;
-    };
+    const auto otherPost = [&article](const Placed &p) { return !IsArticle(p.comment->link_id(), article); };
     flat.rows.removeIf(otherPost);
     return flat;
 }

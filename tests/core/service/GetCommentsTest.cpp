@@ -237,3 +237,44 @@ TEST(GetCommentsPaths, PermalinksBecomePlainPaths)
     for (const char *unmarked : {R"({"kind": "t3"} "Listing")", R"({"kind": "Listings)", "Failed"})
         EXPECT_FALSE(GetComments::HasListingMarker(unmarked)) << unmarked;
 }
+
+// ReadPage keeps the rows of the asked post (its link id with every "t3_" taken out) and writes empty
+// links wherever they stand in a body, after other brackets too.
+TEST_F(GetCommentsTest, ReadPageKeepsThePostsRowsAndMendsEmptyLinks)
+{
+    const struct {
+        const char *link;
+        const char *body;
+        bool kept;
+        const char *shown;
+    } rows[] = {
+        {"t3_abc", "[x](y) and [] too", true, "[x](y) and [link] too"},
+        {"t3_abc", "[[ ]", true, "[[link]"},
+        {"t3_abc", "[a] [b]", true, "[a] [b]"},
+        {"abc", "no prefix", true, "no prefix"},
+        {"t3_abt3_c", "every t3_ goes", true, "every t3_ goes"},
+        {"t3_abcd", "longer", false, ""},
+        {"t3_ab", "shorter", false, ""},
+        {"t3_t3_", "none left", false, ""},
+        {"", "empty", false, ""},
+    };
+    std::string children;
+    int n = 0;
+    for (const auto &r : rows) {
+        if (!children.empty())
+            children += ',';
+        const std::string id = "c" + std::to_string(n++);
+        children += R"({"kind":"t1","data":{"id":")" + id + R"(","name":"t1_)" + id + R"(","parent_id":"t3_abc","link_id":")"
+            + r.link + R"(","author":"a","body":")" + r.body + R"(","replies":""}})";
+    }
+    const auto flat = GetComments::ReadPage(QByteArray::fromStdString("[" + Listing("") + "," + Listing(children) + "]"),
+                                            std::nullopt, QStringLiteral("abc"));
+    ASSERT_TRUE(flat);
+    std::vector<std::string> expected, shown;
+    for (const auto &r : rows)
+        if (r.kept)
+            expected.push_back(r.shown);
+    for (const auto &row : GetComments::Apply(*flat))
+        shown.push_back(row->body().toStdString());
+    EXPECT_EQ(shown, expected);
+}
