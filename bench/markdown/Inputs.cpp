@@ -185,6 +185,8 @@ std::vector<std::pair<std::string, std::string>> Pathological(int size)
         {"link_openers", repeat("[a](x")},
         {"nested_links", std::string(size_t(size / 2), '[') + std::string(size_t(size / 2), ']')},
         {"backticks", repeat("``a")},
+        {"code_spans", repeat("`a` b ")},
+        {"tables", "|a|b|c|d|\n|:-|:-:|-:|-|\n" + repeat("|cell|x y|12|`c`|\n")},
         {"entities", std::string(size_t(size), '&')},
         {"url_schemes", repeat("http://")},
         {"angle_links", repeat("<http://a")},

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <stdexcept>
+#include <thread>
 
 using namespace Markdown::Parse;
 using namespace Markdown::Parse::Elements;
@@ -95,4 +96,31 @@ TEST(DocumentModel, TextForms)
     reference.Url = QStringLiteral("/u");
     reference.Tooltip = QStringLiteral("t");
     EXPECT_EQ(reference.ToString(), QStringLiteral("[x]: /u t"));
+}
+
+// Parsed elements share their document's memory, yet any of them may outlive the document, be
+// dropped on another thread, or be built outside any document.
+TEST(DocumentModel, ElementsOutliveTheirDocumentOnAnyThread)
+{
+    BlockList kept;
+    std::thread builder([&kept] {
+        MarkdownDocument document;
+        document.Parse(QStringLiteral("|a|b|\n|-|-|\n|c|`d`|\n\nplain **bold** text"));
+        kept = std::move(document.Blocks);
+        MarkdownDocument other; // parsed and dropped meanwhile
+        other.Parse(QStringLiteral("x\n\n* y"));
+    });
+    builder.join();
+    ASSERT_EQ(kept.size(), 2u);
+    const auto *table = dynamic_cast<const TableBlock *>(kept[0].get());
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->Rows.size(), 2u);
+    EXPECT_EQ(JoinInlines(table->Rows[1].Cells[1].Inlines), QStringLiteral("`d`"));
+    EXPECT_EQ(kept[1]->ToString(), QStringLiteral("plain **bold** text"));
+    kept.erase(kept.begin()); // one block gone, the other still readable
+    EXPECT_EQ(kept[0]->ToString(), QStringLiteral("plain **bold** text"));
+    kept.clear();
+
+    auto loose = TextRunInline::Parse(QStringLiteral("a &amp; b"), 0, 9);
+    EXPECT_EQ(loose->Text, QStringLiteral("a & b"));
 }

@@ -113,6 +113,7 @@ BlockList ParseBlocks(const QString &markdown, int start, int end, int quoteDept
 
 void MarkdownDocument::Parse(const QString &markdownText)
 {
+    ElementArenaScope arena;
     Helpers::TextIndexScope indexScope(markdownText);
     references.reset();
     int actualEnd = 0;

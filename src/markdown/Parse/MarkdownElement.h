@@ -38,6 +38,11 @@ enum class MarkdownInlineType : qint32 {
 class MarkdownElement
 {
 public:
+    // Elements built while an ElementArenaScope is open on the thread come from its arena: a
+    // table's cells, a list's items are built by the thousand and dropped together.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *element) noexcept;
+
     virtual ~MarkdownElement() = default;
     MarkdownElement(const MarkdownElement &) = delete;
     MarkdownElement &operator=(const MarkdownElement &) = delete;
@@ -72,6 +77,23 @@ public:
 
 protected:
     explicit MarkdownInline(MarkdownInlineType type) : Type(type) {}
+};
+
+class ElementArena;
+
+// While it lives, the elements built on this thread share one arena (an outer scope's, if one is
+// open). The arena's memory goes back once the scope has closed and the last of its elements is
+// deleted, on whatever thread and whenever that is.
+class ElementArenaScope
+{
+public:
+    ElementArenaScope();
+    ~ElementArenaScope();
+    ElementArenaScope(const ElementArenaScope &) = delete;
+    ElementArenaScope &operator=(const ElementArenaScope &) = delete;
+
+private:
+    ElementArena *m_own = nullptr;
 };
 
 using BlockList = std::vector<std::unique_ptr<MarkdownBlock>>;
