@@ -73,8 +73,11 @@ QCoro::Task<> LiveTileTask::Run()
     if (showKarma)
         AddKarmaToTile(name, link, comment);
     auto posts = GetPostsAndAddToTile();
-    if (co_await std::move(posts))
-        platform::TileUpdater::Update(m_tile);
+    if (!co_await std::move(posts)) {
+        // Said on the tile, which would otherwise go on showing the posts of an earlier run.
+        AddPostToTile(QStringLiteral("The posts of r/%1 could not be loaded for the tile.").arg(liveTileSubReddit));
+    }
+    platform::TileUpdater::Update(m_tile);
 }
 
 void LiveTileTask::Add(const char *templateName, QStringList texts, const QString &image)

@@ -204,7 +204,11 @@ QCoro::Task<> NotificationListener::HandleAction(QString argument, QString text,
     } else if (!inlineReply) {
         if (openReplyWindow)
             openReplyWindow(argument, QString(), QString());
-    } else if (!text.isEmpty()) {
+    } else if (text.trimmed().isEmpty()) {
+        // Said, so that nobody waits for an answer to a reply that never went.
+        auto said = platform::ToastNotifier::ShowNoticeAsync(QStringLiteral("Brindlecap"), ReplyEmpty);
+        co_await std::move(said);
+    } else {
         auto sent = SendReplyAsync(action->fullname, text);
         const bool ok = co_await std::move(sent);
         if (self && !ok && openReplyWindow)

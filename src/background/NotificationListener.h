@@ -20,6 +20,7 @@ class NotificationListener : public QObject, protected QDBusContext
     Q_CLASSINFO("D-Bus Interface", "org.brindlecap.Background.ToastResponseTask")
 public:
     static inline const QString ReplyFailed = QStringLiteral("Your reply could not be sent.");
+    static inline const QString ReplyEmpty = QStringLiteral("Your reply was empty, so nothing was sent.");
     static constexpr std::chrono::seconds IdleExit{30};
     // Our notifications leave the desktop after two days at the latest.
     static constexpr std::chrono::hours Expiry{48};

@@ -24,12 +24,18 @@ LiveTileModel::LiveTileModel(QObject *parent)
 
 void LiveTileModel::Reload()
 {
+    // A tile holds each item in several sizes (square, wide, large), each starting with the same
+    // headline: one line per headline here.
     QStringList entries;
+    QStringList headlines;
     for (const auto &n : TileUpdater::Read()) {
         QStringList texts;
         for (const QString &t : n.Texts)
             if (!t.isEmpty())
                 texts << t;
+        if (texts.isEmpty() || headlines.contains(texts.first()))
+            continue;
+        headlines << texts.first();
         entries << texts.join(QStringLiteral(" · "));
     }
     if (QFileInfo::exists(TileUpdater::FilePath()) && !m_watcher.files().contains(TileUpdater::FilePath()))

@@ -71,4 +71,19 @@ QCoro::Task<quint32> ToastNotifier::ShowAsync(Toast toast)
     co_return id;
 }
 
+QCoro::Task<quint32> ToastNotifier::ShowNoticeAsync(QString title, QString body)
+{
+    auto asked = CapabilitiesAsync();
+    const QStringList capabilities = co_await std::move(asked);
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("brindlecap"));
+    const bool markup = capabilities.contains(QLatin1String("body-markup"));
+    QDBusMessage message = Call(QStringLiteral("Notify"));
+    message << QStringLiteral("Brindlecap") << quint32(0) << QStringLiteral("brindlecap") << title
+            << (markup ? EscapeBody(body) : body) << QStringList() << hints << qint32(-1);
+    QDBusPendingReply<quint32> reply = QDBusConnection::sessionBus().asyncCall(message);
+    co_await reply;
+    co_return reply.isValid() ? reply.value() : quint32(0);
+}
+
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/ToastNotifier.h"
 
 #include <QCoroSignal>
+#include <QJsonArray>
 #include <QGuiApplication>
 #include <QUrlQuery>
 #include <QQuickItem>
@@ -120,8 +121,18 @@ TEST_F(ListenerTest, EmptyReplySendsNothingAndMarkAsReadSendsOneRequest)
 {
     StartAll();
     const quint32 id = Show();
-    Handle(QStringLiteral("reply %1 ").arg(id));
-    EXPECT_TRUE(service->Requests().empty());
+    // An empty reply (or one of spaces) is answered in words; the badge does not count the notice.
+    for (const char *text : {"", "   "}) {
+        SCOPED_TRACE(std::string("'") + text + "'");
+        const qsizetype before = desktop->Entries(QStringLiteral("Notify")).size();
+        Handle(QStringLiteral("reply %1 %2").arg(id).arg(QLatin1String(text)));
+        EXPECT_TRUE(service->Requests().empty());
+        const auto notes = desktop->Entries(QStringLiteral("Notify"));
+        ASSERT_EQ(notes.size(), before + 1);
+        EXPECT_EQ(notes.last()["body"].toString(), NotificationListener::ReplyEmpty);
+        EXPECT_TRUE(notes.last()["actions"].toArray().isEmpty());
+        EXPECT_EQ(platform::ToastHistory::GetHistory().size(), 1);
+    }
     Handle(QStringLiteral("press %1 %2").arg(id).arg(kMark));
     const auto all = service->Requests();
     ASSERT_EQ(all.size(), 1u);

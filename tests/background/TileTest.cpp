@@ -107,28 +107,39 @@ TEST_F(TileTest, FewPreviewSizesUseTheThumbnailAndSavedReadsHot)
     }
 }
 
-TEST_F(TileTest, OffOrSignedOutClearsAFailureKeeps)
+TEST_F(TileTest, OffOrSignedOutClearsAFailedSubredditIsSaid)
 {
     service->AddFault(Reply("/r/EarthPorn/", 200, Listing({{"one"}}), "GET"));
     RunTask();
     ASSERT_EQ(TileUpdater::Read().size(), 3);
+    const auto said = [](const char *name) {
+        const auto tile = TileUpdater::Read();
+        return !tile.isEmpty() && tile.first().Texts
+            == QStringList{QStringLiteral("The posts of r/%1 could not be loaded for the tile.").arg(QLatin1String(name))};
+    };
 
-    // The service failing leaves the tile as it was.
+    // The subreddit failing, or one whose name is no subreddit's (never put into a path): said on
+    // the tile, not the posts of the last run left standing.
     service->Reset();
     service->AddFault(Reply("/r/EarthPorn/", 500, {}, "GET"));
     RunTask();
-    EXPECT_EQ(TileUpdater::Read().size(), 3);
-    service->Reset();
-    service->AddFault(Reply("/api/v1/me", 500, {}, "GET"));
-    RunTask();
-    EXPECT_EQ(TileUpdater::Read().size(), 3);
-
-    // A name that is not a subreddit is never put into a path.
+    EXPECT_TRUE(said("EarthPorn"));
     service->Reset();
     Setting("LiveTileSubReddit", QStringLiteral("../api/x"));
     RunTask();
     EXPECT_TRUE(service->Requests("/api/x").empty());
+    EXPECT_TRUE(said("../api/x"));
+    platform::ApplicationData::LocalSettings().Remove(QStringLiteral("LiveTileSubReddit"));
+
+    // The account failing to load leaves the tile as it was.
+    service->Reset();
+    service->AddFault(Reply("/r/EarthPorn/", 200, Listing({{"one"}}), "GET"));
+    RunTask();
+    service->Reset();
+    service->AddFault(Reply("/api/v1/me", 500, {}, "GET"));
+    RunTask();
     EXPECT_EQ(TileUpdater::Read().size(), 3);
+    EXPECT_EQ(TileUpdater::Read().first().Texts, QStringList{"one"});
 
     service->Reset();
     Setting("ShowLiveTile", false);
@@ -159,4 +170,11 @@ TEST_F(TileTest, TheTrayModelFollowsTheFile)
     EXPECT_EQ(model.Entries().at(1), QStringLiteral("a post"));
     TileUpdater::Clear();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return model.Count() == 0; }));
+
+    // A run's tile holds each post in three sizes and the karma in two: one line each.
+    Setting("ShowKarmaInLiveTile", true);
+    service->AddFault(Reply("/r/EarthPorn/", 200, Listing({{"one"}, {"two"}}), "GET"));
+    RunTask();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return model.Count() > 0; }));
+    EXPECT_EQ(model.Entries(), (QStringList{"demo_user · 1234 · 5678", "one"}));
 }

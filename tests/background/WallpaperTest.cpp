@@ -191,6 +191,37 @@ TEST_F(WallpaperTest, ARefusedWallpaperKeepsItsTitleAndTheLockScreenGoesOn)
     EXPECT_EQ(Stored("LastLockscreenPostTitle"), QStringLiteral("lock"));
 }
 
+TEST_F(WallpaperTest, APictureTheDesktopRefusedIsOfferedAgainFromItsFileNotFetchedAgain)
+{
+    // The desktop takes the wallpaper and refuses the lock screen, run after run (hourly).
+    Serve("/r/pics.json", Listing({{"wall", Url("/p/w.jpg")}}), "application/json");
+    Serve("/r/earth.json", Listing({{"lock", Url("/p/l.png")}}), "application/json");
+    Serve("/p/w.jpg", Png(Qt::red));
+    Serve("/p/l.png", Png(Qt::blue));
+    Both("pics", "earth");
+    desktop->Command(QStringLiteral("portal-response 0"));
+    testsupport::Run(WallpaperPipeline::ApplyChoice(Purpose::Wallpaper, QStringLiteral("pics"), QStringLiteral("Landscape")));
+    ASSERT_EQ(Stored("LastWallpaperPostTitle"), QStringLiteral("wall"));
+    desktop->Command(QStringLiteral("portal-response 1"));
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        testsupport::Run(WallpaperPipeline::Run());
+    }
+    EXPECT_EQ(service->Requests("/p/l.png").size(), 1u) << "fetched once, whatever the desktop said";
+    EXPECT_EQ(service->Requests("/p/w.jpg").size(), 1u);
+    EXPECT_TRUE(Stored("LastLockscreenPostTitle").isNull());
+
+    // Once the desktop takes it, from the same file.
+    desktop->ClearJournal();
+    desktop->Command(QStringLiteral("portal-response 0"));
+    testsupport::Run(WallpaperPipeline::Run());
+    EXPECT_EQ(service->Requests("/p/l.png").size(), 1u);
+    EXPECT_EQ(Stored("LastLockscreenPostTitle"), QStringLiteral("lock"));
+    const auto sets = desktop->Entries(QStringLiteral("SetWallpaperFile"));
+    ASSERT_EQ(sets.size(), 1);
+    EXPECT_EQ(sets[0]["sha256"].toString().toStdString(), Sha(Png(Qt::blue)));
+}
+
 TEST_F(WallpaperTest, WithoutOrientationNothingHappens)
 {
     Both("pics", "pics");

@@ -28,6 +28,13 @@ QString TitleKey(WallpaperPipeline::Purpose purpose)
                                                             : QStringLiteral("LastLockscreenPostTitle");
 }
 
+// The post whose picture the desktop last refused: its saved file is offered again, never fetched again.
+QString RefusedKey(WallpaperPipeline::Purpose purpose)
+{
+    return purpose == WallpaperPipeline::Purpose::Wallpaper ? QStringLiteral("RefusedWallpaperPostTitle")
+                                                            : QStringLiteral("RefusedLockscreenPostTitle");
+}
+
 bool Enabled(const char *key)
 {
     const auto value = platform::ApplicationData::LocalSettings().Lookup(QString::fromLatin1(key));
@@ -165,7 +172,6 @@ QCoro::Task<> WallpaperPipeline::Run()
     const std::optional<QString> orientation = Text("ScreenOrientation");
     if (!orientation)
         co_return;
-    auto &local = platform::ApplicationData::LocalSettings();
     QString wallpaperSub;
     std::optional<PostChoice> wallpaperChoice;
     QString wallpaperPath; // the file holding the wallpaper post's picture
@@ -175,12 +181,12 @@ QCoro::Task<> WallpaperPipeline::Run()
         wallpaperChoice = co_await std::move(choose);
         if (wallpaperChoice && wallpaperChoice->title) {
             if (wallpaperChoice->title != Text("LastWallpaperPostTitle")) {
-                auto save = SaveImage(wallpaperChoice->url.value_or(QString()), Purpose::Wallpaper);
+                auto save = SavedOrFetched(*wallpaperChoice, Purpose::Wallpaper);
                 wallpaperPath = co_await std::move(save);
                 if (!wallpaperPath.isEmpty()) {
                     auto apply = Apply(wallpaperPath, Purpose::Wallpaper);
-                    if (co_await std::move(apply))
-                        local.Insert(TitleKey(Purpose::Wallpaper), *wallpaperChoice->title);
+                    const bool taken = co_await std::move(apply);
+                    Remember(*wallpaperChoice->title, Purpose::Wallpaper, taken);
                 }
             } else {
                 wallpaperPath = StoredFile(Purpose::Wallpaper);
@@ -194,13 +200,34 @@ QCoro::Task<> WallpaperPipeline::Run()
         // The same post: its stored picture is used, no second request or download.
         if (wallpaperChoice->title && wallpaperChoice->title != Text("LastLockscreenPostTitle") && !wallpaperPath.isEmpty()) {
             auto apply = Apply(wallpaperPath, Purpose::Lockscreen);
-            if (co_await std::move(apply))
-                local.Insert(TitleKey(Purpose::Lockscreen), *wallpaperChoice->title);
+            const bool taken = co_await std::move(apply);
+            Remember(*wallpaperChoice->title, Purpose::Lockscreen, taken);
         }
         co_return;
     }
     auto choose = ApplyChoice(Purpose::Lockscreen, lockSub, *orientation);
     co_await std::move(choose);
+}
+
+QCoro::Task<QString> WallpaperPipeline::SavedOrFetched(PostChoice choice, Purpose purpose)
+{
+    // The desktop refused this post's picture before: the file saved then is offered again.
+    if (choice.title && choice.title == Text(RefusedKey(purpose)))
+        if (const QString saved = StoredFile(purpose); !saved.isEmpty())
+            co_return saved;
+    auto save = SaveImage(choice.url.value_or(QString()), purpose);
+    co_return co_await std::move(save);
+}
+
+void WallpaperPipeline::Remember(const QString &title, Purpose purpose, bool taken)
+{
+    auto &local = platform::ApplicationData::LocalSettings();
+    if (taken) {
+        local.Insert(TitleKey(purpose), title);
+        local.Remove(RefusedKey(purpose));
+    } else {
+        local.Insert(RefusedKey(purpose), title);
+    }
 }
 
 QCoro::Task<> WallpaperPipeline::ApplyChoice(Purpose purpose, QString subreddit, QString orientation)
@@ -209,11 +236,11 @@ QCoro::Task<> WallpaperPipeline::ApplyChoice(Purpose purpose, QString subreddit,
     const std::optional<PostChoice> choice = co_await std::move(choose);
     if (!choice || !choice->title || choice->title == Text(TitleKey(purpose)))
         co_return;
-    auto save = SaveImage(choice->url.value_or(QString()), purpose);
+    auto save = SavedOrFetched(*choice, purpose);
     const QString path = co_await std::move(save);
     if (path.isEmpty())
         co_return;
     auto apply = Apply(path, purpose);
-    if (co_await std::move(apply))
-        platform::ApplicationData::LocalSettings().Insert(TitleKey(purpose), *choice->title);
+    const bool taken = co_await std::move(apply);
+    Remember(*choice->title, purpose, taken);
 }

@@ -29,8 +29,15 @@ public:
     static QString StoredFile(Purpose purpose);
 
     // One purpose from a chosen subreddit and orientation (the settings page's choosers, and the
-    // background run's own lock-screen request): the title is remembered once the desktop took it.
+    // background run's own lock-screen request): the title is remembered once the desktop took it;
+    // a post whose picture the desktop refused is offered again from its saved file, not fetched.
     static QCoro::Task<> ApplyChoice(Purpose purpose, QString subreddit, QString orientation);
     // The background run over the local settings.
     static QCoro::Task<> Run();
+
+private:
+    // The picture file for the post: the one saved last when the desktop refused this post before,
+    // else fetched now; empty when anything failed.
+    static QCoro::Task<QString> SavedOrFetched(PostChoice choice, Purpose purpose);
+    static void Remember(const QString &title, Purpose purpose, bool taken);
 };
