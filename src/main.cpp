@@ -1,5 +1,6 @@
 #include "core/app/App.h"
 #include "core/app/FirstFrameReport.h"
+#include "core/session/AgentNetworkFactory.h"
 #include "DemoTour/DemoTour.h"
 #include "Program.h"
 #include "Views/Placeholders/PlaceholderPages.h"
@@ -104,7 +105,9 @@ int Program::Main(int argc, char **argv)
     QQuickStyle::setStyle(QStringLiteral("Material"));
     RegisterAppPageModules();
 
+    AgentNetworkFactory networkFactory; // outlives the engine
     QQmlApplicationEngine engine;
+    engine.setNetworkAccessManagerFactory(&networkFactory);
     engine.addImportPath(QStringLiteral("qrc:/"));
     App app(&engine);
     // A start handed over by a later process: its errors are logged and the app goes on.

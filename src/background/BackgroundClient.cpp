@@ -4,10 +4,9 @@
 #include "core/session/ServiceHosts.h"
 #include "core/session/ServiceLog.h"
 #include "core/session/ServiceNetwork.h"
+#include "core/session/ServiceRefusals.h"
 #include "platform/ApplicationData.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QNetworkRequest>
 
 namespace background {
@@ -68,8 +67,7 @@ QCoro::Task<QString> BackgroundClient::Send(QString requestUri, QByteArray body)
     }
     for (int rounds = 0;; ++rounds) {
         QNetworkRequest request = service::NewRequest(*url);
-        request.setRawHeader("Authorization", "bearer " + AccessToken.value_or(QString()).toUtf8());
-        request.setRawHeader("User-Agent", UserAgent().toUtf8());
+        service::SetBearer(request, AccessToken.value_or(QString()));
         if (post)
             request.setHeader(QNetworkRequest::ContentTypeHeader, kFormType);
         auto sent = service::SendAsync(request, body);
@@ -86,7 +84,15 @@ QCoro::Task<QString> BackgroundClient::Send(QString requestUri, QByteArray body)
         }
         if (!reply.IsSuccess())
             co_return kFailed;
-        co_return post ? kSuccess : QString::fromUtf8(reply.body);
+        if (post) {
+            // The service answers some refusals with 200 and its reason in the body.
+            if (const auto refused = ServiceRefusals::Refusal(reply.body)) {
+                qCInfo(lcService) << "form refused:" << *refused;
+                co_return kFailed;
+            }
+            co_return kSuccess;
+        }
+        co_return QString::fromUtf8(reply.body);
     }
 }
 
@@ -99,7 +105,6 @@ QCoro::Task<QString> BackgroundClient::RefreshAccessTokenAsync()
         co_return kError;
     QNetworkRequest request = service::NewRequest(*url);
     request.setRawHeader("Authorization", "Basic " + (ServiceHosts::OAuthClientId() + QLatin1Char(':')).toLatin1().toBase64());
-    request.setRawHeader("User-Agent", UserAgent().toUtf8());
     request.setHeader(QNetworkRequest::ContentTypeHeader, kFormType);
     // Percent-encoded: a token with "+" or "&" must reach the service as it is.
     const QByteArray body = "grant_type=refresh_token&refresh_token=" + QUrl::toPercentEncoding(RefreshToken.value_or(QString()));
@@ -107,14 +112,19 @@ QCoro::Task<QString> BackgroundClient::RefreshAccessTokenAsync()
     const service::Reply reply = co_await std::move(sent);
     if (!reply.IsSuccess())
         co_return kError;
-    const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
-    const QJsonValue token = doc.object().value(QLatin1String("access_token"));
-    if (!doc.isObject() || !token.isString() || token.toString().isEmpty()) {
+    const auto granted = service::ReadTokenGrant(reply.body);
+    if (!granted) {
         qCInfo(lcService) << "token refresh: the reply carries no access token";
         co_return kError;
     }
-    AccessToken = token.toString();
-    platform::ApplicationData::RoamingSettings().Insert(QStringLiteral("AccessToken"), *AccessToken);
+    auto &roaming = platform::ApplicationData::RoamingSettings();
+    AccessToken = granted->access;
+    roaming.Insert(QStringLiteral("AccessToken"), *AccessToken);
+    // A rotated refresh token: the old one no longer works, here or in the app.
+    if (!granted->refresh.isEmpty() && granted->refresh != RefreshToken) {
+        RefreshToken = granted->refresh;
+        roaming.Insert(QStringLiteral("RefreshToken"), *RefreshToken);
+    }
     co_return kSuccess;
 }
 

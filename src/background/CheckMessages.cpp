@@ -4,6 +4,7 @@
 
 #include "background/Tasks.h"
 #include "core/models/StoredListXml.h"
+#include "core/text/HtmlEntities.h"
 #include "platform/AppServiceConnection.h"
 #include "platform/ApplicationData.h"
 #include "platform/Delay.h"
@@ -104,7 +105,8 @@ std::optional<QList<CheckMessages::Item>> CheckMessages::ParseUnread(const QByte
     QList<Item> items;
     for (const QJsonValue &child : children.toArray()) {
         const QJsonObject data = child.toObject().value(QLatin1String("data")).toObject();
-        Item item{Text(data, "name"), Text(data, "author"), Text(data, "body")};
+        // The service escapes "&", "<" and ">" in the texts it sends.
+        Item item{Text(data, "name"), Text(data, "author"), HtmlEntities::Decode(Text(data, "body"))};
         // Without a name an item can be neither remembered nor answered.
         if (!item.name.isEmpty())
             items.append(std::move(item));

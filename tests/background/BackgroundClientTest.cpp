@@ -81,6 +81,17 @@ TEST_F(BackgroundClientTest, ExpiredTokenIsRefreshedStoredAndTheRequestRepeatedW
     EXPECT_EQ(refresh[0].Header("Authorization"), "Basic " + QByteArray("Qw7xKp2LzT4mYe:").toBase64().toStdString());
     EXPECT_EQ(refresh[0].Header("User-Agent"), "linux:Brindlecap:v1.2.0.0 (by /u/morvane)");
     EXPECT_EQ(me[1].Header("User-Agent"), "linux:Brindlecap:v1.2.0.0 (by /u/morvane)");
+
+    // The service rotated the refresh token and refuses the old one: the next run refreshes
+    // with the new one, read from the store.
+    const std::string rotated = service->LastRefreshToken();
+    EXPECT_EQ(platform::ApplicationData::RoamingSettings().LookupText(QStringLiteral("RefreshToken")).toStdString(), rotated);
+    service->AddFault(Unauthorized(kMe));
+    BackgroundClient next = Client();
+    EXPECT_TRUE(Get(next).contains(QStringLiteral("demo_user")));
+    const auto again = service->Requests("/api/v1/access_token");
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[1].body, "grant_type=refresh_token&refresh_token=" + rotated);
 }
 
 TEST_F(BackgroundClientTest, OnlyA401SayingUnauthorizedCountsAsExpired)
@@ -140,9 +151,16 @@ TEST_F(BackgroundClientTest, PostSendsPlusEncodedAndAnswersSuccessOrFailed)
     EXPECT_EQ(posts[0].body, "text=a%2Bb&c%3D&thing_id=t1_x");
     EXPECT_EQ(posts[0].Header("Content-Type").rfind("application/x-www-form-urlencoded", 0), 0u);
 
-    service->Reset();
-    service->AddFault(Reply(path, 500, {}, "POST"));
-    EXPECT_EQ(testsupport::Run(client.PostAsync(QString::fromStdString(path), QStringLiteral("x=1"))), QStringLiteral("Failed"));
+    // A 500, and the refusals the service answers at 200, are failures.
+    for (const auto &[status, body] : std::vector<std::pair<int, std::string>>{
+             {500, {}},
+             {200, R"({"json": {"errors": [["DELETED_COMMENT", "that comment has been deleted", "parent"]]}})"},
+             {200, R"({"jquery": [], "success": false})"}}) {
+        SCOPED_TRACE(body);
+        service->Reset();
+        service->AddFault(Reply(path, status, body, "POST"));
+        EXPECT_EQ(testsupport::Run(client.PostAsync(QString::fromStdString(path), QStringLiteral("x=1"))), QStringLiteral("Failed"));
+    }
 }
 
 TEST_F(BackgroundClientTest, NoTokenReachesTheLog)

@@ -12,7 +12,7 @@ std::string Listing(const QList<std::pair<QString, QString>> &items, const char 
     QJsonArray children;
     for (const auto &[name, author] : items) {
         children.append(QJsonObject{{"kind", "t4"},
-                                    {"data", QJsonObject{{"name", name}, {"author", author}, {"body", "hi <b>&</b>"},
+                                    {"data", QJsonObject{{"name", name}, {"author", author}, {"body", "hi &lt;b&gt;&amp;&lt;/b&gt;"},
                                                          {"id", name.mid(3)}, {"new", true}}}});
     }
     QByteArray doc = QJsonDocument(QJsonObject{{"kind", "Listing"}, {"data", QJsonObject{{"children", children}}}})
@@ -107,6 +107,8 @@ TEST_F(InboxTest, OneNewAmongAnnouncedGetsItsOwnNotificationOnce)
     const auto notes = desktop->Entries(QStringLiteral("Notify"));
     ASSERT_EQ(notes.size(), 1);
     EXPECT_EQ(notes[0]["summary"].toString(), QStringLiteral("dee"));
+    // Sent escaped by the service ("hi <b>&</b>"), decoded once, then escaped once for the
+    // notification server's markup.
     EXPECT_EQ(notes[0]["body"].toString(), QStringLiteral("hi &lt;b&gt;&amp;&lt;/b&gt;"));
     const QJsonArray actions = notes[0]["actions"].toArray();
     EXPECT_TRUE(actions.contains(QStringLiteral("action=markasread&id=BCt1_new")));

@@ -145,6 +145,11 @@ TEST_F(WallpaperTest, OneSubredditOneDownloadForBothThenNothingWhileUnchanged)
 
     EXPECT_EQ(service->Requests("/r/pics.json").size(), 1u);
     EXPECT_EQ(service->Requests("/p/g.jpg").size(), 1u);
+    // The listing and the picture both carry the app's agent (the service throttles generic ones).
+    for (const auto &r : service->Requests()) {
+        SCOPED_TRACE(r.path);
+        EXPECT_EQ(r.Header("User-Agent"), "linux:Brindlecap:v1.2.0.0 (by /u/morvane)");
+    }
     const auto sets = desktop->Entries(QStringLiteral("SetWallpaperFile"));
     ASSERT_EQ(sets.size(), 2);
     EXPECT_EQ(sets[0]["options"].toObject()["set-on"].toString(), QStringLiteral("background"));

@@ -151,9 +151,15 @@ std::string FakeService::MarkedCommentPage(const std::string &postId, const http
 
 void FakeService::RegisterCommentRoutes()
 {
-    // /r/SUB/comments/ID[.json], /r/SUB/comments/ID/SLUG[/COMMENT][/][.json], the slug possibly empty.
+    // /r/SUB/comments/ID[.json], /r/SUB/comments/ID/SLUG[/COMMENT][/][.json]; the slug may be empty
+    // only when no comment follows it.
     Route("GET", R"(/r/([A-Za-z0-9_]+)/comments/([a-z0-9]+)(?:/([^/]*?)(?:/([a-z0-9]+))?)?/?(?:\.json)?)",
           [this](const httplib::Request &req, httplib::Response &res, const std::smatch &m) {
+              // The service's routes need a title segment before a comment id ("_" will do).
+              if (m[4].matched && m[3].str().empty()) {
+                  JsonError(res, 404);
+                  return;
+              }
               const std::string page = MarkedCommentPage(m[2].str(), req, m[4].str());
               if (page.empty()) {
                   JsonError(res, 404);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
+#include <cstdio>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -128,6 +129,8 @@ FakeService::FakeService(Options options)
     m_server->set_read_timeout(5, 0);
     m_server->set_write_timeout(5, 0);
     m_server->set_payload_max_length(64 * 1024 * 1024);
+    m_rate.budget = m_options.rateLimitRequests;
+    m_rate.windowSeconds = m_options.rateLimitWindowSeconds;
     auto dispatch = [this](const httplib::Request &req, httplib::Response &res) { Dispatch(req, res); };
     m_server->Get(".*", dispatch);
     m_server->Post(".*", dispatch);
@@ -240,6 +243,11 @@ void FakeService::Reset()
     m_requests.clear();
     m_uploads.clear();
     m_lastAccessToken.clear();
+    m_lastRefreshToken.clear();
+    m_retiredRefreshTokens.clear();
+    m_rate = RateWindow{};
+    m_rate.budget = m_options.rateLimitRequests;
+    m_rate.windowSeconds = m_options.rateLimitWindowSeconds;
     m_tokensGranted = 0;
     m_marks = {};
     m_writes = {};
@@ -253,6 +261,97 @@ std::string FakeService::LastAccessToken() const
 {
     std::lock_guard lock(m_mutex);
     return m_lastAccessToken;
+}
+
+std::string FakeService::LastRefreshToken() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastRefreshToken;
+}
+
+void FakeService::SetRateLimit(int requests, int windowSeconds)
+{
+    std::lock_guard lock(m_mutex);
+    m_rate = RateWindow{};
+    m_rate.budget = requests;
+    m_rate.windowSeconds = windowSeconds;
+}
+
+int FakeService::RateLimited() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_rate.refused;
+}
+
+bool FakeService::IsServiceApi(const std::string &path)
+{
+    static const char *const notApi[] = {"/__", "/3/", "/i/", "/icons/", "/pages/", "/gallery/",
+                                         "/api/v1/authorize.compact", "/register.compact"};
+    for (const char *prefix : notApi)
+        if (path.rfind(prefix, 0) == 0)
+            return false;
+    return true;
+}
+
+QString FakeService::Escaped(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    out.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return out;
+}
+
+bool FakeService::RefuseAsService(const httplib::Request &req, httplib::Response &res)
+{
+    // "platform:app id:version (by /u/user)"; a browser's or a library's agent is throttled.
+    static const std::regex agent(R"(^[a-z]+:[A-Za-z][A-Za-z0-9_.-]*:v[0-9][0-9A-Za-z.-]* \(by /u/[A-Za-z0-9_-]+\)$)");
+    if (!std::regex_match(req.get_header_value("User-Agent"), agent)) {
+        JsonError(res, 429);
+        return true;
+    }
+    if (req.has_header("Authorization")) {
+        std::string auth = Lower(req.get_header_value("Authorization"));
+        while (!auth.empty() && std::isspace(static_cast<unsigned char>(auth.back())))
+            auth.pop_back();
+        if (auth == "bearer") {
+            JsonError(res, 401);
+            return true;
+        }
+    }
+    if (req.path == "/api/v1/access_token")
+        return false; // the token endpoint keeps a budget of its own
+    std::lock_guard lock(m_mutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_rate.started || now - m_rate.start >= std::chrono::seconds(m_rate.windowSeconds)) {
+        m_rate.started = true;
+        m_rate.start = now;
+        m_rate.used = 0;
+    }
+    if (m_rate.used < m_rate.budget) {
+        ++m_rate.used;
+        return false;
+    }
+    ++m_rate.refused;
+    const auto left = std::chrono::ceil<std::chrono::seconds>(m_rate.start + std::chrono::seconds(m_rate.windowSeconds) - now);
+    QJsonObject body{{"message", "Too Many Requests"}, {"error", 429}};
+    SendJson(res, 429, QJsonDocument(body));
+    res.set_header("Retry-After", std::to_string(std::max<long long>(1, left.count())));
+    return true;
+}
+
+void FakeService::SetRateLimitHeaders(httplib::Response &res)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_rate.started)
+        return;
+    const auto left = std::chrono::ceil<std::chrono::seconds>(m_rate.start + std::chrono::seconds(m_rate.windowSeconds)
+                                                              - std::chrono::steady_clock::now());
+    char remaining[32];
+    std::snprintf(remaining, sizeof remaining, "%.1f", double(std::max(0, m_rate.budget - m_rate.used)));
+    res.set_header("X-Ratelimit-Used", std::to_string(m_rate.used));
+    res.set_header("X-Ratelimit-Remaining", remaining);
+    res.set_header("X-Ratelimit-Reset", std::to_string(std::max<long long>(0, left.count())));
 }
 
 std::string FakeService::UploadedImage(const std::string &id) const
@@ -319,10 +418,15 @@ void FakeService::Record(const httplib::Request &req)
 void FakeService::Dispatch(const httplib::Request &req, httplib::Response &res)
 {
     const bool control = req.path.rfind("/__", 0) == 0;
-    Fault fault;
-    const bool faulted = !control && TakeFault(req, fault);
+    const bool api = IsServiceApi(req.path);
     if (!control)
         Record(req);
+    if (api && RefuseAsService(req, res)) {
+        SetRateLimitHeaders(res);
+        return;
+    }
+    Fault fault;
+    const bool faulted = !control && TakeFault(req, fault);
     if (faulted && fault.delayMs > 0)
         WaitMs(fault.delayMs);
     if (faulted && fault.dropBeforeHeaders) {
@@ -362,6 +466,12 @@ void FakeService::Dispatch(const httplib::Request &req, httplib::Response &res)
         if (!handled && !(req.method == "GET" && ServeData(req.path.substr(1), req, res)))
             JsonError(res, 404);
     }
+
+    if (faulted)
+        for (const auto &[name, value] : fault.headers)
+            res.set_header(name, value);
+    if (api && req.path != "/api/v1/access_token")
+        SetRateLimitHeaders(res);
 
     if (faulted && fault.cutOff) {
         auto full = std::make_shared<std::string>(std::move(res.body));
@@ -514,6 +624,9 @@ void FakeService::RegisterControlRoutes()
         f.dripMs = o.value("drip_ms").toInt(0);
         f.dropBeforeHeaders = o.value("drop_before_headers").toBool(false);
         f.bodyBytes = size_t(std::max(0.0, o.value("body_bytes").toDouble(0)));
+        const QJsonObject headers = o.value("headers").toObject();
+        for (auto it = headers.begin(); it != headers.end(); ++it)
+            f.headers.emplace_back(it.key().toStdString(), it.value().toString().toStdString());
         AddFault(std::move(f));
         SendJson(res, 200, QJsonDocument(QJsonObject{{"ok", true}}));
     });
@@ -555,19 +668,30 @@ void FakeService::RegisterTokenRoutes()
             GrantCode(req, res);
             return;
         }
-        if (grant != "refresh_token" || req.get_param_value("refresh_token").empty()) {
+        const std::string presented = req.get_param_value("refresh_token");
+        bool retired = false;
+        {
+            std::lock_guard lock(m_mutex);
+            retired = m_retiredRefreshTokens.count(presented) > 0;
+        }
+        if (grant != "refresh_token" || presented.empty() || retired) {
             SendJson(res, 400, QJsonDocument(QJsonObject{{"error", "invalid_grant"}}));
             return;
         }
         const int n = ++m_tokensGranted;
         const std::string token = "fake-access-" + std::to_string(n);
+        // The service may rotate the refresh token: the one presented is spent.
+        const std::string refresh = "fake-refresh-" + std::to_string(n);
         {
             std::lock_guard lock(m_mutex);
             m_lastAccessToken = token;
+            m_lastRefreshToken = refresh;
+            m_retiredRefreshTokens.insert(presented);
             m_faults.erase(std::remove_if(m_faults.begin(), m_faults.end(), [](const Fault &f) { return f.untilRefresh; }),
                            m_faults.end());
         }
         SendJson(res, 200, QJsonDocument(QJsonObject{{"access_token", QString::fromStdString(token)},
+                                                     {"refresh_token", QString::fromStdString(refresh)},
                                                      {"token_type", "bearer"},
                                                      {"expires_in", 86400},
                                                      {"scope", "*"}}));

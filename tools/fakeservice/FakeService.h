@@ -2,6 +2,7 @@
 // A loopback stand-in for the service, its OAuth endpoints and the image host.
 // Tests start it in-process; brindlecap-fakeservice runs it as a program.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -38,6 +39,10 @@ struct Options {
     std::string accountName = "demo_user";
     // 0: a free port.
     int port = 0;
+    // The service's request budget for a client, per window; every API reply says what is left
+    // (X-Ratelimit-*), and a request beyond it is answered 429 with Retry-After.
+    int rateLimitRequests = 1000;
+    int rateLimitWindowSeconds = 600;
 };
 
 // A change to how one endpoint answers. The first fault whose method, path and query match a
@@ -55,6 +60,7 @@ struct Fault {
     int dripMs = 0;               // send the body one byte at a time, this long apart
     bool dropBeforeHeaders = false; // close the connection before a byte of the answer
     size_t bodyBytes = 0;         // a JSON object padded to this many bytes as the body
+    std::vector<std::pair<std::string, std::string>> headers; // sent with the answer
     int times = -1;
     bool untilRefresh = false;    // dropped when the token endpoint next grants a token
 };
@@ -106,6 +112,17 @@ public:
     void Reset();
     int TokensGranted() const { return m_tokensGranted; }
     std::string LastAccessToken() const;
+    // The refresh token the last refresh handed out (it rotates; the one given before is refused).
+    std::string LastRefreshToken() const;
+    // A new budget and window for the rate limit, starting now; Reset() restores the options'.
+    void SetRateLimit(int requests, int windowSeconds);
+    // Requests of the service's API answered 429 for want of budget since the last reset.
+    int RateLimited() const;
+    // Whether a path is the service's API (held to its agent, bearer and rate-limit rules), as
+    // opposed to the image host, generated pictures, pages and control endpoints.
+    static bool IsServiceApi(const std::string &path);
+    // "&", "<" and ">" written as the service writes them in every text it sends.
+    static QString Escaped(const QString &text);
     // The messages composed in this run, each its form body as sent.
     std::vector<std::string> Messages() const;
     // The flair text set for a post ("t3_ID") in this run; empty when none.
@@ -125,6 +142,11 @@ private:
 
     void Dispatch(const httplib::Request &req, httplib::Response &res);
     bool TakeFault(const httplib::Request &req, Fault &out);
+    // Refuses what the service refuses of any API request (a generic agent, an empty bearer, a
+    // spent budget); true when it answered.
+    bool RefuseAsService(const httplib::Request &req, httplib::Response &res);
+    // The X-Ratelimit-* headers of the current window.
+    void SetRateLimitHeaders(httplib::Response &res);
     void Record(const httplib::Request &req);
     void WaitMs(int ms);
     void RegisterControlRoutes();
@@ -184,6 +206,17 @@ private:
     std::vector<RecordedRequest> m_requests;
     std::map<std::string, std::string> m_uploads;
     std::string m_lastAccessToken;
+    std::string m_lastRefreshToken;
+    std::set<std::string> m_retiredRefreshTokens;
+    struct RateWindow {
+        int budget = 0;
+        int windowSeconds = 0;
+        int used = 0;
+        std::chrono::steady_clock::time_point start;
+        bool started = false;
+        int refused = 0;
+    };
+    RateWindow m_rate;
     std::atomic<int> m_tokensGranted{0};
     int m_codesIssued = 0;
     std::map<std::string, std::string> m_codes; // unused code to its redirect address

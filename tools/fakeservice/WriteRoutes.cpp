@@ -49,12 +49,42 @@ std::string Form(const httplib::Request &req, const std::string &key)
     return req.has_param(key) ? req.get_param_value(key) : std::string();
 }
 
+// A form the service refuses for a reason it names, still at status 200: the jquery calls that
+// show `reason` beside the form field.
+void Refuse(httplib::Response &res, const QString &code, const QString &field, const QString &reason)
+{
+    const QString selector = QStringLiteral(".error.") + code + QStringLiteral(".field-") + field;
+    const QJsonArray jquery{QJsonArray{0, 1, "call", QJsonArray{"body"}}, QJsonArray{1, 2, "attr", "find"},
+                            QJsonArray{2, 3, "call", QJsonArray{selector}}, QJsonArray{3, 4, "attr", "show"},
+                            QJsonArray{4, 5, "call", QJsonArray{}}, QJsonArray{5, 6, "attr", "text"},
+                            QJsonArray{6, 7, "call", QJsonArray{reason}}, QJsonArray{7, 8, "attr", "end"},
+                            QJsonArray{8, 9, "call", QJsonArray{}}};
+    res.status = 200;
+    res.set_content(Compact(QJsonObject{{"jquery", jquery}, {"success", false}}), kJson);
+}
+
+// Whether a post of the subreddit's listing pages (placeholders filled by `fill`) links to `url`.
+bool LinkPosted(const QString &dataDir, const QString &subreddit, const QString &url,
+                const std::function<std::string(std::string)> &fill)
+{
+    QDirIterator pages(QDir(dataDir).filePath(QStringLiteral("r/") + subreddit + QStringLiteral("/posts")), {QStringLiteral("*.json")},
+                       QDir::Files);
+    while (pages.hasNext()) {
+        const QByteArray page = QByteArray::fromStdString(fill(ReadFile(pages.next()).toStdString()));
+        for (const QJsonValue &child : Children(QJsonDocument::fromJson(page).object()))
+            if (Data(child.toObject()).value(QLatin1String("url")).toString() == url)
+                return true;
+    }
+    return false;
+}
+
 // A private message from the demo account, read, as the inbox lists it.
 QJsonObject MessageThing(const QString &id, const QString &parent, const QString &subject, const QString &to, const QString &text, double now)
 {
     return QJsonObject{{"kind", "t4"},
                        {"data", QJsonObject{{"id", id}, {"name", QStringLiteral("t4_") + id}, {"author", kAccount}, {"dest", to},
-                                            {"subject", subject}, {"body", text}, {"body_html", QString()}, {"new", false},
+                                            {"subject", FakeService::Escaped(subject)}, {"body", FakeService::Escaped(text)},
+                                            {"body_html", QString()}, {"new", false},
                                             {"parent_id", parent.isEmpty() ? QJsonValue() : QJsonValue(parent)},
                                             {"first_message_name", parent.isEmpty() ? QJsonValue() : QJsonValue(parent)},
                                             {"was_comment", false}, {"created", now}, {"created_utc", now}, {"replies", QString()},
@@ -261,7 +291,7 @@ void FakeService::RegisterWriteRoutes()
         const QString id = QStringLiteral("nc") + Base36(1000 + m_writes.next++);
         const QJsonObject thing{{"kind", "t1"},
                                 {"data", QJsonObject{{"id", id}, {"name", QStringLiteral("t1_") + id}, {"parent_id", parent},
-                                                     {"link_id", QStringLiteral("t3_") + postId}, {"author", kAccount}, {"body", text},
+                                                     {"link_id", QStringLiteral("t3_") + postId}, {"author", kAccount}, {"body", FakeService::Escaped(text)},
                                                      {"body_html", QString()}, {"score", 1}, {"ups", 1}, {"downs", 0}, {"likes", true},
                                                      {"created", now}, {"created_utc", now}, {"gilded", 0}, {"edited", false},
                                                      {"saved", false}, {"replies", QString()}, {"score_hidden", false},
@@ -281,6 +311,17 @@ void FakeService::RegisterWriteRoutes()
             Answer(res, false);
             return;
         }
+        bool posted = kind == "link" && LinkPosted(dataDir, sr, url, [this](std::string text) { return FillPlaceholders(std::move(text)); });
+        {
+            std::lock_guard lock(m_mutex);
+            for (const auto &[sub, posts] : m_writes.posts)
+                for (const std::string &written : posts)
+                    posted = posted || (kind == "link" && Data(Parse(written)).value(QLatin1String("url")).toString() == url);
+        }
+        if (posted) {
+            Refuse(res, QStringLiteral("ALREADY_SUB"), QStringLiteral("url"), QStringLiteral("that link has already been submitted"));
+            return;
+        }
         const double now = double(QDateTime::currentSecsSinceEpoch());
         std::lock_guard lock(m_mutex);
         const QString id = QStringLiteral("np") + Base36(1000 + m_writes.next++);
@@ -288,8 +329,9 @@ void FakeService::RegisterWriteRoutes()
         const QString permalink = QStringLiteral("/r/") + sr + QStringLiteral("/comments/") + id + QStringLiteral("/new_post/");
         const QJsonObject post{{"kind", "t3"},
                                {"data", QJsonObject{{"id", id}, {"name", QStringLiteral("t3_") + id}, {"subreddit", sr},
-                                                    {"subreddit_name_prefixed", QStringLiteral("r/") + sr}, {"title", title},
-                                                    {"author", kAccount}, {"is_self", self}, {"selftext", self ? text : QString()},
+                                                    {"subreddit_name_prefixed", QStringLiteral("r/") + sr}, {"title", FakeService::Escaped(title)},
+                                                    {"author", kAccount}, {"is_self", self},
+                                                    {"selftext", self ? FakeService::Escaped(text) : QString()},
                                                     {"url", self ? QString::fromStdString(BaseUrl()) + permalink : url},
                                                     {"domain", self ? QStringLiteral("self.") + sr : QUrl(url).host()},
                                                     {"permalink", permalink}, {"score", 1}, {"ups", 1}, {"likes", true},
@@ -316,7 +358,7 @@ void FakeService::RegisterWriteRoutes()
             Answer(res, false);
             return;
         }
-        m_writes.edits[thing.toStdString()] = Form(req, "text");
+        m_writes.edits[thing.toStdString()] = FakeService::Escaped(QString::fromStdString(Form(req, "text"))).toStdString();
         Answer(res, true);
     });
     // A private message to a user the demo knows.

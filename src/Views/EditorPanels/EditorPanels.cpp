@@ -8,6 +8,7 @@
 #include "core/service/FormBody.h"
 #include "core/service/ImgurImage.h"
 #include "core/service/RedditAPICalls.h"
+#include "core/session/ServiceRefusals.h"
 #include "core/text/HtmlEntities.h"
 #include "core/viewmodel/MainPageViewModel.h"
 
@@ -364,14 +365,19 @@ QCoro::Task<> NewPostPanelBase::Submit()
     }
     const QString body = SubmitBody(m_isLinkPost, sendReplies, subReddit, content, title);
     bool accepted = false;
+    QString reason;
     try {
-        accepted = ComposeReplies::Accepted(co_await RedditAPICalls::PostAndReturnJson(QStringLiteral("/api/submit"), body));
+        const QString reply = co_await RedditAPICalls::PostAndReturnJson(QStringLiteral("/api/submit"), body);
+        accepted = ComposeReplies::Accepted(reply);
+        // A refusal at 200 names its reason ("that link has already been submitted").
+        reason = ServiceRefusals::Refusal(reply.toUtf8()).value_or(QString());
     } catch (...) {
         accepted = false;
     }
     if (!self)
         co_return;
-    const QString said = accepted ? QStringLiteral("Your post has been submitted.") : QStringLiteral("Error submitting post.");
+    const QString said = accepted ? QStringLiteral("Your post has been submitted.")
+                                  : ServiceRefusals::WithReason(QStringLiteral("Error submitting post."), reason);
     co_await App::ShowDialog(said);
     if (!self)
         co_return;

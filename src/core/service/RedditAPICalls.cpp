@@ -7,12 +7,11 @@
 #include "core/session/GetAppVersion.h"
 #include "core/session/Prompts.h"
 #include "core/session/ServiceHosts.h"
+#include "core/session/ServiceRefusals.h"
 #include "core/session/Session.h"
 #include "core/session/SessionEvents.h"
 #include "platform/ApplicationData.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QNetworkRequest>
 
 #include <coroutine>
@@ -33,15 +32,9 @@ enum class Operation { Get, Post, PostReturningJson };
 struct Outcome {
     std::optional<QByteArray> body;
     QString text;
+    QString reason; // the service's, of a form it refused at 200
 };
 
-QNetworkRequest ServiceRequest(const QUrl &url, const QByteArray &token)
-{
-    QNetworkRequest request = service::NewRequest(url);
-    request.setRawHeader("Authorization", "bearer " + token);
-    request.setRawHeader("User-Agent", RedditAPICalls::UserAgent().toUtf8());
-    return request;
-}
 
 QCoro::Task<Outcome> Request(Operation operation, QString requestUri, QString content)
 {
@@ -66,7 +59,8 @@ QCoro::Task<Outcome> Request(Operation operation, QString requestUri, QString co
     for (int rounds = 0;; ++rounds) {
         // Read afresh for every attempt, so a repeat after a refresh carries the new token.
         const std::optional<QString> token = Session::AccessToken;
-        QNetworkRequest request = ServiceRequest(*url, token.value_or(QString()).toUtf8());
+        QNetworkRequest request = service::NewRequest(*url);
+        service::SetBearer(request, token.value_or(QString()));
         if (operation != Operation::Get)
             request.setHeader(QNetworkRequest::ContentTypeHeader, kFormType);
         auto sent = service::SendAsync(request, body);
@@ -88,8 +82,13 @@ QCoro::Task<Outcome> Request(Operation operation, QString requestUri, QString co
             co_return Outcome{std::nullopt, kForbidden};
         if (!reply.IsSuccess())
             co_return Outcome{std::nullopt, kFailed};
-        if (operation == Operation::Post)
+        if (operation == Operation::Post) {
+            if (const auto refused = ServiceRefusals::Refusal(reply.body)) {
+                qCInfo(lcService) << "form refused:" << *refused;
+                co_return Outcome{std::nullopt, kFailed, *refused};
+            }
             co_return Outcome{std::nullopt, kSuccess};
+        }
         co_return Outcome{std::move(reply.body), QString()};
     }
 }
@@ -126,7 +125,6 @@ QCoro::Task<QString> Refresh()
         co_return kError;
     QNetworkRequest request = service::NewRequest(*url);
     request.setRawHeader("Authorization", "Basic " + (ServiceHosts::OAuthClientId() + QLatin1Char(':')).toLatin1().toBase64());
-    request.setRawHeader("User-Agent", RedditAPICalls::UserAgent().toUtf8());
     request.setHeader(QNetworkRequest::ContentTypeHeader, kFormType);
     // Percent-encoded: a token with "+" or "&" must reach the service as it is.
     const QByteArray body = "grant_type=refresh_token&refresh_token="
@@ -135,11 +133,15 @@ QCoro::Task<QString> Refresh()
     auto sent = service::SendAsync(request, body);
     const service::Reply reply = co_await std::move(sent);
     if (reply.IsSuccess()) {
-        const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
-        const QJsonValue token = doc.object().value(QLatin1String("access_token"));
-        if (doc.isObject() && token.isString() && !token.toString().isEmpty()) {
-            Session::AccessToken = token.toString();
-            platform::ApplicationData::RoamingSettings().Insert(QStringLiteral("AccessToken"), token.toString());
+        if (const auto granted = service::ReadTokenGrant(reply.body)) {
+            auto &roaming = platform::ApplicationData::RoamingSettings();
+            Session::AccessToken = granted->access;
+            roaming.Insert(QStringLiteral("AccessToken"), granted->access);
+            // A rotated refresh token: the old one no longer works.
+            if (!granted->refresh.isEmpty() && granted->refresh != Session::RefreshToken) {
+                Session::RefreshToken = granted->refresh;
+                roaming.Insert(QStringLiteral("RefreshToken"), granted->refresh);
+            }
             co_return kSuccess;
         }
         qCInfo(lcService) << "token refresh: the reply carries no access token";
@@ -205,6 +207,13 @@ QCoro::Task<QString> RedditAPICalls::PostAsync(QString requestUri, QString conte
     auto request = Request(Operation::Post, std::move(requestUri), std::move(content));
     const Outcome outcome = co_await std::move(request);
     co_return outcome.text;
+}
+
+QCoro::Task<RedditAPICalls::PostResult> RedditAPICalls::PostFormAsync(QString requestUri, QString content)
+{
+    auto request = Request(Operation::Post, std::move(requestUri), std::move(content));
+    Outcome outcome = co_await std::move(request);
+    co_return PostResult{std::move(outcome.text), std::move(outcome.reason)};
 }
 
 QCoro::Task<QString> RedditAPICalls::PostAndReturnJson(QString requestUri, QString content)

@@ -21,8 +21,15 @@ public:
     static QCoro::Task<std::optional<QByteArray>> GetBytesAsync(QString requestUri);
     // The body as GetAsync gives it, in UTF-8. A pass over the whole page: run it on the pool.
     static QByteArray ForReading(QByteArray body);
-    // POST a form with every "+" written "%2B"; "Success" or "Failed".
+    // POST a form with every "+" written "%2B"; "Success" or "Failed". A 2xx whose body refuses
+    // the form (the service answers some refusals with 200) is "Failed".
     static QCoro::Task<QString> PostAsync(QString requestUri, QString content);
+    // What PostAsync gives, with the service's reason for a refusal when it named one.
+    struct PostResult {
+        QString text;
+        QString reason;
+    };
+    static QCoro::Task<PostResult> PostFormAsync(QString requestUri, QString content);
     // POST a form as given; the body unchanged, "Forbidden" or "Failed".
     static QCoro::Task<QString> PostAndReturnJson(QString requestUri, QString content);
     // Trades the refresh token for a new access token on the public web host. Calls made while

@@ -1,11 +1,17 @@
 #include "core/session/ServiceNetwork.h"
 
+#include "core/session/GetAppVersion.h"
 #include "core/session/ServiceHosts.h"
 #include "core/session/ServiceLog.h"
+#include "platform/Delay.h"
+#include "platform/Notices.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QCoroNetworkReply>
+#include <QCoroTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -13,7 +19,11 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cmath>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcService, "brindlecap.service", QtInfoMsg)
 
@@ -35,6 +45,96 @@ bool IsTransferError(QNetworkReply::NetworkError error)
         || error == QNetworkReply::ProtocolFailure || error == QNetworkReply::ContentReSendError;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The service hands out a budget of requests per window; a retry is put off no longer than this.
+constexpr std::chrono::seconds kLongestRetryAfter{120};
+
+// Per origin, the earliest time the next request may go (all threads).
+struct RateLimits {
+    std::mutex mutex;
+    std::map<QString, Clock::time_point> resumeAt;
+};
+
+RateLimits &Limits()
+{
+    static RateLimits limits;
+    return limits;
+}
+
+QString OriginOf(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+}
+
+void HoldUntil(const QString &origin, Clock::time_point when)
+{
+    std::lock_guard lock(Limits().mutex);
+    Clock::time_point &at = Limits().resumeAt[origin];
+    at = std::max(at, when);
+}
+
+std::chrono::milliseconds WaitBefore(const QString &origin)
+{
+    std::lock_guard lock(Limits().mutex);
+    const auto it = Limits().resumeAt.find(origin);
+    if (it == Limits().resumeAt.end())
+        return std::chrono::milliseconds(0);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(it->second - Clock::now());
+    if (left.count() <= 0) {
+        Limits().resumeAt.erase(it);
+        return std::chrono::milliseconds(0);
+    }
+    return left;
+}
+
+// A header of whole or decimal seconds ("12", "0.0"); none when absent or not a number.
+std::optional<double> Seconds(const QNetworkReply &reply, const char *name)
+{
+    if (!reply.hasRawHeader(name))
+        return std::nullopt;
+    bool ok = false;
+    const double value = reply.rawHeader(name).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+std::chrono::milliseconds Millis(double seconds)
+{
+    return std::chrono::milliseconds(qint64(std::ceil(std::min(seconds, 86400.0) * 1000.0)));
+}
+
+QCoro::Task<> WaitFor(std::chrono::milliseconds wait)
+{
+    if (wait > LongRateLimitWait())
+        platform::Notices::Instance().Post(QStringLiteral(
+            "Reddit asks Brindlecap to slow down; what you asked for comes once Reddit allows it again."));
+    qCInfo(lcService) << "rate limit: waiting" << wait.count() << "ms";
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    timer.start(wait);
+    co_await qCoro(timer).waitForTimeout();
+}
+
+// Qt would send its generic agent for any request that names none (pictures QML loads too).
+class AgentNetworkManager : public QNetworkAccessManager
+{
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &original, QIODevice *data) override
+    {
+        if (original.hasRawHeader("User-Agent"))
+            return QNetworkAccessManager::createRequest(op, original, data);
+        QNetworkRequest request(original);
+        request.setRawHeader("User-Agent", GetAppVersion::UserAgent().toUtf8());
+        return QNetworkAccessManager::createRequest(op, request, data);
+    }
+};
+
 std::atomic<int> g_inFlight{0};
 struct InFlight {
     InFlight() { ++g_inFlight; }
@@ -48,7 +148,7 @@ QNetworkAccessManager &Network()
 {
     static thread_local QPointer<QNetworkAccessManager> manager;
     if (!manager) {
-        manager = new QNetworkAccessManager;
+        manager = NewNetworkManager();
         QThread *thread = QThread::currentThread();
         auto *app = QCoreApplication::instance();
         if (app && thread == app->thread())
@@ -59,9 +159,16 @@ QNetworkAccessManager &Network()
     return *manager;
 }
 
+QNetworkAccessManager *NewNetworkManager(QObject *parent)
+{
+    return new AgentNetworkManager(parent);
+}
+
 QNetworkRequest NewRequest(const QUrl &url)
 {
     QNetworkRequest request(url);
+    // The service throttles generic agents; every host gets ours.
+    request.setRawHeader("User-Agent", GetAppVersion::UserAgent().toUtf8());
     request.setTransferTimeout(int(ServiceHosts::TransferTimeout().count()));
     // A redirect elsewhere must not carry the Authorization header to another host.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
@@ -70,14 +177,39 @@ QNetworkRequest NewRequest(const QUrl &url)
     return request;
 }
 
+void SetBearer(QNetworkRequest &request, const QString &token)
+{
+    if (!token.isEmpty())
+        request.setRawHeader("Authorization", "bearer " + token.toUtf8());
+}
+
+std::optional<GrantedTokens> ReadTokenGrant(const QByteArray &body)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    const QJsonValue access = doc.object().value(QLatin1String("access_token"));
+    if (!doc.isObject() || !access.isString() || access.toString().isEmpty())
+        return std::nullopt;
+    return GrantedTokens{access.toString(), doc.object().value(QLatin1String("refresh_token")).toString()};
+}
+
+std::chrono::milliseconds LongRateLimitWait()
+{
+    return platform::Scaled(std::chrono::seconds(10));
+}
+
 int RequestsInFlight()
 {
     return g_inFlight.load();
 }
 
-QCoro::Task<Reply> SendAsync(QNetworkRequest request, QByteArray body)
+namespace {
+struct Attempt {
+    Reply reply;
+    std::optional<double> retryAfter; // seconds, of a 429 that gave them
+};
+
+QCoro::Task<Attempt> SendOnce(QNetworkRequest request, QByteArray body)
 {
-    const InFlight counted;
     const bool post = !body.isNull();
     const QString path = request.url().path();
     std::unique_ptr<QNetworkReply, LaterDeleter> reply(post ? Network().post(request, body) : Network().get(request));
@@ -87,7 +219,8 @@ QCoro::Task<Reply> SendAsync(QNetworkRequest request, QByteArray body)
     QObject::connect(deadline, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
     deadline->start(ServiceHosts::RequestDeadline());
     co_await reply.get();
-    Reply result;
+    Attempt attempt;
+    Reply &result = attempt.reply;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     result.status = status.isValid() ? status.toInt() : 0;
     if (reply->isOpen())
@@ -97,7 +230,35 @@ QCoro::Task<Reply> SendAsync(QNetworkRequest request, QByteArray body)
         qCDebug(lcService) << (post ? "POST" : "GET") << path << result.status;
     else
         qCInfo(lcService) << (post ? "POST" : "GET") << path << "failed:" << reply->error();
-    co_return result;
+    if (result.transferred) {
+        // "X-Ratelimit-Remaining: 0.0" with "X-Ratelimit-Reset: 42": nothing more for 42 s.
+        const auto remaining = Seconds(*reply, "X-Ratelimit-Remaining");
+        const auto reset = Seconds(*reply, "X-Ratelimit-Reset");
+        if (remaining && reset && *remaining < 1.0)
+            HoldUntil(OriginOf(request.url()), Clock::now() + Millis(*reset));
+        if (result.status == 429)
+            attempt.retryAfter = Seconds(*reply, "Retry-After");
+    }
+    co_return attempt;
+}
+} // namespace
+
+QCoro::Task<Reply> SendAsync(QNetworkRequest request, QByteArray body)
+{
+    const InFlight counted;
+    const QString origin = OriginOf(request.url());
+    for (int attempt = 0;; ++attempt) {
+        if (const auto wait = WaitBefore(origin); wait.count() > 0) {
+            auto waited = WaitFor(wait);
+            co_await std::move(waited);
+        }
+        auto sent = SendOnce(request, body);
+        Attempt result = co_await std::move(sent);
+        // A 429 that says when to come back is tried once more then; a longer wait is a failure.
+        if (attempt > 0 || !result.retryAfter || Millis(*result.retryAfter) > kLongestRetryAfter)
+            co_return std::move(result.reply);
+        HoldUntil(origin, Clock::now() + Millis(*result.retryAfter));
+    }
 }
 
 } // namespace service

@@ -3,6 +3,8 @@
 #include <QCoroTask>
 #include <QNetworkRequest>
 #include <QUrl>
+#include <chrono>
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -19,13 +21,33 @@ struct Reply {
 };
 
 // One manager per thread keeps connections alive between requests; each request is built anew.
+// Its requests, and those of NewNetworkManager's, carry the app's User-Agent unless they name one.
 QNetworkAccessManager &Network();
+QNetworkAccessManager *NewNetworkManager(QObject *parent = nullptr);
 
-// A request with the transfer (idle) time-out, same-origin redirects only and no cookies kept.
+// A request with the app's User-Agent, the transfer (idle) time-out, same-origin redirects only
+// and no cookies kept.
 QNetworkRequest NewRequest(const QUrl &url);
 
+// "bearer TOKEN" as the Authorization header; without a token no such header at all (the
+// service refuses an empty bearer).
+void SetBearer(QNetworkRequest &request, const QString &token);
 
-// GET when `body` is null, else POST; given up at the request deadline.
+// What a token grant answered: the access token, and a refresh token when the service sent one
+// (it may rotate it on a refresh; the new one replaces the old). None without an access token.
+struct GrantedTokens {
+    QString access;
+    QString refresh; // empty: keep the one there is
+};
+std::optional<GrantedTokens> ReadTokenGrant(const QByteArray &body);
+
+// Waits longer than this are told to the user (scaled with the app's other waits).
+std::chrono::milliseconds LongRateLimitWait();
+
+
+// GET when `body` is null, else POST; given up at the request deadline. It keeps to the rate
+// limit the host announces: with none left, the next request to that host waits until the
+// reset; a 429 with Retry-After is sent once more after that time.
 QCoro::Task<Reply> SendAsync(QNetworkRequest request, QByteArray body);
 
 // Exchanges SendAsync has started and not yet ended, over all threads (tools wait for none).

@@ -6,6 +6,7 @@
 #include "core/service/RedditAPICalls.h"
 #include "core/service/ReadOnPool.h"
 #include "core/session/ServiceLog.h"
+#include "core/text/HtmlEntities.h"
 #include "core/viewmodel/CommentItems.h"
 #include "core/viewmodel/Session.h"
 #include "platform/Delay.h"
@@ -118,7 +119,8 @@ Messages::SingleMessage MessageOf(const Messages::Data2 &x, const std::optional<
     Messages::SingleMessage single;
     single.Author = x.author;
     single.IsCurrentUser = account && x.author == *account;
-    single.MessageContent = x.body;
+    // The service escapes "&", "<" and ">" in message texts, as in titles: decoded once, here.
+    single.MessageContent = HtmlEntities::Decode(x.body);
     single.Link_Id = x.name;
     single.Time = x.created_utc;
     single.New = x.New;
@@ -132,7 +134,7 @@ std::shared_ptr<Messages::MessageThread> ThreadOf(const ConversationRead &read, 
     auto thread = std::make_shared<Messages::MessageThread>();
     thread->setMessagesList(std::make_shared<ObservableCollection<Messages::SingleMessage>>());
     thread->setParent_Id(m.name);
-    thread->setSubject(m.subject);
+    thread->setSubject(HtmlEntities::Decode(m.subject));
     if (account && m.author == *account)
         thread->setToUser(m.dest);
     else
@@ -142,12 +144,12 @@ std::shared_ptr<Messages::MessageThread> ThreadOf(const ConversationRead &read, 
     thread->setNew(false);
     thread->setNew(m.New.value_or(false));
     if (!read.replies) {
-        thread->setLastMessageText(m.body);
+        thread->setLastMessageText(HtmlEntities::Decode(m.body));
         thread->setLastMessageAuthor(m.author.isNull() ? m.subreddit : m.author);
         thread->setLastMessageTime(m.created_utc);
     } else if (!read.replies->isEmpty()) {
         const Messages::Data2 &last = read.replies->last();
-        thread->setLastMessageText(last.body);
+        thread->setLastMessageText(HtmlEntities::Decode(last.body));
         thread->setLastMessageAuthor(last.author);
         thread->setLastMessageTime(last.created_utc);
     }

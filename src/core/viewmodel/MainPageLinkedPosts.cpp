@@ -64,7 +64,7 @@ std::optional<QString> MainPageViewModel::SinglePostPath(bool loadFullComments, 
         if (!ServiceNames::IsSubRedditName(subReddit) || subReddit.endsWith(QLatin1Char('/')))
             return std::nullopt;
         const QString post = QStringLiteral("/r/") + subReddit + QStringLiteral("/comments/") + postId;
-        return loadFullComments ? post + suffix : post + QStringLiteral("//") + commentId + QStringLiteral("/") + suffix + QStringLiteral("?context=3");
+        return loadFullComments ? post + suffix : post + QStringLiteral("/_/") + commentId + QStringLiteral("/") + suffix + QStringLiteral("?context=3");
     }
     // A context path is the service's own ("/r/x/comments/id/slug/comment/?context=3"): its path
     // must stay a plain service path, and signed out ".json" goes before its query.

@@ -6,6 +6,7 @@
 #include "core/models/SideListOrder.h"
 #include "core/service/GetSubReddits.h"
 #include "core/service/RedditAPICalls.h"
+#include "core/session/ServiceRefusals.h"
 #include "core/storage/ListFiles.h"
 #include "core/viewmodel/Session.h"
 #include "platform/TappedEventArgs.h"
@@ -248,13 +249,14 @@ QCoro::Task<> MainPageViewModel::SetSubscription(std::shared_ptr<SideBar::SubInf
     const QString body = QStringLiteral("action=%1&sr=%2")
                              .arg(subscribe ? QStringLiteral("sub") : QStringLiteral("unsub"),
                                   QString::fromLatin1(QUrl::toPercentEncoding(about->data->name())));
-    const QString reply = co_await RedditAPICalls::PostAsync(QStringLiteral("/api/subscribe"), body);
+    auto sent = RedditAPICalls::PostFormAsync(QStringLiteral("/api/subscribe"), body);
+    const RedditAPICalls::PostResult reply = co_await std::move(sent);
     if (!self)
         co_return;
-    if (reply == u"Failed") {
+    if (reply.text == u"Failed") {
         // The side bar shows the old state again; the side list stays as it was.
         about->data->setUser_is_subscriber(!subscribe);
-        co_await App::ShowDialog(error);
+        co_await App::ShowDialog(ServiceRefusals::WithReason(error, reply.reason));
         co_return;
     }
     AddRemoveNewSubscriptionFromList(about, subscribe);
@@ -294,11 +296,12 @@ QCoro::Task<> MainPageViewModel::UnsubscribeSubReddit(std::shared_ptr<SubRedditI
     if (!entry)
         co_return;
     const QString body = QStringLiteral("action=unsub&sr=t5_") + QString::fromLatin1(QUrl::toPercentEncoding(entry->ID()));
-    const QString reply = co_await RedditAPICalls::PostAsync(QStringLiteral("/api/subscribe"), body);
+    auto sent = RedditAPICalls::PostFormAsync(QStringLiteral("/api/subscribe"), body);
+    const RedditAPICalls::PostResult reply = co_await std::move(sent);
     if (!self)
         co_return;
-    if (reply == u"Failed") {
-        co_await App::ShowDialog(QStringLiteral("Error setting subscription information."));
+    if (reply.text == u"Failed") {
+        co_await App::ShowDialog(ServiceRefusals::WithReason(QStringLiteral("Error setting subscription information."), reply.reason));
         co_return;
     }
     const qsizetype at = IndexByName(*m_SubRedditList, entry->Name());

@@ -5,6 +5,7 @@
 
 #include "core/service/RedditAPICalls.h"
 #include "core/session/Prompts.h"
+#include "core/session/ServiceRefusals.h"
 #include "core/viewmodel/Session.h"
 
 namespace {
@@ -70,33 +71,34 @@ QString Id(const modelComments::Data2 &comment)
 }
 
 // Posts and comments alike: one request per item in flight, the latest choice sent when it ends.
-// True when the service refused or failed it (the item is back at the vote last accepted).
+// The message to show when the service refused or failed it (the item is back at the vote last
+// accepted); none when there is nothing to say.
 template <typename Item>
-QCoro::Task<bool> SendVote(QPointer<Item> item)
+QCoro::Task<std::optional<QString>> SendVote(QPointer<Item> item)
 {
     if (!item)
-        co_return false;
+        co_return std::nullopt;
     if (!vmsession::SignedIn()) {
         Restore(*item, AcceptedVote(*item));
         auto shown = prompts::ShowDialog(QStringLiteral("You must be logged in to vote."));
         co_await std::move(shown);
-        co_return false;
+        co_return std::nullopt;
     }
     if (item->property(kVoteBusy).toBool())
-        co_return false; // the request under way sends this choice when it ends
+        co_return std::nullopt; // the request under way sends this choice when it ends
     Vote accepted = AcceptedVote(*item);
     item->setProperty(kVoteBusy, true);
-    bool failed = false;
+    std::optional<QString> failed;
     for (;;) {
         const Vote sent{item->CurrentVote(), item->score()};
-        auto request = RedditAPICalls::PostAsync(QStringLiteral("/api/vote"), QStringLiteral("id=") + Id(*item)
-                                                                                   + QStringLiteral("&dir=") + QString::number(sent.vote));
-        const QString result = co_await std::move(request);
+        auto request = RedditAPICalls::PostFormAsync(QStringLiteral("/api/vote"), QStringLiteral("id=") + Id(*item)
+                                                                                       + QStringLiteral("&dir=") + QString::number(sent.vote));
+        const RedditAPICalls::PostResult result = co_await std::move(request);
         if (!item)
-            co_return false;
-        if (result != QLatin1String("Success")) {
+            co_return std::nullopt;
+        if (result.text != QLatin1String("Success")) {
             Restore(*item, accepted);
-            failed = true;
+            failed = ServiceRefusals::WithReason(QStringLiteral("Error sending vote."), result.reason);
             break;
         }
         accepted = sent;
@@ -112,15 +114,15 @@ QCoro::Task<bool> SendVote(QPointer<Item> item)
 QCoro::Task<> MainPageViewModel::UpvoteDownvotePost(QPointer<SubRedditPost> post)
 {
     auto sending = SendVote(post);
-    if (co_await std::move(sending))
-        StartDetached(ShowMessage(QStringLiteral("Error sending vote.")));
+    if (const std::optional<QString> said = co_await std::move(sending))
+        StartDetached(ShowMessage(*said));
 }
 
 QCoro::Task<> MainPageViewModel::UpvoteDownvoteComment(QPointer<modelComments::Data2> comment)
 {
     auto sending = SendVote(comment);
-    if (co_await std::move(sending))
-        StartDetached(ShowMessage(QStringLiteral("Error sending vote.")));
+    if (const std::optional<QString> said = co_await std::move(sending))
+        StartDetached(ShowMessage(*said));
 }
 
 QCoro::Task<> MainPageViewModel::SaveUnSavePost(QPointer<SubRedditPost> post)
@@ -139,14 +141,14 @@ QCoro::Task<> MainPageViewModel::SaveUnSavePost(QPointer<SubRedditPost> post)
     post->setProperty(kSaveBusy, true);
     for (;;) {
         const bool sent = *post->saved();
-        auto request = RedditAPICalls::PostAsync(sent ? QStringLiteral("/api/save") : QStringLiteral("/api/unsave"),
-                                                 QStringLiteral("id=t3_") + post->article());
-        const QString result = co_await std::move(request);
+        auto request = RedditAPICalls::PostFormAsync(sent ? QStringLiteral("/api/save") : QStringLiteral("/api/unsave"),
+                                                     QStringLiteral("id=t3_") + post->article());
+        const RedditAPICalls::PostResult result = co_await std::move(request);
         if (!post)
             co_return;
-        if (result != QLatin1String("Success")) {
+        if (result.text != QLatin1String("Success")) {
             post->setSaved(accepted);
-            StartDetached(ShowMessage(QStringLiteral("Error saving post.")));
+            StartDetached(ShowMessage(ServiceRefusals::WithReason(QStringLiteral("Error saving post."), result.reason)));
             break;
         }
         accepted = sent;
@@ -173,6 +175,11 @@ QCoro::Task<> MainPageViewModel::HidePost(QPointer<SubRedditPost> post)
     }
     if (result == QLatin1String("Failed")) {
         StartDetached(ShowMessage(QStringLiteral("Error hiding post.")));
+        co_return;
+    }
+    // The service answers some refusals with 200 and its reason in the body.
+    if (const auto refused = ServiceRefusals::Refusal(result.toUtf8())) {
+        StartDetached(ShowMessage(ServiceRefusals::WithReason(QStringLiteral("Error hiding post."), *refused)));
         co_return;
     }
     if (const auto list = PostList())

@@ -113,10 +113,22 @@ TEST_F(PostTest, ExactBodiesThenSubmittedAndListed)
               "app=Brindlecap&kind=link&sendreplies=True&sr=pics&url=https%3A%2F%2Fx.example%2Fa%3Fb%3D1%26c%3D%2520&title=A%20%2B%20B");
     EXPECT_EQ(Field(Posts("/api/submit")[1], QStringLiteral("url")), QLatin1String("https://x.example/a?b=1&c=%20"));
 
-    // Both lead the subreddit's listing from now on.
+    // Both lead the subreddit's listing from now on, their texts escaped as the service sends them.
     const QString listing = testsupport::Run(RedditAPICalls::GetAsync(QStringLiteral("/r/pics/hot.json")));
-    EXPECT_LT(listing.indexOf(QLatin1String("\"A + B\"")), listing.indexOf(QLatin1String("\"1+1 & more\"")));
+    EXPECT_LT(listing.indexOf(QLatin1String("\"A + B\"")), listing.indexOf(QLatin1String("\"1+1 &amp; more\"")));
     EXPECT_GE(listing.indexOf(QLatin1String("\"A + B\"")), 0);
+    delete panel.data();
+
+    // The same address again: refused at status 200, and the service's reason is shown.
+    dialogs.shown.clear();
+    ASSERT_TRUE(Open(QStringLiteral("NewLinkPostPanel"), QStringLiteral("linkpost"), QStringLiteral("pics")));
+    Fill(QStringLiteral("Again"), QStringLiteral("https://x.example/a?b=1&c=%20"), QStringLiteral("pics"));
+    Click("btnSubmit");
+    ASSERT_TRUE(WaitForPosts("/api/submit", 3));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !dialogs.shown.isEmpty(); }));
+    EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("Error submitting post.\n\nReddit says: that link has already been submitted")});
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(Text("txtTitle"), QLatin1String("Again"));
 }
 
 TEST_F(PostTest, RefusalKeepsEveryTextAndRepeatsTheSameBytes)
@@ -203,9 +215,9 @@ TEST_F(EditTest, CommentIsFoundInEitherListAndItsRowShowsTheEdit)
         EXPECT_TRUE(changes.contains(QVariantList{QStringLiteral("body")}));
         delete panel.data();
     }
-    // The service keeps the edit.
+    // The service keeps the edit, and sends it escaped like every text.
     const auto reloaded = LoadPost(QStringLiteral("askscience"), QStringLiteral("as400"));
-    EXPECT_EQ(reloaded->commentList()->At(IndexOf(*reloaded->commentList(), QStringLiteral("dp3")))->body(), QLatin1String("New & better"));
+    EXPECT_EQ(reloaded->commentList()->At(IndexOf(*reloaded->commentList(), QStringLiteral("dp3")))->body(), QLatin1String("New &amp; better"));
 }
 
 TEST_F(EditTest, PanelsReadTheLinkTheOverlayHandsOverLate)

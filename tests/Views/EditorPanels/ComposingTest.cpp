@@ -221,7 +221,8 @@ TEST_F(CommentTest, ReplyGoesDirectlyUnderItsParentAboveOlderReplies)
     const qsizetype again = IndexOf(*reloaded->commentList(), row->id());
     ASSERT_GE(again, 0);
     EXPECT_EQ(reloaded->commentList()->At(again - 1)->id(), QLatin1String("dp2"));
-    EXPECT_EQ(reloaded->commentList()->At(again)->body(), QLatin1String("A reply & more"));
+    // Sent back escaped, as every text the service sends.
+    EXPECT_EQ(reloaded->commentList()->At(again)->body(), QLatin1String("A reply &amp; more"));
 }
 
 TEST_F(CommentTest, PlacementByParentAndPage)
@@ -249,7 +250,7 @@ TEST_F(CommentTest, PlacementByParentAndPage)
 
     // A parent that is not in the chosen list (an inbox reply) adds no row anywhere.
     const qsizetype profileRows = profilePost->commentList()->Count();
-    OpenOn(QStringLiteral("t1_li200_c0"), post);
+    OpenOn(QStringLiteral("t1_li200c0"), post);
     Submit(QStringLiteral("Elsewhere"));
     ASSERT_TRUE(testsupport::WaitUntil([&] { return Closed(); }));
     EXPECT_EQ(Posts("/api/comment").size(), 3u);

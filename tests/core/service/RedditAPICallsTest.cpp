@@ -3,7 +3,12 @@
 #include "core/service/RedditAPICalls.h"
 #include "ServiceFixture.h"
 
+#include "core/session/AgentNetworkFactory.h"
+#include "core/session/ServiceNetwork.h"
+
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <functional>
 
 namespace {
@@ -66,17 +71,43 @@ protected:
 };
 } // namespace
 
-TEST_F(RedditAPICallsTest, SignedOutRequestGoesToTheBaseWithAnEmptyBearer)
+TEST_F(RedditAPICallsTest, SignedOutSendsNoAuthorizationAndEveryRequestTheAppsAgent)
 {
+    // The fake service refuses an empty bearer and a generic agent, as the service does.
+    const std::string agent = "linux:Brindlecap:v1.2.0.0 (by /u/morvane)";
     service->AddFault(Reply(kPath, 200, R"({"kind":"t5","data":{}})"));
     EXPECT_EQ(Get(QString::fromStdString(kPath)), QStringLiteral(R"({"kind":"t5","data":{}})"));
-    const auto requests = service->Requests(kPath);
-    ASSERT_EQ(requests.size(), 1u);
-    // A header value's trailing space may be trimmed on the way; no token may follow it.
-    const std::string auth = requests[0].Header("Authorization");
-    EXPECT_TRUE(auth == "bearer " || auth == "bearer") << auth;
-    EXPECT_EQ(requests[0].Header("User-Agent"), "linux:Brindlecap:v1.2.0.0 (by /u/morvane)");
+    EXPECT_EQ(testsupport::Run(RedditAPICalls::PostAsync(QString::fromStdString(kPath), QStringLiteral("a=1"))), QStringLiteral("Success"));
+    auto requests = service->Requests(kPath);
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto &r : requests) {
+        SCOPED_TRACE(r.method);
+        EXPECT_EQ(r.headers.count("Authorization"), 0u);
+        EXPECT_EQ(r.Header("User-Agent"), agent);
+    }
     EXPECT_EQ(requests[0].method, "GET");
+
+    SignIn();
+    service->ClearRequests();
+    EXPECT_NE(Get(QString::fromStdString(kPath)), QStringLiteral("Failed"));
+    requests = service->Requests(kPath);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Header("Authorization"), "bearer old-token");
+    EXPECT_EQ(requests[0].Header("User-Agent"), agent);
+}
+
+TEST_F(RedditAPICallsTest, AGenericAgentIsRefusedByTheStrictService)
+{
+    // What the app's requests are held to: a plain request of the network library is refused.
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(QString::fromStdString(service->BaseUrl() + kPath)));
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return reply->isFinished(); }));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 429);
+    // The same request through the app's own request and manager is served.
+    std::unique_ptr<QNetworkReply> ours(service::Network().get(service::NewRequest(request.url())));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ours->isFinished(); }));
+    EXPECT_EQ(ours->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
 }
 
 TEST_F(RedditAPICallsTest, OutcomeTable)
@@ -95,6 +126,11 @@ TEST_F(RedditAPICallsTest, OutcomeTable)
         {"success naming Unauthorized", 200, R"({"title":"Unauthorized"})", false, "=", "Success", "="},
         {"201 is success", 201, R"({"ok":1})", false, "=", "Success", "="},
         {"not JSON", 200, "<html>oops</html>", false, "=", "Success", "="},
+        // Refusals the service answers at 200: a form POST is not a success.
+        {"errors at 200", 200, R"({"json": {"errors": [["ALREADY_SUB", "that link has already been submitted", "url"]]}})", false,
+         "=", "Failed", "="},
+        {"jquery refusal at 200", 200, R"({"jquery": [[0, 1, "call", ["body"]]], "success": false})", false, "=", "Failed", "="},
+        {"no errors at 200", 200, R"({"json": {"errors": []}})", false, "=", "Success", "="},
         {"401 without the word", 401, R"({"error":401})", false, "Failed", "Failed", "Failed"},
         {"403 Forbidden", 403, R"({"message":"Forbidden","error":403})", false, "Failed", "Failed", "Forbidden"},
         {"403 without the word", 403, R"({"error":403})", false, "Failed", "Failed", "Failed"},
@@ -142,7 +178,7 @@ TEST_F(RedditAPICallsTest, UnauthorizedRefreshesAndRepeatsWithTheNewToken)
     for (const auto &op : kOperations) {
         SCOPED_TRACE(op.name);
         SignIn(QStringLiteral("old-token"), QStringLiteral("r+1&x"));
-        service->ClearRequests();
+        service->Reset(); // the refresh token spent by the last round is good again
         Fault expired = Reply(kPath, 401, R"({"message":"Unauthorized","error":401})");
         expired.untilRefresh = true;
         service->AddFault(expired);
@@ -168,7 +204,10 @@ TEST_F(RedditAPICallsTest, UnauthorizedRefreshesAndRepeatsWithTheNewToken)
         EXPECT_EQ(Session::AccessToken, QString::fromStdString(granted));
         EXPECT_EQ(platform::ApplicationData::RoamingSettings().Lookup(QStringLiteral("AccessToken"))->toString(),
                   QString::fromStdString(granted));
-        EXPECT_EQ(Session::RefreshToken, QStringLiteral("r+1&x"));
+        // The service rotated the refresh token: the new one is kept and stored.
+        EXPECT_EQ(Session::RefreshToken, QString::fromStdString(service->LastRefreshToken()));
+        EXPECT_NE(Session::RefreshToken, QStringLiteral("r+1&x"));
+        EXPECT_EQ(platform::ApplicationData::RoamingSettings().LookupText(QStringLiteral("RefreshToken")), Session::RefreshToken);
         service->ClearFaults();
     }
 }
@@ -217,8 +256,43 @@ TEST_F(RedditAPICallsTest, BoundReachedEndsFailedWithOneRefreshPerRepeat)
     }
     expected.push_back(kPath);
     EXPECT_EQ(Paths(), expected);
-    // The token is what the last refresh left.
+    // The token is what the last refresh left; each refresh sent the refresh token the one
+    // before it handed out (the service refuses a spent one).
     EXPECT_EQ(Session::AccessToken, QString::fromStdString(service->LastAccessToken()));
+    EXPECT_EQ(Session::RefreshToken, QString::fromStdString(service->LastRefreshToken()));
+    const auto refreshes = service->Requests("/api/v1/access_token");
+    ASSERT_EQ(refreshes.size(), 2u);
+    EXPECT_EQ(refreshes[0].body, "grant_type=refresh_token&refresh_token=refresh-1");
+    EXPECT_EQ(refreshes[1].body, "grant_type=refresh_token&refresh_token=fake-refresh-1");
+}
+
+TEST_F(RedditAPICallsTest, RefusalAt200GivesTheServicesReason)
+{
+    SignIn();
+    const struct {
+        const char *name;
+        std::string body;
+        const char *text, *reason;
+    } cases[] = {
+        {"errors list", R"({"json": {"errors": [["ALREADY_SUB", "that link has already been submitted", "url"]]}})", "Failed",
+         "that link has already been submitted"},
+        {"jquery error",
+         R"({"jquery": [[0, 1, "call", ["body"]], [1, 2, "attr", "find"], [2, 3, "call", [".error.RATELIMIT.field-ratelimit"]],)"
+         R"( [3, 4, "attr", "show"], [4, 5, "call", []], [5, 6, "attr", "text"], [6, 7, "call", ["you are doing that too much"]]],)"
+         R"( "success": false})",
+         "Failed", "you are doing that too much"},
+        {"refused without words", R"({"jquery": [], "success": false})", "Failed", ""},
+        {"a vote's empty object", "{}", "Success", ""},
+        {"success", R"({"jquery": [[0, 1, "call", ["body"]]], "success": true})", "Success", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        service->ClearFaults();
+        service->AddFault(Reply("/api/vote", 200, c.body));
+        const auto result = testsupport::Run(RedditAPICalls::PostFormAsync(QStringLiteral("/api/vote"), QStringLiteral("id=t3_x&dir=1")));
+        EXPECT_EQ(result.text, QString::fromLatin1(c.text));
+        EXPECT_EQ(result.reason, QString::fromLatin1(c.reason));
+    }
 }
 
 TEST_F(RedditAPICallsTest, RefusedRefreshAnsweredNoIsAskedAgainWhileTheBoundAllows)
@@ -498,4 +572,16 @@ TEST_F(RedditAPICallsTest, RefreshGoesToThePublicWebHostWhateverTheBase)
     EXPECT_TRUE(oauth.Requests("/api/v1/access_token").empty());
     EXPECT_EQ(service->Requests("/api/v1/access_token").size(), 1u);
     EXPECT_EQ(oauth.Requests(kPath).back().Header("Authorization"), "bearer " + service->LastAccessToken());
+}
+
+TEST_F(RedditAPICallsTest, PicturesQmlLoadsCarryTheAppsAgent)
+{
+    // The managers the app's QML engine gets: a request naming no agent is given the app's.
+    AgentNetworkFactory factory;
+    std::unique_ptr<QNetworkAccessManager> manager(factory.create(nullptr));
+    std::unique_ptr<QNetworkReply> reply(manager->get(QNetworkRequest(QUrl(QString::fromStdString(service->BaseUrl() + "/icons/a.png")))));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return reply->isFinished(); }));
+    const auto requests = service->Requests("/icons/a.png");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Header("User-Agent"), "linux:Brindlecap:v1.2.0.0 (by /u/morvane)");
 }

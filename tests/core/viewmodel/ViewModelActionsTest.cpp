@@ -34,12 +34,15 @@ TEST_F(ActionsTest, VoteSaveAndHideBySignInAndAnswer)
         // what follows
         bool kept; // the view's vote, save and the hide stay
         const char *message;
+        const char *body = ""; // of the status given
     };
+    const char *refusal = R"({"json": {"errors": [["TOO_OLD", "that's a piece of history now", "id"]]}})";
     const Case cases[] = {
         {"signed out", false, 0, false, "You must be logged in to vote."},
         {"success", true, 0, true, nullptr},
         {"failed", true, 500, false, "Error sending vote."},
         {"forbidden", true, 403, false, "Error sending vote."},
+        {"refused at 200", true, 200, false, "Error sending vote.\n\nReddit says: that's a piece of history now", refusal},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,9 +54,9 @@ TEST_F(ActionsTest, VoteSaveAndHideBySignInAndAnswer)
         else
             Session::AccountName.reset();
         if (c.status) {
-            service->AddFault(Reply("/api/vote", c.status));
-            service->AddFault(Reply("/api/save", c.status));
-            service->AddFault(Reply("/api/hide", c.status, c.status == 403 ? R"({"message": "Forbidden", "error": 403})" : ""));
+            service->AddFault(Reply("/api/vote", c.status, c.body));
+            service->AddFault(Reply("/api/save", c.status, c.body));
+            service->AddFault(Reply("/api/hide", c.status, c.status == 403 ? R"({"message": "Forbidden", "error": 403})" : c.body));
         }
         auto post = Post();
         m.PostList()->Clear();
@@ -81,6 +84,9 @@ TEST_F(ActionsTest, VoteSaveAndHideBySignInAndAnswer)
             EXPECT_EQ(dialogs.shown.value(1), QStringLiteral("You must be logged in to save a post."));
         if (c.status == 500)
             EXPECT_EQ(dialogs.shown.mid(1), QStringList({"Error saving post.", "Error hiding post."}));
+        if (c.status == 200)
+            EXPECT_EQ(dialogs.shown.mid(1), QStringList({"Error saving post.\n\nReddit says: that's a piece of history now",
+                                                         "Error hiding post.\n\nReddit says: that's a piece of history now"}));
         if (c.status == 403)
             EXPECT_TRUE(dialogs.shown.last().startsWith(QStringLiteral("In order to hide posts")));
     }

@@ -361,8 +361,8 @@ TEST_F(CommentsTest, SinglePostPaths)
         const char *path;    // null: refused
     };
     const Case cases[] = {
-        {false, false, nullptr, "/r/pics/comments/cm1//c3/.json?context=3"},
-        {true, false, nullptr, "/r/pics/comments/cm1//c3/?context=3"},
+        {false, false, nullptr, "/r/pics/comments/cm1/_/c3/.json?context=3"},
+        {true, false, nullptr, "/r/pics/comments/cm1/_/c3/?context=3"},
         {false, true, nullptr, "/r/pics/comments/cm1.json"},
         {true, true, nullptr, "/r/pics/comments/cm1"},
         {false, false, "/r/pics/comments/cm1/slug/c3/?context=3", "/r/pics/comments/cm1/slug/c3/.json?context=3&Limit=200&sort=top"},

@@ -100,6 +100,28 @@ TEST_F(InboxTest, ConversationsAreThreadedFromTheirMessages)
     EXPECT_TRUE(dialogs.isEmpty());
 }
 
+TEST_F(InboxTest, MessageTextsComeDecodedOnce)
+{
+    // The service sends "&", "<" and ">" escaped in subjects and bodies; "&amp;amp;" is an
+    // "&amp;" the writer typed, and must stay one.
+    auto &model = SignedInModel();
+    QJsonObject first = Message("1z9x8m01", "tom", "someone", "&gt; quoted line\n\nTom &amp; Jerry &lt;3 &amp;amp;", 10, true,
+                                Listing({Message("1z9x8m02", "someone", "tom", "&lt;b&gt;not bold&lt;/b&gt;", 11, false, QString(),
+                                                 QJsonValue::Null, "1z9x8m01")}));
+    QJsonObject data = first.value("data").toObject();
+    data.insert("subject", "Tom &amp; Jerry &gt; all");
+    first.insert("data", data);
+    Serve(kMessages, Text(Listing({first})));
+    EXPECT_TRUE(testsupport::Run(model.GetMessages(false)));
+    ASSERT_EQ(model.PrivateMessageList()->Count(), 1);
+    const auto &thread = *model.PrivateMessageList()->At(0);
+    EXPECT_EQ(thread.Subject(), QStringLiteral("Tom & Jerry > all"));
+    EXPECT_EQ(thread.LastMessageText(), QStringLiteral("<b>not bold</b>"));
+    ASSERT_EQ(thread.MessagesList()->Count(), 2);
+    EXPECT_EQ(thread.MessagesList()->At(0).MessageContent, QStringLiteral("> quoted line\n\nTom & Jerry <3 &amp;"));
+    EXPECT_EQ(thread.MessagesList()->At(1).MessageContent, QStringLiteral("<b>not bold</b>"));
+}
+
 TEST_F(InboxTest, MessagesPageOnAfterTheLastConversationAndReloadsFromTheStart)
 {
     auto &model = SignedInModel();

@@ -192,6 +192,15 @@ TEST_F(ListsTest, SubscriptionsAndPins)
     EXPECT_EQ(dialogs.takeFirst(), "Error setting subscription information.");
     EXPECT_EQ(Names(model.SubRedditList().get()), listed);
 
+    // Refused at 200 with the service's reason: a failure that says it.
+    service->ClearFaults();
+    service->AddFault(Reply("/api/subscribe", 200, R"({"json": {"errors": [["SUBREDDIT_NOEXIST", "that subreddit doesn't exist", "sr"]]}})", "POST"));
+    about->data->setUser_is_subscriber(true);
+    testsupport::Run(model.SetSubscription(about, nullptr));
+    EXPECT_EQ(dialogs.takeFirst(), "Error setting subscription information.\n\nReddit says: that subreddit doesn't exist");
+    EXPECT_EQ(about->data->user_is_subscriber(), std::optional<bool>(false));
+    EXPECT_EQ(Names(model.SubRedditList().get()), listed);
+
     service->ClearFaults();
     about->data->setUser_is_subscriber(true);
     testsupport::Run(model.SetSubscription(about, nullptr));
@@ -202,9 +211,9 @@ TEST_F(ListsTest, SubscriptionsAndPins)
     testsupport::Run(model.UnsubscribeSubReddit(gamma));
     EXPECT_EQ(Names(model.SubRedditList().get()), (kFixed4 + QStringList{"alpha", "beta", "delta", "pics"}));
     const auto posts = service->Requests("/api/subscribe");
-    ASSERT_EQ(posts.size(), 4u);
-    EXPECT_EQ(posts[2].body, "action=sub&sr=t5_2qh0u");
-    EXPECT_EQ(posts[3].body, "action=unsub&sr=t5_g%261");
+    ASSERT_EQ(posts.size(), 5u);
+    EXPECT_EQ(posts[3].body, "action=sub&sr=t5_2qh0u");
+    EXPECT_EQ(posts[4].body, "action=unsub&sr=t5_g%261");
 
     // Pins are stored after every change, also on a collection set after start-up.
     model.SetPinnedSubRedditList(std::make_shared<SubRedditInfoCollection>());

@@ -21,6 +21,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+// The agent the service holds every client to ("platform:app:version (by /u/name)").
+const httplib::Headers kAgent = {{"User-Agent", "linux:Brindlecap:v1.2.0.0 (by /u/morvane)"}};
+
 QString Demo()
 {
     return qEnvironmentVariable("FAKESERVICE_DEMO");
@@ -51,6 +54,7 @@ TEST(FakeServiceProgram, ServesTheDemoAndTakesFaultsOverHttp)
     const int port = StartProgram(process, {QStringLiteral("--data"), Demo()});
     ASSERT_GT(port, 0);
     httplib::Client client("127.0.0.1", port);
+    client.set_default_headers(kAgent);
 
     auto page = client.Get("/r/pics/hot.json");
     ASSERT_TRUE(page);
@@ -198,6 +202,7 @@ TEST(FakeServiceDemo, AccountListsSearchSubscribeAndPictures)
     fakeservice::FakeService service(options);
     ASSERT_GT(service.Start(), 0);
     httplib::Client client("127.0.0.1", service.Port());
+    client.set_default_headers(kAgent);
 
     // Placeholders are filled: links stay on loopback yet name the real media host.
     const auto page = client.Get("/r/pics/hot.json");
@@ -218,6 +223,7 @@ TEST(FakeServiceDemo, AccountListsSearchSubscribeAndPictures)
         const QUrl url(child.data->preview->images->first().resolutions->first().url.replace(QLatin1String("&amp;"), QLatin1String("&")));
         ASSERT_EQ(url.host(), QStringLiteral("127.0.0.1"));
         httplib::Client media("127.0.0.1", url.port());
+        media.set_default_headers(kAgent);
         const auto picture = media.Get(url.path(QUrl::FullyEncoded).toStdString() + "?" + url.query(QUrl::FullyEncoded).toStdString());
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->status, 200);
@@ -282,6 +288,7 @@ TEST(FakeServiceDemo, CommentPagesInEveryFormWithTheRunsMarks)
     fakeservice::FakeService service(options);
     ASSERT_GT(service.Start(), 0);
     httplib::Client client("127.0.0.1", service.Port());
+    client.set_default_headers(kAgent);
     // The generated long thread takes a while to build under the sanitizers on a busy machine.
     client.set_read_timeout(60, 0);
     const auto rowsOf = [&client](const std::string &target) {
@@ -309,7 +316,7 @@ TEST(FakeServiceDemo, CommentPagesInEveryFormWithTheRunsMarks)
     // A comment in its context: three parents, the first of them without its own in the reply.
     const std::vector<std::pair<std::string, int>> context = {{"dp2", 0}, {"dp3", 1}, {"dp4", 2}, {"dp5", 3}, {"dp6", 4},
                                                                {"dp7", 5}, {"dp8", 6}, {"dp9", 7}};
-    EXPECT_EQ(rowsOf("/r/askscience/comments/as400//dp5/.json?context=3"), context);
+    EXPECT_EQ(rowsOf("/r/askscience/comments/as400/_/dp5/.json?context=3"), context);
     EXPECT_EQ(rowsOf("/r/askscience/comments/as400/slug/dp5/?context=3&Limit=200&sort=new"), context);
     EXPECT_EQ(rowsOf("/r/askscience/comments/as400/slug/nosuch/").size(), 0u);
     // The generated long thread: a few thousand comments, nested, read in full.
@@ -357,6 +364,7 @@ TEST(FakeServiceDemo, CommentPagesInEveryFormWithTheRunsMarks)
     // The video host's short links lead to a demo post, or off the service.
     const QUrl video(QString::fromStdString(service.MediaOrigin("v.redd.it")));
     httplib::Client host("127.0.0.1", video.port());
+    host.set_default_headers(kAgent);
     const auto toPost = host.Get("/v.redd.it/to-demo-post");
     ASSERT_TRUE(toPost);
     EXPECT_EQ(toPost->status, 302);
@@ -371,11 +379,13 @@ TEST(FakeServiceDemo, WritesAreRefusedWithStatus200AsTheServiceDoes)
     fakeservice::FakeService service(options);
     ASSERT_GT(service.Start(), 0);
     httplib::Client client("127.0.0.1", service.Port());
+    client.set_default_headers(kAgent);
     const char *form = "application/x-www-form-urlencoded";
     const struct {
         const char *path;
         const char *body;
         bool success;
+        const char *reason = nullptr; // shown by the jquery calls
     } cases[] = {
         {"/api/comment", "text=hi&thing_id=t3_as400", true},
         {"/api/comment", "text=hi&thing_id=t1_dp4", true},
@@ -385,6 +395,10 @@ TEST(FakeServiceDemo, WritesAreRefusedWithStatus200AsTheServiceDoes)
         {"/api/submit", "app=Brindlecap&kind=self&sendreplies=True&sr=linux&text=b&title=t", true},
         {"/api/submit", "app=Brindlecap&kind=link&sendreplies=True&sr=nosuchsub&url=https%3A%2F%2Fx&title=t", false},
         {"/api/submit", "app=Brindlecap&kind=link&sendreplies=True&sr=linux&url=&title=t", false},
+        {"/api/submit", "app=Brindlecap&kind=link&sendreplies=True&sr=linux&url=https%3A%2F%2Fnew.example%2F&title=t", true},
+        // The same address again: refused, with the service's reason.
+        {"/api/submit", "app=Brindlecap&kind=link&sendreplies=True&sr=linux&url=https%3A%2F%2Fnew.example%2F&title=t", false,
+         "that link has already been submitted"},
         {"/api/editusertext", "text=new&thing_id=t1_dp4", true},
         {"/api/editusertext", "text=new&thing_id=t3_li209", true},
         {"/api/editusertext", "text=new&thing_id=t1_nosuchcomment", false},
@@ -400,6 +414,8 @@ TEST(FakeServiceDemo, WritesAreRefusedWithStatus200AsTheServiceDoes)
         const QJsonObject answer = QJsonDocument::fromJson(QByteArray::fromStdString(reply->body)).object();
         EXPECT_TRUE(answer.value(QLatin1String("jquery")).isArray());
         EXPECT_EQ(answer.value(QLatin1String("success")).toBool(), c.success);
+        if (c.reason)
+            EXPECT_NE(reply->body.find(std::string("[\"") + c.reason + "\"]"), std::string::npos) << reply->body;
     }
     EXPECT_EQ(service.Messages(), std::vector<std::string>{"subject=s&text=t&to=quietfern"});
     // The edit shows on the post's page and the submitted post leads its subreddit's listing.
@@ -419,6 +435,7 @@ TEST(FakeServiceDemo, HiddenPostsLeaveLaterListings)
     fakeservice::FakeService service(options);
     ASSERT_GT(service.Start(), 0);
     httplib::Client client("127.0.0.1", service.Port());
+    client.set_default_headers(kAgent);
     const auto names = [&client](const std::string &target) {
         std::vector<std::string> out;
         const auto reply = client.Get(target);
@@ -447,6 +464,7 @@ TEST(FakeServiceDemo, InboxUsersAndPostSearch)
     fakeservice::FakeService service(options);
     ASSERT_GT(service.Start(), 0);
     httplib::Client client("127.0.0.1", service.Port());
+    client.set_default_headers(kAgent);
     auto json = [&client](const std::string &target) { return QJsonDocument::fromJson(QByteArray::fromStdString(client.Get(target)->body)); };
     auto children = [](const QJsonDocument &doc) { return doc.object().value("data").toObject().value("children").toArray(); };
     auto names = [&children](const QJsonDocument &doc) {
@@ -505,4 +523,59 @@ TEST(FakeServiceDemo, InboxUsersAndPostSearch)
     EXPECT_EQ(json("/api/v1/me").object().value("inbox_count"), 0);
     service.Reset();
     EXPECT_EQ(json("/api/v1/me").object().value("inbox_count"), 3);
+}
+
+TEST(FakeServiceDemo, HoldsClientsToTheServicesRules)
+{
+    fakeservice::Options options;
+    options.dataDir = Demo().toStdString();
+    options.rateLimitRequests = 3;
+    options.rateLimitWindowSeconds = 600;
+    fakeservice::FakeService service(options);
+    ASSERT_GT(service.Start(), 0);
+    httplib::Client bare("127.0.0.1", service.Port());
+    httplib::Client client("127.0.0.1", service.Port());
+    client.set_default_headers(kAgent);
+    const char *form = "application/x-www-form-urlencoded";
+
+    // A generic agent is throttled; an empty bearer is refused; pictures and pages ask neither.
+    EXPECT_EQ(bare.Get("/r/pics/about.json")->status, 429);
+    EXPECT_EQ(bare.Get("/icons/pics.png")->status, 200);
+    httplib::Headers emptyBearer = kAgent;
+    emptyBearer.emplace("Authorization", "bearer ");
+    EXPECT_EQ(client.Get("/r/pics/about.json", emptyBearer)->status, 401);
+
+    // A comment id needs a title segment before it.
+    EXPECT_EQ(client.Get("/r/askscience/comments/as400//dp3/.json?context=3")->status, 404);
+    auto inContext = client.Get("/r/askscience/comments/as400/_/dp3/.json?context=3");
+    ASSERT_TRUE(inContext);
+    EXPECT_EQ(inContext->status, 200);
+
+    // Two comment pages counted so far (the refused agent and bearer and the picture are not);
+    // the third request takes the last of the budget, the fourth is refused until the reset.
+    auto last = client.Get("/r/pics/about.json");
+    EXPECT_EQ(last->get_header_value("X-Ratelimit-Remaining"), "0.0");
+    EXPECT_GT(std::stoi(last->get_header_value("X-Ratelimit-Reset")), 590);
+    auto limited = client.Get("/r/pics/about.json");
+    EXPECT_EQ(limited->status, 429);
+    EXPECT_GT(std::stoi(limited->get_header_value("Retry-After")), 590);
+    EXPECT_EQ(service.RateLimited(), 1);
+    service.SetRateLimit(100, 600);
+
+    // Texts written come back escaped, as every text the service sends.
+    ASSERT_EQ(client.Post("/api/comment", "text=Tom%20%26%20Jerry%20%3C3%20%3E%20quote&thing_id=t3_as400", form)->status, 200);
+    const std::string page = client.Get("/r/askscience/comments/as400/.json")->body;
+    EXPECT_NE(page.find(R"("body":"Tom &amp; Jerry &lt;3 &gt; quote")"), std::string::npos);
+
+    // A refresh rotates the refresh token; the one given up no longer works.
+    const std::string basic = "Basic " + QByteArray("Qw7xKp2LzT4mYe:").toBase64().toStdString();
+    httplib::Headers token = kAgent;
+    token.emplace("Authorization", basic);
+    auto first = client.Post("/api/v1/access_token", token, "grant_type=refresh_token&refresh_token=r1", form);
+    ASSERT_EQ(first->status, 200);
+    const std::string rotated = QJsonDocument::fromJson(QByteArray::fromStdString(first->body)).object().value("refresh_token").toString().toStdString();
+    EXPECT_EQ(rotated, service.LastRefreshToken());
+    EXPECT_NE(rotated, "r1");
+    EXPECT_EQ(client.Post("/api/v1/access_token", token, "grant_type=refresh_token&refresh_token=r1", form)->status, 400);
+    EXPECT_EQ(client.Post("/api/v1/access_token", token, "grant_type=refresh_token&refresh_token=" + rotated, form)->status, 200);
 }
