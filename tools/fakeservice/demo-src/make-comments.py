@@ -44,7 +44,7 @@ def plain_thread(post, n):
     seed = sum(map(ord, post["id"]))
     out = []
     for i in range(min(n, 4)):
-        cid = "%s_c%d" % (post["id"], i)
+        cid = "%sc%d" % (post["id"], i)
         author = AUTHORS[(seed + i) % len(AUTHORS)]
         reply = comment(post, cid + "r", "t1_" + cid, post["author"], "Thanks, glad you like it.", 1,
                         post["created_utc"] + 600 * i + 300, 4 + i)

@@ -140,6 +140,10 @@ def pages(folder, sub_of, prefix, words, count=2, per=7, start=0, first=None):
             pid = "%s%02d" % (prefix, i)
             sub = sub_of(i)
             children.append(kinds(sub, pid, words[i % len(words)], i))
+            if pid == "as401":
+                # Its comment page is the generated 3,000-comment thread (make-comments.py): the
+                # listing says so, so the long thread is found from the list.
+                children[-1]["data"]["num_comments"] = 3000
         if page == 0 and start == 0 and first is None:
             children[0]["data"]["stickied"] = True
         after = "t3_" + children[-1]["data"]["id"] if page + 1 < count else None
