@@ -84,7 +84,8 @@ TEST_F(ProfilePageTest, AnEndOfListAsksForThePageAfterTheLastItemOnceWhileItLoad
     Quiet();
 
     model.calls.clear();
-    ASSERT_GT(model.UserSubmittedComments()->Count(), 0);
+    // The comments' page may still be read on the pool when the requests have gone quiet.
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return model.UserSubmittedComments()->Count() > 0; }));
     const auto lastComment = model.UserSubmittedComments()->At(model.UserSubmittedComments()->Count() - 1);
     const QString commentQuery = QStringLiteral("GetUserComments:demo_user?count=%1&after=t1_%2").arg(model.UserSubmittedComments()->Count()).arg(lastComment->id());
     testsupport::Run(page->LoadMoreComments());
