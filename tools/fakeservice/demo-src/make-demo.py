@@ -177,7 +177,14 @@ def about(template, name, title, subscribers, subscribed, words):
 
 
 def main():
+    # The unread inbox is written by hand (the background program's check reads it): kept.
+    unread = os.path.join(OUT, "message", "unread.json")
+    kept = open(unread).read() if os.path.exists(unread) else None
     shutil.rmtree(OUT, ignore_errors=True)
+    if kept is not None:
+        os.makedirs(os.path.dirname(unread), exist_ok=True)
+        with open(unread, "w") as f:
+            f.write(kept)
     all_words = " ".join(s[4] for s in SUBS).split()
     names = [s[0] for s in SUBS]
     pages("frontpage/posts", lambda i: names[i % len(names)], "fp", all_words, first=showcase())
