@@ -43,6 +43,8 @@ QList<Step> FlipModeSteps();
 QList<Step> InboxProfileSteps();
 QList<Step> ComposeSteps();
 QList<Step> SettingsSteps();
+QList<Step> ServiceDataSteps();
+QList<Step> CommentContextSteps();
 
 class Tour
 {

@@ -7,8 +7,8 @@ namespace demotour {
 QList<Step> AllSteps()
 {
     QList<Step> steps;
-    steps << PostListSteps() << FlipSteps() << ShellSteps() << MediaSteps() << FlipModeSteps() << ComposeSteps() << SettingsSteps()
-          << InboxProfileSteps();
+    steps << PostListSteps() << FlipSteps() << ShellSteps() << MediaSteps() << ServiceDataSteps() << FlipModeSteps() << ComposeSteps() << SettingsSteps()
+          << InboxProfileSteps() << CommentContextSteps();
     return steps;
 }
 
