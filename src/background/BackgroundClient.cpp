@@ -88,6 +88,7 @@ QCoro::Task<QString> BackgroundClient::Send(QString requestUri, QByteArray body)
             // The service answers some refusals with 200 and its reason in the body.
             if (const auto refused = ServiceRefusals::Refusal(reply.body)) {
                 qCInfo(lcService) << "form refused:" << *refused;
+                Refusal = *refused;
                 co_return kFailed;
             }
             co_return kSuccess;

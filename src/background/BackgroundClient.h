@@ -32,6 +32,8 @@ public:
     std::optional<QString> RefreshToken;
     std::optional<QString> AccountName;
     QString BaseUrl;
+    // The service's reason for the last form it refused at status 200; empty when it named none.
+    QString Refusal;
 
     bool IsSignedIn() const { return AccountName && !AccountName->isEmpty(); }
 

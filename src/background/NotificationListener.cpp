@@ -2,6 +2,7 @@
 
 #include "background/Tasks.h"
 #include "core/service/FormBody.h"
+#include "core/session/ServiceRefusals.h"
 #include "platform/BackgroundScheduler.h"
 #include "platform/Delay.h"
 #include "platform/Notifications.h"
@@ -87,19 +88,19 @@ std::optional<NotificationListener::Action> NotificationListener::ParseArgument(
     return Action{action, id.mid(2)};
 }
 
-QCoro::Task<bool> NotificationListener::SendReplyAsync(QString fullname, QString text)
+QCoro::Task<QString> NotificationListener::SendReplyAsync(QString fullname, QString text)
 {
     if (text.isEmpty())
-        co_return false;
+        co_return ReplyFailed;
     BackgroundClient client;
     client.GetAccountInfo();
     auto comment = client.PostAsync(QStringLiteral("/api/comment"),
                                     QStringLiteral("text=") + FormBody::Value(text) + QStringLiteral("&thing_id=") + fullname);
     if (co_await std::move(comment) != QLatin1String("Success"))
-        co_return false;
+        co_return ServiceRefusals::WithReason(ReplyFailed, client.Refusal);
     auto read = client.PostAsync(QStringLiteral("/api/read_message"), QStringLiteral("id=") + fullname);
     co_await std::move(read);
-    co_return true;
+    co_return QString();
 }
 
 QCoro::Task<> NotificationListener::MarkAsReadAsync(QString fullname)
@@ -210,9 +211,9 @@ QCoro::Task<> NotificationListener::HandleAction(QString argument, QString text,
         co_await std::move(said);
     } else {
         auto sent = SendReplyAsync(action->fullname, text);
-        const bool ok = co_await std::move(sent);
-        if (self && !ok && openReplyWindow)
-            openReplyWindow(argument, text, ReplyFailed);
+        const QString failed = co_await std::move(sent);
+        if (self && !failed.isEmpty() && openReplyWindow)
+            openReplyWindow(argument, text, failed);
     }
     if (self)
         emit Handled();

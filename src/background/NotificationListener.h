@@ -39,8 +39,9 @@ public:
     };
     static std::optional<Action> ParseArgument(const QString &argument);
 
-    // Runs the reply (comment, then read mark once it succeeded); false when not sent.
-    QCoro::Task<bool> SendReplyAsync(QString fullname, QString text);
+    // Runs the reply (comment, then read mark once it succeeded); empty when sent, else what to
+    // tell the user (ReplyFailed, with the service's reason when it refused the reply).
+    QCoro::Task<QString> SendReplyAsync(QString fullname, QString text);
     QCoro::Task<> MarkAsReadAsync(QString fullname);
 
     // Called for a reply that could not be sent, or a "Reply" button without inline replies:

@@ -34,14 +34,14 @@ private:
         QPointer<NotificationListener> listener(m_listener);
         window->setProperty("message", QString());
         auto sent = listener->SendReplyAsync(m_fullname, text);
-        const bool ok = co_await std::move(sent);
+        const QString failed = co_await std::move(sent);
         if (!window)
             co_return;
-        if (ok) {
+        if (failed.isEmpty()) {
             window->close();
         } else {
             window->setProperty("text", text);
-            window->setProperty("message", NotificationListener::ReplyFailed);
+            window->setProperty("message", failed);
         }
     }
     QCoro::Task<> MarkAsReadAsync()

@@ -24,6 +24,7 @@ ApplicationWindow {
             objectName: "replyMessage"
             visible: window.message.length > 0
             text: window.message
+            textFormat: Text.PlainText // may hold the service's words
             color: "firebrick"
         }
         TextArea {

@@ -117,6 +117,22 @@ TEST_F(ListenerTest, FailedReplyKeepsItsTextInTheWindowAndMarksNothing)
     ASSERT_TRUE(testsupport::WaitUntil([] { return service->Requests("/api/read_message").size() == 1; }));
 }
 
+TEST_F(ListenerTest, ReplyRefusedAtStatus200SaysTheServicesReasonAndMarksNothing)
+{
+    StartAll();
+    service->ClearFaults();
+    service->AddFault(Reply("/api/comment", 200, R"({"json": {"errors": [["DELETED_COMMENT", "that comment has been deleted", "parent"]]}})",
+                            "POST"));
+    const quint32 id = Show();
+    Handle(QStringLiteral("reply %1 too late").arg(id));
+    QQuickWindow *window = windows->Window(kReply);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->property("message").toString(),
+              NotificationListener::ReplyFailed + QStringLiteral("\n\nReddit says: that comment has been deleted"));
+    EXPECT_EQ(window->property("text").toString(), QStringLiteral("too late"));
+    EXPECT_TRUE(service->Requests("/api/read_message").empty());
+}
+
 TEST_F(ListenerTest, EmptyReplySendsNothingAndMarkAsReadSendsOneRequest)
 {
     StartAll();
