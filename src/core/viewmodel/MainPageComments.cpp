@@ -110,6 +110,12 @@ QCoro::Task<> MainPageViewModel::GetComments(std::optional<QString> sort)
     const std::shared_ptr<SubRedditPost> post = SelectedPost();
     if (!post)
         co_return;
+    if (post->property(CommentsCameWithPost).toBool()) {
+        // Read with the post a moment ago (one fetch per link opened); a chosen sort reads again.
+        post->setProperty(CommentsCameWithPost, false);
+        if (!sort || sort->isEmpty())
+            co_return;
+    }
     auto reading = ReadPostComments(post, std::move(sort), AppSettings());
     CommentRead read = co_await std::move(reading);
     if (!read.current)

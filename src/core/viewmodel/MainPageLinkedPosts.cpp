@@ -265,5 +265,6 @@ QCoro::Task<> MainPageViewModel::LoadAndInsertLinkedPost(QString url, bool loadI
     }
     const qsizetype at = index >= 1 ? index : 0;
     list->Insert(at, post);
+    post->setProperty(CommentsCameWithPost, page.comments.has_value());
     SetSelectedPost(list->At(at));
 }

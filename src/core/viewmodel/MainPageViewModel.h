@@ -331,6 +331,9 @@ public:
     // Starts a task without waiting for it; its error goes to the last-chance handler. The views'
     // handlers start their work this way too.
     static void StartDetached(QCoro::Task<> task);
+    // Set on a post whose comments came with it (a linked post's page): selecting it then reads
+    // them no second time.
+    static constexpr const char *CommentsCameWithPost = "brindlecapCommentsCameWithPost";
     // The view model of the first ancestor of `item` (itself included) whose "DataContext" is one.
     static MainPageViewModel *FindFrom(const QQuickItem *item);
 

@@ -460,6 +460,23 @@ TEST_F(CommentsTest, LinkedPostGoesBesideTheSelection)
         EXPECT_EQ(m.SelectedPost()->commentList()->Count(), 5);
     }
 
+    // One fetch per open: the comments came with the post, and selecting it reads them no again;
+    // a sort the user picks afterwards still reads them.
+    {
+        const auto list = threePosts();
+        m.SetPostList(list);
+        m.SetSelectedPost(list->At(1));
+        testsupport::WaitUntilQuiet([] { return service->Requests().size(); });
+        service->ClearRequests();
+        testsupport::Run(m.LoadAndInsertLinkedPost(link, true));
+        testsupport::WaitUntilQuiet([] { return service->Requests().size(); });
+        EXPECT_EQ(service->Requests("/r/pics/comments/cm1/slug/.json").size(), 1u);
+        EXPECT_EQ(m.SelectedPost()->commentList()->Count(), 5);
+        testsupport::Run(m.GetComments(QStringLiteral("new")));
+        EXPECT_EQ(service->Requests("/r/pics/comments/cm1/slug/.json").size(), 2u);
+        EXPECT_EQ(m.SelectedPost()->commentList()->Count(), 5);
+    }
+
     // The list replaced while the post loads: nothing is inserted into either.
     fakeservice::Fault slow = Reply("/r/pics/comments/cm1/slug/.json", 0);
     slow.delayMs = 200;
