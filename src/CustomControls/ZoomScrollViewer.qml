@@ -5,6 +5,9 @@ import QtQuick
 Flickable {
     id: root
     property real zoomFactor: 1.0
+    // How much larger than shown a zoomed picture inside is decoded: in steps, so that a zoom
+    // reloads it at most twice.
+    readonly property int decodeScale: zoomFactor > 2.0 ? 4 : (zoomFactor > 1.0 ? 2 : 1)
     default property alias content: zoomed.data
     signal doubleTapped(real x, real y)
 

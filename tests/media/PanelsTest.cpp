@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -258,6 +259,38 @@ TEST_F(PanelsTest, DoubleTapZoomsInAtThePointAndOutFromAnyOtherFactor)
     DoubleTapZoom::sv_DoubleTapped(sv.get(), 20, 20);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return sv->property("contentX").toDouble() == 20; }));
     EXPECT_EQ(sv->property("zoomFactor").toDouble(), 2.0);
+}
+
+TEST_F(PanelsTest, APictureIsDecodedAtTheSizeShownAndLargerWhenZoomed)
+{
+    // 2400 x 1800 on a panel of 800 x 600: decoded within the panel, never at its own size.
+    QImage big(2400, 1800, QImage::Format_RGB32);
+    big.fill(Qt::darkGreen);
+    const QString path = QDir(platform::LocalFolder()).filePath(QStringLiteral("big.png"));
+    QDir().mkpath(platform::LocalFolder());
+    ASSERT_TRUE(big.save(path));
+    TappedLink link;
+    link.setLinkType(QStringLiteral("image"));
+    link.setUrl(QUrl::fromLocalFile(path).toString());
+    auto panel = Create(QStringLiteral("import Brindlecap.Views.FullscreenContentPanels\nImagePanel { width: 800; height: 600 }"));
+    ASSERT_TRUE(panel);
+    panel->setProperty("DataContext", QVariant::fromValue<QObject *>(&link));
+    window->show();
+    auto *img = panel->findChild<QQuickItem *>(QStringLiteral("img"));
+    auto *sv = panel->findChild<QQuickItem *>(QStringLiteral("sv"));
+    ASSERT_TRUE(img && sv);
+    const qreal dpr = window->effectiveDevicePixelRatio();
+    const auto decoded = [&] { return QSizeF(img->implicitWidth(), img->implicitHeight()); };
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return img->property("status").toInt() == 1; }));
+    EXPECT_LE(decoded().width(), 800 * dpr);
+    EXPECT_LE(decoded().height(), 600 * dpr);
+    EXPECT_GE(decoded().width(), 600 * dpr) << "fitted, not shrunk further";
+
+    // Zoomed in: decoded larger, the picture staying shown meanwhile.
+    QMetaObject::invokeMethod(sv, "changeView", Q_ARG(QVariant, 0.0), Q_ARG(QVariant, 0.0), Q_ARG(QVariant, 2.0));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return img->property("status").toInt() == 1 && decoded().width() > 1200 * dpr; }));
+    EXPECT_LE(decoded().width(), 1600 * dpr);
+    EXPECT_TRUE(img->property("opened").toBool());
 }
 
 TEST_F(PanelsTest, UpwardFlickPastFiftyClosesTheOverlay)

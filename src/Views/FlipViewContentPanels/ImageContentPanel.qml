@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Controls
 import Brindlecap.Core.Models
 import Brindlecap.CustomControls
@@ -26,11 +27,18 @@ Item {
                 // Fitted to the panel less its bars, never to a negative height.
                 width: Math.min(implicitWidth, gridImage.width)
                 height: Math.min(implicitHeight, Math.max(0, gridImage.height - 96))
+                property bool opened: false
                 fillMode: Image.PreserveAspectFit
                 asynchronous: true
-                opacity: status === Image.Ready ? 1 : 0
+                opacity: opened ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 400 } }
-                source: root.dataContext ? root.dataContext.imgUrl : ""
+                // Decoded at the size it is shown, larger when zoomed (never the full size of a
+                // large picture), and only once the panel has a size.
+                sourceSize.width: Math.ceil(gridImage.width * Screen.devicePixelRatio * sv.decodeScale)
+                sourceSize.height: Math.ceil(Math.max(0, gridImage.height - 96) * Screen.devicePixelRatio * sv.decodeScale)
+                source: root.dataContext && gridImage.width > 0 && gridImage.height > 96 ? root.dataContext.imgUrl : ""
+                onSourceChanged: opened = false
+                onStatusChanged: if (status === Image.Ready) opened = true
                 MouseArea {
                     anchors.fill: parent
                     acceptedButtons: Qt.RightButton

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Window
 import QtQuick.Controls
 import Brindlecap.Core.Models
 import Brindlecap.CustomControls
@@ -114,10 +115,16 @@ Item {
                         anchors.centerIn: parent
                         width: Math.min(implicitWidth, page.width)
                         height: Math.min(implicitHeight, page.height)
+                        property bool opened: false
                         fillMode: Image.PreserveAspectFit
                         asynchronous: true
-                        source: page.modelData.UrlToLoad
-                        onStatusChanged: if (status === Image.Ready) sv.changeView(sv.contentX, sv.contentY, 1.0)
+                        // Decoded at the size shown, larger when zoomed; the zoom is reset only when a picture
+                        // first shows, not when a zoom decodes it larger.
+                        sourceSize.width: Math.ceil(page.width * Screen.devicePixelRatio * sv.decodeScale)
+                        sourceSize.height: Math.ceil(page.height * Screen.devicePixelRatio * sv.decodeScale)
+                        source: page.width > 0 && page.height > 0 ? page.modelData.UrlToLoad : ""
+                        onSourceChanged: opened = false
+                        onStatusChanged: if (status === Image.Ready && !opened) { opened = true; sv.changeView(sv.contentX, sv.contentY, 1.0) }
                         MouseArea {
                             anchors.fill: parent
                             acceptedButtons: Qt.RightButton

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Controls
 import Brindlecap.Core.Models
 import Brindlecap.CustomControls
@@ -26,7 +27,7 @@ ImagePanelBase {
                 id: slide
                 width: sv.width
                 height: sv.height
-                opacity: img.status === Image.Ready ? 1 : 0
+                opacity: img.opened ? 1 : 0
                 transform: Translate { y: slide.opacity < 1 ? -200 : 0; Behavior on y { NumberAnimation { duration: 400 } } }
                 Behavior on opacity { NumberAnimation { duration: 400 } }
 
@@ -36,11 +37,19 @@ ImagePanelBase {
                     anchors.centerIn: parent
                     width: Math.min(implicitWidth, root.ImageMaxWidth)
                     height: Math.min(implicitHeight, root.ImageMaxHeight)
+                    // Once shown; a larger decode for a zoom keeps the picture where it is.
+                    property bool opened: false
                     fillMode: Image.PreserveAspectFit
                     asynchronous: true
-                    source: root.link ? root.link.Url : ""
+                    // Decoded at the size it is shown, larger when zoomed: a full-size decode of a
+                    // large picture would take hundreds of megabytes.
+                    sourceSize.width: Math.ceil(root.ImageMaxWidth * Screen.devicePixelRatio * sv.decodeScale)
+                    sourceSize.height: Math.ceil(root.ImageMaxHeight * Screen.devicePixelRatio * sv.decodeScale)
+                    // Not before the panel has its size: no size would mean the full one.
+                    source: root.link && root.ImageMaxWidth > 0 && root.ImageMaxHeight > 0 ? root.link.Url : ""
                     transform: Translate { id: drag; y: root.ImageOffsetY }
-                    onStatusChanged: if (status === Image.Ready) root.img_ImageOpened()
+                    onSourceChanged: opened = false
+                    onStatusChanged: if (status === Image.Ready && !opened) { opened = true; root.img_ImageOpened() }
 
                     MouseArea {
                         property real startY: 0
