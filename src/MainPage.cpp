@@ -495,7 +495,7 @@ bool MainPage::FindPane()
     m_paneRoot = GetChildren::ByName<QQuickItem>(m_splitView, QStringLiteral("PaneRoot"));
     if (!m_paneRoot)
         return false;
-    m_paneRoot->setVisible(true);
+    // Its markup shows it whenever it is moved into sight.
     m_paneRootVisual = platform::SplitView::OffsetOf(m_paneRoot);
     return m_paneRootVisual;
 }
@@ -778,6 +778,18 @@ QCoro::Task<> MainPage::GoToSettings()
 void MainPage::btnGoToSettings_Tapped()
 {
     Detach(GoToSettings());
+}
+
+void MainPage::RefreshShortcut()
+{
+    if (ShowsPage(kPostListView))
+        m_viewModel->RefreshAndPostSortCommand()->Execute(m_viewModel->CurrentSortMode());
+}
+
+void MainPage::NewPostShortcut()
+{
+    if (ShowsPage(kPostListView) && m_navFrame && m_navFrame->Content())
+        QMetaObject::invokeMethod(m_navFrame->Content(), "openNewPostMenu");
 }
 
 void MainPage::MarkdownTextBlock_OnMarkdownLinkTapped(const QString &link)

@@ -124,6 +124,9 @@ public:
     Q_INVOKABLE void btnAccount_Tapped();
     Q_INVOKABLE void btnMessaging_Tapped();
     Q_INVOKABLE void btnGoToSettings_Tapped();
+    // F5 and Ctrl+N: the post list's refresh and new-post menu, while the list is the page shown.
+    Q_INVOKABLE void RefreshShortcut();
+    Q_INVOKABLE void NewPostShortcut();
     Q_INVOKABLE void MarkdownTextBlock_OnMarkdownLinkTapped(const QString &link);
     // The side bar's subscribe box and the menu's multireddit button.
     Q_INVOKABLE void btnSubscribe_Click();

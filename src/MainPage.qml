@@ -71,6 +71,11 @@ MainPageBase {
         SideMenuBehavior {
             isMenuOpen: page.vm.IsMenuOpen
         }
+        FocusLayer {
+            area: sideMenu
+            active: page.vm.IsMenuOpen
+            initialFocus: sideMenu.searchBox
+        }
 
         Item {
             id: relativePanel
@@ -78,20 +83,22 @@ MainPageBase {
             width: page.wideLayout ? page.listColumnWidth : parent.width
             height: parent.height
 
+            // First in the Tab order (reading order), drawn over the page.
+            AppHeaderControlCompact {
+                id: header
+                objectName: "header"
+                z: 1
+                dataContext: page.vm
+                headerMode: page.vm.HeaderMode
+                width: parent.width
+                height: 48
+            }
+
             FrameBase {
                 id: navFrame
                 objectName: "navFrame"
                 anchors.fill: parent
                 clip: true
-            }
-
-            AppHeaderControlCompact {
-                id: header
-                objectName: "header"
-                dataContext: page.vm
-                headerMode: page.vm.HeaderMode
-                width: parent.width
-                height: 48
             }
         }
 
@@ -152,6 +159,10 @@ MainPageBase {
         SideBarBehavior {
             isSideBarOpen: page.vm.IsSideBarOpen
         }
+        FocusLayer {
+            area: sideBarPane
+            active: page.vm.IsSideBarOpen
+        }
     }
 
     SearchBarHeader {
@@ -183,6 +194,103 @@ MainPageBase {
     Shortcut {
         sequence: "Ctrl+Q"
         onActivated: Qt.quit()
+    }
+
+    // The main places by keyboard; off while the overlay has the keys (its editors keep Ctrl+I).
+    // The linter does not know the standard keys.
+    // qmllint disable unqualified
+    readonly property bool placeShortcutsOn: !contentPopup.visible
+    Shortcut {
+        objectName: "shortcutSearch"
+        sequences: [StandardKey.Find]
+        enabled: page.placeShortcutsOn
+        onActivated: page.vm.ShowSearchPrompt = true
+    }
+    Shortcut {
+        objectName: "shortcutSettings"
+        sequence: "Ctrl+,"
+        enabled: page.placeShortcutsOn
+        onActivated: page.btnGoToSettings_Tapped()
+    }
+    Shortcut {
+        objectName: "shortcutInbox"
+        sequence: "Ctrl+I"
+        enabled: page.placeShortcutsOn
+        onActivated: page.btnMessaging_Tapped()
+    }
+    Shortcut {
+        objectName: "shortcutRefresh"
+        sequences: [StandardKey.Refresh]
+        enabled: page.placeShortcutsOn
+        onActivated: page.RefreshShortcut()
+    }
+    Shortcut {
+        objectName: "shortcutNewPost"
+        sequences: [StandardKey.New]
+        enabled: page.placeShortcutsOn
+        onActivated: page.NewPostShortcut()
+    }
+    Shortcut {
+        objectName: "shortcutHelp"
+        sequences: [StandardKey.HelpContents, "?"]
+        enabled: page.placeShortcutsOn
+        onActivated: shortcutsHelp.open()
+    }
+    // qmllint enable unqualified
+
+    Dialog {
+        id: shortcutsHelp
+        objectName: "shortcutsHelp"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, page.width - 32)
+        modal: true
+        focus: true
+        title: qsTr("Keyboard shortcuts")
+        standardButtons: Dialog.Close
+        ListView {
+            objectName: "shortcutList"
+            implicitWidth: 460
+            implicitHeight: contentHeight
+            interactive: false
+            activeFocusOnTab: false
+            model: [
+                [qsTr("Search"), qsTr("Ctrl+F")],
+                [qsTr("Settings"), qsTr("Ctrl+,")],
+                [qsTr("Inbox"), qsTr("Ctrl+I")],
+                [qsTr("Refresh the posts"), qsTr("F5")],
+                [qsTr("New post"), qsTr("Ctrl+N")],
+                [qsTr("Back, or close what is open"), qsTr("Escape, Alt+Left")],
+                [qsTr("Next or previous control"), qsTr("Tab, Shift+Tab")],
+                [qsTr("Move through posts and comments"), qsTr("Up, Down, Page Up, Page Down, Home, End")],
+                [qsTr("Open the post"), qsTr("Enter")],
+                [qsTr("Vote, save, tick a box"), qsTr("Space or Enter")],
+                [qsTr("Bold, italics, link in the editor"), qsTr("Ctrl+B, Ctrl+I, Ctrl+K")],
+                [qsTr("These shortcuts"), qsTr("F1 or ?")],
+                [qsTr("Quit"), qsTr("Ctrl+Q")]
+            ]
+            delegate: RowLayout {
+                id: shortcutRow
+                required property var modelData
+                width: ListView.view.width
+                spacing: 16
+                Accessible.role: Accessible.StaticText
+                Accessible.name: modelData[0] + ": " + modelData[1]
+                Label {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    text: shortcutRow.modelData[0]
+                    wrapMode: Text.Wrap
+                }
+                Label {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    text: shortcutRow.modelData[1]
+                    font.bold: true
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
     }
 
     // The 32 px title row: the back button, the home button and the pins; its empty part moves the window.
@@ -294,6 +402,8 @@ MainPageBase {
         id: menuButton
         required property MainPageBase page
         Layout.fillWidth: true
+        // Unlike list rows, the menu's buttons are Tab stops.
+        focusPolicy: Qt.StrongFocus
         icon.width: 20
         icon.height: 20
         DragHandler {
@@ -314,6 +424,7 @@ MainPageBase {
         objectName: "panelMenuPaneRoot"
         required property MainPageBase page
         readonly property alias subRedditList: lstSubReddits
+        readonly property alias searchBox: txtAutoSuggestBox
         color: Material.background
 
         // A tap on the panel's own background closes the menu; taps on its parts do not.
@@ -390,11 +501,19 @@ MainPageBase {
                 clip: true
                 model: panelMenuPaneRoot.page.DataContext.SubRedditList
                 ScrollBar.vertical: ScrollBar {}
+                activeFocusOnTab: true
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Subreddits")
+                ListKeyNavigation {}
                 delegate: ItemDelegate {
                     id: entry
                     required property SubRedditInfo modelData
                     required property int index
                     objectName: "sub_" + (modelData?.Name ?? "")
+                    focus: ListView.isCurrentItem
+                    Accessible.name: modelData?.Name ?? ""
+                    Keys.onReturnPressed: entry.clicked()
+                    Keys.onEnterPressed: entry.clicked()
                     width: ListView.view.width
                     height: Math.max(40, implicitContentHeight)
                     padding: 0

@@ -6,6 +6,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Brindlecap.ViewModel
 import Brindlecap.Core.Models
+import Brindlecap.Platform
 
 // The search overlay: a panel that slides down over a dimmed page.
 SearchBarHeaderBase {
@@ -20,6 +21,12 @@ SearchBarHeaderBase {
     cbLimitSearch: cbLimitSearch
     // Nothing shows until the first opening.
     opacity: 0
+    visible: false
+
+    FocusLayer {
+        active: searchHeader.isShowing
+        initialFocus: txtSearch
+    }
 
     Item {
         id: rootGrid

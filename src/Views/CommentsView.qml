@@ -25,6 +25,14 @@ CommentsViewBase {
     readonly property color mainColor: Converters.MainColor
     readonly property Comment comment: root.Comment
 
+    // One row for a screen reader: who wrote it, when and how it stands, then the text.
+    Accessible.role: Accessible.ListItem
+    Accessible.focusable: true
+    Accessible.name: root.comment
+        ? qsTr("%1, %2, %3 points").arg(root.comment.author).arg(Converters.UnixTimeConverter(root.comment.created_utc)).arg(root.comment.score)
+        : ""
+    Accessible.description: root.comment ? Converters.TextDecodeConverter(root.comment.body) ?? "" : ""
+
     Component.onCompleted: root.OnLoaded()
 
     Item {

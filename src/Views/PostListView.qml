@@ -3,6 +3,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Core.Models
+import Brindlecap.Converters
+import Brindlecap.Platform
 import Brindlecap.Views
 
 // The posts of the current listing as cards, with the command bar under them.
@@ -13,6 +15,11 @@ PostListViewBase {
 
 
     Component.onCompleted: page.AutoAnimatedPage_Loaded()
+
+    // Ctrl+N: the new-post menu, as its button opens it.
+    function openNewPostMenu() {
+        newPostMenu.popup(btnAddNewPost, 0, -newPostMenu.implicitHeight)
+    }
 
     PostCardTemplates {
         id: selector
@@ -37,6 +44,18 @@ PostListViewBase {
             // The app header lies over the page's top: the first card starts below it, and the
             // cards scroll on under it. Offsets count from the top of the first card.
             topMargin: 48
+            activeFocusOnTab: true
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Posts")
+
+            // Arrows select the post (the wide layout shows it beside the list); Enter opens it.
+            ListKeyNavigation {
+                onMoved: index => page.SelectIndex(index)
+                onActivated: index => {
+                    page.SelectIndex(index);
+                    page.ListView_Tapped(null);
+                }
+            }
 
             onContentYChanged: page.Sv_ViewChanged(contentY - originY + topMargin)
             onCurrentIndexChanged: page.lstPosts_SelectionChanged()
@@ -46,6 +65,15 @@ PostListViewBase {
                 required property SubRedditPost modelData
                 required property int index
                 width: ListView.view.width
+                focus: ListView.isCurrentItem
+                // One row for a screen reader: the title, then where it is from and how it stands.
+                Accessible.role: Accessible.ListItem
+                Accessible.focusable: true
+                Accessible.name: cell.modelData ? cell.modelData.title : ""
+                Accessible.description: cell.modelData
+                    ? qsTr("r/%1, by %2, %3, %4 points, %5 comments").arg(cell.modelData.subReddit).arg(cell.modelData.author)
+                          .arg(Converters.UnixTimeConverter(cell.modelData.created)).arg(cell.modelData.score).arg(cell.modelData.num_comments)
+                    : ""
                 sourceComponent: selector.SelectTemplateCore(cell.modelData, page.ShowLargePostPreview)
                 onLoaded: cell.item.SubRedditPost = Qt.binding(() => cell.modelData)
 
@@ -81,7 +109,7 @@ PostListViewBase {
                     id: btnAddNewPost
                     objectName: "btnAddNewPost"
                     text: "New post"
-                    onClicked: newPostMenu.popup(btnAddNewPost, 0, -newPostMenu.implicitHeight)
+                    onClicked: page.openNewPostMenu()
                     Menu {
                         id: newPostMenu
                         MenuItem {

@@ -22,6 +22,7 @@ Instantiator {
         width: Math.min(480, layer.overlay.width - 48)
         title: dialogTitle
         modal: true
+        focus: true
         visible: true
         closePolicy: Popup.CloseOnEscape
         contentItem: Label {
@@ -52,5 +53,11 @@ Instantiator {
             }
         }
         onRejected: DialogHost.Dismiss(dialog.requestId)
+        // The focus goes back where it was once the answer is given.
+        FocusLayer {
+            area: dialog.contentItem
+            initialFocus: dialog.contentItem
+            active: dialog.visible
+        }
     }
 }

@@ -31,7 +31,9 @@ SplitViewBase {
         width: root.openPaneLength
         height: root.height
         x: root.paneOnRight ? root.width - width : 0
+        visible: Math.abs(paneOffset.x) < root.openPaneLength - 0.5
         transform: Translate {
+            id: paneOffset
             x: root.paneOnRight ? root.openPaneLength : -root.openPaneLength
         }
     }

@@ -1,5 +1,7 @@
 #include "platform/SplitView.h"
 
+#include "platform/KeyboardFocus.h"
+
 #include <QKeyEvent>
 #include <QQuickWindow>
 
@@ -68,8 +70,10 @@ bool SplitView::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_paneOpen && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat()) {
-            RequestClosePane();
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat()
+            && !keyboard::Delivering()) {
+            if (!keyboard::DeliveredFirst(watched, key))
+                RequestClosePane();
             return true;
         }
     }

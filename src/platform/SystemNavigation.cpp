@@ -1,5 +1,7 @@
 #include "platform/SystemNavigation.h"
 
+#include "platform/KeyboardFocus.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
@@ -34,8 +36,12 @@ bool SystemNavigationManager::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool back = (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
             || (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier) || key->key() == Qt::Key_Back;
-        if (back && !key->isAutoRepeat())
+        // Escape is the focused item's first (an editor asks before closing); back when none took it.
+        if (back && !key->isAutoRepeat() && !keyboard::Delivering()) {
+            if (key->key() == Qt::Key_Escape && keyboard::DeliveredFirst(watched, key))
+                return true;
             return RequestBack();
+        }
     } else if (event->type() == QEvent::MouseButtonPress) {
         if (static_cast<QMouseEvent *>(event)->button() == Qt::BackButton)
             return RequestBack();

@@ -13,6 +13,7 @@
 #include "core/viewmodel/MainPageViewModel.h"
 
 #include <QDateTime>
+#include <QKeyEvent>
 
 namespace {
 const QChar kSeparator(0x014A);
@@ -95,7 +96,49 @@ void MarkdownEditorBase::SetText(const QString &text)
 {
     if (m_txtBody)
         m_txtBody->setProperty("text", text);
+    m_givenText = BoxText();
     txtBody_TextChanged();
+}
+
+bool MarkdownEditorBase::FormattingKey(const QKeyEvent *key, bool apply)
+{
+    if (key->modifiers() != Qt::ControlModifier)
+        return false;
+    MarkdownEditing::Operation op;
+    switch (key->key()) {
+    case Qt::Key_B:
+        op = MarkdownEditing::Operation::Bold;
+        break;
+    case Qt::Key_I:
+        op = MarkdownEditing::Operation::Italics;
+        break;
+    case Qt::Key_K:
+        op = MarkdownEditing::Operation::Link;
+        break;
+    default:
+        return false;
+    }
+    if (apply)
+        Apply(op);
+    return true;
+}
+
+bool MarkdownEditorBase::event(QEvent *event)
+{
+    // Claimed before the window's shortcuts see them (Ctrl+I is also the inbox's).
+    if (event->type() == QEvent::ShortcutOverride && FormattingKey(static_cast<QKeyEvent *>(event), false)) {
+        event->accept();
+        return true;
+    }
+    return QQuickItem::event(event);
+}
+
+void MarkdownEditorBase::keyPressEvent(QKeyEvent *event)
+{
+    if (FormattingKey(event, true))
+        event->accept();
+    else
+        QQuickItem::keyPressEvent(event);
 }
 
 void MarkdownEditorBase::txtBody_TextChanged()
@@ -195,6 +238,34 @@ std::shared_ptr<SubRedditPost> ComposePanelBase::PostOfPage() const
 {
     MainPageViewModel *vm = ViewModel();
     return vm ? vm->PostOfCommentRows() : nullptr;
+}
+
+bool ComposePanelBase::HasChanges() const
+{
+    return m_editor && m_editor->HasChanges();
+}
+
+void ComposePanelBase::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        AskToClose();
+        return;
+    }
+    QQuickItem::keyPressEvent(event);
+}
+
+void ComposePanelBase::AskToClose()
+{
+    if (!HasChanges()) {
+        Close();
+        return;
+    }
+    [](QPointer<ComposePanelBase> self) -> QCoro::Task<> {
+        const QString answer = co_await App::ShowYesNoDialog(QStringLiteral("Discard what you have written?"));
+        if (self && answer == QLatin1String("Yes"))
+            self->Close();
+    }(this);
 }
 
 void ComposePanelBase::Close()
@@ -330,6 +401,11 @@ void NewPostPanelBase::SetIsLinkPost(bool value)
         return;
     m_isLinkPost = value;
     emit isLinkPostChanged();
+}
+
+bool NewPostPanelBase::HasChanges() const
+{
+    return ComposePanelBase::HasChanges() || !TextOf(m_txtTitle).isEmpty() || !TextOf(m_txtUrl).isEmpty();
 }
 
 void NewPostPanelBase::componentComplete()

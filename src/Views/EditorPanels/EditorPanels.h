@@ -62,10 +62,18 @@ public:
     Q_INVOKABLE void txtBody_TextChanged();
     // Appends the picture's link at the very end; the selection and focus stay as they are.
     Q_INVOKABLE void appendLink(const QString &link);
+    // The box holds other text than it was given (empty, or what SetText loaded).
+    bool HasChanges() const { return BoxText() != m_givenText; }
+    // Ctrl+B, Ctrl+I and Ctrl+K act as the bold, italics and link buttons; true when it was one.
+    bool FormattingKey(const QKeyEvent *key, bool apply);
 
 signals:
     void txtBodyChanged();
     void bodyTextChanged();
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Apply(MarkdownEditing::Operation op);
@@ -73,6 +81,7 @@ private:
 
     QPointer<QQuickItem> m_txtBody;
     QString m_bodyText;
+    QString m_givenText;
 };
 
 // What every composing panel shares: its TappedLink, the view model, the busy state of Submit and
@@ -102,6 +111,9 @@ public:
     bool RingRunning() const { return m_ring; }
 
     Q_INVOKABLE void btnCancel_Click() { Close(); }
+    // Escape: closes the panel, asking first when it holds text the user wrote.
+    Q_INVOKABLE void AskToClose();
+    virtual bool HasChanges() const;
 
 signals:
     void DataContextChanged();
@@ -111,6 +123,7 @@ signals:
     void ringRunningChanged();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     // Panel open false, loading false, then URL and kind empty.
     void Close();
     void SetSending(bool value);
@@ -171,6 +184,7 @@ public:
     void SetIsLinkPost(bool value);
 
     Q_INVOKABLE void btnSubmit_Click();
+    bool HasChanges() const override;
 
 signals:
     void isLinkPostChanged();

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Brindlecap.Platform
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Brindlecap.Core.Models
@@ -59,9 +60,15 @@ FlipviewTitleContentViewBase {
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { objectName: "VerticalScrollBar" }
+            activeFocusOnTab: true
+            currentIndex: -1
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Comments")
+            ListKeyNavigation {}
             delegate: CommentsView {
                 id: row
                 required property Comment modelData
+                focus: ListView.isCurrentItem
                 width: lstComments.width
                 Binding { target: row; property: "Comment"; value: row.modelData }
             }

@@ -1,4 +1,5 @@
 import QtQuick
+import Brindlecap.Platform
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Core.Models
@@ -24,6 +25,11 @@ OffsetPostViewBase {
         model: root.post ? root.post.commentList : null
         boundsBehavior: root.fancy ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { objectName: "VerticalScrollBar" }
+        activeFocusOnTab: true
+        currentIndex: -1
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Comments")
+        ListKeyNavigation {}
 
         // The list makes its header in a context of its own, which a bound component refuses.
         // qmllint disable unqualified
@@ -33,6 +39,7 @@ OffsetPostViewBase {
         delegate: CommentsView {
             id: row
             required property Comment modelData
+            focus: ListView.isCurrentItem
             width: ListView.view ? ListView.view.width : 0
             Binding { target: row; property: "Comment"; value: row.modelData }
         }

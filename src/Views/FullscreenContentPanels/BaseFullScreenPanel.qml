@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Brindlecap.Core.Models
+import Brindlecap.Platform
 import Brindlecap.Views.FullscreenContentPanels
 
 // The overlay's frame. The backdrop relays every tap that no panel element takes; the panel is
@@ -9,6 +10,12 @@ import Brindlecap.Views.FullscreenContentPanels
 BaseFullScreenPanelBase {
     id: root
     Component.onCompleted: root.UserControl_Loaded()
+
+    // The overlay keeps the keys while it is open; each panel built takes them at once.
+    FocusLayer {
+        id: overlayFocus
+        active: root.TappedLink !== null && root.TappedLink.IsPanelOpen
+    }
 
     onBuildPanel: function(source, context) {
         contentControl.source = ""
@@ -42,6 +49,7 @@ BaseFullScreenPanelBase {
                     item.DataContext = pendingContext
                 else if ("dataContext" in item)
                     item.dataContext = pendingContext
+                overlayFocus.TakeFocus()
             }
         }
 

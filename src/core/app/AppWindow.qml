@@ -28,6 +28,12 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
+    // Above the content and its popups.
+    FocusRing {
+        parent: window.contentItem.parent
+        z: 2000000
+    }
+
     // The tile's tray icon, only while the tile holds something.
     Loader {
         active: LiveTile.count > 0

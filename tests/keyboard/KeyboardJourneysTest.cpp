@@ -1,0 +1,306 @@
+// The everyday journeys with synthesized keys only: open a post from the list and read its
+// comments, vote, reply and send, search, reach Settings and the Inbox, go back.
+#include "AppFixture.h"
+#include "platform/KeyboardFocus.h"
+
+#include <QAccessible>
+
+namespace {
+class KeyboardJourneysTest : public AppFixture
+{
+protected:
+    QQuickItem *List(const char *name) const
+    {
+        auto *frame = qobject_cast<platform::Frame *>(Find("navFrame"));
+        QQuickItem *content = frame ? frame->Content() : nullptr;
+        return content ? Find(name, content) : nullptr;
+    }
+    static int CurrentIndex(QQuickItem *list) { return list ? list->property("currentIndex").toInt() : -2; }
+    static QQuickItem *CurrentRow(QQuickItem *list) { return list ? list->property("currentItem").value<QQuickItem *>() : nullptr; }
+    int SelectedIndex() const
+    {
+        for (int i = 0; i < vm->PostList()->Count(); ++i)
+            if (vm->PostList()->At(i) == vm->SelectedPost())
+                return i;
+        return -1;
+    }
+    size_t Sent(const char *path) const { return service->Requests(path).size(); }
+    // Tab until the focus is on a row of the named list of the page shown.
+    bool TabToRowOf(const char *listName)
+    {
+        return TabTo([&](QQuickItem *item) {
+            QQuickItem *list = List(listName);
+            return list && item == CurrentRow(list);
+        });
+    }
+};
+} // namespace
+
+TEST_F(KeyboardJourneysTest, OpenAPostFromTheListAndReadItsComments)
+{
+    Launch(800);
+    ASSERT_TRUE(TabToRowOf("lstPosts")) << "the post list is a few Tab presses away";
+    QQuickItem *list = List("lstPosts");
+    const int count = vm->PostList()->Count();
+    ASSERT_GT(count, 4);
+    // The row is one item for a screen reader: its title, and where it is from.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Focused())->text(QAccessible::Name), vm->PostList()->At(CurrentIndex(list))->title());
+
+    const struct {
+        Qt::Key key;
+        std::function<int(int)> expected;
+    } moves[] = {{Qt::Key_Home, [](int) { return 0; }},
+                 {Qt::Key_Down, [](int at) { return at + 1; }},
+                 {Qt::Key_Down, [](int at) { return at + 1; }},
+                 {Qt::Key_Up, [](int at) { return at - 1; }},
+                 {Qt::Key_End, [count](int) { return count - 1; }},
+                 {Qt::Key_PageUp, [](int at) { return at - 1; }}, // at least one row back
+                 {Qt::Key_Home, [](int) { return 0; }},
+                 {Qt::Key_PageDown, [](int at) { return at + 1; }}};
+    for (const auto &move : moves) {
+        const int before = CurrentIndex(list);
+        Key(move.key);
+        const int now = CurrentIndex(list);
+        SCOPED_TRACE(QKeySequence(move.key).toString().toStdString());
+        if (move.key == Qt::Key_PageUp)
+            EXPECT_LE(now, move.expected(before));
+        else if (move.key == Qt::Key_PageDown)
+            EXPECT_GE(now, move.expected(before));
+        else
+            EXPECT_EQ(now, move.expected(before));
+        EXPECT_EQ(SelectedIndex(), now) << "the arrows select the post";
+        EXPECT_EQ(Focused(), CurrentRow(list)) << "the focus moves with the row";
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return platform::keyboard::IsShown(CurrentRow(list)); })) << "the list scrolls to the row";
+    }
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Down);
+    const auto post = vm->SelectedPost();
+    ASSERT_EQ(post, vm->PostList()->At(1));
+
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String("FlipviewMainView"); }));
+    EXPECT_EQ(vm->SelectedPost(), post);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return post->commentList() && post->commentList()->Count() > 1; }));
+    Settle();
+    // The comments: Tab reaches their list, Down walks the rows, each named by its author.
+    ASSERT_TRUE(TabTo([&](QQuickItem *item) {
+        QQuickItem *comments = nullptr;
+        for (QQuickItem *at = item; at && !comments; at = at->parentItem())
+            if (at->objectName() == QLatin1String("lstComments") && platform::keyboard::IsShown(at))
+                comments = at;
+        return comments && item == CurrentRow(comments);
+    })) << "the comments are a few Tab presses away";
+    QQuickItem *comments = Focused()->parentItem()->parentItem();
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(Focused());
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(reader->role(), QAccessible::ListItem);
+        EXPECT_FALSE(reader->text(QAccessible::Name).isEmpty());
+        EXPECT_FALSE(reader->text(QAccessible::Description).isEmpty()) << "the comment's text";
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return platform::keyboard::IsShown(Focused()); })) << "the list scrolls to the row";
+        Key(Qt::Key_Down);
+    }
+    EXPECT_EQ(CurrentIndex(comments), 2);
+
+    // Back to the list, where the post is still selected.
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String("PostListView"); }));
+    EXPECT_EQ(vm->SelectedPost(), post);
+}
+
+namespace {
+// A post of the list opened by keys, its comments shown, the focus on the first comment row.
+class CommentKeysTest : public KeyboardJourneysTest
+{
+protected:
+    void OpenFirstComment()
+    {
+        Launch(800);
+        ASSERT_TRUE(TabToRowOf("lstPosts"));
+        Key(Qt::Key_Home);
+        post = vm->SelectedPost();
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String("FlipviewMainView"); }));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return post->commentList() && post->commentList()->Count() > 1; }));
+        Settle();
+        ASSERT_TRUE(TabTo([&](QQuickItem *item) {
+            comments = nullptr;
+            for (QQuickItem *at = item; at && !comments; at = at->parentItem())
+                if (at->objectName() == QLatin1String("lstComments") && platform::keyboard::IsShown(at))
+                    comments = at;
+            return comments && item == CurrentRow(comments);
+        }));
+        row = Focused();
+    }
+    // Tab from the row to its control of that name.
+    bool TabToControl(const char *name)
+    {
+        return TabTo([&](QQuickItem *item) { return Named(item, name) && row->isAncestorOf(item); }, 12);
+    }
+    QString Comment(const char *property) const
+    {
+        return row->property("Comment").value<QObject *>()->property(property).toString();
+    }
+    std::shared_ptr<SubRedditPost> post;
+    QQuickItem *comments = nullptr;
+    QQuickItem *row = nullptr;
+};
+} // namespace
+
+TEST_F(CommentKeysTest, SpaceAndEnterVoteOnAFocusedBox)
+{
+    OpenFirstComment();
+    ASSERT_TRUE(TabToControl("cboUpvote")) << "the row's vote box is the next stop";
+    service->ClearRequests();
+    const struct {
+        Qt::Key key;
+        bool checked;
+        const char *dir;
+    } presses[] = {{Qt::Key_Space, true, "dir=1"}, {Qt::Key_Return, false, "dir=0"}, {Qt::Key_Enter, true, "dir=1"}};
+    size_t sent = 0;
+    for (const auto &press : presses) {
+        SCOPED_TRACE(QKeySequence(press.key).toString().toStdString());
+        Key(press.key);
+        EXPECT_EQ(Focused()->property("checked").toBool(), press.checked);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Sent("/api/vote") > sent; }));
+        EXPECT_NE(service->Requests("/api/vote").back().body.find(press.dir), std::string::npos) << service->Requests("/api/vote").back().body;
+        sent = Sent("/api/vote");
+    }
+    EXPECT_EQ(Shown(), QStringLiteral("FlipviewMainView")) << "Enter on the box did not open or close anything";
+}
+
+TEST_F(CommentKeysTest, ReplyWriteFormatAndSend)
+{
+    OpenFirstComment();
+    const QString parent = Comment("name");
+    ASSERT_TRUE(TabToControl("btnReplyComment"));
+    Key(Qt::Key_Return);
+    QQuickItem *box = nullptr;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return (box = Focused()) && Named(box, "txtBody") && platform::keyboard::IsShown(box); }))
+        << "the reply box has the focus when it opens";
+    Type(QStringLiteral("kind words"));
+    // Ctrl+B acts as the Bold button (the inbox's Ctrl+I stays out of the editor too).
+    Key(Qt::Key_B, Qt::ControlModifier);
+    Key(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(Shown(), QStringLiteral("FlipviewMainView"));
+    const QString written = box->property("text").toString();
+    EXPECT_TRUE(written.contains(QStringLiteral("kind words"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("**"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(u'*')) << written.toStdString();
+
+    // Tab stays inside the overlay, and reaches Submit.
+    ASSERT_TRUE(TabTo([&](QQuickItem *item) {
+        EXPECT_TRUE(Within(item, "fullScreenPanel")) << item->objectName().toStdString();
+        return Named(item, "btnSubmit");
+    }));
+    service->ClearRequests();
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Sent("/api/comment") == 1; }));
+    const std::string body = service->Requests("/api/comment").front().body;
+    EXPECT_NE(body.find("kind"), std::string::npos) << body;
+    EXPECT_NE(body.find(parent.toStdString()), std::string::npos) << body;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !Within(Focused(), "fullScreenPanel") && Focused(); }));
+    EXPECT_TRUE(Within(Focused(), "lstComments")) << "the focus went back to the comments";
+}
+
+TEST_F(CommentKeysTest, EscapeInAnEditorWithTextAsksFirst)
+{
+    OpenFirstComment();
+    ASSERT_TRUE(TabToControl("btnReplyComment"));
+    Key(Qt::Key_Space);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Named(Focused(), "txtBody"); }));
+    QQuickItem *box = Focused();
+    Type(QStringLiteral("draft"));
+    shownDialogs.clear();
+    service->ClearRequests();
+    // Escape asks; Escape on the question answers No and the text stays.
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return shownDialogs.size() == 1 && Named(Focused(), "messageText"); }));
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Named(Focused(), "txtBody"); })) << "the focus is back in the box";
+    EXPECT_EQ(box->property("text").toString(), QStringLiteral("draft"));
+    EXPECT_EQ(Shown(), QStringLiteral("FlipviewMainView"));
+    // Asked again, Enter takes the first answer: the panel closes without sending.
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return shownDialogs.size() == 2 && Named(Focused(), "messageText"); }));
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !Find("txtBody", Find("fullScreenPanel")) || !Find("fullScreenPanel")->isVisible(); }));
+    EXPECT_EQ(Sent("/api/comment"), 0u);
+    EXPECT_EQ(Shown(), QStringLiteral("FlipviewMainView"));
+
+    // An editor with nothing written closes at once.
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Within(Focused(), "lstComments"); }));
+    row = CurrentRow(comments);
+    ASSERT_TRUE(TabToControl("btnReplyComment"));
+    Key(Qt::Key_Space);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Named(Focused(), "txtBody"); }));
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !Within(Focused(), "fullScreenPanel"); }));
+    EXPECT_EQ(shownDialogs.size(), 2);
+}
+
+TEST_F(KeyboardJourneysTest, SearchByKeys)
+{
+    Launch(800);
+    Key(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Named(Focused(), "txtSearch"); })) << "Ctrl+F puts the focus in the search box";
+    service->ClearRequests();
+    Type(QStringLiteral("harbour"));
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        for (const auto &request : service->Requests())
+            if (request.path.find("search") != std::string::npos && request.target.find("harbour") != std::string::npos)
+                return true;
+        return false;
+    }));
+}
+
+TEST_F(KeyboardJourneysTest, SettingsAndInboxByShortcutAndByTheMenu)
+{
+    Launch(800);
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *menuEntry;
+        const char *page;
+        Qt::Key back;
+        Qt::KeyboardModifiers backModifiers;
+    } routes[] = {
+        {"Ctrl+,", Qt::Key_Comma, Qt::ControlModifier, nullptr, "SettingsView", Qt::Key_Escape, Qt::NoModifier},
+        {"Ctrl+I", Qt::Key_I, Qt::ControlModifier, nullptr, "MessagingView", Qt::Key_Left, Qt::AltModifier},
+        {"menu Settings", Qt::Key_unknown, Qt::NoModifier, "btnGoToSettings", "SettingsView", Qt::Key_Left, Qt::AltModifier},
+        {"menu Inbox", Qt::Key_unknown, Qt::NoModifier, "btnMessaging", "MessagingView", Qt::Key_Escape, Qt::NoModifier},
+    };
+    for (const auto &route : routes) {
+        SCOPED_TRACE(route.name);
+        if (route.menuEntry) {
+            // The menu button of the header, then the entry, by Tab alone.
+            ASSERT_TRUE(TabTo([](QQuickItem *item) { return Named(item, "btnHamburgerTop"); }));
+            Key(Qt::Key_Space);
+            ASSERT_TRUE(testsupport::WaitUntil([&] { return Named(Focused(), "txtAutoSuggestBox"); })) << "the open menu has the focus";
+            Settle();
+            ASSERT_TRUE(TabTo([&](QQuickItem *item) { return Named(item, route.menuEntry); }));
+            Key(Qt::Key_Return);
+        } else {
+            Key(route.key, route.modifiers);
+        }
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String(route.page); }));
+        Settle();
+        Key(route.back, route.backModifiers);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String("PostListView"); }));
+        Settle();
+    }
+}
+
+TEST_F(KeyboardJourneysTest, TheShortcutsHelpOpensOnF1AndClosesAlone)
+{
+    Launch(800);
+    Key(Qt::Key_F1);
+    QQuickItem *help = nullptr;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Within(Focused(), "shortcutsHelp") || ((help = Find("shortcutList")) && help->isVisible()); }));
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !(help = Find("shortcutList")) || !help->isVisible(); }));
+    EXPECT_EQ(Shown(), QStringLiteral("PostListView"));
+}
