@@ -104,6 +104,24 @@ void MainPageViewModel::MarkSelectedPostViewed()
     history.append(ViewedPostModel{post->article(), post->num_comments(), UtcSecondsNow()});
 }
 
+bool MainPageViewModel::TakeBackLeftComments(const std::shared_ptr<SubRedditPost> &post, const std::optional<QString> &sort)
+{
+    const auto kept = std::find_if(m_LeftComments.begin(), m_LeftComments.end(),
+                                   [&post](const LeftComments &left) { return left.post.lock() == post; });
+    if (kept == m_LeftComments.end())
+        return false;
+    LeftComments rows = std::move(*kept);
+    m_LeftComments.erase(kept);
+    // A sort the user picks reads them anew; so does a list that was refilled meanwhile.
+    if ((sort && !sort->isEmpty()) || !post->commentList() || !post->commentList()->IsEmpty())
+        return false;
+    StartLoad(*post); // a read still on its way for this post drops its rows
+    post->commentList()->AddRange(std::move(rows.rows));
+    post->setCollapsedComments(rows.collapsed);
+    post->setLoadingComments(false);
+    return true;
+}
+
 QCoro::Task<> MainPageViewModel::GetComments(std::optional<QString> sort)
 {
     QPointer<MainPageViewModel> self(this);
@@ -116,6 +134,8 @@ QCoro::Task<> MainPageViewModel::GetComments(std::optional<QString> sort)
         if (!sort || sort->isEmpty())
             co_return;
     }
+    if (TakeBackLeftComments(post, sort))
+        co_return;
     auto reading = ReadPostComments(post, std::move(sort), AppSettings());
     CommentRead read = co_await std::move(reading);
     if (!read.current)

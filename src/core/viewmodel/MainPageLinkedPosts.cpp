@@ -259,8 +259,17 @@ QCoro::Task<> MainPageViewModel::LoadAndInsertLinkedPost(QString url, bool loadI
     const qsizetype index = indexOf(list, selectedAtStart);
     if (wasListed && index < 0)
         co_return;
-    if (index >= 1 && list->At(index - 1)->article() == post->article()) {
-        SetSelectedPost(list->At(index - 1));
+    // A post already listed (opened before, or on this page anyway) is selected where it stands,
+    // with the comments just read: a second row of it would double it in the list.
+    for (const auto &listed : *list) {
+        if (!listed || listed->article().isEmpty() || listed->article() != post->article())
+            continue;
+        if (listed != SelectedPost() && page.comments) {
+            listed->setCommentList(post->commentList());
+            listed->setLoadingComments(false);
+            listed->setProperty(CommentsCameWithPost, true);
+        }
+        SetSelectedPost(listed);
         co_return;
     }
     const qsizetype at = index >= 1 ? index : 0;

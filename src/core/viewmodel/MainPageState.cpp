@@ -337,6 +337,13 @@ void MainPageViewModel::SetPreviousSelectedPost(std::shared_ptr<SubRedditPost> v
         left->setLoadContent(false);
         left->setViewingComments(false);
         if (left->commentList()) {
+            if (!left->loadingComments() && !left->commentList()->IsEmpty()) {
+                m_LeftComments.removeIf([&left](const LeftComments &kept) { return kept.post.lock() == left; });
+                m_LeftComments.append({left, left->commentList()->Items(), left->CollapsedComments()});
+                // The post just left and the one before it: a link opened and the way back.
+                while (m_LeftComments.size() > 2)
+                    m_LeftComments.removeFirst();
+            }
             left->commentList()->Clear();
             left->setCollapsedComments({});
         }

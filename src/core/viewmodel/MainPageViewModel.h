@@ -411,6 +411,8 @@ protected:
     friend class VideoHandOff;
 
 private:
+    // Shows again the rows `post` gave up when it was left, unless a sort is chosen; true when it did.
+    bool TakeBackLeftComments(const std::shared_ptr<SubRedditPost> &post, const std::optional<QString> &sort);
     void CreateCommands();
     void ConnectViewEvents();
     // Command bodies.
@@ -500,6 +502,14 @@ private:
     std::shared_ptr<StoredListXml::ViewedPostList> m_ViewedPostList;
     std::shared_ptr<SubRedditPost> m_SelectedPost;
     std::shared_ptr<SubRedditPost> m_PreviousSelectedPost;
+    // The rows the last posts left behind gave up: going back to one of them shows them again
+    // without reading them anew.
+    struct LeftComments {
+        std::weak_ptr<SubRedditPost> post;
+        QList<CommentCollection::Item> rows;
+        QHash<QString, std::shared_ptr<CommentCollection>> collapsed;
+    };
+    QList<LeftComments> m_LeftComments;
     AsyncDelegateCommand *m_LoadCommentsCommand = nullptr;
     QString m_UserAccountName;
     bool m_LoadingSubs = false;

@@ -549,6 +549,130 @@ TEST_F(CommentsTest, LinkedPostGoesBesideTheSelection)
               QStringLiteral("/r/pics/comments/cm1/it%26%2339%3Bs/.json?context=3"));
 }
 
+// Links opened one after another, from wherever the selection stands, and opened while an earlier
+// one still loads: each linked post has one row, and the list grows by the posts new to it.
+TEST_F(CommentsTest, LinkOpensNeverDoubleARow)
+{
+    auto &m = MakeComments();
+    const auto link = [](const char *id) {
+        return QString::fromStdString(service->BaseUrl()) + QStringLiteral("/r/pics/comments/%1/slug/").arg(QString::fromLatin1(id));
+    };
+    struct Open {
+        const char *from; // article selected when the link is opened
+        const char *to;   // the linked post
+    };
+    struct Case {
+        const char *name;
+        const char *list;
+        std::vector<Open> opens;
+        bool together; // all started before any is answered
+        const char *after;
+    };
+    const Case cases[] = {
+        {"one link from three posts", "a b c", {{"a", "cm1"}, {"c", "cm1"}, {"b", "cm1"}}, false, "cm1 a b c"},
+        {"a link to a listed post", "a cm1 b", {{"a", "cm1"}, {"b", "cm1"}, {"cm1", "cm1"}}, false, "a cm1 b"},
+        {"three links in a row", "a b c", {{"a", "cm1"}, {"cm1", "mwevy"}, {"mwevy", "cm1"}}, false, "mwevy cm1 a b c"},
+        {"listed posts linked from the last", "mwevy 50yqs a0l5f c", {{"c", "mwevy"}, {"c", "50yqs"}, {"c", "a0l5f"}}, false,
+         "mwevy 50yqs a0l5f c"},
+        {"racing opens of one link", "a b c", {{"a", "cm1"}, {"c", "cm1"}, {"b", "cm1"}}, true, "cm1 a b c"},
+        {"racing opens of two links", "a b c", {{"a", "cm1"}, {"c", "mwevy"}, {"b", "cm1"}}, true, "cm1 a b mwevy c"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = std::make_shared<SubRedditPostCollection>();
+        for (const QString &article : QString::fromLatin1(c.list).split(QLatin1Char(' '))) {
+            auto p = std::make_shared<SubRedditPost>();
+            p->setArticle(article);
+            list->Add(p);
+        }
+        m.SetPostList(list);
+        const auto find = [&list](const char *article) {
+            for (const auto &p : *list)
+                if (p->article() == QLatin1String(article))
+                    return p;
+            return std::shared_ptr<SubRedditPost>();
+        };
+        std::vector<QCoro::Task<>> running;
+        for (const Open &open : c.opens) {
+            m.SetSelectedPost(find(open.from));
+            ASSERT_TRUE(m.SelectedPost());
+            if (c.together) {
+                running.push_back(m.LoadAndInsertLinkedPost(link(open.to), true));
+                continue;
+            }
+            testsupport::Run(m.LoadAndInsertLinkedPost(link(open.to), true));
+            EXPECT_EQ(m.SelectedPost()->article(), QString::fromLatin1(open.to));
+        }
+        for (auto &task : running)
+            testsupport::Run(std::move(task));
+        QStringList articles;
+        for (const auto &p : *list)
+            articles << p->article();
+        // Racing opens may be answered in any order, which decides where the shared one goes.
+        if (c.together) {
+            QStringList expected = QString::fromLatin1(c.after).split(QLatin1Char(' '));
+            expected.sort();
+            articles.sort();
+            EXPECT_EQ(articles.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+        } else {
+            EXPECT_EQ(articles.join(QLatin1Char(' ')).toStdString(), c.after);
+        }
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return !m.SelectedPost()->loadingComments(); }));
+    }
+}
+
+// Going back to the post a link was opened in shows its rows again without reading them anew; a
+// post never loaded still loads, and a sort the user picks still reads again.
+TEST_F(CommentsTest, ReturningToAPostReadsItsCommentsOnce)
+{
+    auto &m = MakeComments();
+    const auto link = [](const char *id) {
+        return QString::fromStdString(service->BaseUrl()) + QStringLiteral("/r/pics/comments/%1/slug/").arg(QString::fromLatin1(id));
+    };
+    const auto pinnedReads = [] { return service->Requests("/r/pics/comments/cm1/slug/.json").size(); };
+    struct Case {
+        const char *name;
+        std::vector<const char *> links; // opened from the pinned post, each followed by a return to it
+    };
+    const Case cases[] = {
+        {"one link", {"mwevy"}},
+        {"one link twenty times", std::vector<const char *>(20, "mwevy")},
+        {"different links", {"mwevy", "50yqs", "a0l5f", "mwevy", "50yqs"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pinned = FixturePost();
+        auto list = std::make_shared<SubRedditPostCollection>();
+        list->Add(pinned);
+        m.SetPostList(list);
+        service->ClearRequests();
+        m.SetSelectedPost(pinned);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Names(*pinned).size() == 5 && !pinned->loadingComments(); }));
+        pinned->setViewingComments(true);
+        for (const char *to : c.links) {
+            testsupport::Run(m.LoadAndInsertLinkedPost(link(to), true));
+            ASSERT_EQ(m.SelectedPost()->article(), QString::fromLatin1(to));
+            EXPECT_TRUE(pinned->commentList()->IsEmpty());
+            m.SetSelectedPost(pinned);
+            ASSERT_TRUE(testsupport::WaitUntil([&] { return !pinned->loadingComments(); }));
+            EXPECT_EQ(Names(*pinned).size(), 5);
+        }
+        testsupport::WaitUntilQuiet([] { return service->Requests().size(); });
+        EXPECT_EQ(pinnedReads(), 1u);
+
+        // A sort picked reads again; a post listed but never opened loads when selected.
+        testsupport::Run(m.GetComments(QStringLiteral("new")));
+        EXPECT_EQ(pinnedReads(), 2u);
+        EXPECT_EQ(Names(*pinned).size(), 5);
+        auto fresh = FixturePost();
+        list->Add(fresh);
+        m.SetSelectedPost(fresh);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !fresh->loadingComments(); }));
+        EXPECT_EQ(Names(*fresh).size(), 5);
+        EXPECT_EQ(pinnedReads(), 3u);
+    }
+}
+
 TEST_F(CommentsTest, VideoLinksFollowedOnlyOnTheService)
 {
     auto &m = MakeComments();
