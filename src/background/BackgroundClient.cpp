@@ -101,18 +101,13 @@ QCoro::Task<QString> BackgroundClient::RefreshAccessTokenAsync()
 {
     if (RefreshToken.value_or(QString()).isEmpty())
         co_return kError; // nothing to trade; the service would only refuse it
-    const std::optional<QUrl> url = ServiceHosts::Resolve(ServiceHosts::PublicWebHost(), QStringLiteral("/api/v1/access_token"));
-    if (!url)
+    auto sent = service::RefreshTokensAsync(*RefreshToken);
+    const service::RefreshExchange exchange = co_await std::move(sent);
+    // The one the app stored, when it was taken.
+    RefreshToken = exchange.refreshToken;
+    if (!exchange.reply.IsSuccess())
         co_return kError;
-    QNetworkRequest request = service::NewRequest(*url);
-    request.setRawHeader("Authorization", "Basic " + (ServiceHosts::OAuthClientId() + QLatin1Char(':')).toLatin1().toBase64());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, kFormType);
-    // Percent-encoded: a token with "+" or "&" must reach the service as it is.
-    const QByteArray body = "grant_type=refresh_token&refresh_token=" + QUrl::toPercentEncoding(RefreshToken.value_or(QString()));
-    auto sent = service::SendAsync(request, body);
-    const service::Reply reply = co_await std::move(sent);
-    if (!reply.IsSuccess())
-        co_return kError;
+    const service::Reply &reply = exchange.reply;
     const auto granted = service::ReadTokenGrant(reply.body);
     if (!granted) {
         qCInfo(lcService) << "token refresh: the reply carries no access token";

@@ -10,6 +10,9 @@
 #include <QThread>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCoroFuture>
+#include <QtConcurrent>
+#include <algorithm>
 #include <memory>
 #include <qt6keychain/keychain.h>
 
@@ -225,9 +228,11 @@ QCoro::Task<> SecretStore::RunQueueAsync()
             QMutexLocker lock(&m_mutex);
             if (m_queue.isEmpty()) {
                 m_running = false;
+                m_writing.clear();
                 break;
             }
             next = m_queue.takeFirst();
+            m_writing = next.key;
         }
         if (m_backend != Backend::File) {
             const bool stored = co_await KeyringWriteAsync(next.op, next.key, next.value);
@@ -254,6 +259,42 @@ QCoro::Task<> SecretStore::FlushAsync()
 {
     while (IsRunning())
         co_await qCoro(this, &SecretStore::Flushed);
+}
+
+QCoro::Task<std::optional<QString>> SecretStore::ReadStoredAsync(QString key)
+{
+    // Ours first: once they are stored, the store is at least as new as the cache.
+    auto flushed = FlushAsync();
+    co_await std::move(flushed);
+    if (m_backend == Backend::Unknown && FileBackendRequested())
+        m_backend = Backend::File;
+    std::optional<QString> stored;
+    bool keyringFailed = m_backend == Backend::File;
+    if (!keyringFailed) {
+        auto read = KeyringReadAsync(key, &keyringFailed);
+        stored = co_await std::move(read);
+    }
+    if (keyringFailed && m_backend != Backend::Keyring) {
+        auto read = ReadFallbackFileOnPool();
+        const QHash<QString, QString> values = co_await std::move(read);
+        if (const auto it = values.constFind(key); it != values.constEnd())
+            stored = *it;
+    }
+    if (stored) {
+        QMutexLocker lock(&m_mutex);
+        const bool ours = m_writing == key
+            || std::any_of(m_queue.cbegin(), m_queue.cend(), [&key](const Pending &p) { return p.key == key; });
+        if (!ours)
+            m_cache.insert(key, *stored);
+    }
+    co_return stored;
+}
+
+// Built outside a coroutine body (g++ 12 mishandles some lambdas made inside one). Off the UI
+// thread: the file may sit on a slow or stalled mount.
+QFuture<QHash<QString, QString>> SecretStore::ReadFallbackFileOnPool() const
+{
+    return QtConcurrent::run([this] { return ReadFallbackFile(); });
 }
 
 QHash<QString, QString> SecretStore::ReadFallbackFile() const

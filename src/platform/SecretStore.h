@@ -1,5 +1,6 @@
 #pragma once
 #include <QCoroTask>
+#include <QFuture>
 #include <QHash>
 #include <QMutex>
 #include <QObject>
@@ -31,6 +32,11 @@ public:
     bool Remove(const QString &key);
     // Completes when every write started so far has reached the store.
     QCoro::Task<> FlushAsync();
+    // What the keyring or the file holds for `key` now, not the cache: another process sharing the
+    // account (the app, the background program) may have written it since this one loaded. A value
+    // found there replaces the cached one unless a change of ours to that key is still on its way.
+    // None where the store holds no such key or does not answer.
+    QCoro::Task<std::optional<QString>> ReadStoredAsync(QString key);
     Backend CurrentBackend() const { return m_backend.load(); }
 
     // Where the file fallback lives.
@@ -56,6 +62,7 @@ private:
     QCoro::Task<bool> KeyringWriteAsync(Op op, QString key, QString value);
     void UseFileBackend();
     QHash<QString, QString> ReadFallbackFile() const;
+    QFuture<QHash<QString, QString>> ReadFallbackFileOnPool() const;
     bool WriteFallbackFile(const QHash<QString, QString> &values) const;
 
     bool IsRunning() const;
@@ -66,6 +73,7 @@ private:
     std::atomic<Backend> m_backend = Backend::Unknown;
     std::atomic<bool> m_loaded = false;
     QList<Pending> m_queue;
+    QString m_writing; // the key the worker is storing now
     bool m_running = false;
 };
 

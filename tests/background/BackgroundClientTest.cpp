@@ -1,6 +1,12 @@
 #include "background/BackgroundClient.h"
 #include "ServiceFixture.h"
 
+#include "core/session/ServiceNetwork.h"
+#include "platform/Paths.h"
+#include "platform/SecretStore.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 
 namespace {
@@ -136,6 +142,66 @@ TEST_F(BackgroundClientTest, RefusedRefreshLeavesTheStoreAndEndsAtTheBound)
     EXPECT_EQ(service->Requests("/api/v1/access_token").size(), size_t(BackgroundClient::MaxRefreshRounds));
     EXPECT_EQ(StoredToken(), QStringLiteral("old-token"));
     EXPECT_EQ(platform::ApplicationData::RoamingSettings().LookupText(QStringLiteral("AccountName")), QStringLiteral("someone"));
+}
+
+TEST_F(BackgroundClientTest, RefusedRefreshTakesTheTokenTheAppStoredMeanwhileOnce)
+{
+    // The owner-only file, so the app's write can be made as another process makes it: to the
+    // store itself, behind this process's cache.
+    qputenv("BRINDLECAP_SECRET_STORE", "file");
+    const auto restore = qScopeGuard([] { qunsetenv("BRINDLECAP_SECRET_STORE"); });
+    const struct {
+        const char *name;
+        bool stored;   // the app stored the token it got
+        bool spentToo; // and refreshed with that one too, without storing the next
+        const char *result;
+    } cases[] = {
+        {"rotated and stored by the app", true, false, "Success"},
+        {"nothing newer stored", false, false, "Error"},
+        {"the stored one refused too", true, true, "Error"},
+    };
+    const std::string prefix = "grant_type=refresh_token&refresh_token=";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        service->Reset();
+        platform::SecretStore::Instance().ResetForTests();
+        SignIn();
+        testsupport::Run(platform::SecretStore::Instance().FlushAsync());
+        BackgroundClient client = Client();
+
+        // The app, meanwhile, in its own process.
+        auto appRefreshes = [](const QString &token) {
+            const auto granted = service::ReadTokenGrant(testsupport::Run(service::RefreshTokensAsync(token)).reply.body);
+            EXPECT_TRUE(granted);
+            return granted.value_or(service::GrantedTokens{});
+        };
+        const service::GrantedTokens app = appRefreshes(QStringLiteral("refresh-1"));
+        if (c.stored) {
+            const QJsonObject secrets{{QStringLiteral("AccessToken"), app.access}, {QStringLiteral("RefreshToken"), app.refresh}};
+            ASSERT_TRUE(platform::ReplaceFile(platform::SecretStore::FallbackFilePath(), QJsonDocument(secrets).toJson()));
+        }
+        if (c.spentToo)
+            appRefreshes(app.refresh);
+        ASSERT_EQ(platform::SecretStore::Instance().Get(QStringLiteral("RefreshToken")), QStringLiteral("refresh-1"));
+        service->ClearRequests();
+
+        EXPECT_EQ(testsupport::Run(client.RefreshAccessTokenAsync()), QString::fromLatin1(c.result));
+        std::vector<std::string> sent;
+        for (const auto &r : service->Requests("/api/v1/access_token"))
+            sent.push_back(r.body);
+        std::vector<std::string> expected = {prefix + "refresh-1"};
+        if (c.stored)
+            expected.push_back(prefix + app.refresh.toStdString());
+        EXPECT_EQ(sent, expected);
+        if (QLatin1String(c.result) == QLatin1String("Success")) {
+            EXPECT_EQ(client.RefreshToken, QString::fromStdString(service->LastRefreshToken()));
+            EXPECT_EQ(StoredToken(), QString::fromStdString(service->LastAccessToken()));
+            EXPECT_EQ(platform::ApplicationData::RoamingSettings().LookupText(QStringLiteral("RefreshToken")), client.RefreshToken);
+        }
+        // Nothing of the account is dropped either way.
+        EXPECT_EQ(platform::ApplicationData::RoamingSettings().LookupText(QStringLiteral("AccountName")), QStringLiteral("someone"));
+        testsupport::Run(platform::SecretStore::Instance().FlushAsync());
+    }
 }
 
 TEST_F(BackgroundClientTest, PostSendsPlusEncodedAndAnswersSuccessOrFailed)

@@ -1,5 +1,6 @@
 #include "FakeDesktop.h"
 #include "ServiceFixture.h"
+#include "core/service/RedditAPICalls.h"
 #include "core/models/StoredListXml.h"
 #include "platform/Paths.h"
 #include "platform/SecretStore.h"
@@ -124,4 +125,47 @@ TEST_F(ProgramRunTest, SettingsWrittenByAnotherProcessMeanwhileSurviveTheTask)
     for (int i = 0; i < 300; ++i)
         kept += fresh.Lookup(QStringLiteral("w-%1").arg(i)) == QVariant(qint32(i));
     EXPECT_EQ(kept, 300);
+}
+
+// The program and the app share one store, and the service rotates the refresh token on every
+// refresh: the program's refresh spends the one the app holds in memory.
+TEST_F(ProgramRunTest, AppRefreshesWithTheTokenTheProgramRotatedWithoutAskingToReset)
+{
+    DialogAnswerer dialogs;
+    auto unauthorized = [](const std::string &path) {
+        fakeservice::Fault f = Reply(path, 401, R"({"message": "Unauthorized", "error": 401})");
+        f.untilRefresh = true;
+        return f;
+    };
+    service->AddFault(unauthorized("/message/unread"));
+    Serve("/message/unread", R"({"kind":"Listing","data":{"children":[]}})");
+    ASSERT_EQ(RunTask(QStringLiteral("CheckMessages")), 0);
+    const std::string rotated = service->LastRefreshToken();
+    ASSERT_EQ(service->Requests("/api/v1/access_token").size(), 1u);
+    // The app's copies, in memory and in its store's cache, are the spent token.
+    ASSERT_EQ(Session::RefreshToken, QStringLiteral("refresh-1"));
+    ASSERT_EQ(platform::SecretStore::Instance().Get(QStringLiteral("RefreshToken")), QStringLiteral("refresh-1"));
+
+    service->AddFault(unauthorized("/api/v1/me"));
+    const QString body = testsupport::Run(RedditAPICalls::GetAsync(QStringLiteral("/api/v1/me")));
+    EXPECT_TRUE(body.contains(QStringLiteral("demo_user"))) << body.toStdString();
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(QLatin1Char('|')).toStdString();
+    std::vector<std::string> sent;
+    for (const auto &r : service->Requests("/api/v1/access_token"))
+        sent.push_back(r.body);
+    const std::string prefix = "grant_type=refresh_token&refresh_token=";
+    EXPECT_EQ(sent, (std::vector<std::string>{prefix + "refresh-1", prefix + "refresh-1", prefix + rotated}));
+    EXPECT_EQ(Session::RefreshToken, QString::fromStdString(service->LastRefreshToken()));
+
+    // What the app got is stored, and the program's next run refreshes with it.
+    testsupport::Run(platform::SecretStore::Instance().FlushAsync());
+    service->ClearFaults();
+    service->AddFault(unauthorized("/message/unread"));
+    Serve("/message/unread", R"({"kind":"Listing","data":{"children":[]}})");
+    service->ClearRequests();
+    ASSERT_EQ(RunTask(QStringLiteral("CheckMessages")), 0);
+    const auto again = service->Requests("/api/v1/access_token");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].body, prefix + Session::RefreshToken->toStdString());
+    EXPECT_EQ(service->Requests("/message/unread").size(), 2u);
 }

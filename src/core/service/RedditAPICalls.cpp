@@ -120,18 +120,14 @@ QCoro::Task<QString> Refresh()
         qCInfo(lcService) << "token refresh: not sent, no refresh token";
         co_return kError;
     }
-    const std::optional<QUrl> url = ServiceHosts::Resolve(ServiceHosts::PublicWebHost(), QStringLiteral("/api/v1/access_token"));
-    if (!url)
-        co_return kError;
-    QNetworkRequest request = service::NewRequest(*url);
-    request.setRawHeader("Authorization", "Basic " + (ServiceHosts::OAuthClientId() + QLatin1Char(':')).toLatin1().toBase64());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, kFormType);
-    // Percent-encoded: a token with "+" or "&" must reach the service as it is.
-    const QByteArray body = "grant_type=refresh_token&refresh_token="
-        + QUrl::toPercentEncoding(Session::RefreshToken.value_or(QString()));
-
-    auto sent = service::SendAsync(request, body);
-    const service::Reply reply = co_await std::move(sent);
+    const QString presented = *Session::RefreshToken;
+    auto sent = service::RefreshTokensAsync(presented);
+    const service::RefreshExchange exchange = co_await std::move(sent);
+    if (Session::RefreshToken != presented)
+        co_return kError; // signed out or in meanwhile: neither answer is about this account
+    // The one the background program stored, when it was taken.
+    Session::RefreshToken = exchange.refreshToken;
+    const service::Reply &reply = exchange.reply;
     if (reply.IsSuccess()) {
         if (const auto granted = service::ReadTokenGrant(reply.body)) {
             auto &roaming = platform::ApplicationData::RoamingSettings();

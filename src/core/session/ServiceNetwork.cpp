@@ -5,6 +5,7 @@
 #include "core/session/ServiceLog.h"
 #include "platform/Delay.h"
 #include "platform/Notices.h"
+#include "platform/SecretStore.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -190,6 +191,48 @@ std::optional<GrantedTokens> ReadTokenGrant(const QByteArray &body)
     if (!doc.isObject() || !access.isString() || access.toString().isEmpty())
         return std::nullopt;
     return GrantedTokens{access.toString(), doc.object().value(QLatin1String("refresh_token")).toString()};
+}
+
+namespace {
+QCoro::Task<Reply> SendRefreshOnce(QString refreshToken)
+{
+    const std::optional<QUrl> url = ServiceHosts::Resolve(ServiceHosts::PublicWebHost(), QStringLiteral("/api/v1/access_token"));
+    if (!url)
+        co_return Reply{};
+    QNetworkRequest request = NewRequest(*url);
+    request.setRawHeader("Authorization", "Basic " + (ServiceHosts::OAuthClientId() + QLatin1Char(':')).toLatin1().toBase64());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
+    // Percent-encoded: a token with "+" or "&" must reach the service as it is.
+    const QByteArray body = "grant_type=refresh_token&refresh_token=" + QUrl::toPercentEncoding(refreshToken);
+    auto sent = SendAsync(std::move(request), body);
+    co_return co_await std::move(sent);
+}
+
+// The refresh token the store holds now; empty when none.
+QCoro::Task<QString> StoredRefreshToken()
+{
+    auto read = platform::SecretStore::Instance().ReadStoredAsync(QStringLiteral("RefreshToken"));
+    const std::optional<QString> stored = co_await std::move(read);
+    co_return stored.value_or(QString());
+}
+} // namespace
+
+// Straight-line on purpose: g++ 12 at -O2 read a dead string here when the second attempt sat in
+// a loop (a member coroutine's copy of the awaited token).
+QCoro::Task<RefreshExchange> RefreshTokensAsync(QString refreshToken)
+{
+    auto first = SendRefreshOnce(refreshToken);
+    Reply reply = co_await std::move(first);
+    if (!reply.transferred || reply.status != 400)
+        co_return RefreshExchange{std::move(reply), std::move(refreshToken)};
+    auto read = StoredRefreshToken();
+    QString stored = co_await std::move(read);
+    if (stored.isEmpty() || stored == refreshToken)
+        co_return RefreshExchange{std::move(reply), std::move(refreshToken)};
+    qCInfo(lcService) << "token refresh: refused, and another process has stored a newer refresh token";
+    auto second = SendRefreshOnce(stored);
+    Reply again = co_await std::move(second);
+    co_return RefreshExchange{std::move(again), std::move(stored)};
 }
 
 std::chrono::milliseconds LongRateLimitWait()

@@ -41,6 +41,19 @@ struct GrantedTokens {
 };
 std::optional<GrantedTokens> ReadTokenGrant(const QByteArray &body);
 
+// A refresh and the refresh token it was last sent with.
+struct RefreshExchange {
+    Reply reply;
+    QString refreshToken;
+};
+
+// Trades a refresh token for new tokens at the public web host's token endpoint (not transferred
+// when that host is no valid address). The service rotates the refresh token on every refresh,
+// and the app and the background program each keep the one they get, so one's refresh spends
+// the other's and leaves the live one stored: when the service refuses the token (400) and the
+// store (the keyring or the file, not this process's cache) holds another, that one is sent once.
+QCoro::Task<RefreshExchange> RefreshTokensAsync(QString refreshToken);
+
 // Waits longer than this are told to the user (scaled with the app's other waits).
 std::chrono::milliseconds LongRateLimitWait();
 

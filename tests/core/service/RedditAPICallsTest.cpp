@@ -5,6 +5,7 @@
 
 #include "core/session/AgentNetworkFactory.h"
 #include "core/session/ServiceNetwork.h"
+#include "platform/SecretStore.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
@@ -61,6 +62,17 @@ std::shared_ptr<SubRedditInfo> Sub(const QString &name, const QString &url)
 class RedditAPICallsTest : public ServiceTest
 {
 protected:
+    // `expired` on kPath, then {"ok":1}; a slow token endpoint keeps the first attempts of calls
+    // made at once ahead of the refresh's end.
+    void ExpiredThenSlowRefresh(const Fault &expired)
+    {
+        service->AddFault(expired);
+        Fault slowToken;
+        slowToken.path = "/api/v1/access_token";
+        slowToken.delayMs = 150;
+        service->AddFault(slowToken);
+        service->AddFault(Reply(kPath, 200, R"({"ok":1})"));
+    }
     std::vector<std::string> Paths()
     {
         std::vector<std::string> out;
@@ -386,13 +398,7 @@ TEST_F(RedditAPICallsTest, ConcurrentUnauthorizedRequestsShareOneRefresh)
     SignIn();
     Fault expired = Reply(kPath, 401, R"({"message":"Unauthorized","error":401})");
     expired.times = 3;
-    service->AddFault(expired);
-    // A slow token endpoint keeps all three first attempts ahead of the refresh's end.
-    Fault slowToken;
-    slowToken.path = "/api/v1/access_token";
-    slowToken.delayMs = 150;
-    service->AddFault(slowToken);
-    service->AddFault(Reply(kPath, 200, R"({"ok":1})"));
+    ExpiredThenSlowRefresh(expired);
 
     EXPECT_EQ(testsupport::Run(ThreeAtOnce(kOperations[0].call)), QStringList(3, QStringLiteral(R"({"ok":1})")));
     EXPECT_EQ(service->TokensGranted(), 1);
@@ -424,6 +430,89 @@ TEST_F(RedditAPICallsTest, ConcurrentRequestsMeetingARefusedRefreshAskOnce)
     EXPECT_EQ(service->Requests("/api/v1/access_token").size(), 2u);
     EXPECT_EQ(service->TokensGranted(), 1);
     EXPECT_EQ(exits, 0);
+}
+
+// Another process sharing the account (the background program) refreshes with `token`, spending
+// it, and stores the rotated one it was given unless told not to.
+static std::string AnotherProcessRefreshes(const QString &token, bool stores = true)
+{
+    const service::Reply reply = testsupport::Run(service::RefreshTokensAsync(token)).reply;
+    EXPECT_EQ(reply.status, 200);
+    const auto granted = service::ReadTokenGrant(reply.body);
+    if (!granted)
+        return {};
+    if (stores) {
+        auto &roaming = platform::ApplicationData::RoamingSettings();
+        roaming.Insert(QStringLiteral("AccessToken"), granted->access);
+        roaming.Insert(QStringLiteral("RefreshToken"), granted->refresh);
+    }
+    return granted->refresh.toStdString();
+}
+
+TEST_F(RedditAPICallsTest, RefusedRefreshTakesANewerStoredTokenOnceBeforeAsking)
+{
+    const struct {
+        const char *name;
+        bool stored;      // the other process stored what it got
+        bool spentToo;    // and then spent that one as well
+        const char *result;
+        int questions;
+    } cases[] = {
+        {"rotated and stored by the other process", true, false, "Success", 0},
+        {"nothing newer stored", false, false, "Error", 1},
+        {"the stored one refused too", true, true, "Error", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        service->Reset();
+        SignIn();
+        DialogAnswerer dialogs; // answers "No"
+        const std::string rotated = AnotherProcessRefreshes(QStringLiteral("refresh-1"), c.stored);
+        if (c.spentToo)
+            AnotherProcessRefreshes(QString::fromStdString(rotated), false);
+        // This process still holds the spent token.
+        ASSERT_EQ(Session::RefreshToken, QStringLiteral("refresh-1"));
+        service->ClearRequests();
+
+        EXPECT_EQ(testsupport::Run(RedditAPICalls::RefreshAccessTokenAsync()), QString::fromLatin1(c.result));
+        EXPECT_EQ(dialogs.Count(kResetQuestion), c.questions);
+        std::vector<std::string> sent;
+        for (const auto &r : service->Requests("/api/v1/access_token"))
+            sent.push_back(r.body);
+        std::vector<std::string> expected = {"grant_type=refresh_token&refresh_token=refresh-1"};
+        if (c.stored)
+            expected.push_back("grant_type=refresh_token&refresh_token=" + rotated);
+        EXPECT_EQ(sent, expected);
+        if (c.questions == 0) {
+            EXPECT_EQ(Session::RefreshToken, QString::fromStdString(service->LastRefreshToken()));
+            EXPECT_EQ(Session::AccessToken, QString::fromStdString(service->LastAccessToken()));
+            testsupport::Run(platform::SecretStore::Instance().FlushAsync());
+            const auto stored = testsupport::Run(platform::SecretStore::Instance().ReadStoredAsync(QStringLiteral("RefreshToken")));
+            EXPECT_EQ(stored, Session::RefreshToken);
+        }
+        EXPECT_EQ(exits, 0);
+        EXPECT_EQ(Session::AccountName, QStringLiteral("someone"));
+    }
+}
+
+TEST_F(RedditAPICallsTest, RequestsMeetingATokenRotatedElsewhereShareOneRetriedRefresh)
+{
+    SignIn();
+    DialogAnswerer dialogs;
+    AnotherProcessRefreshes(QStringLiteral("refresh-1"));
+    Fault expired = Reply(kPath, 401, R"({"message":"Unauthorized","error":401})");
+    expired.untilRefresh = true;
+    ExpiredThenSlowRefresh(expired);
+    service->ClearRequests();
+
+    EXPECT_EQ(testsupport::Run(ThreeAtOnce(kOperations[0].call)), QStringList(3, QStringLiteral(R"({"ok":1})")));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    // One refused, one with the stored token; the three repeats carry what the second gave.
+    EXPECT_EQ(service->Requests("/api/v1/access_token").size(), 2u);
+    const auto requests = service->Requests(kPath);
+    ASSERT_EQ(requests.size(), 6u);
+    for (size_t i = 3; i < requests.size(); ++i)
+        EXPECT_EQ(requests[i].Header("Authorization"), "bearer " + service->LastAccessToken());
 }
 
 TEST_F(RedditAPICallsTest, HostilePathsNeverLeaveTheHost)
