@@ -70,7 +70,7 @@ QCoro::Task<QString> BackgroundClient::Send(QString requestUri, QByteArray body)
         service::SetBearer(request, AccessToken.value_or(QString()));
         if (post)
             request.setHeader(QNetworkRequest::ContentTypeHeader, kFormType);
-        auto sent = service::SendAsync(request, body);
+        auto sent = service::SendAsync(request, body, post ? service::ReplyCap::Call : service::ReplyCap::Listing);
         service::Reply reply = co_await std::move(sent);
         if (!reply.transferred)
             co_return kFailed;
@@ -109,7 +109,7 @@ QCoro::Task<QString> BackgroundClient::RefreshAccessTokenAsync()
     request.setHeader(QNetworkRequest::ContentTypeHeader, kFormType);
     // Percent-encoded: a token with "+" or "&" must reach the service as it is.
     const QByteArray body = "grant_type=refresh_token&refresh_token=" + QUrl::toPercentEncoding(RefreshToken.value_or(QString()));
-    auto sent = service::SendAsync(request, body);
+    auto sent = service::SendAsync(request, body, service::ReplyCap::Token);
     const service::Reply reply = co_await std::move(sent);
     if (!reply.IsSuccess())
         co_return kError;
