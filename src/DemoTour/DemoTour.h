@@ -45,6 +45,7 @@ QList<Step> ComposeSteps();
 QList<Step> SettingsSteps();
 QList<Step> ServiceDataSteps();
 QList<Step> CommentContextSteps();
+QList<Step> ReadingShareSteps();
 
 class Tour
 {
