@@ -126,6 +126,7 @@ SearchBarHeaderBase {
                         ComboBox {
                             id: cbSearchType
                             objectName: "cbSearchType"
+                            implicitContentWidthPolicy: ComboBox.WidestText
                             model: ["Post", "SubReddit", "User"]
                             onCurrentTextChanged: searchHeader.cbSearchType_SelectionChanged()
                         }
