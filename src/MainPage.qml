@@ -387,6 +387,8 @@ MainPageBase {
             icon.width: 16
             icon.height: 16
             enabled: row.page.navFrame !== null && (row.page.navFrame.canGoBack || row.page.DataContext.ShowSearchPrompt)
+            // An open overlay panel has its own back button: one is enough.
+            visible: !(row.page.contentPopupContent && row.page.contentPopupContent.IsPanelOpen)
             ToolTip.text: qsTr("Back")
             ToolTip.visible: hovered
             ToolTip.delay: 600
@@ -569,6 +571,8 @@ MainPageBase {
                 id: btnMessaging
                 objectName: "btnMessaging"
                 text: qsTr("Inbox")
+                // Without an account there is no inbox to show.
+                visible: panelMenuPaneRoot.page.DataContext.SignedIn
                 onClicked: panelMenuPaneRoot.page.btnMessaging_Tapped()
                 Rectangle {
                     objectName: "unreadBadge"

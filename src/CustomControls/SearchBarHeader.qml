@@ -127,6 +127,7 @@ SearchBarHeaderBase {
                         ComboBox {
                             id: cbSearchType
                             objectName: "cbSearchType"
+                            implicitContentWidthPolicy: ComboBox.WidestText
                             model: ["Post", "SubReddit", "User"]
                             onCurrentTextChanged: searchHeader.cbSearchType_SelectionChanged()
                         }
