@@ -8,7 +8,7 @@ QList<Step> AllSteps()
 {
     QList<Step> steps;
     steps << PostListSteps() << FlipSteps() << ShellSteps() << MediaSteps() << ServiceDataSteps() << FlipModeSteps() << ComposeSteps() << SettingsSteps()
-          << InboxProfileSteps() << CommentContextSteps();
+          << InboxProfileSteps() << CommentContextSteps() << KeyboardSteps();
     return steps;
 }
 
