@@ -85,6 +85,7 @@ SearchBarHeaderBase {
                         id: btnExitSearch
                         objectName: "btnExitSearch"
                         text: "✕"
+                        Accessible.name: qsTr("Close the search")
                         onClicked: searchHeader.btnExitSearch_Tapped()
                     }
                 }
@@ -100,6 +101,7 @@ SearchBarHeaderBase {
                         id: txtSearch
                         objectName: "txtSearch"
                         Layout.fillWidth: true
+                        Accessible.name: qsTr("Search for")
                         placeholderText: qsTr("Search for…")
                         selectByMouse: true
                         Keys.onPressed: function (event) { searchHeader.txtSearch_KeyDown(event.key) }
@@ -128,6 +130,7 @@ SearchBarHeaderBase {
                             id: cbSearchType
                             objectName: "cbSearchType"
                             implicitContentWidthPolicy: ComboBox.WidestText
+                            Accessible.name: qsTr("Search type")
                             model: ["Post", "SubReddit", "User"]
                             onCurrentTextChanged: searchHeader.cbSearchType_SelectionChanged()
                         }
@@ -157,12 +160,14 @@ SearchBarHeaderBase {
                         ComboBox {
                             id: cbSort
                             objectName: "cbSort"
+                            Accessible.name: qsTr("Sort")
                             implicitContentWidthPolicy: ComboBox.WidestText
                             model: ["Relevance", "Hot", "Top", "New", "Comments"]
                         }
                         ComboBox {
                             id: cbTime
                             objectName: "cbTime"
+                            Accessible.name: qsTr("Time")
                             implicitContentWidthPolicy: ComboBox.WidestText
                             model: ["Past Hour", "Past Day", "Past Week", "Past Month", "Past Year", "All Time"]
                             currentIndex: 5

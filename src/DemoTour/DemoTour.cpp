@@ -1,5 +1,6 @@
 #include "DemoTour/DemoTour.h"
 
+#include "core/app/Navigation.h"
 #include "core/viewmodel/MainPageViewModel.h"
 #include "platform/Delay.h"
 #include "platform/DialogHost.h"
@@ -88,6 +89,12 @@ void Tour::ClearOverlays()
         link->Close();
 }
 
+QString Tour::CurrentPage()
+{
+    Navigation *nav = Navigation::Instance();
+    return nav ? nav->CurrentPageType() : QString();
+}
+
 MainPageViewModel *Tour::ViewModel() const
 {
     MainPageViewModel *vm = MainViewModel::Instance().Current();
@@ -168,6 +175,12 @@ QCoro::Task<> Tour::Type(const QString &text)
         QTest::keyClick(m_window, c.toLatin1());
         co_await QCoro::sleepFor(30ms);
     }
+}
+
+QCoro::Task<> Tour::Key(int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(m_window, Qt::Key(key), modifiers);
+    co_await QCoro::sleepFor(60ms);
 }
 
 void Tour::PointerAway()

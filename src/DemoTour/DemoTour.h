@@ -43,6 +43,7 @@ QList<Step> FlipModeSteps();
 QList<Step> InboxProfileSteps();
 QList<Step> ComposeSteps();
 QList<Step> SettingsSteps();
+QList<Step> KeyboardSteps();
 QList<Step> ServiceDataSteps();
 QList<Step> CommentContextSteps();
 QList<Step> ReadingShareSteps();
@@ -60,6 +61,8 @@ public:
     // The item with that objectName anywhere in the window; throws when there is none.
     QQuickItem *Item(const QString &objectName) const;
     QQuickItem *FindItem(const QString &objectName) const;
+    // The page type the navigation service shows; empty before it exists.
+    static QString CurrentPage();
     // The main view model; throws before the main page made it.
     MainPageViewModel *ViewModel() const;
     // Until the condition holds; throws naming `what` after the timeout.
@@ -78,6 +81,8 @@ public:
     QCoro::Task<> RightClick(QQuickItem *item);
     // Key presses for the text (letters and digits), to the item with the keyboard focus.
     QCoro::Task<> Type(const QString &text);
+    // One key press (and release) to the window, as the keyboard sends it.
+    QCoro::Task<> Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     QPointF CenterOf(QQuickItem *item) const;
     // The item with that objectName under `root` (included); throws when there is none.
     static QQuickItem *ItemIn(QQuickItem *root, const QString &objectName);

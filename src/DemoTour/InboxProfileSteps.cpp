@@ -13,12 +13,6 @@ using namespace std::chrono_literals;
 
 namespace demotour {
 namespace {
-QString CurrentPage()
-{
-    Navigation *nav = Navigation::Instance();
-    return nav ? nav->CurrentPageType() : QString();
-}
-
 QCoro::Task<> Inbox(Tour &tour)
 {
     MainPageViewModel *vm = tour.ViewModel();
@@ -29,7 +23,7 @@ QCoro::Task<> Inbox(Tour &tour)
         co_await tour.WaitFor([&] { return !link->IsPanelOpen(); }, QStringLiteral("the open panel to close"));
     }
     vm->GoToInboxCommand()->Execute();
-    co_await tour.WaitFor([&] { return CurrentPage() == QLatin1String("MessagingView") && vm->InboxCommentReplies() && vm->InboxCommentReplies()->Count() > 0
+    co_await tour.WaitFor([&] { return Tour::CurrentPage() == QLatin1String("MessagingView") && vm->InboxCommentReplies() && vm->InboxCommentReplies()->Count() > 0
                                        && vm->PrivateMessageList() && vm->PrivateMessageList()->Count() > 0 && !vm->LoadingInboxMessages(); },
                           QStringLiteral("the inbox's lists"));
     co_await tour.Settle(1200ms);
@@ -59,7 +53,7 @@ QCoro::Task<> Conversation(Tour &tour)
         throw TourError("no conversation with both sides");
     vm->SetSelectedMessageThread(both);
     Navigation::Instance()->NavigateTo(QStringLiteral("ConversationThreadedView"), QVariant());
-    co_await tour.WaitFor([&] { return CurrentPage() == QLatin1String("ConversationThreadedView") && tour.FindItem(QStringLiteral("SingleMessageViewSender"))
+    co_await tour.WaitFor([&] { return Tour::CurrentPage() == QLatin1String("ConversationThreadedView") && tour.FindItem(QStringLiteral("SingleMessageViewSender"))
                                        && tour.FindItem(QStringLiteral("SingleMessageViewResponder")); },
                           QStringLiteral("the conversation's bubbles"));
     co_await tour.Settle(1000ms);
@@ -69,7 +63,7 @@ QCoro::Task<> Profile(Tour &tour, const QString &user, const QString &link)
 {
     MainPageViewModel *vm = tour.ViewModel();
     vm->GoToProfilePage()->Execute(user);
-    co_await tour.WaitFor([&] { return CurrentPage() == QLatin1String("ProfileView") && vm->Profile() && vm->Profile()->data()
+    co_await tour.WaitFor([&] { return Tour::CurrentPage() == QLatin1String("ProfileView") && vm->Profile() && vm->Profile()->data()
                                        && vm->Profile()->data()->name == user && vm->UserSubmittedPosts() && vm->UserSubmittedPosts()->Count() > 0
                                        && tour.Item(link)->isVisible(); },
                           QStringLiteral("the profile of ") + user);

@@ -8,7 +8,7 @@ QList<Step> AllSteps()
 {
     QList<Step> steps;
     steps << PostListSteps() << FlipSteps() << ReadingShareSteps() << ShellSteps() << MediaSteps() << ServiceDataSteps() << FlipModeSteps()
-          << ComposeSteps() << SettingsSteps() << InboxProfileSteps() << CommentContextSteps();
+          << ComposeSteps() << SettingsSteps() << InboxProfileSteps() << CommentContextSteps() << KeyboardSteps();
     return steps;
 }
 

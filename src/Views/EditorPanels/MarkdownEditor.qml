@@ -21,20 +21,26 @@ MarkdownEditorBase {
             Layout.fillWidth: true
             spacing: 4
 
+            // Tab reaches them; a click leaves the focus and the selection in the box.
             component ToolButtonFor: Button {
+                property string label
                 flat: true
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 implicitWidth: Math.max(40, implicitContentWidth + 16)
+                Accessible.name: label
+                ToolTip.text: label
+                ToolTip.visible: hovered || visualFocus
+                ToolTip.delay: 600
             }
-            ToolButtonFor { objectName: "btnBold"; text: "B"; font.bold: true; onClicked: root.btnBold_Click() }
-            ToolButtonFor { objectName: "btnItalics"; text: "I"; font.italic: true; onClicked: root.btnItalics_Click() }
-            ToolButtonFor { objectName: "btnQuote"; text: "\u201C"; onClicked: root.btnQuote_Click() }
-            ToolButtonFor { objectName: "btnLink"; text: qsTr("Link"); onClicked: root.btnLink_Click() }
-            ToolButtonFor { objectName: "btnSuperscript"; text: "x\u00B2"; onClicked: root.btnSuperscript_Click() }
-            ToolButtonFor { objectName: "btnList"; text: "\u2022"; onClicked: root.btnList_Click() }
-            ToolButtonFor { objectName: "btnNumberedList"; text: "1."; onClicked: root.btnNumberedList_Click() }
-            ToolButtonFor { objectName: "btnCodeBlock"; text: "{ }"; onClicked: root.btnCodeBlock_Click() }
-            ToolButtonFor { objectName: "btnUpload"; text: qsTr("Picture"); onClicked: uploader.start() }
+            ToolButtonFor { objectName: "btnBold"; text: "B"; label: qsTr("Bold (Ctrl+B)"); font.bold: true; onClicked: root.btnBold_Click() }
+            ToolButtonFor { objectName: "btnItalics"; text: "I"; label: qsTr("Italics (Ctrl+I)"); font.italic: true; onClicked: root.btnItalics_Click() }
+            ToolButtonFor { objectName: "btnQuote"; text: "\u201C"; label: qsTr("Quote"); onClicked: root.btnQuote_Click() }
+            ToolButtonFor { objectName: "btnLink"; text: qsTr("Link"); label: qsTr("Link (Ctrl+K)"); onClicked: root.btnLink_Click() }
+            ToolButtonFor { objectName: "btnSuperscript"; text: "x\u00B2"; label: qsTr("Superscript"); onClicked: root.btnSuperscript_Click() }
+            ToolButtonFor { objectName: "btnList"; text: "\u2022"; label: qsTr("Bulleted list"); onClicked: root.btnList_Click() }
+            ToolButtonFor { objectName: "btnNumberedList"; text: "1."; label: qsTr("Numbered list"); onClicked: root.btnNumberedList_Click() }
+            ToolButtonFor { objectName: "btnCodeBlock"; text: "{ }"; label: qsTr("Code block"); onClicked: root.btnCodeBlock_Click() }
+            ToolButtonFor { objectName: "btnUpload"; text: qsTr("Picture"); label: qsTr("Upload a picture"); onClicked: uploader.start() }
             BusyIndicator {
                 objectName: "imageUploadingProgressRing"
                 running: uploader.uploading
