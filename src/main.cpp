@@ -4,6 +4,7 @@
 #include "DemoTour/DemoTour.h"
 #include "Program.h"
 #include "Views/Placeholders/PlaceholderPages.h"
+#include "platform/ApplicationData.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -102,6 +103,9 @@ int Program::Main(int argc, char **argv)
         std::fprintf(stderr, "brindlecap: another instance owns the session name but did not answer; starting anyway\n");
     }
 
+    // Settings changed while the window is built (and later) reach the disk in one write per burst,
+    // on a writer thread: the first frame never waits for a file lock or a sync.
+    platform::SettingsContainer::SetWriteBehind(true);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     RegisterAppPageModules();
 

@@ -10,6 +10,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
 
 namespace platform {
 namespace {
@@ -61,9 +65,63 @@ void TellLocked(const QString &path)
     Notices::Instance().Post(
         QStringLiteral("The settings file %1 could not be locked. The settings already loaded are used.").arg(path));
 }
+
+std::atomic<bool> writeBehind{false};
+std::atomic<int> writesBehind{0};
+
+// One thread writes for every container: the writes never overlap, and no pool job reading a
+// reply waits behind a sync to disk.
+QThreadPool &Writer()
+{
+    static QThreadPool *const pool = [] {
+        auto *p = new QThreadPool; // never destroyed: a write may still run while the process ends
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
+
+// A burst of changes (the settings read at start, a page's choices) comes over a few turns of the
+// event loop: the writer waits this long before taking the changes.
+constexpr int kGatherMs = 50;
+// Writes behind that met another process's lock are tried this many times more; after that the
+// next change or Flush writes them.
+constexpr int kLockedRetries = 3;
+
+QByteArray Encoded(const QJsonObject &undecoded, const QHash<QString, QVariant> &values)
+{
+    QJsonObject object = undecoded;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (auto encoded = Encode(it.value()))
+            object.insert(it.key(), *encoded);
+    }
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
 } // namespace
 
 SettingsContainer::SettingsContainer(QString fileName) : m_fileName(std::move(fileName)) {}
+
+SettingsContainer::~SettingsContainer()
+{
+    // A queued write holds this container.
+    if (m_everQueued)
+        WaitForWritesBehind();
+}
+
+void SettingsContainer::SetWriteBehind(bool on)
+{
+    writeBehind.store(on);
+}
+
+void SettingsContainer::WaitForWritesBehind()
+{
+    Writer().waitForDone();
+}
+
+int SettingsContainer::WritesBehind()
+{
+    return writesBehind.load();
+}
 
 QString SettingsContainer::FilePath() const
 {
@@ -144,6 +202,18 @@ void SettingsContainer::RefreshIfChanged() const
     const qint64 size = info.exists() ? info.size() : -1;
     if (m_loaded && modified == m_loadedModified && size == m_loadedSize)
         return;
+    if (writeBehind.load()) {
+        // Writes are renames, so the file read as it stands is whole; no wait for the lock. A
+        // damaged file is kept aside by the next write, which holds the lock.
+        Stored stored = ReadFile(false);
+        if (stored.writable) {
+            ApplyUnsaved(stored);
+            m_values = std::move(stored.values);
+            m_undecoded = std::move(stored.undecoded);
+        }
+        NoteLoaded();
+        return;
+    }
     FileLock lock(FilePath() + QStringLiteral(".lock"), NextLockWait());
     m_lockFailed = !lock.IsLocked();
     if (!lock.IsLocked())
@@ -160,20 +230,95 @@ void SettingsContainer::RefreshIfChanged() const
 
 bool SettingsContainer::WriteFileLocked(const Stored &stored)
 {
-    QJsonObject object = stored.undecoded;
-    for (auto it = stored.values.begin(); it != stored.values.end(); ++it) {
-        if (auto encoded = Encode(it.value()))
-            object.insert(it.key(), *encoded);
-    }
-    if (!ReplaceFile(FilePath(), QJsonDocument(object).toJson(QJsonDocument::Indented)))
+    if (!ReplaceFile(FilePath(), Encoded(stored.undecoded, stored.values)))
         return false;
     NoteLoaded();
     return true;
 }
 
+void SettingsContainer::QueueWriteBehind()
+{
+    if (m_writeQueued)
+        return;
+    m_writeQueued = true;
+    m_everQueued = true;
+    Writer().start([this] { WriteBehind(); });
+}
+
+void SettingsContainer::WriteBehind()
+{
+    QThread::msleep(kGatherMs);
+    {
+        QMutexLocker guard(&m_mutex);
+        m_writeQueued = false; // changes from here on queue the next write
+        if (m_unsaved.isEmpty())
+            return;
+    }
+    const QString path = FilePath();
+    FileLock lock(path + QStringLiteral(".lock"), LockWait());
+    if (!lock.IsLocked()) {
+        TellLocked(path);
+        QMutexLocker guard(&m_mutex);
+        m_lockFailed = true;
+        if (m_lockedRetries++ < kLockedRetries)
+            QueueWriteBehind();
+        return;
+    }
+    // Taken under the file's lock: a Flush or an earlier write cannot slip in between.
+    QHash<QString, std::optional<QVariant>> writing;
+    {
+        QMutexLocker guard(&m_mutex);
+        writing = m_unsaved;
+    }
+    Stored stored = ReadFile(true);
+    if (!stored.writable)
+        return; // kept in memory; Flush says it failed
+    for (auto it = writing.begin(); it != writing.end(); ++it) {
+        stored.undecoded.remove(it.key());
+        if (*it)
+            stored.values.insert(it.key(), **it);
+        else
+            stored.values.remove(it.key());
+    }
+    const bool written = ReplaceFile(path, Encoded(stored.undecoded, stored.values));
+    QMutexLocker guard(&m_mutex);
+    m_lockFailed = false;
+    m_lockedRetries = 0;
+    if (!written)
+        return;
+    ++writesBehind;
+    for (auto it = writing.begin(); it != writing.end(); ++it) {
+        const auto now = m_unsaved.constFind(it.key());
+        if (now != m_unsaved.constEnd() && *now == *it)
+            m_unsaved.remove(it.key());
+    }
+    // What the file holds now, changes made meanwhile on top; read again at the next lookup, since
+    // another process may have written after this write.
+    ApplyUnsaved(stored);
+    m_values = std::move(stored.values);
+    m_undecoded = std::move(stored.undecoded);
+    m_loaded = false;
+}
+
 SettingsContainer::ChangeResult SettingsContainer::Change(const QString &key, const std::optional<QVariant> &value)
 {
     QMutexLocker guard(&m_mutex);
+    if (writeBehind.load()) {
+        RefreshIfChanged();
+        ChangeResult result;
+        result.had = m_values.contains(key) || m_undecoded.contains(key);
+        result.stored = true;
+        if (!value && !result.had)
+            return result; // nothing to write
+        m_undecoded.remove(key);
+        if (value)
+            m_values.insert(key, *value);
+        else
+            m_values.remove(key);
+        m_unsaved.insert(key, value);
+        QueueWriteBehind();
+        return result;
+    }
     FileLock lock(FilePath() + QStringLiteral(".lock"), NextLockWait());
     m_lockFailed = !lock.IsLocked();
     Stored stored;
@@ -271,6 +416,8 @@ QStringList SettingsContainer::Keys() const
 
 bool SettingsContainer::Flush()
 {
+    if (m_everQueued)
+        WaitForWritesBehind();
     QMutexLocker guard(&m_mutex);
     if (m_unsaved.isEmpty())
         return true;
@@ -292,6 +439,8 @@ bool SettingsContainer::Flush()
 
 void SettingsContainer::Clear()
 {
+    if (m_everQueued)
+        WaitForWritesBehind();
     QMutexLocker guard(&m_mutex);
     QFile::remove(FilePath());
     m_values.clear();

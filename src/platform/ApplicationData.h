@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <chrono>
 #include <optional>
 
@@ -20,6 +21,9 @@ class SettingsContainer
 {
 public:
     explicit SettingsContainer(QString fileName);
+    ~SettingsContainer();
+    SettingsContainer(const SettingsContainer &) = delete;
+    SettingsContainer &operator=(const SettingsContainer &) = delete;
 
     // False when the value's type is not one of the four, or it could not be stored yet.
     bool Insert(const QString &key, const QVariant &value);
@@ -29,9 +33,19 @@ public:
     bool HasKey(const QString &key) const;
     bool Remove(const QString &key);
     QStringList Keys() const;
-    // Writes what a timed-out lock left in memory; true when nothing is left unsaved. A process
-    // about to exit calls it, or those changes die with it.
+    // Writes what a timed-out lock left in memory, or what waits to be written behind; true when
+    // nothing is left unsaved. A process about to exit calls it, or those changes die with it.
     bool Flush();
+    // Written behind (the app, from its start): a change is kept in memory at once and the changes
+    // of one burst reach the file in one write, on a writer thread, so no caller waits for the
+    // file's lock or its sync to disk. Insert is then false only for a refused value; a write that
+    // meets another process's lock is tried again, and Flush still writes what is left. Reads
+    // take the file as it stands (writes are renames) and never wait for the lock.
+    static void SetWriteBehind(bool on);
+    // Waits until no write behind is queued or under way (tests).
+    static void WaitForWritesBehind();
+    // The files written behind so far, by every container (tests).
+    static int WritesBehind();
     // Forget everything (file included); tests only.
     void Clear();
 
@@ -55,6 +69,8 @@ private:
     std::chrono::milliseconds NextLockWait() const;
     ChangeResult Change(const QString &key, const std::optional<QVariant> &value);
     bool WriteFileLocked(const Stored &stored);
+    void QueueWriteBehind();
+    void WriteBehind();
     void NoteLoaded() const;
 
     QString m_fileName;
@@ -67,6 +83,9 @@ private:
     mutable qint64 m_loadedSize = -1;
     mutable bool m_loaded = false;
     mutable bool m_lockFailed = false; // the last wait for the lock ran out
+    bool m_writeQueued = false;         // a write behind is queued and has not taken its changes yet
+    std::atomic<bool> m_everQueued{false};
+    int m_lockedRetries = 0;
 };
 
 // The app's two containers. Roaming holds the account keys; its secret keys ("AccessToken",

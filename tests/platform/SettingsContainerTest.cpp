@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using platform::ApplicationData;
@@ -43,6 +44,89 @@ TEST_F(SettingsContainerTest, KeepsTheFourTypesAcrossInstances)
     EXPECT_FALSE(other.Remove(QStringLiteral("Flag")));
     EXPECT_FALSE(local.HasKey(QStringLiteral("Flag"))); // seen by the first container too
     EXPECT_FALSE(local.Lookup(QStringLiteral("Missing")).has_value());
+}
+
+// Written behind, as the app writes: each change is in memory at once and a burst reaches the file
+// in one write on the writer thread.
+class SettingsWriteBehindTest : public SettingsContainerTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsContainerTest::SetUp();
+        SettingsContainer::SetWriteBehind(true);
+    }
+    void TearDown() override
+    {
+        SettingsContainer::WaitForWritesBehind();
+        SettingsContainer::SetWriteBehind(false);
+    }
+};
+
+TEST_F(SettingsWriteBehindTest, ABurstIsOneWriteAndNoChangeWaitsForTheLock)
+{
+    auto &local = ApplicationData::LocalSettings();
+    ASSERT_TRUE(local.Insert(QStringLiteral("Before"), QStringLiteral("kept")));
+    SettingsContainer::WaitForWritesBehind();
+    const int writes = SettingsContainer::WritesBehind();
+    {
+        // Another process holds the file meanwhile: written in turn, no change waits for it.
+        platform::FileLock other(local.FilePath() + QStringLiteral(".lock"), std::chrono::milliseconds(0));
+        ASSERT_TRUE(other.IsLocked());
+        for (int i = 0; i < 20; ++i)
+            ASSERT_TRUE(local.Insert(QStringLiteral("k%1").arg(i), qint32(i)));
+        EXPECT_TRUE(local.Remove(QStringLiteral("Before")));
+        EXPECT_FALSE(local.Remove(QStringLiteral("Before")));
+        EXPECT_FALSE(local.Insert(QStringLiteral("List"), QStringList{QStringLiteral("x")}));
+        EXPECT_EQ(local.Lookup(QStringLiteral("k19"))->toInt(), 19);
+        EXPECT_FALSE(local.HasKey(QStringLiteral("Before")));
+    }
+    SettingsContainer::WaitForWritesBehind();
+    EXPECT_EQ(SettingsContainer::WritesBehind() - writes, 1);
+    SettingsContainer fresh(QStringLiteral("local.json"));
+    EXPECT_EQ(fresh.Keys().size(), 20);
+    EXPECT_EQ(fresh.Lookup(QStringLiteral("k7"))->toInt(), 7);
+    EXPECT_FALSE(fresh.HasKey(QStringLiteral("Before")));
+
+    // Another process's change is read without waiting for the lock, and kept by the next write.
+    SettingsContainer outside(QStringLiteral("local.json"));
+    SettingsContainer::SetWriteBehind(false);
+    ASSERT_TRUE(outside.Insert(QStringLiteral("Outside"), true));
+    SettingsContainer::SetWriteBehind(true);
+    EXPECT_TRUE(local.Lookup(QStringLiteral("Outside"))->toBool());
+    ASSERT_TRUE(local.Insert(QStringLiteral("k0"), qint32(100)));
+    EXPECT_TRUE(local.Flush());
+    SettingsContainer last(QStringLiteral("local.json"));
+    EXPECT_TRUE(last.Lookup(QStringLiteral("Outside"))->toBool());
+    EXPECT_EQ(last.Lookup(QStringLiteral("k0"))->toInt(), 100);
+}
+
+TEST_F(SettingsWriteBehindTest, ConcurrentWritersLoseNothing)
+{
+    auto &local = ApplicationData::LocalSettings();
+    const QString writer = qEnvironmentVariable("SETTINGS_WRITER");
+    ASSERT_FALSE(writer.isEmpty());
+    QList<QProcess *> processes;
+    for (const char *prefix : {"a", "b", "c"}) {
+        auto *p = new QProcess;
+        p->start(writer, {QString::fromLatin1(prefix), QStringLiteral("40")});
+        processes.append(p);
+    }
+    for (int i = 0; i < 40; ++i) {
+        local.Insert(QStringLiteral("self-%1").arg(i), qint32(i));
+        QThread::msleep(2); // several bursts among the other writers'
+    }
+    for (auto *p : processes) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0);
+        delete p;
+    }
+    EXPECT_TRUE(ApplicationData::FlushAll());
+    SettingsContainer fresh(QStringLiteral("local.json"));
+    EXPECT_EQ(fresh.Keys().size(), 4 * 40);
+    for (const char *prefix : {"a", "b", "c", "self"})
+        EXPECT_EQ(fresh.Lookup(QStringLiteral("%1-39").arg(QLatin1String(prefix)))->toInt(), 39) << prefix;
+    EXPECT_EQ(local.Keys().size(), 4 * 40); // the others' keys read back too
 }
 
 TEST_F(SettingsContainerTest, WritesAtomicallyAndConcurrentWritersLoseNothing)

@@ -194,7 +194,7 @@ void App::OnNavigationFailed(const QString &pageTypeName)
 
 void App::OnSuspending()
 {
-    // Settings are written when they change, except a change that met another process's lock.
+    // Settings are written behind their changes, and a change that met another process's lock waits.
     if (!platform::ApplicationData::FlushAll())
         qWarning("Some settings could not be written: another program holds the settings files.");
 }
