@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using platform::ApplicationData;
 using platform::SettingsContainer;
@@ -45,6 +47,27 @@ TEST_F(SettingsContainerTest, KeepsTheFourTypesAcrossInstances)
     EXPECT_FALSE(local.HasKey(QStringLiteral("Flag"))); // seen by the first container too
     EXPECT_FALSE(local.Lookup(QStringLiteral("Missing")).has_value());
 }
+
+namespace {
+// Three other processes, each writing 40 keys "PREFIX-i" (a, b, c) into the local settings.
+std::vector<std::unique_ptr<QProcess>> StartOtherWriters()
+{
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const char *prefix : {"a", "b", "c"}) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->start(qEnvironmentVariable("SETTINGS_WRITER"), {QString::fromLatin1(prefix), QStringLiteral("40")});
+    }
+    return processes;
+}
+
+void ExpectFinished(const std::vector<std::unique_ptr<QProcess>> &processes)
+{
+    for (const auto &p : processes) {
+        EXPECT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+}
+} // namespace
 
 // Written behind, as the app writes: each change is in memory at once and a burst reaches the file
 // in one write on the writer thread.
@@ -104,23 +127,13 @@ TEST_F(SettingsWriteBehindTest, ABurstIsOneWriteAndNoChangeWaitsForTheLock)
 TEST_F(SettingsWriteBehindTest, ConcurrentWritersLoseNothing)
 {
     auto &local = ApplicationData::LocalSettings();
-    const QString writer = qEnvironmentVariable("SETTINGS_WRITER");
-    ASSERT_FALSE(writer.isEmpty());
-    QList<QProcess *> processes;
-    for (const char *prefix : {"a", "b", "c"}) {
-        auto *p = new QProcess;
-        p->start(writer, {QString::fromLatin1(prefix), QStringLiteral("40")});
-        processes.append(p);
-    }
+    ASSERT_FALSE(qEnvironmentVariable("SETTINGS_WRITER").isEmpty());
+    const auto processes = StartOtherWriters();
     for (int i = 0; i < 40; ++i) {
         local.Insert(QStringLiteral("self-%1").arg(i), qint32(i));
         QThread::msleep(2); // several bursts among the other writers'
     }
-    for (auto *p : processes) {
-        ASSERT_TRUE(p->waitForFinished(60000));
-        EXPECT_EQ(p->exitCode(), 0);
-        delete p;
-    }
+    ExpectFinished(processes);
     EXPECT_TRUE(ApplicationData::FlushAll());
     SettingsContainer fresh(QStringLiteral("local.json"));
     EXPECT_EQ(fresh.Keys().size(), 4 * 40);
@@ -133,24 +146,14 @@ TEST_F(SettingsContainerTest, WritesAtomicallyAndConcurrentWritersLoseNothing)
 {
     auto &local = ApplicationData::LocalSettings();
     local.Insert(QStringLiteral("Mine"), QStringLiteral("kept"));
-    const QString writer = qEnvironmentVariable("SETTINGS_WRITER");
-    ASSERT_FALSE(writer.isEmpty());
+    ASSERT_FALSE(qEnvironmentVariable("SETTINGS_WRITER").isEmpty());
     // Three other processes write at once, while this one writes too.
-    QList<QProcess *> processes;
-    for (const char *prefix : {"a", "b", "c"}) {
-        auto *p = new QProcess;
-        p->start(writer, {QString::fromLatin1(prefix), QStringLiteral("40")});
-        processes.append(p);
-    }
+    const auto processes = StartOtherWriters();
     for (int i = 0; i < 40; ++i)
         local.Insert(QStringLiteral("self-%1").arg(i), qint32(i));
     // A change that met another writer's lock is held back until the next write or a flush.
     EXPECT_TRUE(ApplicationData::FlushAll());
-    for (auto *p : processes) {
-        ASSERT_TRUE(p->waitForFinished(60000));
-        EXPECT_EQ(p->exitCode(), 0);
-        delete p;
-    }
+    ExpectFinished(processes);
     SettingsContainer fresh(QStringLiteral("local.json"));
     EXPECT_EQ(fresh.Keys().size(), 1 + 4 * 40);
     for (const char *prefix : {"a", "b", "c", "self"})
