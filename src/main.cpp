@@ -120,8 +120,12 @@ int Program::Main(int argc, char **argv)
     // The keyring answers while the window is built; the tokens are applied when it has.
     App::LoadTokensAsync();
     FirstStart(app, activation);
-    if (arguments.contains(QStringLiteral("--report-first-frame")))
-        ReportFirstFrame(app.Window());
+    // Start-up measurements (bench/startup): the first frame, or the first one with posts, and the
+    // resident set 2 s later.
+    const bool reportPosts = arguments.contains(QStringLiteral("--report-first-posts"));
+    const bool reportMemory = arguments.contains(QStringLiteral("--report-memory"));
+    if (reportPosts || reportMemory || arguments.contains(QStringLiteral("--report-first-frame")))
+        startreport::Report(app.Window(), reportPosts, reportMemory);
     if (!shots.isEmpty())
         RunDemoTour(app, shots);
     return QGuiApplication::exec();

@@ -1,5 +1,8 @@
-// Starts the app and the trivial window in turn and compares their times from process start to
-// the first frame. Each program prints the monotonic clock at its first frame.
+// Starts the app and the trivial window in turn, pair by pair, and compares: the time from process
+// start to the app's first frame and to its first frame showing posts, each against the trivial
+// window's first frame, and the app's resident set 2 s after the posts show against the trivial
+// window's 2 s after its first frame. Each program prints its own figures (see FirstFrameReport.h).
+// Ratios are taken per pair; the median and the range of each are printed.
 #include <QCoreApplication>
 #include <QProcess>
 #include <algorithm>
@@ -9,21 +12,37 @@
 #include <vector>
 
 namespace {
-std::optional<double> FirstFrameMs(const QString &program, const QStringList &arguments)
+struct Figures {
+    double ms = 0;  // start to the reported frame
+    double kib = 0; // resident set, when asked for
+};
+
+std::optional<Figures> Run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const auto start = std::chrono::steady_clock::now();
     process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return std::nullopt;
     const QByteArray out = process.readAllStandardOutput();
-    const int at = out.indexOf("first-frame ");
-    if (at < 0)
-        return std::nullopt;
-    const long long frameNs = out.mid(at + 12).trimmed().split('\n').first().toLongLong();
     const long long startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
-    return (frameNs - startNs) / 1e6;
+    Figures figures;
+    bool frame = false;
+    for (const QByteArray &line : out.split('\n')) {
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        if (words.size() != 2)
+            continue;
+        if (words[0] == "first-frame" || words[0] == "first-posts") {
+            figures.ms = double(words[1].toLongLong() - startNs) / 1e6;
+            frame = true;
+        } else if (words[0] == "rss-kib") {
+            figures.kib = words[1].toDouble();
+        }
+    }
+    if (!frame)
+        return std::nullopt;
+    return figures;
 }
 
 double Median(std::vector<double> values)
@@ -32,30 +51,49 @@ double Median(std::vector<double> values)
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
+
+struct Row {
+    const char *name;
+    QStringList app;
+    QStringList trivial;
+    bool memory;
+    std::vector<double> appValues, trivialValues, ratios;
+};
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
-    std::vector<double> trivial, app;
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+    const QString app = QStringLiteral(BRINDLECAP_APP), trivial = QStringLiteral(BRINDLECAP_TRIVIAL);
+    std::vector<Row> rows = {
+        {"start to first frame", {QStringLiteral("--demo"), QStringLiteral("--report-first-frame")}, {}, false, {}, {}, {}},
+        {"start to first post list", {QStringLiteral("--demo"), QStringLiteral("--report-first-posts")}, {}, false, {}, {}, {}},
+        {"resident set 2 s after", {QStringLiteral("--demo"), QStringLiteral("--report-first-posts"), QStringLiteral("--report-memory")},
+         {QStringLiteral("--report-memory")}, true, {}, {}, {}},
+    };
     // One warm-up of each: the first start pays for cold caches.
-    FirstFrameMs(QStringLiteral(BRINDLECAP_TRIVIAL), {});
-    FirstFrameMs(QStringLiteral(BRINDLECAP_APP), {QStringLiteral("--report-first-frame")});
+    Run(trivial, {});
+    Run(app, rows[1].app);
     for (int i = 0; i < rounds; ++i) {
-        const auto t = FirstFrameMs(QStringLiteral(BRINDLECAP_TRIVIAL), {});
-        const auto a = FirstFrameMs(QStringLiteral(BRINDLECAP_APP), {QStringLiteral("--report-first-frame")});
-        if (!t || !a) {
-            std::fprintf(stderr, "round %d: a program did not report its first frame\n", i);
-            return 1;
+        for (Row &row : rows) {
+            const auto t = Run(trivial, row.trivial);
+            const auto a = Run(app, row.app);
+            if (!t || !a) {
+                std::fprintf(stderr, "round %d, %s: a program did not report\n", i, row.name);
+                return 1;
+            }
+            const double tv = row.memory ? t->kib / 1024 : t->ms, av = row.memory ? a->kib / 1024 : a->ms;
+            row.trivialValues.push_back(tv);
+            row.appValues.push_back(av);
+            row.ratios.push_back(av / tv);
         }
-        trivial.push_back(*t);
-        app.push_back(*a);
     }
-    const double floor = Median(trivial), measured = Median(app);
-    std::printf("first frame, median of %d runs each, started in turn\n", rounds);
-    std::printf("  trivial Material window  %7.1f ms\n", floor);
-    std::printf("  brindlecap               %7.1f ms\n", measured);
-    std::printf("  ratio                    %7.2fx\n", measured / floor);
+    std::printf("%d rounds, the two programs started in turn; medians, ratio per pair (min-max)\n", rounds);
+    for (const Row &row : rows) {
+        const auto [lo, hi] = std::minmax_element(row.ratios.begin(), row.ratios.end());
+        std::printf("  %-26s app %7.1f %s  trivial %7.1f %s  ratio %5.2fx (%.2f-%.2f)\n", row.name, Median(row.appValues),
+                    row.memory ? "MiB" : "ms ", Median(row.trivialValues), row.memory ? "MiB" : "ms ", Median(row.ratios), *lo, *hi);
+    }
     return 0;
 }

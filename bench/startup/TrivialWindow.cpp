@@ -1,4 +1,5 @@
 // The floor of the start-up comparison: a Material window with one label, the size of the app's.
+// --report-memory: its resident set 2 s after the first frame.
 #include "core/app/FirstFrameReport.h"
 
 #include <QGuiApplication>
@@ -32,6 +33,6 @@ ApplicationWindow {
     auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)
         return 1;
-    ReportFirstFrame(window);
+    startreport::Report(window, false, QGuiApplication::arguments().contains(QStringLiteral("--report-memory")));
     return QGuiApplication::exec();
 }
