@@ -277,12 +277,14 @@ MainPageBase {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: modelData[0] + ": " + modelData[1]
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     text: shortcutRow.modelData[0]
                     wrapMode: Text.Wrap
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     text: shortcutRow.modelData[1]
