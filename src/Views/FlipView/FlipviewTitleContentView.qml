@@ -22,6 +22,8 @@ FlipviewTitleContentViewBase {
     readonly property bool viewingComments: post ? post.ViewingComments : false
     readonly property alias lstComments: lstComments
     readonly property color mainColor: Converters.MainColor
+    // The single-post viewer marks a gilded post; flip items do not.
+    property bool viewer: false
     mouseOver: mouseOver
     clip: true
 
@@ -255,6 +257,12 @@ FlipviewTitleContentViewBase {
                                 text: "NSFW"
                                 color: "#d04040"
                                 visible: root.post ? root.post.nsfw : false
+                            }
+                            Label {
+                                objectName: root.viewer ? "gridGilded" : ""
+                                text: "gilded"
+                                color: "#c8a000"
+                                visible: root.viewer && root.post !== null && root.post.isGilded
                             }
                             Label {
                                 id: gridSticky

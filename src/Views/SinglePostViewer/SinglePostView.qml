@@ -30,6 +30,7 @@ SinglePostViewerBase {
             Layout.fillWidth: true
             Layout.fillHeight: true
             modelData: root.post
+            viewer: true
             visible: root.hasPost
         }
         PostCommandBar {

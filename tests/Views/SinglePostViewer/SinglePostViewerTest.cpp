@@ -246,3 +246,24 @@ TEST_F(SinglePostViewerTest, FullScreenAndVotesUseTheViewersPost)
     EXPECT_NE(votes.at(0).body.find("dir=1"), std::string::npos);
     EXPECT_NE(votes.at(1).body.find("dir=-1"), std::string::npos);
 }
+
+TEST_F(SinglePostViewerTest, EveryViewerMarksAGildedPostOnly)
+{
+    auto &m = Start();
+    for (const char *type : {"SinglePostView", "SinglePostViewSwipeComments", "SinglePostViewFancy"}) {
+        for (bool gilded : {true, false}) {
+            SCOPED_TRACE(std::string(type) + (gilded ? " gilded" : " plain"));
+            auto post = Post(QStringLiteral("Gold"));
+            post->setIsGilded(gilded);
+            m.SetSelectedProfilePost(post);
+            auto *viewer = Viewer(QString::fromLatin1(type));
+            ASSERT_TRUE(viewer);
+            Settle();
+            // One mark per viewer, and only the viewer's: the flip item inside the tap viewer has none.
+            const auto marks = viewer->findChildren<QQuickItem *>(QStringLiteral("gridGilded"));
+            ASSERT_EQ(marks.size(), 1);
+            EXPECT_EQ(marks.first()->isVisible(), gilded);
+            delete viewer;
+        }
+    }
+}
