@@ -30,7 +30,6 @@ Q_LOGGING_CATEGORY(lcMedia, "brindlecap.media")
 namespace media {
 
 namespace {
-constexpr int kResolverTimeoutMs = 30000;
 constexpr qint64 kResolverOutputCap = 32 * 1024 * 1024;
 
 struct LaterDeleter {
@@ -245,18 +244,25 @@ QCoro::Task<VideoStreams> GetYouTubeVideoUrl(QString link)
     const QStringList arguments{QStringLiteral("--ignore-config"), QStringLiteral("--no-playlist"),
                                 QStringLiteral("--skip-download"), QStringLiteral("-J"), QStringLiteral("--"), page};
     const bool started = co_await qCoro(raw).start(program, arguments);
-    if (!started)
+    if (!started) {
+        result.outcome = VideoStreams::ResolverFailed;
         co_return result;
-    const bool finished = co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(kResolverTimeoutMs));
+    }
+    const bool finished = co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(MediaHosts::VideoResolverTimeoutMs()));
     if (!finished) {
         raw->kill();
         raw->waitForFinished(1000);
         qCInfo(lcMedia) << "the video resolver took too long";
+        result.outcome = VideoStreams::ResolverTimedOut;
         co_return result;
     }
     output += raw->readAllStandardOutput();
-    if (overflow || raw->exitStatus() != QProcess::NormalExit || raw->exitCode() != 0)
+    if (overflow || raw->exitStatus() != QProcess::NormalExit || raw->exitCode() != 0
+        || !QJsonDocument::fromJson(output).isObject()) {
+        qCInfo(lcMedia) << "the video resolver failed with exit code" << raw->exitCode();
+        result.outcome = VideoStreams::ResolverFailed;
         co_return result;
+    }
     if (const auto stream = PickVideoSiteStream(output)) {
         result.outcome = VideoStreams::Found;
         result.video = *stream;
@@ -290,6 +296,23 @@ QCoro::Task<VideoStreams> ResolveVideo(QString link)
         break;
     }
     co_return result;
+}
+
+QString ResolverProblemText(VideoStreams::Outcome outcome)
+{
+    switch (outcome) {
+    case VideoStreams::ResolverMissing:
+        return QStringLiteral("Videos from this site play here with yt-dlp, which is not installed. "
+                              "Open the video in the browser instead.");
+    case VideoStreams::ResolverFailed:
+        return QStringLiteral("yt-dlp could not read this video. Open it in the browser instead.");
+    case VideoStreams::ResolverTimedOut:
+        return QStringLiteral("yt-dlp took too long to answer. Open the video in the browser instead.");
+    case VideoStreams::Found:
+    case VideoStreams::NotFound:
+        break;
+    }
+    return {};
 }
 
 // ---- animated pictures ----

@@ -41,15 +41,21 @@ std::optional<QUrl> ServiceVideoSound(const QString &link);
 std::optional<QUrl> PickVideoSiteStream(const QByteArray &json);
 
 struct VideoStreams {
-    enum Outcome { Found, NotFound, ResolverMissing };
+    // The resolver's own troubles are told apart from a video without a playable stream: the
+    // panel says which in words and offers the browser.
+    enum Outcome { Found, NotFound, ResolverMissing, ResolverFailed, ResolverTimedOut };
     Outcome outcome = NotFound;
     QUrl video;
     QUrl sound; // service videos only
 };
 QCoro::Task<std::optional<QUrl>> GetStreamableUrl(QString link);
-// Runs the resolver program; ResolverMissing when it is not installed.
+// Runs the resolver program; ResolverMissing when it is not installed, ResolverFailed when it
+// does not start, exits with an error or answers what is not JSON, ResolverTimedOut when it
+// takes longer than its time-out.
 QCoro::Task<VideoStreams> GetYouTubeVideoUrl(QString link);
 QCoro::Task<VideoStreams> ResolveVideo(QString link);
+// What a video panel says about a resolver outcome; empty for Found and NotFound.
+QString ResolverProblemText(VideoStreams::Outcome outcome);
 
 // ---- animated pictures ----
 enum class GifTwin { AutoPlay, NoAutoPlay };

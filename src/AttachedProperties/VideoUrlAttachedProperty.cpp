@@ -61,11 +61,12 @@ QCoro::Task<> VideoUrlAttachedProperty::PropertyChanged(QString value, quint64 g
             emit self->settled();
     });
 
+    SetResolverProblem({});
     const media::VideoStreams streams = co_await media::ResolveVideo(value);
     // Only the newest change of this element lands; an older answer is dropped.
     if (!self || !guard || generation != m_generation)
         co_return;
-    SetResolverMissing(streams.outcome == media::VideoStreams::ResolverMissing);
+    SetResolverProblem(media::ResolverProblemText(streams.outcome));
     if (streams.outcome != media::VideoStreams::Found) {
         element->SoundPlayer()->SetSource({});
         if (streams.outcome == media::VideoStreams::NotFound)
@@ -173,10 +174,10 @@ void VideoUrlAttachedProperty::HoldDisplay(bool hold)
         platform::DisplayRequest::Instance().RequestRelease();
 }
 
-void VideoUrlAttachedProperty::SetResolverMissing(bool value)
+void VideoUrlAttachedProperty::SetResolverProblem(const QString &value)
 {
-    if (value == m_resolverMissing)
+    if (value == m_resolverProblem)
         return;
-    m_resolverMissing = value;
-    emit ResolverMissingChanged();
+    m_resolverProblem = value;
+    emit ResolverProblemChanged();
 }

@@ -19,8 +19,9 @@ class VideoUrlAttachedProperty : public QObject
     // Markup spells attached names lower-case ("videoUrl"): after a type name an upper-case one
     // would read as another type.
     Q_PROPERTY(QString videoUrl READ VideoUrl WRITE SetVideoUrl NOTIFY VideoUrlChanged)
-    // The last change found no player for the link (no resolver installed for the video site).
-    Q_PROPERTY(bool resolverMissing READ ResolverMissing NOTIFY ResolverMissingChanged)
+    // Why the last change found no player for a video-site link (the resolver is missing, failed
+    // or took too long), in words; empty otherwise.
+    Q_PROPERTY(QString resolverProblem READ ResolverProblem NOTIFY ResolverProblemChanged)
 public:
     explicit VideoUrlAttachedProperty(QObject *target);
     ~VideoUrlAttachedProperty() override;
@@ -31,14 +32,14 @@ public:
 
     QString VideoUrl() const { return m_value; }
     void SetVideoUrl(const QString &value);
-    bool ResolverMissing() const { return m_resolverMissing; }
+    QString ResolverProblem() const { return m_resolverProblem; }
 
     // Completes when the newest change has been applied (tests).
     bool IsSettled() const { return m_running == 0; }
 
 signals:
     void VideoUrlChanged();
-    void ResolverMissingChanged();
+    void ResolverProblemChanged();
     void settled();
 
 private:
@@ -50,7 +51,7 @@ private:
     void MpElement_Unloaded();
     void KeepSoundInStep();
     void HoldDisplay(bool hold);
-    void SetResolverMissing(bool value);
+    void SetResolverProblem(const QString &value);
 
     QPointer<QObject> m_target;
     QString m_value;
@@ -59,5 +60,5 @@ private:
     bool m_handlersAttached = false;
     bool m_soundHandlersAttached = false;
     bool m_holdsDisplay = false;
-    bool m_resolverMissing = false;
+    QString m_resolverProblem;
 };

@@ -1,6 +1,8 @@
 // The overlay frame's panel choice and closing, and the picture panel's zoom and flick.
 #include "MediaFixture.h"
 
+#include <functional>
+
 #include "CustomControls/DoubleTapZoom.h"
 #include "Views/FullscreenContentPanels/BaseFullScreenPanel.h"
 #include "Views/FullscreenContentPanels/FullScreenDataTemplateSelector.h"
@@ -15,8 +17,10 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -196,13 +200,23 @@ TEST_F(PanelsTest, BackdropTapsCloseOnlyWhereTheKindAllows)
     }
 }
 
-// Every way out empties an open album, so the next one opens on its grid with its own pictures.
-TEST_F(PanelsTest, EveryCloseEmptiesTheAlbum)
+// The system back button and the tap outside empty an open album, so the next one opens on its
+// grid with its own pictures; the panel's own back button closes the panel and keeps the album.
+TEST_F(PanelsTest, TheBackButtonKeepsTheAlbumOtherClosesEmptyIt)
 {
     BaseFullScreenPanel frame;
     auto backdrop = std::make_unique<QQuickItem>();
-    for (int path = 0; path < 3; ++path) {
-        SCOPED_TRACE(path);
+    const struct {
+        const char *name;
+        std::function<void(TappedLink &)> close;
+        bool keepsAlbum;
+    } paths[] = {
+        {"back button", [&](TappedLink &) { frame.btnBack_Tapped(); }, true},
+        {"tap outside", [&](TappedLink &) { frame.Grid_Tapped(backdrop.get()); }, false},
+        {"system back", [](TappedLink &link) { link.Close(); }, false},
+    };
+    for (const auto &path : paths) {
+        SCOPED_TRACE(path.name);
         TappedLink link;
         link.setIsPanelOpen(true);
         link.setIsLoading(true);
@@ -211,18 +225,13 @@ TEST_F(PanelsTest, EveryCloseEmptiesTheAlbum)
         link.setAlbumImageList(TwoPictures());
         link.setShowAlbumFlipView(true);
         frame.SetDataContext(&link);
-        if (path == 0)
-            frame.btnBack_Tapped();
-        else if (path == 1)
-            frame.Grid_Tapped(backdrop.get());
-        else
-            link.Close();
+        path.close(link);
         EXPECT_TRUE(link.LinkType().isEmpty());
         EXPECT_TRUE(link.Url().isEmpty());
         EXPECT_FALSE(link.IsPanelOpen());
         EXPECT_FALSE(link.IsLoading());
-        EXPECT_EQ(link.albumImageList()->Count(), 0);
-        EXPECT_FALSE(link.ShowAlbumFlipView());
+        EXPECT_EQ(link.albumImageList()->Count(), path.keepsAlbum ? 2 : 0);
+        EXPECT_EQ(link.ShowAlbumFlipView(), path.keepsAlbum);
         frame.SetDataContext(nullptr);
     }
 }
@@ -409,6 +418,82 @@ TEST_F(PanelsTest, VideoSiteOptionsFollowTheLinksHost)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return dialogs.shown.size() == 2; }));
     EXPECT_EQ(dialogs.shown, QStringList({"Error launching browser.", "Error launching browser."}));
     EXPECT_EQ(launched, (QList<QUrl>{QUrl(link.Url()), QUrl(QStringLiteral("https://www.youtube.com/watch?v=abc_1"))}));
+}
+
+// A video-site link goes through the resolver program; when that is missing, fails or hangs past
+// its time-out, the panel says which in words and its button opens the page in the browser.
+TEST_F(PanelsTest, VideoPanelSaysWhatTheResolverDid)
+{
+    DialogAnswerer dialogs;
+    const QString bin = testsupport::TempHome() + QStringLiteral("/resolver-bin");
+    QDir().mkpath(bin);
+    auto program = [&](const char *name, const QByteArray &body) {
+        QFile script(bin + QLatin1Char('/') + QLatin1String(name));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n" + body + "\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    program("resolver-found", "echo '{\"formats\":[{\"ext\":\"mp4\",\"height\":480,\"acodec\":\"mp4a\",\"vcodec\":\"avc1\",\"url\":\"https://s/480\"}]}'");
+    program("resolver-failing", "echo 'ERROR: Video unavailable' >&2\nexit 1");
+    program("resolver-garbage", "echo 'WARNING: not JSON'");
+    program("resolver-slow", "exec sleep 600");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ":" + path);
+    auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+    QList<QUrl> launched;
+    platform::Launcher::SetHandler([&](const QUrl &url) {
+        launched << url;
+        return true;
+    });
+
+    const struct {
+        const char *name, *program;
+        const char *says; // null: it plays
+    } cases[] = {
+        {"found", "resolver-found", nullptr},
+        {"missing", "no-such-resolver",
+         "Videos from this site play here with yt-dlp, which is not installed. Open the video in the browser instead."},
+        {"failing", "resolver-failing", "yt-dlp could not read this video. Open it in the browser instead."},
+        {"not JSON", "resolver-garbage", "yt-dlp could not read this video. Open it in the browser instead."},
+        {"slow", "resolver-slow", "yt-dlp took too long to answer. Open the video in the browser instead."},
+    };
+    auto &local = platform::ApplicationData::LocalSettings();
+    // Only the hanging program ever meets the limit.
+    local.Insert(MediaHosts::VideoResolverTimeoutKey, QStringLiteral("300"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        local.Insert(MediaHosts::VideoResolverKey, QString::fromLatin1(c.program));
+        launched.clear();
+        TappedLink link;
+        link.setLinkType(QStringLiteral("video"));
+        link.setUrl(At("youtube.com", QStringLiteral("/watch?v=abc_1")));
+        link.setIsLoading(true);
+        auto panel = Open("VideoPanel", &link);
+        ASSERT_TRUE(panel);
+        auto *element = panel->findChild<MediaElementBase *>(QStringLiteral("mediaElement"));
+        auto *words = panel->findChild<QQuickItem *>(QStringLiteral("tbResolverProblem"));
+        auto *browser = panel->findChild<QQuickItem *>(QStringLiteral("btnOpenInBrowserInstead"));
+        ASSERT_TRUE(element && words && browser);
+        // The overlay's ring stops whatever the outcome.
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !link.IsLoading(); }, std::chrono::seconds(10)));
+        if (!c.says) {
+            ASSERT_TRUE(testsupport::WaitUntil([&] { return !PlayerOf(*element)->Source().isEmpty(); }));
+            EXPECT_EQ(PlayerOf(*element)->Source(), QUrl(QStringLiteral("https://s/480")));
+            EXPECT_FALSE(browser->isVisible());
+            continue;
+        }
+        EXPECT_EQ(words->property("text").toString(), QString::fromLatin1(c.says));
+        EXPECT_TRUE(words->isVisible());
+        ASSERT_TRUE(browser->isVisible());
+        EXPECT_TRUE(PlayerOf(*element)->Source().isEmpty());
+        QMetaObject::invokeMethod(browser, "clicked");
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !launched.isEmpty(); }));
+        EXPECT_EQ(launched, QList<QUrl>{QUrl(link.Url())});
+    }
+    // The panel's words take the place of a dialog.
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(QLatin1Char('|')).toStdString();
+    local.Remove(MediaHosts::VideoResolverTimeoutKey);
 }
 
 // Saving from the GIF and video panels' menus saves what the element plays: a GIF without a

@@ -67,7 +67,7 @@ void BaseFullScreenPanel::UserControl_Loaded()
 void BaseFullScreenPanel::btnBack_Tapped()
 {
     if (auto *link = GetTappedLink())
-        link->Close();
+        link->ClosePanel();
 }
 
 bool BaseFullScreenPanel::TapCloses(const ::TappedLink &link, const QQuickItem *hit)

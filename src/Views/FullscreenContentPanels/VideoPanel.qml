@@ -47,13 +47,26 @@ Item {
         }
     }
 
-    // No player for the video site here: the page opens in the browser instead.
-    Button {
-        objectName: "btnOpenInBrowserInstead"
+    // No player for the video site here: the panel says why and opens the page in the browser.
+    Column {
         anchors.centerIn: parent
-        visible: mediaElement.VideoUrlAttachedProperty.resolverMissing
-        text: qsTr("Open in browser")
-        onClicked: MediaPanelActions.OpenInBrowser(root.dataContext ? root.dataContext.Url : "")
+        width: Math.min(parent.width - 32, 420)
+        spacing: 12
+        visible: mediaElement.VideoUrlAttachedProperty.resolverProblem !== ""
+        Label {
+            objectName: "tbResolverProblem"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: mediaElement.VideoUrlAttachedProperty.resolverProblem
+        }
+        Button {
+            objectName: "btnOpenInBrowserInstead"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Open in browser")
+            onClicked: MediaPanelActions.OpenInBrowser(root.dataContext ? root.dataContext.Url : "")
+        }
     }
 
     Button {

@@ -30,12 +30,17 @@ void SubRedditPost::setFlairOptions(const std::shared_ptr<ObservableCollection<F
     }
 }
 
-void TappedLink::Close()
+void TappedLink::ClosePanel()
 {
     setLinkType(QStringLiteral(""));
     setIsPanelOpen(false);
     setIsLoading(false);
     setUrl(QStringLiteral(""));
+}
+
+void TappedLink::Close()
+{
+    ClosePanel();
     if (m_albumImageList && m_albumImageList->Count() > 0) {
         m_albumImageList->Clear();
         setShowAlbumFlipView(false);

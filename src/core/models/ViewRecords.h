@@ -405,9 +405,11 @@ public:
     void setImgurAlbumImageCount(const QString &value) { SetIfChanged(m_ImgurAlbumImageCount, value, "ImgurAlbumImageCount"); }
     std::shared_ptr<ImgurAlbumImageModel> SelectedAlbumImage() const { return m_SelectedAlbumImage; }
     void setSelectedAlbumImage(const std::shared_ptr<ImgurAlbumImageModel> &value);
-    // Closes the overlay, the same way on every path: no kind, not open, not loading, no link,
-    // and an album emptied back to its grid.
+    // Closes the overlay as the system back button and the tap outside do: no kind, not open, not
+    // loading, no link, and an album emptied back to its grid.
     Q_INVOKABLE void Close();
+    // The panel's own back button: the same, but the album keeps its pictures and its mode.
+    Q_INVOKABLE void ClosePanel();
     bool ShowAlbumFlipView() const { return m_ShowAlbumFlipView; }
     void setShowAlbumFlipView(bool value) { SetIfChanged(m_ShowAlbumFlipView, value, "ShowAlbumFlipView"); }
     ObservableCollectionBase *albumImageListObject() const { return m_albumImageList.get(); }

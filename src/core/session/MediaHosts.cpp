@@ -169,6 +169,13 @@ QString MediaHosts::VideoResolverProgram()
     return plain.match(configured).hasMatch() ? configured : QStringLiteral("yt-dlp");
 }
 
+int MediaHosts::VideoResolverTimeoutMs()
+{
+    bool ok = false;
+    const int configured = platform::ApplicationData::LocalSettings().LookupText(VideoResolverTimeoutKey).toInt(&ok);
+    return ok && configured > 0 ? configured : 30000;
+}
+
 bool MediaHosts::Matches(const QUrl &link, const QStringList &hosts)
 {
     if (!link.isValid() || link.host().isEmpty())

@@ -26,6 +26,7 @@ public:
     static inline const QString GifSiteHostsKey = QStringLiteral("GifSiteHosts");
     static inline const QString AppStoreHostsKey = QStringLiteral("AppStoreHosts");
     static inline const QString VideoResolverKey = QStringLiteral("VideoResolverProgram");
+    static inline const QString VideoResolverTimeoutKey = QStringLiteral("VideoResolverTimeoutMs");
     static inline const QString VideoSiteWebNameKey = QStringLiteral("VideoSiteWebHost");
     static inline const QString VideoSiteShortLinkNameKey = QStringLiteral("VideoSiteShortLinkHost");
 
@@ -60,6 +61,8 @@ public:
 
     // The program that lists a video site's streams ("yt-dlp", found on PATH).
     static QString VideoResolverProgram();
+    // How long it may take to answer before it is stopped (30 s unless set).
+    static int VideoResolverTimeoutMs();
 
     // Whether the link's parsed host is one of `hosts` or a subdomain of one (and, where a name
     // gives a port, on that port). The link's text outside its host plays no part.
