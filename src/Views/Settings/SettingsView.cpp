@@ -12,6 +12,7 @@
 #include "platform/AppServiceConnection.h"
 #include "platform/ApplicationData.h"
 #include "platform/Launcher.h"
+#include "platform/SystemInfo.h"
 #include "platform/TileUpdater.h"
 
 #include <QQuickWindow>
@@ -109,9 +110,10 @@ QCoro::Task<> SettingsView::CheckGlimraInstalled()
     ++m_glimraChecks;
     auto asked = platform::AppServiceConnection::IsAvailableAsync(CompanionLink::BusName());
     const bool installed = co_await std::move(asked);
-    if (!self || installed == m_glimraInstalled)
+    if (!self || (installed == m_glimraInstalled && m_glimraChecked))
         co_return;
     m_glimraInstalled = installed;
+    m_glimraChecked = true;
     emit GlimraInstalledChanged();
 }
 
@@ -184,6 +186,17 @@ void SettingsView::LiveTileToggled(bool on)
 {
     if (!on)
         platform::TileUpdater::Clear();
+}
+
+void SettingsView::ClockToggled(bool on)
+{
+    if (auto *settings = Settings())
+        MainPageViewModel::StartDetached(on ? settings->ShowSystemClock() : settings->HideSystemClock());
+}
+
+bool SettingsView::HasStatusBar()
+{
+    return platform::DeviceFamily() == QLatin1String("Windows.Mobile");
 }
 
 void SettingsView::NotificationsToggled(bool on)

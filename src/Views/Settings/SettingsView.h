@@ -25,7 +25,9 @@ class SettingsView : public platform::Page
     Q_PROPERTY(AppSettings *Settings READ Settings NOTIFY DataContextChanged)
     Q_PROPERTY(QStringList SubRedditNames READ SubRedditNames NOTIFY SubRedditNamesChanged)
     Q_PROPERTY(bool GlimraInstalled READ GlimraInstalled NOTIFY GlimraInstalledChanged)
+    Q_PROPERTY(bool GlimraChecked READ GlimraChecked NOTIFY GlimraInstalledChanged)
     Q_PROPERTY(bool StoreLinkAvailable READ StoreLinkAvailable CONSTANT)
+    Q_PROPERTY(bool HasStatusBar READ HasStatusBar CONSTANT)
     Q_PROPERTY(QString VersionText READ VersionText CONSTANT)
     Q_PROPERTY(QString ClientId READ ClientId NOTIFY ClientIdChanged)
     Q_PROPERTY(bool SignedIn READ SignedIn NOTIFY ClientIdChanged)
@@ -45,6 +47,10 @@ public:
     AppSettings *Settings() const { return m_dataContext ? m_dataContext->AppSettings().get() : nullptr; }
     void SetDataContext(MainPageViewModel *value);
     bool GlimraInstalled() const { return m_glimraInstalled; }
+    // The first companion check has answered: until then the page says it is looking.
+    bool GlimraChecked() const { return m_glimraChecked; }
+    // Only phones have a status bar, and so the clock switch.
+    static bool HasStatusBar();
     static bool StoreLinkAvailable();
     static QString VersionText();
     static QString ClientId();
@@ -59,6 +65,7 @@ public:
     Q_INVOKABLE void HeaderPositionChosen();
     Q_INVOKABLE void LiveTileToggled(bool on);
     Q_INVOKABLE void NotificationsToggled(bool on);
+    Q_INVOKABLE void ClockToggled(bool on);
     Q_INVOKABLE void ResetHistory();
     Q_INVOKABLE void ShowChangelog();
     Q_INVOKABLE void ContactDev();
@@ -97,5 +104,6 @@ private:
     QMetaObject::Connection m_activation;
     QList<QMetaObject::Connection> m_listConnections;
     bool m_glimraInstalled = false;
+    bool m_glimraChecked = false;
     int m_glimraChecks = 0;
 };

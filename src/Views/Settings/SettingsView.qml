@@ -115,9 +115,13 @@ SettingsViewBase {
             }
             SettingSwitch {
                 objectName: "toggleClock"
-                text: "Show the clock in the status bar (phones)"
+                text: "Show the clock in the status bar"
+                visible: page.HasStatusBar
                 checked: page.settings ? page.settings.ShowClock : false
-                onToggled: page.settings.ShowClock = checked
+                onToggled: {
+                    page.settings.ShowClock = checked
+                    page.ClockToggled(checked)
+                }
             }
 
             Heading { text: "Posts and comments" }
@@ -183,6 +187,16 @@ SettingsViewBase {
                     page.settings.ShowNotifications = checked
                     page.NotificationsToggled(checked)
                 }
+            }
+            Label {
+                objectName: "tbGlimraState"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: !page.GlimraChecked ? "Light notifications: looking for the light companion app…"
+                      : page.GlimraInstalled ? "Light notifications: the light companion app was found."
+                      : "Light notifications: the light companion app was not found."
+                      + (page.StoreLinkAvailable ? "" : " Install it and come back to this page to set it up.")
             }
             RowLayout {
                 Button {

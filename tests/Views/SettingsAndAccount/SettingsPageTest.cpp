@@ -7,6 +7,7 @@
 #include "platform/BackgroundScheduler.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
+#include "platform/SystemInfo.h"
 #include "platform/TileUpdater.h"
 
 #include <QBuffer>
@@ -238,6 +239,8 @@ TEST_F(SettingsPageTest, CompanionButtonsFollowEachActivation)
     QTest::qWait(100);
     EXPECT_FALSE(Named("SetupGlimraButton")->isVisible());
     EXPECT_TRUE(Named("InstallGlimraButton")->isVisible());
+    EXPECT_EQ(Named("tbGlimraState")->property("text").toString(),
+              QStringLiteral("Light notifications: the light companion app was not found."));
 
     FakeDesktop companion({QStringLiteral("--companion-only")});
     ASSERT_TRUE(companion.ready);
@@ -250,10 +253,48 @@ TEST_F(SettingsPageTest, CompanionButtonsFollowEachActivation)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return Named("SetupGlimraButton")->isVisible(); }));
     EXPECT_FALSE(Named("InstallGlimraButton")->isVisible());
     EXPECT_EQ(page->GlimraChecks(), checks + 1);
+    EXPECT_EQ(Named("tbGlimraState")->property("text").toString(),
+              QStringLiteral("Light notifications: the light companion app was found."));
 
     // Without a download page the install button never shows.
     platform::ApplicationData::LocalSettings().Remove(SettingsView::GlimraStoreUrlKey);
     EXPECT_FALSE(SettingsView::StoreLinkAvailable());
+}
+
+// With no download page set (the usual case) the section still says what it found, with no
+// install button that would lead nowhere.
+TEST_F(SettingsPageTest, LightSectionShowsItsStateWithoutADownloadPage)
+{
+    platform::ApplicationData::LocalSettings().Remove(SettingsView::GlimraStoreUrlKey);
+    SettingsView *page = Page();
+    QQuickItem *state = Named("tbGlimraState");
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->isVisible());
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return page->GlimraChecked(); }));
+    EXPECT_EQ(state->property("text").toString(),
+              QStringLiteral("Light notifications: the light companion app was not found. Install it and come back to this page to set it up."));
+    EXPECT_FALSE(Named("InstallGlimraButton")->isVisible());
+    EXPECT_FALSE(Named("SetupGlimraButton")->isVisible());
+}
+
+// The clock switch belongs to the status bar, which only phones have; switching it stores the
+// setting on every family.
+TEST_F(SettingsPageTest, ClockSwitchOnlyWhereThereIsAStatusBar)
+{
+    const struct {
+        const char *family;
+        bool shown;
+    } families[] = {{"Windows.Desktop", false}, {"Windows.Xbox", false}, {"Windows.Mobile", true}};
+    MakeViewModel();
+    for (const auto &f : families) {
+        SCOPED_TRACE(f.family);
+        platform::SetDeviceFamily(QString::fromLatin1(f.family));
+        ASSERT_NE(Create(QStringLiteral("SettingsView")), nullptr);
+        EXPECT_EQ(Named("toggleClock")->isVisible(), f.shown);
+        delete view;
+        view = nullptr;
+    }
+    platform::SetDeviceFamily(QStringLiteral("Windows.Desktop"));
 }
 
 TEST_F(SettingsPageTest, ClientIdRules)
