@@ -1,14 +1,18 @@
 #include "platform/DataTransferManager.h"
 
 #include "platform/DeviceInfo.h"
+#include "platform/DeviceLinks.h"
+#include "platform/Launcher.h"
+#include "platform/OpenUri.h"
 
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <vector>
 
 namespace platform {
 namespace {
-enum Roles { SheetId = Qt::UserRole + 1, SheetTitle, SheetText };
+enum Roles { SheetId = Qt::UserRole + 1, SheetTitle, SheetText, SheetLink, SheetLinkTitle, SheetStatus };
 
 class SheetModel : public QStandardItemModel
 {
@@ -16,7 +20,8 @@ public:
     using QStandardItemModel::QStandardItemModel;
     QHash<int, QByteArray> roleNames() const override
     {
-        return {{SheetId, "sheetId"}, {SheetTitle, "sheetTitle"}, {SheetText, "sheetText"}};
+        return {{SheetId, "sheetId"},     {SheetTitle, "sheetTitle"},        {SheetText, "sheetText"},
+                {SheetLink, "sheetLink"}, {SheetLinkTitle, "sheetLinkTitle"}, {SheetStatus, "sheetStatus"}};
     }
 };
 
@@ -30,6 +35,8 @@ int RowOf(QAbstractItemModel *model, int id)
 } // namespace
 
 DataTransferManager::DataTransferManager() : m_sheets(new SheetModel(this)) {}
+
+DataTransferManager::~DataTransferManager() = default;
 
 DataTransferManager::Token DataTransferManager::AddDataRequested(Handler handler)
 {
@@ -66,17 +73,123 @@ void DataTransferManager::Request()
     item->setData(m_nextSheet++, SheetId);
     item->setData(request.data.title, SheetTitle);
     item->setData(request.data.text, SheetText);
+    item->setData(request.data.link, SheetLink);
+    item->setData(request.data.linkTitle, SheetLinkTitle);
+    item->setData(QString(), SheetStatus);
     static_cast<SheetModel *>(m_sheets)->appendRow(item);
+    WatchDevices();
     emit Shared(request.data.title, request.data.text);
 }
 
-void DataTransferManager::Copy(int sheetId)
+void DataTransferManager::WatchDevices()
+{
+    // Listed afresh for each sheet (the service may have come or gone since), then followed.
+    m_devices.clear();
+    emit DevicesChanged();
+    m_watcher = std::make_unique<DeviceWatcher>();
+    connect(m_watcher.get(), &DeviceWatcher::DeviceAdded, this, [this](const QString &id, const QString &name) {
+        for (auto &device : m_devices)
+            if (device.id == id) {
+                device.name = name;
+                emit DevicesChanged();
+                return;
+            }
+        m_devices.append(Device{id, name});
+        emit DevicesChanged();
+    });
+    connect(m_watcher.get(), &DeviceWatcher::DeviceRemoved, this, [this](const QString &id) {
+        if (m_devices.removeIf([&](const Device &device) { return device.id == id; }))
+            emit DevicesChanged();
+    });
+    m_watcher->Start();
+}
+
+QVariantList DataTransferManager::Devices() const
+{
+    QVariantList list;
+    for (const auto &device : m_devices)
+        list.append(QVariantMap{{QStringLiteral("id"), device.id}, {QStringLiteral("name"), device.name}});
+    return list;
+}
+
+QString DataTransferManager::Field(int sheetId, int role) const
 {
     const int row = RowOf(m_sheets, sheetId);
-    if (row < 0)
+    return row < 0 ? QString() : m_sheets->index(row, 0).data(role).toString();
+}
+
+void DataTransferManager::Finish(int sheetId, bool worked, const QString &failure)
+{
+    if (worked) {
+        Close(sheetId);
         return;
-    SetClipboardText(m_sheets->index(row, 0).data(SheetText).toString());
+    }
+    const int row = RowOf(m_sheets, sheetId);
+    if (row >= 0)
+        m_sheets->setData(m_sheets->index(row, 0), failure, SheetStatus);
+}
+
+void DataTransferManager::CopyLink(int sheetId)
+{
+    const QString link = Field(sheetId, SheetLink);
+    if (link.isEmpty())
+        return;
+    SetClipboardText(link);
     Close(sheetId);
+}
+
+void DataTransferManager::CopyTitleAndLink(int sheetId)
+{
+    const QString link = Field(sheetId, SheetLink);
+    if (link.isEmpty())
+        return;
+    const QString title = Field(sheetId, SheetLinkTitle);
+    SetClipboardText(title.isEmpty() ? link : title + QLatin1Char(' ') + link);
+    Close(sheetId);
+}
+
+QCoro::Task<bool> DataTransferManager::EmailAsync(int sheetId)
+{
+    const QString link = Field(sheetId, SheetLink);
+    if (link.isEmpty())
+        co_return false;
+    QPointer<DataTransferManager> self(this);
+    auto sent = OpenUri::ComposeMailAsync(Field(sheetId, SheetLinkTitle), link);
+    const bool worked = co_await std::move(sent);
+    if (self)
+        self->Finish(sheetId, worked, MailFailed);
+    co_return worked;
+}
+
+QCoro::Task<bool> DataTransferManager::SendToDeviceAsync(int sheetId, QString deviceId)
+{
+    const QString link = Field(sheetId, SheetLink);
+    if (link.isEmpty())
+        co_return false;
+    QPointer<DataTransferManager> self(this);
+    auto sent = DeviceWatcher::ShareUrlAsync(deviceId, link);
+    const bool worked = co_await std::move(sent);
+    if (self)
+        self->Finish(sheetId, worked, DeviceFailed);
+    co_return worked;
+}
+
+void DataTransferManager::Email(int sheetId)
+{
+    EmailAsync(sheetId);
+}
+
+void DataTransferManager::SendToDevice(int sheetId, const QString &deviceId)
+{
+    SendToDeviceAsync(sheetId, deviceId);
+}
+
+void DataTransferManager::OpenInBrowser(int sheetId)
+{
+    const QString link = Field(sheetId, SheetLink);
+    if (link.isEmpty())
+        return;
+    Finish(sheetId, Launcher::LaunchUri(QUrl(link, QUrl::StrictMode)), BrowserFailed);
 }
 
 void DataTransferManager::Close(int sheetId)

@@ -52,6 +52,21 @@ QCoro::Task<bool> LaunchUriAsync(QUrl uri)
     co_return LaunchUri(uri);
 }
 
+QUrl ComposedMail(const QString &subject, const QString &body)
+{
+    // Each value encoded whole, so "&", "=" and "#" in a title cannot start another field.
+    return QUrl::fromEncoded("mailto:?subject=" + QUrl::toPercentEncoding(subject) + "&body=" + QUrl::toPercentEncoding(body),
+                             QUrl::StrictMode);
+}
+
+bool LaunchComposedMail(const QString &subject, const QString &body)
+{
+    const QUrl mail = ComposedMail(subject, body);
+    if (const Handler handler = CurrentHandler())
+        return handler(mail);
+    return QDesktopServices::openUrl(mail);
+}
+
 void SetHandler(Handler handler)
 {
     CurrentHandler() = std::move(handler);

@@ -12,26 +12,49 @@
 
 namespace platform::OpenUri {
 
+namespace {
+bool NoPortal(const QDBusError &error)
+{
+    const QDBusError::ErrorType type = error.type();
+    return type == QDBusError::ServiceUnknown || type == QDBusError::UnknownInterface || type == QDBusError::UnknownMethod
+        || type == QDBusError::UnknownObject || type == QDBusError::Disconnected;
+}
+
+QDBusPendingReply<QDBusObjectPath> AskPortal(const QUrl &uri, bool ask)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
+                                                       QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                       QStringLiteral("org.freedesktop.portal.OpenURI"), QStringLiteral("OpenURI"));
+    QVariantMap options;
+    options.insert(QStringLiteral("ask"), ask);
+    call << QString() << uri.toString(QUrl::FullyEncoded) << options;
+    return QDBusConnection::sessionBus().asyncCall(call, 10000);
+}
+} // namespace
+
 QCoro::Task<bool> OpenWithChoiceAsync(QUrl uri)
 {
     const QUrl checked = Launcher::Checked(uri);
     if (checked.isEmpty() || checked.scheme() == QLatin1String("mailto"))
         co_return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
-                                                       QStringLiteral("/org/freedesktop/portal/desktop"),
-                                                       QStringLiteral("org.freedesktop.portal.OpenURI"), QStringLiteral("OpenURI"));
-    QVariantMap options;
-    options.insert(QStringLiteral("ask"), true);
-    call << QString() << checked.toString(QUrl::FullyEncoded) << options;
-    QDBusPendingReply<QDBusObjectPath> reply = QDBusConnection::sessionBus().asyncCall(call, 10000);
+    QDBusPendingReply<QDBusObjectPath> reply = AskPortal(checked, true);
     co_await reply;
     if (reply.isValid())
         co_return true;
-    const QDBusError::ErrorType error = reply.error().type();
     // No portal on this desktop: its own handler, without a choice.
-    if (error == QDBusError::ServiceUnknown || error == QDBusError::UnknownInterface || error == QDBusError::UnknownMethod
-        || error == QDBusError::UnknownObject || error == QDBusError::Disconnected)
+    if (NoPortal(reply.error()))
         co_return Launcher::LaunchUri(checked);
+    co_return false;
+}
+
+QCoro::Task<bool> ComposeMailAsync(QString subject, QString body)
+{
+    QDBusPendingReply<QDBusObjectPath> reply = AskPortal(Launcher::ComposedMail(subject, body), false);
+    co_await reply;
+    if (reply.isValid())
+        co_return true;
+    if (NoPortal(reply.error()))
+        co_return Launcher::LaunchComposedMail(subject, body);
     co_return false;
 }
 

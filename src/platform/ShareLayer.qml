@@ -1,10 +1,12 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import QtQml.Models
 import Brindlecap.Platform
 
-// Shows each shared text with its heading; "Copy" puts it on the clipboard.
+// Shows each shared text with its heading and what can be done with its link: copy it, copy it
+// with its title, write an e-mail, send it to a paired device, open it in the browser.
 Instantiator {
     id: layer
     required property Item overlay
@@ -14,6 +16,9 @@ Instantiator {
         required property int sheetId
         required property string sheetTitle
         required property string sheetText
+        required property string sheetLink
+        required property string sheetStatus
+        readonly property bool hasLink: sheetLink !== ""
         objectName: "shareSheet"
         parent: layer.overlay
         anchors.centerIn: parent
@@ -22,23 +27,84 @@ Instantiator {
         modal: true
         visible: true
         closePolicy: Popup.CloseOnEscape
-        contentItem: TextArea {
-            objectName: "shareText"
-            text: sheet.sheetText
-            readOnly: true
-            selectByMouse: true
-            wrapMode: TextEdit.Wrap
+        contentItem: ColumnLayout {
+            spacing: 4
+            TextArea {
+                objectName: "shareText"
+                Layout.fillWidth: true
+                text: sheet.sheetText
+                textFormat: TextEdit.PlainText
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.Wrap
+            }
+            Button {
+                objectName: "shareCopyLinkButton"
+                Layout.fillWidth: true
+                flat: true
+                visible: sheet.hasLink
+                text: qsTr("Copy link")
+                onClicked: DataTransferManager.CopyLink(sheet.sheetId)
+            }
+            Button {
+                objectName: "shareCopyTitleButton"
+                Layout.fillWidth: true
+                flat: true
+                visible: sheet.hasLink
+                text: qsTr("Copy title and link")
+                onClicked: DataTransferManager.CopyTitleAndLink(sheet.sheetId)
+            }
+            Button {
+                objectName: "shareEmailButton"
+                Layout.fillWidth: true
+                flat: true
+                visible: sheet.hasLink
+                text: qsTr("Send by e-mail")
+                onClicked: DataTransferManager.Email(sheet.sheetId)
+            }
+            Button {
+                objectName: "shareDeviceButton"
+                Layout.fillWidth: true
+                flat: true
+                visible: sheet.hasLink && DataTransferManager.devices.length > 0
+                text: qsTr("Send to device")
+                onClicked: deviceMenu.open()
+                Menu {
+                    id: deviceMenu
+                    objectName: "shareDeviceMenu"
+                    Repeater {
+                        model: DataTransferManager.devices
+                        MenuItem {
+                            required property var modelData
+                            objectName: "shareDevice_" + modelData.id
+                            text: modelData.name
+                            onTriggered: DataTransferManager.SendToDevice(sheet.sheetId, modelData.id)
+                        }
+                    }
+                }
+            }
+            Button {
+                objectName: "shareBrowserButton"
+                Layout.fillWidth: true
+                flat: true
+                visible: sheet.hasLink
+                text: qsTr("Open in browser")
+                onClicked: DataTransferManager.OpenInBrowser(sheet.sheetId)
+            }
+            Label {
+                objectName: "shareStatus"
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: sheet.sheetStatus
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: "#d04040"
+            }
         }
         footer: Row {
             layoutDirection: Qt.RightToLeft
             padding: 8
             spacing: 8
-            Button {
-                objectName: "shareCopyButton"
-                text: qsTr("Copy")
-                flat: true
-                onClicked: DataTransferManager.Copy(sheet.sheetId)
-            }
             Button {
                 objectName: "shareCloseButton"
                 text: qsTr("Close")

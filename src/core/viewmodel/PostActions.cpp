@@ -57,6 +57,8 @@ QCoro::Task<> PostActions::Share()
     }
     shareContent = post->postType() == QLatin1String("link") ? post->postUrl()
                                                               : post->title() + QLatin1Char(' ') + post->postUrl();
+    shareLink = post->postUrl();
+    shareTitle = post->title();
     auto &manager = platform::DataTransferManager::GetForCurrentView();
     QPointer<PostActions> self(this);
     // The subscription's own token is known only after it is made; the handler removes the oldest.
@@ -72,8 +74,12 @@ void PostActions::MainPage_DataRequested(platform::DataRequest &request)
     if (!shareContent.isEmpty()) {
         request.data.text = shareContent;
         request.data.title = PackageDisplayName;
+        request.data.link = shareLink;
+        request.data.linkTitle = shareTitle;
     }
     shareContent.clear();
+    shareLink.clear();
+    shareTitle.clear();
     if (!m_shareTokens.empty()) {
         platform::DataTransferManager::GetForCurrentView().RemoveDataRequested(m_shareTokens.front());
         m_shareTokens.erase(m_shareTokens.begin());

@@ -69,6 +69,8 @@ private:
     QPointer<MainPageViewModel> m_viewModel;
     Host m_host = Host::FlipviewMainView;
     QString shareContent;
+    // What the sheet's targets act on: the post's link and its title.
+    QString shareLink, shareTitle;
     // This host's subscriptions to the share request, oldest first.
     std::vector<platform::DataTransferManager::Token> m_shareTokens;
 };

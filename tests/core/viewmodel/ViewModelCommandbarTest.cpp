@@ -78,11 +78,11 @@ TEST_F(CommandbarTest, ShareFillsTheSheetOnceWithTheHostsPost)
         QCoreApplication::processEvents();
         EXPECT_EQ(shared.count(), 1);
     }
-    // "Copy" on the sheet takes its text to the clipboard and closes it.
+    // "Copy link" on the sheet takes the link to the clipboard and closes it.
     auto *sheets = manager.OpenSheetsModel();
     ASSERT_GT(sheets->rowCount(), 0);
     const int open = sheets->rowCount();
-    manager.Copy(sheets->index(0, 0).data(Qt::UserRole + 1).toInt());
+    manager.CopyLink(sheets->index(0, 0).data(Qt::UserRole + 1).toInt());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://example.org/a"));
     EXPECT_EQ(sheets->rowCount(), open - 1);
     EXPECT_TRUE(dialogs.shown.isEmpty());
