@@ -1,5 +1,6 @@
 #include "WebContent/WebView.h"
 
+#include "WebContent/ReadingView.h"
 #include "core/session/MediaHosts.h"
 #include "core/session/SessionEvents.h"
 
@@ -101,6 +102,11 @@ bool WebViewBase::OnNavigationRequested(const QUrl &url, bool mainFrame)
     emit navigationStarting(url);
     const bool go = !m_cancel;
     m_cancel = false;
+    // Another page (or the same again): its article is yet to be looked for.
+    if (go && (m_noArticle || m_reading || m_extracting)) {
+        m_noArticle = m_reading = m_extracting = false;
+        emit readingViewChanged();
+    }
     return go;
 }
 
@@ -109,4 +115,53 @@ void WebViewBase::OnLoadFinished(bool succeeded)
     emit navigationCompleted(succeeded);
     if (succeeded)
         emit loadCompleted();
+}
+
+void WebViewBase::btnReadingView_Click()
+{
+    if (m_reading) {
+        LeaveReadingView();
+        return;
+    }
+    if (m_noArticle || m_extracting)
+        return;
+    m_extracting = true;
+    emit readingViewChanged();
+    emit extractRequested(reading::ExtractorScript());
+}
+
+void WebViewBase::LeaveReadingView()
+{
+    if (!m_reading)
+        return;
+    m_reading = false;
+    emit readingViewChanged();
+}
+
+void WebViewBase::OnArticleExtracted(const QVariant &answer)
+{
+    if (!m_extracting)
+        return; // the page changed meanwhile
+    m_extracting = false;
+    const auto article = reading::ReadAnswer(answer);
+    if (!article) {
+        qCInfo(lcWebView) << "no article on the page:" << answer.toString().left(200);
+        m_noArticle = true;
+        emit readingViewChanged();
+        return;
+    }
+    reading::Look look;
+    look.background = m_readerBackground;
+    look.text = m_readerText;
+    look.link = m_readerLink;
+    look.fontFamily = m_readerFont;
+    m_reading = true;
+    emit readingDocumentReady(reading::Document(*article, look), m_current.isEmpty() ? m_requested : m_current);
+    emit readingViewChanged();
+}
+
+void WebViewBase::OnReaderLinkClicked(const QUrl &url)
+{
+    LeaveReadingView();
+    Navigate(url);
 }

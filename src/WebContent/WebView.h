@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QQuickItem>
 #include <QUrl>
 
@@ -18,6 +19,17 @@ class WebViewBase : public QQuickItem
     // The last address handed to the engine, for an engine view made after the request.
     Q_PROPERTY(QUrl RequestedUrl READ RequestedUrl NOTIFY navigateRequested)
     Q_PROPERTY(bool HasRequestedUrl READ HasRequestedUrl NOTIFY navigateRequested)
+    // The reading view: shown over the page, and whether the page shown has no article for it
+    // (till the next page loads).
+    Q_PROPERTY(bool ReadingView READ ReadingView NOTIFY readingViewChanged)
+    Q_PROPERTY(bool NoArticle READ NoArticle NOTIFY readingViewChanged)
+    Q_PROPERTY(bool Extracting READ Extracting NOTIFY readingViewChanged)
+    // The reading layout's colours and font, from the app's theme (set by the markup; lower-case, as
+    // an upper-case name there reads as a type).
+    Q_PROPERTY(QColor readerBackground MEMBER m_readerBackground)
+    Q_PROPERTY(QColor readerText MEMBER m_readerText)
+    Q_PROPERTY(QColor readerLink MEMBER m_readerLink)
+    Q_PROPERTY(QString readerFont MEMBER m_readerFont)
 public:
     explicit WebViewBase(QQuickItem *parent = nullptr);
 
@@ -47,6 +59,17 @@ public:
     Q_INVOKABLE bool OnNavigationRequested(const QUrl &url, bool mainFrame);
     Q_INVOKABLE void OnLoadFinished(bool succeeded);
 
+    bool ReadingView() const { return m_reading; }
+    bool NoArticle() const { return m_noArticle; }
+    bool Extracting() const { return m_extracting; }
+    // The panels' reading-view item: the page's article in the reading layout, or back to the page.
+    Q_INVOKABLE void btnReadingView_Click();
+    Q_INVOKABLE void LeaveReadingView();
+    // From the markup: what the extractor answered on the page.
+    Q_INVOKABLE void OnArticleExtracted(const QVariant &answer);
+    // From the markup: a link followed in the reading layout opens on the page.
+    Q_INVOKABLE void OnReaderLinkClicked(const QUrl &url);
+
 signals:
     void SourceChanged();
     void IsJavaScriptEnabledChanged();
@@ -63,6 +86,11 @@ signals:
     void goBackRequested();
     void goForwardRequested();
     void reloadRequested();
+    void readingViewChanged();
+    // To the markup: run this script on the page and hand its answer to OnArticleExtracted.
+    void extractRequested(const QString &script);
+    // To the markup: show this document in the reading layout, its links resolved against `base`.
+    void readingDocumentReady(const QString &html, const QUrl &base);
 
 public:
     Q_INVOKABLE void CancelNavigation() { m_cancel = true; }
@@ -75,4 +103,11 @@ private:
     bool m_canGoBack = false;
     bool m_canGoForward = false;
     bool m_cancel = false;
+    bool m_reading = false;
+    bool m_noArticle = false;
+    bool m_extracting = false;
+    QColor m_readerBackground;
+    QColor m_readerText;
+    QColor m_readerLink;
+    QString m_readerFont;
 };

@@ -1,4 +1,6 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtWebEngine
 import Brindlecap.WebContent
 
@@ -10,6 +12,10 @@ WebViewBase {
     implicitHeight: 480
     // A page asked for while the markup was still being built.
     Component.onCompleted: if (root.HasRequestedUrl) engine.url = root.RequestedUrl
+    readerBackground: root.Material.background
+    readerText: root.Material.foreground
+    readerLink: root.Material.accent
+    readerFont: Qt.application.font.family
 
     WebEngineProfile {
         id: privateProfile
@@ -49,6 +55,73 @@ WebViewBase {
         onUrlChanged: historyTimer.restart()
     }
 
+    // The reading layout, over the page, which stays loaded beneath it; made on first use.
+    Loader {
+        id: readerLoader
+        objectName: "readerLoader"
+        anchors.fill: parent
+        active: false
+        visible: root.ReadingView
+        property string html: ""
+        property url base
+        sourceComponent: WebEngineView {
+            id: reader
+            objectName: "readerView"
+            profile: privateProfile
+            // Only the document made for it: no scripts, windows, plugins or local files.
+            settings.javascriptEnabled: false
+            settings.javascriptCanOpenWindows: false
+            settings.localContentCanAccessFileUrls: false
+            settings.localContentCanAccessRemoteUrls: false
+            settings.pluginsEnabled: false
+            property bool loadingDocument: false
+            function show(html, base) {
+                loadingDocument = true
+                loadHtml(html, base)
+            }
+            Component.onCompleted: show(readerLoader.html, readerLoader.base)
+            onNavigationRequested: function(request) {
+                if (!request.isMainFrame) {
+                    request.reject()
+                    return
+                }
+                // A link leaves the reading layout and opens on the page, through the page's rule.
+                if (request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation) {
+                    request.reject()
+                    root.OnReaderLinkClicked(request.url)
+                } else if (!loadingDocument) {
+                    request.reject()
+                }
+            }
+            onNewWindowRequested: function(request) { root.OnReaderLinkClicked(request.requestedUrl) }
+            onLoadingChanged: function(info) {
+                if (info.status !== WebEngineView.LoadStartedStatus)
+                    loadingDocument = false
+            }
+        }
+    }
+
+    // The page has no article: said over it for a moment, and the panel's item says so too.
+    Label {
+        id: noArticleNote
+        objectName: "noArticleNote"
+        property bool shownLongEnough: false
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 56
+        visible: root.NoArticle && !shownLongEnough
+        padding: 10
+        text: qsTr("This page has no article to show in the reading view.")
+        textFormat: Text.PlainText
+        background: Rectangle { color: root.Material.background; radius: 4; border.color: root.Material.accent }
+        onVisibleChanged: if (visible) noArticleTimer.restart()
+        Timer {
+            id: noArticleTimer
+            interval: 4000
+            onTriggered: noArticleNote.shownLongEnough = true
+        }
+    }
+
     Timer {
         id: historyTimer
         interval: 0
@@ -64,5 +137,22 @@ WebViewBase {
         function onGoBackRequested() { engine.goBack() }
         function onGoForwardRequested() { engine.goForward() }
         function onReloadRequested() { engine.reload() }
+        function onExtractRequested(script) {
+            // World 1 is the app's own: the page's scripts neither see nor change the extractor,
+            // and it runs whether or not they may.
+            engine.runJavaScript(script, 1, function(answer) { root.OnArticleExtracted(answer) })
+        }
+        function onReadingDocumentReady(html, base) {
+            readerLoader.html = html
+            readerLoader.base = base
+            if (readerLoader.item)
+                readerLoader.item.show(html, base)
+            else
+                readerLoader.active = true
+        }
+        function onReadingViewChanged() {
+            if (!root.NoArticle)
+                noArticleNote.shownLongEnough = false
+        }
     }
 }

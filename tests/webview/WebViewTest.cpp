@@ -9,6 +9,7 @@
 #include "platform/SystemInfo.h"
 
 #include <QQmlComponent>
+#include <functional>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -270,4 +271,115 @@ TEST_F(WebViewTest, FullScreenPanelPerDeviceFamily)
         panel.reset();
     }
     platform::SetDeviceFamily(QStringLiteral("Windows.Desktop"));
+}
+
+namespace {
+// Asks a web engine view for a value through the app's own script world (which runs whether or
+// not the page's scripts may): the answer lands in its title.
+QString Ask(QQuickItem *engineView, const QString &expression)
+{
+    // A new mark each time, so an earlier answer is never taken for this one.
+    static int asked = 0;
+    const QString marker = QStringLiteral("answer %1:").arg(++asked);
+    QMetaObject::invokeMethod(engineView, "runJavaScript",
+                              Q_ARG(QString, QStringLiteral("document.title = '%1' + String(%2);").arg(marker, expression)), Q_ARG(quint32, 1u));
+    if (!testsupport::WaitUntil([&] { return engineView->property("title").toString().startsWith(marker); }, std::chrono::seconds(20)))
+        return QStringLiteral("(no answer)");
+    return engineView->property("title").toString().mid(marker.size());
+}
+} // namespace
+
+// Both panels: an article page shows its article in the reading layout (title, text and picture,
+// none of the site's menu or side links), from the page already loaded, and comes back to the
+// page; a link in it opens on the page. A page without an article says so and stays.
+TEST_F(WebViewTest, ReadingViewShowsThePagesArticleOrSaysThereIsNone)
+{
+    const QString article = At("pages.example", QStringLiteral("/article.html"));
+    const QString none = At("pages.example", QStringLiteral("/no-article.html"));
+    const QString two = At("pages.example", QStringLiteral("/two.html"));
+    TappedLink link;
+    link.setLinkType(QStringLiteral("link"));
+    SubRedditPost post;
+    const struct {
+        const char *module;
+        const char *type;
+        QObject *record;
+        std::function<void(const QString &)> show;
+    } cases[] = {
+        {"Brindlecap.Views.FullscreenContentPanels", "WebViewPanel", &link, [&](const QString &url) { link.setUrl(url); }},
+        {"Brindlecap.Views.FlipViewContentPanels", "WebViewContentPanel", &post, [&](const QString &url) { post.setPostUrl(url); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        c.show(article);
+        Open(c.module, c.type, c.record);
+        ASSERT_TRUE(WaitForPage(article));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Title() == QLatin1String("Notes on the dumpling | Example Kitchen"); }));
+        auto *item = panel->findChild<QObject *>(QStringLiteral("btnReadingView"));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->property("text").toString(), QStringLiteral("Reading view"));
+        const size_t fetched = service->Requests("/pages.example/article.html").size();
+
+        QMetaObject::invokeMethod(item, "triggered");
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return view->ReadingView(); }, std::chrono::seconds(20)))
+            << "extracting " << view->Extracting() << ", no article " << view->NoArticle();
+        auto *reader = view->findChild<QQuickItem *>(QStringLiteral("readerView"));
+        ASSERT_TRUE(reader);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return reader->isVisible() && reader->property("title").toString().startsWith(QLatin1String("Notes on the dumpling"))
+                                                        && !reader->property("loading").toBool(); },
+                                           std::chrono::seconds(20)))
+            << reader->isVisible() << " " << reader->property("title").toString().toStdString() << " " << reader->property("url").toString().toStdString()
+            << " " << reader->property("loading").toBool();
+        EXPECT_EQ(Ask(reader, QStringLiteral("document.body.innerText.includes('Twelve folds')")), QStringLiteral("true"));
+        EXPECT_EQ(Ask(reader, QStringLiteral("document.querySelector('.byline') && document.querySelector('.byline').innerText")),
+                  QStringLiteral("By Mei Lin"));
+        EXPECT_EQ(Ask(reader, QStringLiteral("document.images.length")), QStringLiteral("1"));
+        for (const char *clutter : {"Subscribe to our newsletter", "Knife care", "Privacy"})
+            EXPECT_EQ(Ask(reader, QStringLiteral("document.body.innerText.includes('%1')").arg(QLatin1String(clutter))), QStringLiteral("false"))
+                << clutter;
+        // In the app's colours.
+        const QColor background = view->property("readerBackground").value<QColor>();
+        EXPECT_EQ(Ask(reader, QStringLiteral("getComputedStyle(document.documentElement).backgroundColor")),
+                  QStringLiteral("rgb(%1, %2, %3)").arg(background.red()).arg(background.green()).arg(background.blue()));
+        // Offline: the page was not asked for again, and it is still there beneath.
+        EXPECT_EQ(service->Requests("/pages.example/article.html").size(), fetched);
+        EXPECT_EQ(engineView->property("url").toUrl(), QUrl(article));
+
+        // Back to the page, by the button and by the menu item that now says so.
+        EXPECT_EQ(item->property("text").toString(), QStringLiteral("Back to the page"));
+        QQuickItem *leave = Button("btnLeaveReadingView");
+        ASSERT_TRUE(leave && leave->isVisible());
+        Click(leave);
+        EXPECT_FALSE(view->ReadingView());
+        EXPECT_FALSE(reader->isVisible());
+        EXPECT_EQ(engineView->property("url").toUrl(), QUrl(article));
+
+        // A link of the article opens on the page, which leaves the reading layout.
+        QMetaObject::invokeMethod(item, "triggered");
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return view->ReadingView() && !reader->property("loading").toBool(); }, std::chrono::seconds(20)));
+        const QString at = Ask(reader, QStringLiteral("(function(){var more = document.getElementById('more'); more.scrollIntoView({block: 'center'});"
+                                                      "var r = more.getBoundingClientRect();"
+                                                      "return Math.round(r.x + 3) + ' ' + Math.round(r.y + r.height / 2);})()"));
+        const QStringList xy = at.split(QLatin1Char(' '));
+        ASSERT_EQ(xy.size(), 2) << at.toStdString();
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, reader->mapToScene(QPointF(xy[0].toDouble(), xy[1].toDouble())).toPoint());
+        ASSERT_TRUE(WaitForPage(two));
+        EXPECT_FALSE(view->ReadingView());
+
+        // No article: the item says so, stays off, and the page stays.
+        view->Navigate(QUrl(none));
+        ASSERT_TRUE(WaitForPage(none));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Title() == QLatin1String("Sign up"); }));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return item->property("text").toString() == QLatin1String("Reading view"); }));
+        QMetaObject::invokeMethod(item, "triggered");
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return view->NoArticle(); }, std::chrono::seconds(20)));
+        EXPECT_FALSE(view->ReadingView());
+        EXPECT_EQ(item->property("text").toString(), QStringLiteral("No article on this page"));
+        EXPECT_FALSE(item->property("enabled").toBool());
+        auto *note = view->findChild<QQuickItem *>(QStringLiteral("noArticleNote"));
+        ASSERT_TRUE(note);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(engineView->property("url").toUrl(), QUrl(none));
+        panel.reset();
+    }
 }

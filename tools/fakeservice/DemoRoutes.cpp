@@ -2,6 +2,7 @@
 // multireddit list, subreddit search (post search: InboxRoutes.cpp), subscriptions, generated pictures and small web pages, and
 // the loopback origins that stand in for the media hosts.
 #include "FakeService.h"
+#include "WebPages.h"
 
 #include <httplib.h>
 
@@ -234,6 +235,11 @@ void FakeService::RegisterDemoRoutes()
     // Where the demo's web links and service galleries lead.
     Route("GET", R"(/(pages|gallery)/([A-Za-z0-9_.-]+))", [](const httplib::Request &, httplib::Response &res, const std::smatch &m) {
         const std::string name = m[2].str();
+        // The demo's cooking link: an article, for the reading view.
+        if (m[1].str() == "pages" && name == "dumpling.html") {
+            res.set_content(ArticlePage("Notes on the dumpling", "/icons/dumpling_fs05.png", "/pages/pleats.html"), "text/html; charset=utf-8");
+            return;
+        }
         res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + name + "</title></head><body><h1>" + name +
                             "</h1><p>A page of the offline demo.</p></body></html>",
                         "text/html; charset=utf-8");

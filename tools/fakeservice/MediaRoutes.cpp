@@ -2,6 +2,7 @@
 // picture-and-sound videos, the clip host, the GIF host, its transcoder and legacy lookup, the GIF
 // site, two linked web pages and an app-store page. Clips come from media/ beside this file.
 #include "FakeService.h"
+#include "WebPages.h"
 
 #include <httplib.h>
 
@@ -241,6 +242,18 @@ bool FakeService::ServeMedia(const std::string &host, const httplib::Request &re
                      "<p><a id=\"redirect\" href=\"redirect-file\">A redirect to a local file</a></p>"
                      "<p><a id=\"store\" href=\"" + store + "\">The store</a></p>"),
                 kHtml);
+            return true;
+        }
+        if (rest == "article.html") {
+            res.set_content(ArticlePage("Notes on the dumpling",
+                                        "data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' width='320' height='200'%3E"
+                                        "%3Crect width='320' height='200' fill='%23c8571e'/%3E%3C/svg%3E",
+                                        "two.html"),
+                            kHtml);
+            return true;
+        }
+        if (rest == "no-article.html") {
+            res.set_content(NoArticlePage(), kHtml);
             return true;
         }
         if (rest == "two.html") {

@@ -29,14 +29,20 @@ Item {
         anchors.margins: 8
         spacing: 4
         Button {
+            objectName: "btnLeaveReadingView"
+            visible: webView.ReadingView
+            text: qsTr("Page")
+            onClicked: webView.LeaveReadingView()
+        }
+        Button {
             objectName: "btnBack"
-            visible: webView.CanGoBack
+            visible: webView.CanGoBack && !webView.ReadingView
             text: "\u2190"
             onClicked: webView.GoBack()
         }
         Button {
             objectName: "btnForward"
-            visible: webView.CanGoForward
+            visible: webView.CanGoForward && !webView.ReadingView
             text: "\u2192"
             onClicked: webView.GoForward()
         }
@@ -58,6 +64,13 @@ Item {
                 webView.IsJavaScriptEnabled = !webView.IsJavaScriptEnabled
                 webView.Reload()
             }
+        }
+        MenuItem {
+            objectName: "btnReadingView"
+            text: webView.ReadingView ? qsTr("Back to the page")
+                  : webView.NoArticle ? qsTr("No article on this page") : qsTr("Reading view")
+            enabled: webView.ReadingView || (!webView.NoArticle && !webView.Extracting)
+            onTriggered: webView.btnReadingView_Click()
         }
     }
 }

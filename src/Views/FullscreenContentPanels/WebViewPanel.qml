@@ -33,16 +33,22 @@ Item {
         anchors.bottomMargin: root.phone ? 20 : 8
         spacing: 4
         Button {
+            objectName: "btnLeaveReadingView"
+            visible: webView.ReadingView
+            text: qsTr("Page")
+            onClicked: webView.LeaveReadingView()
+        }
+        Button {
             id: btnBack
             objectName: "btnBack"
-            visible: webView.CanGoBack
+            visible: webView.CanGoBack && !webView.ReadingView
             text: "\u2190"
             onClicked: webView.GoBack()
         }
         Button {
             id: btnForward
             objectName: "btnForward"
-            visible: webView.CanGoForward
+            visible: webView.CanGoForward && !webView.ReadingView
             text: "\u2192"
             onClicked: webView.GoForward()
         }
@@ -64,6 +70,13 @@ Item {
                 webView.IsJavaScriptEnabled = !webView.IsJavaScriptEnabled
                 webView.Reload()
             }
+        }
+        MenuItem {
+            objectName: "btnReadingView"
+            text: webView.ReadingView ? qsTr("Back to the page")
+                  : webView.NoArticle ? qsTr("No article on this page") : qsTr("Reading view")
+            enabled: webView.ReadingView || (!webView.NoArticle && !webView.Extracting)
+            onTriggered: webView.btnReadingView_Click()
         }
         MenuItem {
             objectName: "btnOpenInBrowser"
