@@ -46,6 +46,7 @@ QList<Step> SettingsSteps();
 QList<Step> KeyboardSteps();
 QList<Step> ServiceDataSteps();
 QList<Step> CommentContextSteps();
+QList<Step> ReadingShareSteps();
 
 class Tour
 {

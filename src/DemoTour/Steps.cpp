@@ -7,8 +7,8 @@ namespace demotour {
 QList<Step> AllSteps()
 {
     QList<Step> steps;
-    steps << PostListSteps() << FlipSteps() << ShellSteps() << MediaSteps() << ServiceDataSteps() << FlipModeSteps() << ComposeSteps() << SettingsSteps()
-          << InboxProfileSteps() << CommentContextSteps() << KeyboardSteps();
+    steps << PostListSteps() << FlipSteps() << ReadingShareSteps() << ShellSteps() << MediaSteps() << ServiceDataSteps() << FlipModeSteps()
+          << ComposeSteps() << SettingsSteps() << InboxProfileSteps() << CommentContextSteps() << KeyboardSteps();
     return steps;
 }
 
