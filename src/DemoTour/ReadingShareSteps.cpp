@@ -5,6 +5,7 @@
 #include "core/viewmodel/MainPageViewModel.h"
 
 #include <QQuickItem>
+#include <algorithm>
 
 using namespace std::chrono_literals;
 
@@ -29,7 +30,7 @@ QQuickItem *FlipItemOf(Tour &tour, SubRedditPost *post)
 {
     QQuickItem *flip = tour.FindItem(QStringLiteral("flipView"));
     auto *item = flip ? flip->property("currentItem").value<QQuickItem *>() : nullptr;
-    return item && item->property("post").value<QObject *>() == post ? item : nullptr;
+    return item && item->property("modelData").value<QObject *>() == post ? item : nullptr;
 }
 
 QCoro::Task<> ReadingView(Tour &tour)
@@ -43,23 +44,27 @@ QCoro::Task<> ReadingView(Tour &tour)
             post = list->At(i);
     if (!post)
         throw TourError("the cooking link is not listed");
-    // Dragged up until its card shows, then its title clicked, as a reader picks it.
+    // Scrolled to until its card shows, then its title clicked, as a reader picks it.
     QQuickItem *posts = tour.Item(QStringLiteral("lstPosts"));
     QQuickItem *title = nullptr;
-    for (int round = 0; round < 12 && !title; ++round) {
+    for (int round = 0; round < 80 && !title; ++round) {
+        qreal below = 0; // how far the card is below the middle (above: negative); 0 when not made
         for (QQuickItem *cell : posts->property("contentItem").value<QQuickItem *>()->childItems()) {
-            QObject *card = cell->property("item").value<QObject *>();
-            if (!card || card->property("post").value<QObject *>() != post.get())
+            if (!cell->isVisible() || cell->property("modelData").value<QObject *>() != post.get())
                 continue;
             QQuickItem *candidate = Tour::ItemIn(cell, QStringLiteral("tbTitle"));
             const QPointF at = candidate->mapToItem(posts, QPointF(candidate->width() / 2, candidate->height() / 2));
             if (at.y() > 80 && at.y() < posts->height() - 40)
                 title = candidate;
+            below = at.y() - posts->height() / 2;
         }
         if (!title) {
-            const QPointF from = posts->mapToScene(QPointF(posts->width() / 2, posts->height() * 0.7));
-            co_await tour.Drag(from, from - QPointF(0, posts->height() * 0.3));
-            co_await tour.Settle(500ms);
+            // Scrolled on by a part of a page, as the post list's own steps scroll (down unless
+            // the card is above).
+            const qreal step = below < 0 ? std::max(below, -posts->height() / 3) : std::min(below == 0 ? posts->height() / 3 : below,
+                                                                                           posts->height() / 3);
+            posts->setProperty("contentY", posts->property("contentY").toReal() + step);
+            co_await tour.Settle(150ms);
         }
     }
     if (!title)
