@@ -50,6 +50,11 @@ std::optional<Article> ReadAnswer(const QVariant &answer)
     article.siteName = object.value(QLatin1String("siteName")).toString().trimmed();
     article.lang = object.value(QLatin1String("lang")).toString();
     article.content = object.value(QLatin1String("content")).toString();
+    // "Title | Site" when the site's name is shown above it anyway.
+    if (!article.siteName.isEmpty())
+        for (const QString separator : {QStringLiteral(" | "), QStringLiteral(" - "), QStringLiteral(" \u2014 ")})
+            if (article.title.endsWith(separator + article.siteName) && article.title.size() > separator.size() + article.siteName.size())
+                article.title.chop(separator.size() + article.siteName.size());
     if (article.content.trimmed().isEmpty())
         return std::nullopt;
     return article;

@@ -145,7 +145,7 @@ void WebViewBase::OnArticleExtracted(const QVariant &answer)
     m_extracting = false;
     const auto article = reading::ReadAnswer(answer);
     if (!article) {
-        qCInfo(lcWebView) << "no article on the page:" << answer.toString().left(200);
+        qCDebug(lcWebView) << "no article on the page";
         m_noArticle = true;
         emit readingViewChanged();
         return;
