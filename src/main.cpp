@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCoroTimer>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -71,6 +72,13 @@ int Program::Main(int argc, char **argv)
     QtWebEngineQuick::initialize();
     // A QApplication: the tray icon and its menu fall back to Qt Widgets where the desktop has no native ones.
     QApplication application(argc, argv);
+    // The app's icon, for the window and the tray: the theme's (installed into hicolor), else the
+    // built-in one, found the same way and at once.
+    // Without a desktop theme, the freedesktop default one that every theme builds on.
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+    QIcon::setFallbackSearchPaths(QIcon::fallbackSearchPaths() << QStringLiteral(":/Brindlecap/Platform"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brindlecap")));
 
     QStringList arguments = QGuiApplication::arguments();
     // --shots DIR: the demo tour saves its grabs there.

@@ -14,10 +14,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <utility>
 #include <QStandardPaths>
 #include <stdexcept>
 
-Q_LOGGING_CATEGORY(lcScheduler, "brindlecap.scheduler")
+// Info and up by default: what each registration did is there for QT_LOGGING_RULES.
+Q_LOGGING_CATEGORY(lcScheduler, "brindlecap.scheduler", QtInfoMsg)
 
 namespace platform {
 namespace {
@@ -301,7 +303,11 @@ QCoro::Task<BackgroundTaskRegistration> BackgroundTaskBuilder::Register() const
         Notices::Instance().Post(QStringLiteral(
             "No user service manager answered: the background tasks are written as systemd user units and start with the next session."));
     }
-    qCInfo(lcScheduler) << "registered" << name << (answered ? "and loaded" : "(no user manager)");
+    qCDebug(lcScheduler) << "registered" << name << (answered ? "and loaded" : "(no user manager)");
+    // Said once: it is the desktop's state, the same for every task.
+    static bool told = false;
+    if (!answered && !std::exchange(told, true))
+        qCInfo(lcScheduler) << "no systemd user manager here: the background tasks are written as units and start with the next session";
     co_return BackgroundTaskRegistration(name);
 }
 
