@@ -15,7 +15,7 @@ WebViewBase {
     readerBackground: root.Material.background
     readerText: root.Material.foreground
     readerLink: root.Material.accent
-    readerFont: Qt.application.font.family
+    readerFont: noArticleNote.font.family
 
     WebEngineProfile {
         id: privateProfile
@@ -64,6 +64,9 @@ WebViewBase {
         visible: root.ReadingView
         property string html: ""
         property url base
+        // The component is made inside this file's context (a bound one cannot go through a
+        // Loader in Qt 6.4): the linter cannot follow the outer names it uses.
+        // qmllint disable unqualified
         sourceComponent: WebEngineView {
             id: reader
             objectName: "readerView"
@@ -75,11 +78,15 @@ WebViewBase {
             settings.localContentCanAccessRemoteUrls: false
             settings.pluginsEnabled: false
             property bool loadingDocument: false
-            function show(html, base) {
+            function show() {
                 loadingDocument = true
-                loadHtml(html, base)
+                loadHtml(readerLoader.html, readerLoader.base)
             }
-            Component.onCompleted: show(readerLoader.html, readerLoader.base)
+            Component.onCompleted: show()
+            Connections {
+                target: readerLoader
+                function onHtmlChanged() { reader.show() }
+            }
             onNavigationRequested: function(request) {
                 if (!request.isMainFrame) {
                     request.reject()
@@ -99,6 +106,7 @@ WebViewBase {
                     loadingDocument = false
             }
         }
+        // qmllint enable unqualified
     }
 
     // The page has no article: said over it for a moment, and the panel's item says so too.
@@ -143,12 +151,10 @@ WebViewBase {
             engine.runJavaScript(script, 1, function(answer) { root.OnArticleExtracted(answer) })
         }
         function onReadingDocumentReady(html, base) {
-            readerLoader.html = html
+            // The address first: the document follows the text.
             readerLoader.base = base
-            if (readerLoader.item)
-                readerLoader.item.show(html, base)
-            else
-                readerLoader.active = true
+            readerLoader.html = html
+            readerLoader.active = true
         }
         function onReadingViewChanged() {
             if (!root.NoArticle)

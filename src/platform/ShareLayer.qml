@@ -68,20 +68,7 @@ Instantiator {
                 flat: true
                 visible: sheet.hasLink && DataTransferManager.devices.length > 0
                 text: qsTr("Send to device")
-                onClicked: deviceMenu.open()
-                Menu {
-                    id: deviceMenu
-                    objectName: "shareDeviceMenu"
-                    Repeater {
-                        model: DataTransferManager.devices
-                        MenuItem {
-                            required property var modelData
-                            objectName: "shareDevice_" + modelData.id
-                            text: modelData.name
-                            onTriggered: DataTransferManager.SendToDevice(sheet.sheetId, modelData.id)
-                        }
-                    }
-                }
+                onClicked: sheet.deviceMenu.popup()
             }
             Button {
                 objectName: "shareBrowserButton"
@@ -99,6 +86,20 @@ Instantiator {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: "#d04040"
+            }
+        }
+        // Outside the deferred content, which may hold no ids.
+        readonly property Menu deviceMenu: Menu {
+            objectName: "shareDeviceMenu"
+            parent: layer.overlay
+            Repeater {
+                model: DataTransferManager.devices
+                MenuItem {
+                    required property var modelData
+                    objectName: "shareDevice_" + modelData.id
+                    text: modelData.name
+                    onTriggered: DataTransferManager.SendToDevice(sheet.sheetId, modelData.id)
+                }
             }
         }
         footer: Row {

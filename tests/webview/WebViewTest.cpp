@@ -357,9 +357,13 @@ TEST_F(WebViewTest, ReadingViewShowsThePagesArticleOrSaysThereIsNone)
         // A link of the article opens on the page, which leaves the reading layout.
         QMetaObject::invokeMethod(item, "triggered");
         ASSERT_TRUE(testsupport::WaitUntil([&] { return view->ReadingView() && !reader->property("loading").toBool(); }, std::chrono::seconds(20)));
-        const QString at = Ask(reader, QStringLiteral("(function(){var more = document.getElementById('more'); more.scrollIntoView({block: 'center'});"
-                                                      "var r = more.getBoundingClientRect();"
-                                                      "return Math.round(r.x + 3) + ' ' + Math.round(r.y + r.height / 2);})()"));
+        Ask(reader, QStringLiteral("document.getElementById('more').scrollIntoView({block: 'center'})"));
+        // Where the link is once the scroll has settled: the same place asked twice.
+        const QString rect = QStringLiteral("(function(){var r = document.getElementById('more').getBoundingClientRect();"
+                                            "return Math.round(r.x + 3) + ' ' + Math.round(r.y + r.height / 2);})()");
+        QString at = Ask(reader, rect);
+        for (QString again; (again = Ask(reader, rect)) != at;)
+            at = again;
         const QStringList xy = at.split(QLatin1Char(' '));
         ASSERT_EQ(xy.size(), 2) << at.toStdString();
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, reader->mapToScene(QPointF(xy[0].toDouble(), xy[1].toDouble())).toPoint());
