@@ -146,6 +146,10 @@ QCoro::Task<> MainPageViewModel::LoadSearchedSubBody(QVariant sort)
     if (!listed) {
         auto searched = m_SearchedSub;
         SetSelectedSubReddit(nullptr);
+        // A copy: the searched entry follows what is typed in the menu's box.
+        m_ShownUnlistedSub = std::make_shared<SubRedditInfo>();
+        m_ShownUnlistedSub->setName(searched->Name());
+        m_ShownUnlistedSub->setUrl(searched->Url());
         SetCurrentSubReddit(searched->Url());
         SetIsMenuOpen(false);
         if (!co_await LoadPostsAndSideBar(searched, false))

@@ -315,7 +315,7 @@ QCoro::Task<> MainPageViewModel::OpenCommand(ViewCommand::Kind kind, QString ful
             overlay->setLinkType(QStringLiteral("commentpost"));
             break;
         }
-        const std::shared_ptr<SubRedditInfo> sub = SelectedSubReddit();
+        const std::shared_ptr<SubRedditInfo> sub = SelectedSubReddit() ? SelectedSubReddit() : m_ShownUnlistedSub;
         if (!sub) {
             failed = true;
             break;

@@ -398,6 +398,7 @@ void MainPageViewModel::SetCurrentSubReddit(const QString &value)
 
 void MainPageViewModel::SetSelectedSubReddit(std::shared_ptr<SubRedditInfo> value)
 {
+    m_ShownUnlistedSub.reset();
     if (value == m_SelectedSubReddit)
         return;
     KeepCppOwned(value.get());

@@ -531,6 +531,8 @@ private:
     QString m_CurrentSubReddit;
     std::shared_ptr<SubRedditInfo> m_SelectedSubReddit;
     std::shared_ptr<SubRedditInfo> m_SearchedSub;
+    // The shown subreddit when a search, a link or a post header opened one the side list lacks.
+    std::shared_ptr<SubRedditInfo> m_ShownUnlistedSub;
     QString m_SearchedSubName;
     std::shared_ptr<SubRedditInfo> m_MyHomePageSub;
     platform::SettingsContainer *localSettings = nullptr;

@@ -1,0 +1,338 @@
+#include "JourneyFixture.h"
+
+#include "Views/Placeholders/PlaceholderPages.h"
+#include "core/app/App.h"
+#include "core/app/Navigation.h"
+#include "core/app/ThemeAwareFrame.h"
+#include "core/session/GetAppVersion.h"
+#include "core/session/ServiceHosts.h"
+#include "platform/ApplicationData.h"
+#include "platform/DeviceInfo.h"
+#include "platform/Frame.h"
+
+#include <QElapsedTimer>
+#include <QNetworkProxy>
+#include <QTest>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ViewModelPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_BehaviorsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_EditorPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_AccountPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_AttachedPropertiesPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_WebContentPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FunctionsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FullscreenContentPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewContentPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_TextContentPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SinglePostViewerPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_ProfilePagePlugin)
+
+using testsupport::WaitUntil;
+
+namespace testsupport {
+void BeforeApplication()
+{
+    QtWebEngineQuick::initialize();
+}
+} // namespace testsupport
+
+namespace {
+std::unique_ptr<App> g_app;
+
+bool Showing(const QQuickItem *item)
+{
+    if (!item->isVisible() || !item->window() || item->width() <= 0 || item->height() <= 0)
+        return false;
+    for (const QQuickItem *at = item; at; at = at->parentItem())
+        if (at->opacity() <= 0.01)
+            return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    return QRectF(QPointF(), item->window()->size()).contains(centre);
+}
+} // namespace
+
+void JourneyTest::SetUpTestSuite()
+{
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    fakeservice::Options options;
+    options.dataDir = DEMO_DATA_DIR;
+    demo = std::make_unique<fakeservice::FakeService>(options);
+    ASSERT_GT(demo->Start(), 0);
+    RegisterAppPageModules();
+}
+
+void JourneyTest::TearDownTestSuite()
+{
+    demo.reset();
+}
+
+void JourneyTest::SetUp()
+{
+    testsupport::ResetAppState();
+    demo->Reset();
+    dialogs = std::make_unique<DialogAnswerer>();
+    App::SetShowUpdateNotes(false);
+    platform::SetClipboardText(QString());
+    auto &local = platform::ApplicationData::LocalSettings();
+    const QString base = QString::fromStdString(demo->BaseUrl());
+    for (const QString &key : {ServiceHosts::PublicWebHostKey, ServiceHosts::OAuthApiHostKey, ServiceHosts::ImageHostKey})
+        local.Insert(key, base);
+    for (const auto &[key, value] : demo->MediaSettings())
+        local.Insert(QString::fromStdString(key), QString::fromStdString(value));
+    // Not this version's first start: no update notes over the page.
+    local.Insert(GetAppVersion::Get(), GetAppVersion::Get());
+}
+
+void JourneyTest::TearDown()
+{
+    Close();
+    dialogs.reset();
+}
+
+void JourneyTest::Open(int width, bool signedIn)
+{
+    auto &roaming = platform::ApplicationData::RoamingSettings();
+    if (signedIn) {
+        roaming.Insert(QStringLiteral("AccountName"), QStringLiteral("demo_user"));
+        roaming.Insert(QStringLiteral("AccessToken"), QStringLiteral("demo-access-token"));
+        roaming.Insert(QStringLiteral("RefreshToken"), QStringLiteral("demo-refresh-token"));
+    }
+    if (!engine) {
+        engine = std::make_unique<QQmlEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/"));
+    }
+    g_app = std::make_unique<App>(engine.get());
+    testsupport::Run(App::LoadTokensAsync());
+    platform::IActivatedEventArgs launch;
+    launch.Kind = platform::ActivationKind::Launch;
+    ASSERT_TRUE(testsupport::Run(g_app->Activate(launch)));
+    window.reset();
+    QQuickWindow *shown = g_app->Window();
+    ASSERT_TRUE(shown);
+    shown->resize(width, 760);
+    ASSERT_TRUE(WaitUntil([&] {
+        page = g_app->RootFrame() ? qobject_cast<MainPage *>(g_app->RootFrame()->Content()) : nullptr;
+        return page && Vm() && Vm()->StartUpFinished() && !Vm()->IsSubLoading() && Vm()->PostList() && Vm()->PostList()->Count() > 0;
+    }, std::chrono::seconds(20))) << "the start-up";
+    Settle();
+    // The one notice of a home without a keyring is not the journey's.
+    testsupport::CloseOpenDialogs();
+    dialogs->shown.clear();
+}
+
+void JourneyTest::Close()
+{
+    if (!g_app)
+        return;
+    testsupport::WaitUntilQuiet([&] { return demo->Requests().size(); });
+    testsupport::CloseOpenDialogs();
+    if (g_app->Window())
+        g_app->Window()->releaseResources();
+    g_app.reset();
+    page = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The engine is made anew for the next test: the app's window belongs to it.
+    engine.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void JourneyTest::Resize(int width)
+{
+    g_app->Window()->resize(width, 760);
+    Settle();
+}
+
+MainPageViewModel *JourneyTest::Vm() const
+{
+    return MainViewModel::Instance().Current();
+}
+
+QString JourneyTest::ShownPage() const
+{
+    return page && page->NavService() ? page->NavService()->CurrentPageType() : QString();
+}
+
+QList<QQuickItem *> JourneyTest::AllShown(const QString &name, QQuickItem *root) const
+{
+    QList<QQuickItem *> found;
+    if (!g_app || !g_app->Window())
+        return found;
+    QList<QQuickItem *> queue{root ? root : g_app->Window()->contentItem()};
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (!item)
+            continue;
+        if (item->objectName() == name && Showing(item))
+            found << item;
+        queue << item->childItems();
+    }
+    return found;
+}
+
+QQuickItem *JourneyTest::Shown(const QString &name, QQuickItem *root) const
+{
+    const auto all = AllShown(name, root);
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+QQuickItem *JourneyTest::WaitShown(const QString &name, QQuickItem *root)
+{
+    QQuickItem *item = nullptr;
+    QPointF at(-1, -1);
+    QElapsedTimer still;
+    const bool came = WaitUntil([&] {
+        item = Shown(name, root);
+        const QPointF now = item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)) : QPointF(-1, -1);
+        if (now != at || !still.isValid()) {
+            at = now;
+            still.start();
+        }
+        return item && still.elapsed() > 150;
+    });
+    if (!came) {
+        if (!qEnvironmentVariableIsEmpty("JOURNEY_GRABS"))
+            g_app->Window()->grabWindow().save(qEnvironmentVariable("JOURNEY_GRABS") + QLatin1Char('/') + name + QStringLiteral(".png"));
+        ADD_FAILURE() << "\"" << name.toStdString() << "\" never showed (page " << ShownPage().toStdString() << ")";
+        return nullptr;
+    }
+    return item;
+}
+
+bool JourneyTest::OnTop(QQuickItem *item) const
+{
+    QQuickWindow *w = item->window();
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    // The deepest, last-drawn item under the point that takes input or draws, walked from the top.
+    std::function<QQuickItem *(QQuickItem *)> topAt = [&](QQuickItem *at) -> QQuickItem * {
+        if (!at->isVisible() || at->opacity() <= 0.01)
+            return nullptr;
+        auto children = at->childItems();
+        std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (QQuickItem *hit = topAt(*it))
+                return hit;
+        const QPointF local = at->mapFromScene(centre);
+        if (at->contains(local) && (at->flags() & QQuickItem::ItemHasContents))
+            return at;
+        return nullptr;
+    };
+    QQuickItem *top = topAt(w->contentItem());
+    for (QQuickItem *at = top; at; at = at->parentItem())
+        if (at == item)
+            return true;
+    return false;
+}
+
+QQuickItem *JourneyTest::Row(QQuickItem *list, int index)
+{
+    QQuickItem *row = nullptr;
+    WaitUntil([&] {
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, index));
+        return row != nullptr;
+    });
+    return row;
+}
+
+void JourneyTest::Click(QQuickItem *item, Qt::MouseButton button)
+{
+    ASSERT_TRUE(item);
+    ClickAt(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)), button);
+}
+
+void JourneyTest::ClickAt(QPointF scene, Qt::MouseButton button)
+{
+    QQuickWindow *w = g_app->Window();
+    QTest::mouseMove(w, scene.toPoint());
+    QTest::mouseClick(w, button, {}, scene.toPoint());
+    QCoreApplication::processEvents();
+}
+
+void JourneyTest::Type(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(g_app->Window(), c.toLatin1());
+    QCoreApplication::processEvents();
+}
+
+void JourneyTest::Key(Qt::Key key)
+{
+    QTest::keyClick(g_app->Window(), key);
+    QCoreApplication::processEvents();
+}
+
+void JourneyTest::Settle()
+{
+    testsupport::WaitUntilQuiet([&] { return demo->Requests().size(); }, std::chrono::milliseconds(250));
+    QTest::qWaitForWindowExposed(g_app->Window());
+}
+
+void JourneyTest::OpenMenu()
+{
+    if (Shown(QStringLiteral("lstSubReddits")))
+        return;
+    QQuickItem *hamburger = Shown(QStringLiteral("btnHamburgerTop"));
+    if (!hamburger)
+        hamburger = WaitShown(QStringLiteral("btnHamburgerBottom"));
+    Click(hamburger);
+    WaitShown(QStringLiteral("lstSubReddits"));
+}
+
+void JourneyTest::OpenFromMenu(const QString &name)
+{
+    OpenMenu();
+    QQuickItem *entry = WaitShown(QStringLiteral("sub_") + name);
+    ASSERT_TRUE(entry);
+    Click(entry);
+    const QString shown = name == QLatin1String("frontpage") ? name : QStringLiteral("/r/") + name;
+    ASSERT_TRUE(WaitUntil([&] { return Vm()->CurrentSubReddit().compare(shown, Qt::CaseInsensitive) == 0 && !Vm()->IsSubLoading(); }))
+        << Vm()->CurrentSubReddit().toStdString();
+    Settle();
+}
+
+void JourneyTest::Choose(QQuickItem *comboBox, const QString &text)
+{
+    ASSERT_TRUE(comboBox);
+    Click(comboBox);
+    QQuickItem *choice = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (QQuickItem *item : AllShown(QString()))
+            if (item->property("text").toString() == text && item->inherits("QQuickAbstractButton") && item != comboBox)
+                choice = item;
+        return choice != nullptr;
+    })) << "no choice " << text.toStdString();
+    QTest::qWait(250); // the popup's opening transition
+    Click(choice);
+    ASSERT_TRUE(WaitUntil([&] { return comboBox->property("currentText").toString() == text; }));
+}
+
+void JourneyTest::OpenFromSearch(const QString &query, const QString &name)
+{
+    QQuickItem *search = Shown(QStringLiteral("btnSearch"));
+    if (!search)
+        search = WaitShown(QStringLiteral("btnSearch"));
+    Click(search);
+    QQuickItem *field = WaitShown(QStringLiteral("txtSearch"));
+    ASSERT_TRUE(field);
+    Choose(WaitShown(QStringLiteral("cbSearchType")), QStringLiteral("SubReddit"));
+    Click(field);
+    Type(query);
+    Key(Qt::Key_Return);
+    QQuickItem *result = WaitShown(QStringLiteral("result_") + name);
+    ASSERT_TRUE(result);
+    Click(result);
+    ASSERT_TRUE(WaitUntil([&] { return Vm()->CurrentSubReddit().compare(QStringLiteral("/r/") + name, Qt::CaseInsensitive) == 0 && !Vm()->IsSubLoading(); }))
+        << Vm()->CurrentSubReddit().toStdString();
+    Settle();
+}

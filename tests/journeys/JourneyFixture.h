@@ -1,0 +1,60 @@
+#pragma once
+// The whole main page with its real views over the demo service, signed in as the demo account,
+// driven as a user drives it: items found by name where they show, clicked, typed into.
+#include "FakeService.h"
+#include "MainPage.h"
+#include "ServiceFixture.h"
+#include "core/viewmodel/MainPageViewModel.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <functional>
+#include <memory>
+
+class JourneyTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // The main page in a window of that width, its start-up done and its first list shown.
+    void Open(int width = 1100, bool signedIn = true);
+    void Close();
+    void Resize(int width);
+    MainPageViewModel *Vm() const;
+    QString ShownPage() const;
+
+    // The first item of that name that shows: visible, opaque, its centre inside the window.
+    QQuickItem *Shown(const QString &name, QQuickItem *root = nullptr) const;
+    // Every such item.
+    QList<QQuickItem *> AllShown(const QString &name, QQuickItem *root = nullptr) const;
+    // The item once it shows and has stopped moving; a failure (and null) when it never does.
+    QQuickItem *WaitShown(const QString &name, QQuickItem *root = nullptr);
+    // Whether the item is the top one under its own centre (nothing lies over it).
+    bool OnTop(QQuickItem *item) const;
+    // A delegate of a list view, once it exists.
+    QQuickItem *Row(QQuickItem *list, int index);
+
+    void Click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton);
+    void ClickAt(QPointF scene, Qt::MouseButton button = Qt::LeftButton);
+    void Type(const QString &text);
+    void Key(Qt::Key key);
+    // Events until the service has been quiet a moment and the scene is drawn.
+    void Settle();
+
+    // The journeys that reach a subreddit: the side menu's entry, a search for subreddits.
+    void OpenFromMenu(const QString &name);
+    void OpenFromSearch(const QString &query, const QString &name);
+    void OpenMenu();
+    // Picks `text` in the combo box.
+    void Choose(QQuickItem *comboBox, const QString &text);
+
+    static inline std::unique_ptr<fakeservice::FakeService> demo;
+    static inline std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+    MainPage *page = nullptr;
+    std::unique_ptr<DialogAnswerer> dialogs;
+};
