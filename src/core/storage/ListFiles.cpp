@@ -1,5 +1,6 @@
 #include "core/storage/ListFiles.h"
 
+#include "core/session/ServiceHosts.h"
 #include "platform/ApplicationData.h"
 #include "platform/Notices.h"
 #include "platform/Paths.h"
@@ -69,6 +70,34 @@ ReadOutcome ReadListFile(const QString &fileName, Parse parse)
     return ReadOutcome::Unreadable;
 }
 
+// Icons on the service's own host are stored as paths and completed with the host when read: a
+// service that moves (the demo's and the tests' take a new port on every start) would otherwise
+// leave the list pointing at the old address.
+QString ServiceOrigin()
+{
+    const QUrl host(ServiceHosts::PublicWebHost());
+    return host.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::StripTrailingSlash).toString();
+}
+
+bool IsServicePath(const QString &icon)
+{
+    return icon.startsWith(QLatin1Char('/')) && !icon.startsWith(QStringLiteral("//"));
+}
+
+std::shared_ptr<SubRedditInfo> WithIcon(const SubRedditInfo &entry, const QString &icon)
+{
+    auto copy = std::make_shared<SubRedditInfo>();
+    copy->setDescription(entry.Description());
+    copy->setFavorite(entry.Favorite());
+    copy->setID(entry.ID());
+    copy->setIconImage(icon);
+    copy->setIsMulti(entry.IsMulti());
+    copy->setName(entry.Name());
+    copy->setUrl(entry.Url());
+    copy->setAlwaysTopOfList(entry.alwaysTopOfList());
+    return copy;
+}
+
 std::shared_ptr<SubRedditCollection> LoadInfoList(const QString &fileName)
 {
     std::optional<StoredListXml::SubRedditInfoList> list;
@@ -80,12 +109,21 @@ std::shared_ptr<SubRedditCollection> LoadInfoList(const QString &fileName)
         return nullptr;
     // An i:nil entry is legal in the file and means nothing: no caller ever sees a null entry.
     list->removeIf([](const auto &entry) { return !entry; });
+    const QString origin = ServiceOrigin();
+    for (const auto &entry : *list)
+        if (entry && IsServicePath(entry->IconImage()))
+            entry->setIconImage(origin + entry->IconImage());
     return std::make_shared<SubRedditCollection>(std::move(*list));
 }
 
 bool SaveInfoList(const QString &fileName, const std::shared_ptr<SubRedditCollection> &list)
 {
-    const StoredListXml::SubRedditInfoList items = list ? list->Items() : StoredListXml::SubRedditInfoList();
+    StoredListXml::SubRedditInfoList items = list ? list->Items() : StoredListXml::SubRedditInfoList();
+    // The shown entries stay as they are: the paths go to copies.
+    const QString origin = ServiceOrigin() + QLatin1Char('/');
+    for (auto &entry : items)
+        if (entry && entry->IconImage().startsWith(origin))
+            entry = WithIcon(*entry, entry->IconImage().mid(origin.size() - 1));
     const QByteArray bytes = StoredListXml::ToBytes(items);
     return !bytes.isEmpty() && ListFiles::WriteWhole(fileName, bytes);
 }

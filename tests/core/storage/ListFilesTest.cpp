@@ -289,3 +289,43 @@ TEST(StoredListXml, ManyAttributesReadAsFewDo)
         EXPECT_EQ(names, *c.names);
     }
 }
+
+// The demo's and the tests' service takes a new port on every start: icons on its own host must
+// still load from a list saved in an earlier run; icons elsewhere are kept as they were.
+TEST_F(ListFiles_, IconsOnTheServiceHostFollowItToAnotherPort)
+{
+    auto &local = platform::ApplicationData::LocalSettings();
+    local.Insert(QStringLiteral("PublicWebHost"), QStringLiteral("http://127.0.0.1:41001"));
+    const struct
+    {
+        const char *name;
+        QString saved;
+        QString loaded;
+    } kCases[] = {
+        {"on the service host", QStringLiteral("http://127.0.0.1:41001/icons/pics.png"), QStringLiteral("http://127.0.0.1:42002/icons/pics.png")},
+        {"on another host", QStringLiteral("https://styles.example.net/icon.png?s=1"), QStringLiteral("https://styles.example.net/icon.png?s=1")},
+        {"on the same host, other port", QStringLiteral("http://127.0.0.1:5/icons/x.png"), QStringLiteral("http://127.0.0.1:5/icons/x.png")},
+        {"none", QString(), QString()},
+    };
+    auto list = std::make_shared<SubRedditCollection>();
+    for (const auto &c : kCases) {
+        auto info = std::make_shared<SubRedditInfo>();
+        info->setName(QString::fromLatin1(c.name));
+        info->setIconImage(c.saved);
+        info->setFavorite(true);
+        list->Add(info);
+    }
+    ASSERT_TRUE(testsupport::Run(SaveLoadFavSubs::SaveFullSubRedditList(list)));
+    // The shown entries keep their whole addresses.
+    EXPECT_EQ(list->At(0)->IconImage(), kCases[0].saved);
+    local.Insert(QStringLiteral("PublicWebHost"), QStringLiteral("http://127.0.0.1:42002"));
+    const auto loaded = testsupport::Run(SaveLoadFavSubs::LoadFullSubRedditList());
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->Count(), std::size(kCases));
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        SCOPED_TRACE(kCases[i].name);
+        EXPECT_EQ(loaded->At(i)->IconImage(), kCases[i].loaded);
+        EXPECT_EQ(loaded->At(i)->Name(), QString::fromLatin1(kCases[i].name));
+        EXPECT_TRUE(loaded->At(i)->Favorite());
+    }
+}
