@@ -43,7 +43,7 @@ QString TitleOf(const ImgurAlbumJsonModel::Data &data)
 
 QString CountOf(qsizetype count)
 {
-    return QString::number(count) + QStringLiteral(" image(s).");
+    return count == 1 ? QStringLiteral("1 picture") : QString::number(count) + QStringLiteral(" pictures");
 }
 
 enum class Single { Picture, Gif, None };

@@ -129,6 +129,7 @@ SearchBarHeaderBase {
                             id: cbSearchType
                             objectName: "cbSearchType"
                             Accessible.name: qsTr("Search type")
+                            implicitContentWidthPolicy: ComboBox.WidestText
                             model: ["Post", "SubReddit", "User"]
                             onCurrentTextChanged: searchHeader.cbSearchType_SelectionChanged()
                         }

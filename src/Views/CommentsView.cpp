@@ -2,6 +2,7 @@
 
 #include "Views/ViewSupport.h"
 #include "core/app/App.h"
+#include "core/session/Prompts.h"
 #include "core/app/Navigation.h"
 #include "core/session/ServiceHosts.h"
 #include "core/viewmodel/MainPageViewModel.h"
@@ -143,7 +144,7 @@ QCoro::Task<> CommentsView::CopyPermalink()
         co_return;
     try {
         platform::SetClipboardText(Permalink(*m_comment));
-        co_await App::ShowDialog(QStringLiteral("Permalink has been copied to the clipboard."));
+        co_await prompts::ShowDone(QStringLiteral("Permalink has been copied to the clipboard."));
     } catch (...) {
         // A clipboard or dialog failure ends the copy quietly.
     }

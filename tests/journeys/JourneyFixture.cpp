@@ -11,6 +11,7 @@
 #include "platform/Frame.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QNetworkProxy>
 #include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
@@ -266,6 +267,59 @@ void JourneyTest::Type(const QString &text)
     QCoreApplication::processEvents();
 }
 
+QQuickItem *JourneyTest::ScrollTo(QQuickItem *over, const QString &name)
+{
+    if (!over)
+        return nullptr;
+    QQuickWindow *w = g_app->Window();
+    const QRectF area = over->mapRectToScene(QRectF(0, 0, over->width(), over->height()));
+    for (int turn = 0; turn < 60; ++turn) {
+        if (QQuickItem *item = Shown(name)) {
+            const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            if (area.contains(box))
+                return WaitShown(name);
+        }
+        // The scroll bar's handle dragged down a little, as a mouse user scrolls.
+        QQuickItem *bar = nullptr;
+        QList<QQuickItem *> queue{over};
+        while (!queue.isEmpty() && !bar) {
+            QQuickItem *item = queue.takeFirst();
+            if (item->inherits("QQuickScrollBar") && item->property("orientation").toInt() == Qt::Vertical && item->isVisible())
+                bar = item;
+            queue << item->childItems();
+        }
+        auto *handle = bar ? bar->property("contentItem").value<QQuickItem *>() : nullptr;
+        if (!handle)
+            break;
+        // Up when the item lies above the view.
+        int direction = 1;
+        for (QList<QQuickItem *> all{over}; !all.isEmpty();) {
+            QQuickItem *item = all.takeFirst();
+            if (item->objectName() == name) {
+                direction = item->mapToScene(QPointF(0, 0)).y() < area.top() ? -1 : 1;
+                break;
+            }
+            all << item->childItems();
+        }
+        const QPoint from = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+        const int distance = direction * int(handle->height() / 3);
+        QTest::mouseMove(w, from);
+        QTest::mousePress(w, Qt::LeftButton, {}, from, 20);
+        for (int step = 1; step <= 5; ++step)
+            QTest::mouseMove(w, from + QPoint(0, distance * step / 5), 16);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, from + QPoint(0, distance), 20);
+        QTest::qWait(50);
+    }
+    if (!qEnvironmentVariableIsEmpty("JOURNEY_GRABS"))
+        g_app->Window()->grabWindow().save(qEnvironmentVariable("JOURNEY_GRABS") + QStringLiteral("/scroll-") + name + QStringLiteral(".png"));
+    QQuickItem *item = nullptr;
+    for (QQuickItem *at : AllShown(QString()))
+        if (at->objectName() == name)
+            item = at;
+    ADD_FAILURE() << "\"" << name.toStdString() << "\" never scrolled into view" << (item ? " (it shows)" : "");
+    return nullptr;
+}
+
 void JourneyTest::Key(Qt::Key key)
 {
     QTest::keyClick(g_app->Window(), key);
@@ -289,6 +343,14 @@ void JourneyTest::OpenMenu()
     WaitShown(QStringLiteral("lstSubReddits"));
 }
 
+void JourneyTest::OpenFromMenuButton(const QString &button, const QString &pageType)
+{
+    OpenMenu();
+    Click(WaitShown(button));
+    ASSERT_TRUE(WaitUntil([&] { return ShownPage() == pageType; })) << ShownPage().toStdString();
+    Settle();
+}
+
 void JourneyTest::OpenFromMenu(const QString &name)
 {
     OpenMenu();
@@ -304,7 +366,10 @@ void JourneyTest::OpenFromMenu(const QString &name)
 void JourneyTest::Choose(QQuickItem *comboBox, const QString &text)
 {
     ASSERT_TRUE(comboBox);
+    auto *popup = comboBox->property("popup").value<QObject *>();
+    ASSERT_TRUE(popup);
     Click(comboBox);
+    ASSERT_TRUE(WaitUntil([&] { return popup->property("opened").toBool(); }));
     QQuickItem *choice = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         for (QQuickItem *item : AllShown(QString()))
@@ -312,8 +377,8 @@ void JourneyTest::Choose(QQuickItem *comboBox, const QString &text)
                 choice = item;
         return choice != nullptr;
     })) << "no choice " << text.toStdString();
-    QTest::qWait(250); // the popup's opening transition
     Click(choice);
+    ASSERT_TRUE(WaitUntil([&] { return !popup->property("visible").toBool(); }));
     ASSERT_TRUE(WaitUntil([&] { return comboBox->property("currentText").toString() == text; }));
 }
 

@@ -41,6 +41,8 @@ protected:
     void Click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton);
     void ClickAt(QPointF scene, Qt::MouseButton button = Qt::LeftButton);
     void Type(const QString &text);
+    // Drags over the item until `name` shows whole inside it (or the drags run out).
+    QQuickItem *ScrollTo(QQuickItem *over, const QString &name);
     void Key(Qt::Key key);
     // Events until the service has been quiet a moment and the scene is drawn.
     void Settle();
@@ -49,6 +51,8 @@ protected:
     void OpenFromMenu(const QString &name);
     void OpenFromSearch(const QString &query, const QString &name);
     void OpenMenu();
+    // A page of the side menu's buttons (Settings, Inbox, the account).
+    void OpenFromMenuButton(const QString &button, const QString &pageType);
     // Picks `text` in the combo box.
     void Choose(QQuickItem *comboBox, const QString &text);
 

@@ -269,8 +269,8 @@ TEST_F(MediaTest, AlbumsFillTheRecordBehindTheGrid)
         const char *count;
     };
     // Full screen: title, count and entries; a gallery when the album answers 404; a failure.
-    for (const Case &c : {Case{"twopics", "Two pictures", "2 image(s)."}, Case{"notitle", "Imgur album", "2 image(s)."},
-                          Case{"galonly", "A gallery", "1 image(s)."}, Case{"linkonly", "Imgur album", "1 image(s)."},
+    for (const Case &c : {Case{"twopics", "Two pictures", "2 pictures"}, Case{"notitle", "Imgur album", "2 pictures"},
+                          Case{"galonly", "A gallery", "1 picture"}, Case{"linkonly", "Imgur album", "1 picture"},
                           Case{"failing", "Error loading album...", ""}}) {
         SCOPED_TRACE(c.id);
         TappedLink link;
@@ -349,7 +349,7 @@ TEST_F(MediaTest, AlbumsFillTheRecordBehindTheGrid)
     ASSERT_TRUE(Settle<LoadImgurAlbumAttachedProperty>(postView));
     EXPECT_TRUE(post.isAlbum());
     EXPECT_EQ(post.albumImageList()->Count(), 2);
-    EXPECT_EQ(post.ImgurAlbumImageCount(), QStringLiteral("2 image(s)."));
+    EXPECT_EQ(post.ImgurAlbumImageCount(), QStringLiteral("2 pictures"));
     EXPECT_FALSE(post.loadingContent());
     // A record of another type: nothing visible happens.
     TappedLink wrong;

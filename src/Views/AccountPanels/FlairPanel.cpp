@@ -115,7 +115,7 @@ QCoro::Task<> FlairPanel::SaveAsync()
     if (reply == QLatin1String("Success")) {
         post->setIsLinkFlairPresent(true);
         post->setLinkFlair(text);
-        auto shown = prompts::ShowDialog(QStringLiteral("Flair has been set."));
+        auto shown = prompts::ShowDone(QStringLiteral("Flair has been set."));
         co_await std::move(shown);
         if (!self)
             co_return;

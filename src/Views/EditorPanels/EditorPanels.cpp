@@ -2,6 +2,7 @@
 
 #include "core/service/ComposeReplies.h"
 #include "core/app/App.h"
+#include "core/session/Prompts.h"
 #include "core/app/Navigation.h"
 #include "core/models/CommentRecords.h"
 #include "core/models/ViewRecords.h"
@@ -454,7 +455,10 @@ QCoro::Task<> NewPostPanelBase::Submit()
         co_return;
     const QString said = accepted ? QStringLiteral("Your post has been submitted.")
                                   : ServiceRefusals::WithReason(QStringLiteral("Error submitting post."), reason);
-    co_await App::ShowDialog(said);
+    if (accepted)
+        co_await prompts::ShowDone(said);
+    else
+        co_await App::ShowDialog(said);
     if (!self)
         co_return;
     if (accepted)
@@ -570,7 +574,10 @@ QCoro::Task<> EditPanelBase::Submit()
     // Named: g++ 12 destroys a class-type ?: result inside a co_await twice (here it took a
     // reference from the failure text).
     const QString said = accepted ? QStringLiteral("Your edit has been submitted.") : failure;
-    co_await App::ShowDialog(said);
+    if (accepted)
+        co_await prompts::ShowDone(said);
+    else
+        co_await App::ShowDialog(said);
     if (!self)
         co_return;
     if (accepted)

@@ -80,7 +80,7 @@ void ImagePanel::MenuFlyoutItem_Click()
         return;
     [](QString url) -> QCoro::Task<> {
         if (co_await Functions::ImageFunctions::Save(url))
-            co_await prompts::ShowDialog(QStringLiteral("The image has been saved to your Saved Pictures folder."));
+            co_await prompts::ShowDone(QStringLiteral("The image has been saved to your Saved Pictures folder."));
     }(link->Url());
 }
 

@@ -11,7 +11,7 @@ void MediaPanelActions::SaveGif(const QString &playing)
 {
     [](QString url) -> QCoro::Task<> {
         if (co_await Functions::ImageFunctions::SaveMp4(url))
-            co_await prompts::ShowDialog(QStringLiteral("The video has been saved to your Saved Pictures folder."));
+            co_await prompts::ShowDone(QStringLiteral("The video has been saved to your Saved Pictures folder."));
     }(playing);
 }
 
@@ -23,7 +23,7 @@ QCoro::Task<> MediaPanelActions::SaveVideoAsync(QString playing, bool inlinePane
     if (co_await prompts::ShowYesNoDialog(question) != QLatin1String("Yes"))
         co_return;
     if (co_await Functions::ImageFunctions::SaveMp4(playing))
-        co_await prompts::ShowDialog(QStringLiteral("The video has been saved to your Saved Pictures folder."));
+        co_await prompts::ShowDone(QStringLiteral("The video has been saved to your Saved Pictures folder."));
     else
         co_await prompts::ShowDialog(QStringLiteral("An error ocurred while downloading your video."));
 }
@@ -37,7 +37,7 @@ void MediaPanelActions::SavePicture(const QString &url)
 {
     [](QString url) -> QCoro::Task<> {
         if (co_await Functions::ImageFunctions::Save(url))
-            co_await prompts::ShowDialog(QStringLiteral("The image has been saved to your Saved Pictures folder."));
+            co_await prompts::ShowDone(QStringLiteral("The image has been saved to your Saved Pictures folder."));
     }(url);
 }
 

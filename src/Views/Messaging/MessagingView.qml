@@ -42,9 +42,10 @@ MessagingViewBase {
             id: pivot
             objectName: "pivot"
             Layout.fillWidth: true
-            TabButton { text: qsTr("comment replies") }
-            TabButton { text: qsTr("post replies") }
-            TabButton { text: qsTr("messages") }
+            // Each at least its words' width: the bar scrolls on a narrow window rather than cut them.
+            TabButton { text: qsTr("comment replies"); width: Math.max(implicitWidth, page.width / 3) }
+            TabButton { text: qsTr("post replies"); width: Math.max(implicitWidth, page.width / 3) }
+            TabButton { text: qsTr("messages"); width: Math.max(implicitWidth, page.width / 3) }
         }
         StackLayout {
             Layout.fillWidth: true

@@ -2,6 +2,7 @@
 
 #include "core/service/ComposeReplies.h"
 #include "core/app/App.h"
+#include "core/session/Prompts.h"
 #include "core/app/Navigation.h"
 #include "core/models/AccountRecords.h"
 #include "core/service/FormBody.h"
@@ -110,7 +111,10 @@ QCoro::Task<> NewMessageViewBase::Send()
     if (!self)
         co_return;
     const QString said = accepted ? QStringLiteral("Message sent.") : QStringLiteral("Could not send message.");
-    co_await App::ShowDialog(said);
+    if (accepted)
+        co_await prompts::ShowDone(said);
+    else
+        co_await App::ShowDialog(said);
     if (!self)
         co_return;
     SetSending(false);

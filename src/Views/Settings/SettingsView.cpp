@@ -165,13 +165,13 @@ void SettingsView::PromptRestart(const QString &text)
 void SettingsView::AccentColorChosen()
 {
     PromptRestart(QStringLiteral(
-        "Attention! Any changes made to your accent color will not take affect until the app is restarted.  Would you like to close the app now?"));
+        "Any changes made to your accent color will not take effect until the app is restarted.  Would you like to close the app now?"));
 }
 
 void SettingsView::CommentViewChosen()
 {
     PromptRestart(QStringLiteral(
-        "Attention! Changing comment viewing mode will not take affect until the app is restarted.  Would you like to close the app now?"));
+        "Changing comment viewing mode will not take effect until the app is restarted.  Would you like to close the app now?"));
 }
 
 void SettingsView::HeaderPositionChosen()
@@ -210,7 +210,7 @@ QCoro::Task<> SettingsView::ResetHistoryAsync()
         m_dataContext->ViewedPostList()->clear();
     auto saved = SaveLoadViewedPostHistory::Save({});
     co_await std::move(saved);
-    auto shown = prompts::ShowDialog(QStringLiteral("Browsing history cleared! Refresh your subreddit to see changes."));
+    auto shown = prompts::ShowDone(QStringLiteral("Browsing history cleared! Refresh your subreddit to see changes."));
     co_await std::move(shown);
 }
 

@@ -8,6 +8,7 @@
 namespace prompts {
 namespace {
 const QString kTitle = QStringLiteral("Attention!");
+const QString kDoneTitle = QStringLiteral("Done");
 // The id of the message dialog ShowDialog put on screen last (0: none yet).
 int messageDialogCommand = 0;
 
@@ -20,7 +21,7 @@ std::function<void()> &ExitHandler()
 }
 } // namespace
 
-QCoro::Task<bool> ShowDialog(QString messageContent)
+static QCoro::Task<bool> ShowTitled(QString title, QString messageContent)
 {
     auto &host = platform::DialogHost::Instance();
     // A newer message replaces the one on screen; the caller of the replaced one goes on normally.
@@ -29,10 +30,20 @@ QCoro::Task<bool> ShowDialog(QString messageContent)
         messageDialogCommand = 0;
     }
     int id = 0;
-    auto shown = host.ShowAsync(kTitle, messageContent, QStringList(), 0, &id);
+    auto shown = host.ShowAsync(title, messageContent, QStringList(), 0, &id);
     messageDialogCommand = id;
     co_await std::move(shown);
     co_return true;
+}
+
+QCoro::Task<bool> ShowDialog(QString messageContent)
+{
+    return ShowTitled(kTitle, std::move(messageContent));
+}
+
+QCoro::Task<bool> ShowDone(QString messageContent)
+{
+    return ShowTitled(kDoneTitle, std::move(messageContent));
 }
 
 QCoro::Task<QString> ShowYesNoDialog(QString messageContent)

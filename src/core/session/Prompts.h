@@ -9,6 +9,8 @@ namespace prompts {
 
 // Titled "Attention!"; true when dismissed, also when a newer message replaced it.
 QCoro::Task<bool> ShowDialog(QString messageContent);
+// The same for a message that says something worked: titled "Done", not as a warning.
+QCoro::Task<bool> ShowDone(QString messageContent);
 // "Yes" or "No"; Escape or closing the question answers "No".
 QCoro::Task<QString> ShowYesNoDialog(QString messageContent);
 

@@ -23,7 +23,7 @@ const QString kPostListView = QStringLiteral("PostListView");
 const QString kFlipviewMainView = QStringLiteral("FlipviewMainView");
 const QString kProfileView = QStringLiteral("ProfileView");
 const QString kProfileSinglePostView = QStringLiteral("ProfileSinglePostView");
-const QString kOpenFailed = QStringLiteral("An error occuring while opening link.");
+const QString kOpenFailed = QStringLiteral("An error occurred while opening link.");
 const QChar kSeparator(0x014A);
 // Walks back end at an empty back stack, and after this many pages in any case.
 constexpr int kMaxWalkBack = 20;

@@ -18,9 +18,9 @@
 
 namespace {
 const QString kAccentPrompt = QStringLiteral(
-    "Attention! Any changes made to your accent color will not take affect until the app is restarted.  Would you like to close the app now?");
+    "Any changes made to your accent color will not take effect until the app is restarted.  Would you like to close the app now?");
 const QString kCommentPrompt = QStringLiteral(
-    "Attention! Changing comment viewing mode will not take affect until the app is restarted.  Would you like to close the app now?");
+    "Changing comment viewing mode will not take effect until the app is restarted.  Would you like to close the app now?");
 
 class SettingsPageTest : public ViewsTest
 {

@@ -10,7 +10,7 @@
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
 
 namespace {
-const QString kFailed = QStringLiteral("An error occuring while opening link.");
+const QString kFailed = QStringLiteral("An error occurred while opening link.");
 
 // The hub as built; the profile and post loads stay recorded.
 class HubViewModel : public RecordingViewModel
