@@ -378,6 +378,8 @@ MainPageBase {
             icon.width: 16
             icon.height: 16
             enabled: row.page.navFrame !== null && (row.page.navFrame.canGoBack || row.page.DataContext.ShowSearchPrompt)
+            // An open overlay panel has its own back button: one is enough.
+            visible: !(row.page.contentPopupContent && row.page.contentPopupContent.IsPanelOpen)
             ToolTip.text: qsTr("Back")
             ToolTip.visible: hovered
             ToolTip.delay: 600

@@ -9,7 +9,7 @@ import Brindlecap.ViewModel
 AppHeaderControlCompactBase {
     id: control
     readonly property MainPageViewModel vm: control.dataContext
-    parts: [backDropPanel, btnHamburgerTop, gridIcon, headerTextPanel, btnSideBar]
+    parts: [backDropPanel, btnHamburgerTop, gridIcon, headerTextPanel, btnSearch, btnSideBar]
 
     Item {
         id: backDropPanel
@@ -114,6 +114,7 @@ AppHeaderControlCompactBase {
         x: btnSideBar.x - width
         width: 44
         height: control.height
+        transform: Translate {}
         icon.source: "qrc:/Brindlecap/CustomControls/assets/search.png"
         icon.width: 20
         icon.height: 20

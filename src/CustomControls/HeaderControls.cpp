@@ -162,13 +162,13 @@ AppHeaderControlCompact::AppHeaderControlCompact(QQuickItem *parent) : HeaderCon
 QList<AnimationRow> AppHeaderControlCompact::HideTable()
 {
     return {Y("headerTextPanel", -48, 300), Y("gridIcon", -48, 300, 100), Y("btnHamburgerTop", -48, 300, 150),
-            Y("btnSideBar", -48, 300, 150), Y("backDropPanel", -48, 300, 200)};
+            Y("btnSearch", -48, 300, 150), Y("btnSideBar", -48, 300, 150), Y("backDropPanel", -48, 300, 200)};
 }
 
 QList<AnimationRow> AppHeaderControlCompact::ShowTable(std::optional<qreal> headerTextPanel, std::optional<qreal> icon)
 {
     return {Y("headerTextPanel", headerTextPanel.value_or(0), 300, 100), Y("gridIcon", icon.value_or(0), 300),
-            Y("btnHamburgerTop", 0, 300), Y("btnSideBar", 0, 300), Y("backDropPanel", 0, 300, 0)};
+            Y("btnHamburgerTop", 0, 300), Y("btnSearch", 0, 300), Y("btnSideBar", 0, 300), Y("backDropPanel", 0, 300, 0)};
 }
 
 void AppHeaderControlCompact::InitializeProperties()

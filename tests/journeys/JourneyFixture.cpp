@@ -60,6 +60,10 @@ bool Showing(const QQuickItem *item)
         if (at->opacity() <= 0.01)
             return false;
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    // Inside every clipping ancestor too: what a clip cuts away does not show.
+    for (const QQuickItem *at = item->parentItem(); at; at = at->parentItem())
+        if (at->clip() && !at->mapRectToScene(QRectF(0, 0, at->width(), at->height())).contains(centre))
+            return false;
     return QRectF(QPointF(), item->window()->size()).contains(centre);
 }
 } // namespace
@@ -109,6 +113,9 @@ void JourneyTest::Open(int width, bool signedIn)
         roaming.Insert(QStringLiteral("AccountName"), QStringLiteral("demo_user"));
         roaming.Insert(QStringLiteral("AccessToken"), QStringLiteral("demo-access-token"));
         roaming.Insert(QStringLiteral("RefreshToken"), QStringLiteral("demo-refresh-token"));
+    } else {
+        for (const char *key : {"AccountName", "AccessToken", "RefreshToken"})
+            roaming.Remove(QString::fromLatin1(key));
     }
     if (!engine) {
         engine = std::make_unique<QQmlEngine>();
@@ -219,13 +226,16 @@ bool JourneyTest::OnTop(QQuickItem *item) const
     std::function<QQuickItem *(QQuickItem *)> topAt = [&](QQuickItem *at) -> QQuickItem * {
         if (!at->isVisible() || at->opacity() <= 0.01)
             return nullptr;
+        if (at->clip() && !at->contains(at->mapFromScene(centre)))
+            return nullptr;
         auto children = at->childItems();
         std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             if (QQuickItem *hit = topAt(*it))
                 return hit;
         const QPointF local = at->mapFromScene(centre);
-        if (at->contains(local) && (at->flags() & QQuickItem::ItemHasContents))
+        // The popup layer spans the window without drawing: only its popups count.
+        if (at->contains(local) && (at->flags() & QQuickItem::ItemHasContents) && !at->inherits("QQuickOverlay"))
             return at;
         return nullptr;
     };
@@ -324,6 +334,12 @@ void JourneyTest::Key(Qt::Key key)
 {
     QTest::keyClick(g_app->Window(), key);
     QCoreApplication::processEvents();
+}
+
+void JourneyTest::Grab(const QString &name) const
+{
+    if (g_app && g_app->Window() && !qEnvironmentVariableIsEmpty("JOURNEY_GRABS"))
+        g_app->Window()->grabWindow().save(qEnvironmentVariable("JOURNEY_GRABS") + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 void JourneyTest::Settle()
