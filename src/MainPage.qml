@@ -554,6 +554,8 @@ MainPageBase {
                 id: btnMessaging
                 objectName: "btnMessaging"
                 text: qsTr("Inbox")
+                // Without an account there is no inbox to show.
+                visible: panelMenuPaneRoot.page.DataContext.SignedIn
                 onClicked: panelMenuPaneRoot.page.btnMessaging_Tapped()
                 Rectangle {
                     objectName: "unreadBadge"

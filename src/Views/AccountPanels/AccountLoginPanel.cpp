@@ -266,8 +266,9 @@ QCoro::Task<> AccountLoginPanel::LoadAccount(QUrl tokenUrl, QByteArray body)
         co_await std::move(greeted);
         if (!self)
             co_return;
+        // Every view that shows the account, built again for it.
         if (vm)
-            vm->LoadHomePageCommand()->Execute(QString());
+            MainPageViewModel::StartDetached(vm->ShowAccountChange());
         m_busy = false;
         emit StateChanged();
         ClosePanel();

@@ -2,6 +2,7 @@
 #include "core/viewmodel/MainPageViewModel.h"
 
 #include "core/session/ServiceHosts.h"
+#include "core/viewmodel/Session.h"
 #include "core/session/Session.h"
 #include "core/storage/ListFiles.h"
 #include "platform/Delay.h"
@@ -22,6 +23,7 @@ QCoro::Task<> MainPageViewModel::ForgetAccount()
 {
     Session::Forget();
     SetUserAccountName(QStringLiteral("Log In"));
+    emit SignedInChanged();
     Session::BaseUrl = ServiceHosts::PublicWebHost();
     // The tokens must be gone from the store before anything reads it again.
     auto flushed = platform::SecretStore::Instance().FlushAsync();
@@ -47,6 +49,38 @@ QCoro::Task<> MainPageViewModel::SignOut()
     co_await std::move(loaded);
     auto pause = platform::Delay(std::chrono::milliseconds(2000));
     co_await std::move(pause);
-    if (self)
-        UseFirstSubAsHome();
+    if (!self)
+        co_return;
+    UseFirstSubAsHome();
+    co_await ShowAccountChange();
+}
+
+bool MainPageViewModel::SignedIn() const
+{
+    return vmsession::SignedIn();
+}
+
+QCoro::Task<> MainPageViewModel::ShowAccountChange()
+{
+    QPointer<MainPageViewModel> self(this);
+    emit SignedInChanged();
+    // What the last account had is nobody's now.
+    SetHasUnreadMessages(false);
+    SetUnreadMessageCount(0);
+    for (const auto &list : {m_InboxCommentReplies, m_InboxPostReplies, m_UserSubmittedComments})
+        if (list)
+            list->Clear();
+    if (m_PrivateMessageList)
+        m_PrivateMessageList->Clear();
+    if (m_UserSubmittedPosts)
+        m_UserSubmittedPosts->Clear();
+    // The home listing again, with this account's votes and saves (none when signed out).
+    if (m_MyHomePageSub) {
+        const auto home = OnlyListedAs(m_MyHomePageSub->Name());
+        if (home && home == m_SelectedSubReddit)
+            m_LoadSubRedditCommand->Execute(QVariant());
+        else if (home)
+            SetSelectedSubReddit(home);
+    }
+    co_await CheckNewMessageCount();
 }

@@ -100,6 +100,8 @@ class MainPageViewModel : public ViewModelBase
     Q_PROPERTY(bool LoadingProfilePosts READ LoadingProfilePosts WRITE SetLoadingProfilePosts NOTIFY LoadingProfilePostsChanged)
     Q_PROPERTY(bool LoadingProfileComments READ LoadingProfileComments WRITE SetLoadingProfileComments NOTIFY LoadingProfileCommentsChanged)
     Q_PROPERTY(bool ShowLogoutButton READ ShowLogoutButton WRITE SetShowLogoutButton NOTIFY ShowLogoutButtonChanged)
+    // An account is signed in; follows sign-in and sign-out.
+    Q_PROPERTY(bool SignedIn READ SignedIn NOTIFY SignedInChanged)
     Q_PROPERTY(DelegateCommand *ShowHideSearchCommand READ ShowHideSearchCommand CONSTANT)
     Q_PROPERTY(bool ShowSearchPrompt READ ShowSearchPrompt WRITE SetShowSearchPrompt NOTIFY ShowSearchPromptChanged)
     Q_PROPERTY(ObservableCollectionBase *SearchedSubs READ SearchedSubsModel NOTIFY SearchedSubsChanged)
@@ -345,6 +347,11 @@ public:
     QCoro::Task<> SignOut();
     // The side list's first entry becomes home; nothing when the list is empty.
     void UseFirstSubAsHome();
+    // After a sign-in or sign-out: the views that show the account (the listing's vote and save
+    // marks, the inbox's count and entry, the profile lists) are built again for the account now
+    // signed in, or for none.
+    QCoro::Task<> ShowAccountChange();
+    bool SignedIn() const;
 
     // --- lifecycle ---
     void Current_Suspending(platform::SuspendingEventArgs *args);
@@ -393,6 +400,7 @@ signals:
     void LoadingProfilePostsChanged();
     void LoadingProfileCommentsChanged();
     void ShowLogoutButtonChanged();
+    void SignedInChanged();
     void ShowSearchPromptChanged();
     void SearchedSubsChanged();
     void IsSearchingChanged();
