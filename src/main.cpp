@@ -4,6 +4,7 @@
 #include "DemoTour/DemoTour.h"
 #include "Program.h"
 #include "Views/Placeholders/PlaceholderPages.h"
+#include "platform/ApplicationData.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QQuickWindow>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
@@ -46,7 +48,7 @@ QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)
         QMetaObject::invokeMethod(qGuiApp, [] { QGuiApplication::exit(1); }, Qt::QueuedConnection);
 }
 // The demo tour, once the window shows: its steps' grabs, then the app ends with the tour's code.
-QCoro::Task<> RunDemoTour(App &app, QString directory)
+QCoro::Task<> RunDemoTour(App &app, QString directory, int width)
 {
     using namespace std::chrono_literals;
     for (int i = 0; i < 600 && !(app.Window() && app.Window()->isExposed()); ++i)
@@ -55,6 +57,11 @@ QCoro::Task<> RunDemoTour(App &app, QString directory)
         std::fprintf(stderr, "demo tour: the window did not show\n");
         QGuiApplication::exit(3);
         co_return;
+    }
+    if (width > 0) {
+        app.Window()->resize(std::max(width, app.Window()->minimumWidth()), app.Window()->height());
+        for (int i = 0; i < 100 && app.Window()->width() != std::max(width, app.Window()->minimumWidth()); ++i)
+            co_await QCoro::sleepFor(20ms);
     }
     demotour::Tour tour(app.Window(), directory);
     const int code = co_await tour.Run(demotour::AllSteps());
@@ -81,6 +88,28 @@ int Program::Main(int argc, char **argv)
             return 2;
         }
         shots = arguments.at(at + 1);
+        arguments.remove(at, 2);
+    }
+    // --width N: the window's width for the tour; --theme light|dark: the theme, kept as the
+    // stored one.
+    int width = 0;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--width")); at >= 0) {
+        bool number = false;
+        width = at + 1 < arguments.size() ? arguments.at(at + 1).toInt(&number) : 0;
+        if (!number || width <= 0) {
+            std::fprintf(stderr, "brindlecap: --width needs a number of pixels\n");
+            return 2;
+        }
+        arguments.remove(at, 2);
+    }
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--theme")); at >= 0) {
+        const QString theme = at + 1 < arguments.size() ? arguments.at(at + 1).toLower() : QString();
+        if (theme != QLatin1String("light") && theme != QLatin1String("dark")) {
+            std::fprintf(stderr, "brindlecap: --theme needs light or dark\n");
+            return 2;
+        }
+        platform::ApplicationData::LocalSettings().Insert(QStringLiteral("AppTheme"),
+                                                          theme == QLatin1String("light") ? QStringLiteral("Light") : QStringLiteral("Dark"));
         arguments.remove(at, 2);
     }
     QString displayName = QStringLiteral("Brindlecap");
@@ -119,7 +148,7 @@ int Program::Main(int argc, char **argv)
     if (arguments.contains(QStringLiteral("--report-first-frame")))
         ReportFirstFrame(app.Window());
     if (!shots.isEmpty())
-        RunDemoTour(app, shots);
+        RunDemoTour(app, shots, width);
     return QGuiApplication::exec();
 }
 
