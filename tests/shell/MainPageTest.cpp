@@ -775,9 +775,11 @@ TEST_F(MainPageTest, HeaderTables)
     using AnimatedProperty = behaviors::VisualProperty;
     using behaviors::AnimationRow;
     const QList<AnimationRow> hide = customcontrols::AppHeaderControlCompact::HideTable();
-    ASSERT_EQ(hide.size(), 5);
+    // The search button leaves with the rest: it must not show on the pages that hide the header.
+    ASSERT_EQ(hide.size(), 6);
     EXPECT_EQ(hide.at(0), (AnimationRow{"headerTextPanel", AnimatedProperty::OffsetY, -48, 300, 0}));
-    EXPECT_EQ(hide.at(4), (AnimationRow{"backDropPanel", AnimatedProperty::OffsetY, -48, 300, 200}));
+    EXPECT_EQ(hide.at(3), (AnimationRow{"btnSearch", AnimatedProperty::OffsetY, -48, 300, 150}));
+    EXPECT_EQ(hide.at(5), (AnimationRow{"backDropPanel", AnimatedProperty::OffsetY, -48, 300, 200}));
     const QList<AnimationRow> show = customcontrols::AppHeaderControlCompact::ShowTable(12.5, 0);
     EXPECT_EQ(show.at(0), (AnimationRow{"headerTextPanel", AnimatedProperty::OffsetY, 12.5, 300, 100}));
     EXPECT_EQ(show.at(1), (AnimationRow{"gridIcon", AnimatedProperty::OffsetY, 0, 300, 0}));
