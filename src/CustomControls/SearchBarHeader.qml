@@ -131,6 +131,7 @@ SearchBarHeaderBase {
                             objectName: "cbSearchType"
                             implicitContentWidthPolicy: ComboBox.WidestText
                             Accessible.name: qsTr("Search type")
+                            implicitContentWidthPolicy: ComboBox.WidestText
                             model: ["Post", "SubReddit", "User"]
                             onCurrentTextChanged: searchHeader.cbSearchType_SelectionChanged()
                         }
