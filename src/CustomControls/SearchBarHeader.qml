@@ -131,7 +131,6 @@ SearchBarHeaderBase {
                             objectName: "cbSearchType"
                             implicitContentWidthPolicy: ComboBox.WidestText
                             Accessible.name: qsTr("Search type")
-                            implicitContentWidthPolicy: ComboBox.WidestText
                             model: ["Post", "SubReddit", "User"]
                             onCurrentTextChanged: searchHeader.cbSearchType_SelectionChanged()
                         }
