@@ -413,7 +413,8 @@ QCoro::Task<> MainPage::ShowHideCustomTitleBar(bool show)
         m_splitViewTopMargin = 32;
         emit TitleBarChanged();
         co_await platform::Delay(400ms);
-        if (!self || !ShowsPage(kPostListView))
+        // The prompt may have opened during the wait.
+        if (!self || !ShowsPage(kPostListView) || m_viewModel->ShowSearchPrompt())
             co_return;
         TakeOverTitleBar();
         ApplyArrangement(TitleBarArrangement::Full);
@@ -425,7 +426,7 @@ QCoro::Task<> MainPage::ShowHideCustomTitleBar(bool show)
             co_return;
         }
         co_await platform::Delay(400ms);
-        if (!self || !ShowsPage(kPostListView))
+        if (!self || !ShowsPage(kPostListView) || m_viewModel->ShowSearchPrompt())
             co_return;
         m_splitViewTopMargin = 32;
         TakeOverTitleBar();

@@ -95,9 +95,17 @@ Instantiator {
             Repeater {
                 model: DataTransferManager.devices
                 MenuItem {
+                    id: device
                     required property var modelData
                     objectName: "shareDevice_" + modelData.id
                     text: modelData.name
+                    contentItem: Label {
+                        text: device.text
+                        font: device.font
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        verticalAlignment: Text.AlignVCenter
+                    }
                     onTriggered: DataTransferManager.SendToDevice(sheet.sheetId, modelData.id)
                 }
             }

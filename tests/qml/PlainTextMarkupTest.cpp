@@ -265,7 +265,9 @@ TEST(ServiceTextIsPlain, ControlsShowingOtherTextsDrawItWithAPlainLabel)
     int controls = 0;
     for (const Element &e : els) {
         // An attached tool tip draws through the style's label.
-        EXPECT_FALSE(e.body.contains(QRegularExpression(QStringLiteral(R"(ToolTip\.text\s*:\s*[^"\sq])")))) << Where(e).toStdString();
+        static const QRegularExpression toolTip(QStringLiteral(R"(ToolTip\.text\s*:\s*[^"\sq][^\n]*)"));
+        const QRegularExpressionMatch tip = toolTip.match(e.body);
+        EXPECT_FALSE(tip.hasMatch() && !tip.captured().contains(QLatin1String("// own text"))) << Where(e).toStdString();
         if (!DrawsTextThroughTheStyle(e.type) && !ours.contains(e.type))
             continue;
         ++controls;

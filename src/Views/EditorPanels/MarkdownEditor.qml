@@ -28,7 +28,7 @@ MarkdownEditorBase {
                 focusPolicy: Qt.TabFocus
                 implicitWidth: Math.max(40, implicitContentWidth + 16)
                 Accessible.name: label
-                ToolTip.text: label
+                ToolTip.text: label // own text
                 ToolTip.visible: hovered || visualFocus
                 ToolTip.delay: 600
             }

@@ -264,6 +264,7 @@ FlipviewTitleContentViewBase {
                             }
                             Label {
                                 objectName: root.viewer ? "gridGilded" : ""
+                                textFormat: Text.PlainText
                                 text: "gilded"
                                 color: "#c8a000"
                                 visible: root.viewer && root.post !== null && root.post.isGilded

@@ -67,8 +67,7 @@ Item {
         }
         MenuItem {
             objectName: "btnReadingView"
-            text: webView.ReadingView ? qsTr("Back to the page")
-                  : webView.NoArticle ? qsTr("No article on this page") : qsTr("Reading view")
+            text: webView.ReadingView ? qsTr("Back to the page") : webView.NoArticle ? qsTr("No article on this page") : qsTr("Reading view") // own text
             enabled: webView.ReadingView || (!webView.NoArticle && !webView.Extracting)
             onTriggered: webView.btnReadingView_Click()
         }

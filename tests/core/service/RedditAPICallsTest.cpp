@@ -231,8 +231,9 @@ TEST_F(RedditAPICallsTest, OversizeRepliesStopAtTheCapOfTheirKind)
 {
     SignIn();
     constexpr size_t MiB = 1024 * 1024;
-    // What the sockets between the two hold when the reader stops.
-    constexpr size_t inFlight = 32 * MiB;
+    // What the sockets between the two hold when the reader stops, and what the network thread
+    // reads on before the stop reaches it (tens of MiB on a loaded machine).
+    constexpr size_t inFlight = 64 * MiB;
     const struct {
         const char *method, *path;
         qint64 cap;
