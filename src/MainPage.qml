@@ -277,12 +277,14 @@ MainPageBase {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: modelData[0] + ": " + modelData[1]
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     text: shortcutRow.modelData[0]
                     wrapMode: Text.Wrap
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     text: shortcutRow.modelData[1]
@@ -356,6 +358,15 @@ MainPageBase {
                         text: modelData?.Name ?? ""
                         font.pixelSize: 12
                         font.capitalization: Font.MixedCase
+                        contentItem: Label {
+                            text: pin.text
+                            font: pin.font
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            verticalAlignment: Text.AlignVCenter
+                            horizontalAlignment: Text.AlignHCenter
+                            color: pin.highlighted ? pin.Material.accent : pin.Material.foreground
+                        }
                         highlighted: ListView.isCurrentItem
                         onClicked: row.page.lstPins_Tapped(pin.modelData)
                         // Takes the right button from the button, which would load the pin too.
@@ -459,6 +470,7 @@ MainPageBase {
                         Layout.preferredHeight: 32
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: "Brindlecap"
                         color: "white"
                         font.pixelSize: 18
@@ -545,6 +557,13 @@ MainPageBase {
                 id: btnAccount
                 objectName: "btnAccount"
                 text: panelMenuPaneRoot.page.DataContext.UserAccountName
+                contentItem: Label {
+                    text: btnAccount.text
+                    font: btnAccount.font
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: panelMenuPaneRoot.page.btnAccount_Tapped()
             }
             MenuButton {
@@ -566,6 +585,7 @@ MainPageBase {
                     Label {
                         id: unreadCount
                         objectName: "unreadMessageCount"
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: panelMenuPaneRoot.page.DataContext.UnreadMessageCount
                         color: "white"
@@ -714,6 +734,7 @@ MainPageBase {
                 Label {
                     id: tbSideBarHeader
                     objectName: "tbSideBarHeader"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
@@ -729,6 +750,7 @@ MainPageBase {
                     Label {
                         id: sideBarUserCount
                         objectName: "sideBarUserCount"
+                        textFormat: Text.PlainText
                         text: sideBar.about ? Number(sideBar.about.subscribers).toLocaleString(Qt.locale(), "f", 0) + " " + qsTr("subscribers") : ""
                         opacity: 0.7
                         Layout.fillWidth: true

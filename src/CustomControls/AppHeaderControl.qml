@@ -83,6 +83,7 @@ AppHeaderControlBase {
             Label {
                 id: tbHeader
                 objectName: "tbHeader"
+                textFormat: Text.PlainText
                 anchors.fill: parent
                 text: control.vm ? control.vm.HeaderText : ""
                 font.pixelSize: 22

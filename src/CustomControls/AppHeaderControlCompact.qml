@@ -91,6 +91,7 @@ AppHeaderControlCompactBase {
         Label {
             id: tbHeader
             objectName: "tbHeader"
+            textFormat: Text.PlainText
             width: parent.width
             text: control.vm ? control.vm.HeaderText : ""
             font.pixelSize: 18
@@ -100,6 +101,7 @@ AppHeaderControlCompactBase {
         Label {
             id: tbSort
             objectName: "tbSort"
+            textFormat: Text.PlainText
             width: parent.width
             text: control.vm ? control.vm.CurrentSortMode : ""
             visible: text !== ""

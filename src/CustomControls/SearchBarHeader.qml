@@ -75,6 +75,7 @@ SearchBarHeaderBase {
                     Label {
                         id: tbHeader
                         objectName: "tbHeader"
+                        textFormat: Text.PlainText
                         text: qsTr("Search")
                         font.pixelSize: 20
                         font.bold: true

@@ -23,7 +23,7 @@ Row {
                 sourceSize.height: 16
                 asynchronous: true
             }
-            Label { text: award.modelData.count }
+            Label { textFormat: Text.PlainText; text: award.modelData.count }
         }
     }
 }

@@ -5,6 +5,6 @@ import QtQuick.Controls
 Row {
     property alias run: value
     property alias suffix: word.text
-    Label { id: value }
-    Label { id: word; opacity: 0.7 }
+    Label { id: value; textFormat: Text.PlainText }
+    Label { id: word; textFormat: Text.PlainText; opacity: 0.7 }
 }

@@ -117,6 +117,7 @@ CommentsViewBase {
                         Label {
                             id: authorText
                             objectName: "authorText"
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: root.comment ? (root.comment.author ?? "") : "author"
                             color: root.comment ? Converters.OPForegroundConverter(root.comment.isOP) : root.mainColor
@@ -125,22 +126,26 @@ CommentsViewBase {
                     }
                     Label {
                         objectName: "flairText"
+                        textFormat: Text.PlainText
                         text: root.comment ? Converters.TextDecodeConverter(root.comment.author_flair_text) ?? "" : "flair"
                         opacity: 0.7
                         visible: text !== ""
                     }
                     Label {
                         objectName: "ageText"
+                        textFormat: Text.PlainText
                         text: root.comment ? Converters.UnixTimeConverter(root.comment.created_utc) : "time"
                         opacity: 0.7
                     }
                     Label {
                         objectName: "scoreText"
+                        textFormat: Text.PlainText
                         text: root.comment ? String(root.comment.score) : "score"
                         opacity: 0.7
                     }
                     Label {
                         objectName: "newMark"
+                        textFormat: Text.PlainText
                         text: "new"
                         color: root.mainColor
                         visible: root.comment ? root.comment.IsNew : false
@@ -148,6 +153,7 @@ CommentsViewBase {
                     Label {
                         id: gridEdited
                         objectName: "gridEdited"
+                        textFormat: Text.PlainText
                         text: "edited"
                         opacity: 0.7
                         visible: root.comment ? Converters.BooleanToVisibilityConverter(root.comment.edited) : false
@@ -155,6 +161,7 @@ CommentsViewBase {
                     Label {
                         id: gridControversial
                         objectName: "gridControversial"
+                        textFormat: Text.PlainText
                         text: "†"
                         color: "#d04040"
                         visible: root.comment ? root.comment.IsControversial : false
@@ -224,7 +231,7 @@ CommentsViewBase {
                     ToolButton {
                         id: btnCollapse
                         objectName: "btnCollapse"
-                        text: root.comment ? Converters.ShowHideCommentsConverter(root.comment.ShowChildren) : "collapse"
+                        text: root.comment ? Converters.ShowHideCommentsConverter(root.comment.ShowChildren) : "collapse" // own text
                         onClicked: root.btnCollapse_Click(text)
                     }
                 }

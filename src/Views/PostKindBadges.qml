@@ -10,6 +10,7 @@ Row {
     spacing: 4
 
     component Badge: Label {
+        textFormat: Text.PlainText
         font.pixelSize: 11
         font.bold: true
         opacity: 0.8

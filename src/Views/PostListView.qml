@@ -135,7 +135,7 @@ PostListViewBase {
                             model: ["hot", "new", "rising", "top", "controversial"]
                             delegate: MenuItem {
                                 required property string modelData
-                                text: modelData
+                                text: modelData // own text
                                 onTriggered: page.btnSortPosts_Click(modelData)
                             }
                         }

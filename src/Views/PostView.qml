@@ -170,6 +170,7 @@ PostViewBase {
                                 Label {
                                     id: flairText
                                     objectName: "flairText"
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     color: "white"
                                     font.pixelSize: 11
@@ -184,6 +185,7 @@ PostViewBase {
                         Label {
                             id: tbTitle
                             objectName: "tbTitle"
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: root.post ? (root.post.title ?? "") : ""
                             wrapMode: Text.Wrap
@@ -198,9 +200,9 @@ PostViewBase {
                             objectName: "subHeader"
                             Layout.fillWidth: true
                             spacing: 6
-                            Label { objectName: "authorText"; text: root.post ? (root.post.author ?? "") : "author"; color: root.mainColor }
-                            Label { objectName: "ageText"; text: root.post ? Converters.UnixTimeConverter(root.post.created) : "time"; opacity: 0.7 }
-                            Label { objectName: "domainText"; text: root.post ? (root.post.domain ?? "") : "domain"; opacity: 0.7 }
+                            Label { objectName: "authorText"; textFormat: Text.PlainText; text: root.post ? (root.post.author ?? "") : "author"; color: root.mainColor }
+                            Label { objectName: "ageText"; textFormat: Text.PlainText; text: root.post ? Converters.UnixTimeConverter(root.post.created) : "time"; opacity: 0.7 }
+                            Label { objectName: "domainText"; textFormat: Text.PlainText; text: root.post ? (root.post.domain ?? "") : "domain"; opacity: 0.7 }
                             AwardStrip { objectName: "awards"; awards: root.awards }
                         }
 
@@ -239,6 +241,7 @@ PostViewBase {
                                 Label {
                                     id: gridNSFW
                                     objectName: "gridNSFW"
+                                    textFormat: Text.PlainText
                                     text: "NSFW"
                                     color: "#d04040"
                                     visible: root.post ? root.post.nsfw : false
@@ -246,6 +249,7 @@ PostViewBase {
                                 Label {
                                     id: gridSticky
                                     objectName: "gridSticky"
+                                    textFormat: Text.PlainText
                                     text: "pinned"
                                     color: "#40a040"
                                     visible: root.post ? root.post.isSticky : false

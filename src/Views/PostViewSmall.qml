@@ -141,6 +141,7 @@ PostViewSmallBase {
                         Label {
                             id: tbTitle
                             objectName: "tbTitle"
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: root.post ? (root.post.title ?? "") : ""
                             wrapMode: Text.Wrap
@@ -164,15 +165,16 @@ PostViewSmallBase {
                                 Label {
                                     id: flairText
                                     objectName: "flairText"
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     color: "white"
                                     font.pixelSize: 11
                                     text: root.post ? (root.post.linkFlair ?? "") : "flair"
                                 }
                             }
-                            Label { objectName: "authorText"; text: root.post ? (root.post.author ?? "") : "author"; color: root.mainColor }
-                            Label { objectName: "ageText"; text: root.post ? Converters.UnixTimeConverter(root.post.created) : "time"; opacity: 0.7 }
-                            Label { objectName: "tbDomain"; text: root.post ? (root.post.domain ?? "") : "domain"; opacity: 0.7 }
+                            Label { objectName: "authorText"; textFormat: Text.PlainText; text: root.post ? (root.post.author ?? "") : "author"; color: root.mainColor }
+                            Label { objectName: "ageText"; textFormat: Text.PlainText; text: root.post ? Converters.UnixTimeConverter(root.post.created) : "time"; opacity: 0.7 }
+                            Label { objectName: "tbDomain"; textFormat: Text.PlainText; text: root.post ? (root.post.domain ?? "") : "domain"; opacity: 0.7 }
                             PostKindBadges { post: root.post }
                             AwardStrip { objectName: "awards"; awards: root.awards }
                         }
@@ -207,8 +209,8 @@ PostViewSmallBase {
                                     run.color: root.mainColor
                                     suffix: " new"
                                 }
-                                Label { id: gridNSFW; objectName: "gridNSFW"; text: "NSFW"; color: "#d04040"; visible: root.post ? root.post.nsfw : false }
-                                Label { id: gridSticky; objectName: "gridSticky"; text: "pinned"; color: "#40a040"; visible: root.post ? root.post.isSticky : false }
+                                Label { id: gridNSFW; objectName: "gridNSFW"; textFormat: Text.PlainText; text: "NSFW"; color: "#d04040"; visible: root.post ? root.post.nsfw : false }
+                                Label { id: gridSticky; objectName: "gridSticky"; textFormat: Text.PlainText; text: "pinned"; color: "#40a040"; visible: root.post ? root.post.isSticky : false }
                             }
                             Item { Layout.fillWidth: true }
                             Row {

@@ -51,6 +51,7 @@ Item {
         Label {
             id: tbName
             objectName: "tbName"
+            textFormat: Text.PlainText
             width: parent.width
             elide: Text.ElideRight
             font.bold: true
@@ -59,6 +60,7 @@ Item {
         Label {
             id: tbDesc
             objectName: "tbDesc"
+            textFormat: Text.PlainText
             width: parent.width
             elide: Text.ElideRight
             opacity: 0.7

@@ -39,6 +39,7 @@ SubRedditTitleViewBase {
         // element named "...Filled", the star in either state.
         contentItem: Label {
             objectName: "FavoriteFilled"
+            textFormat: Text.PlainText
             text: favorite.checked ? "★" : "☆"
             font.pixelSize: 22
             horizontalAlignment: Text.AlignHCenter

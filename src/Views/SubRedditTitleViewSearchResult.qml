@@ -18,8 +18,16 @@ SubRedditTitleViewSearchResultBase {
         info: root.info
 
         HoverHandler { id: hover }
-        ToolTip.visible: hover.hovered && mainPanel.toolTipText !== ""
-        ToolTip.text: mainPanel.toolTipText
+        ToolTip {
+            objectName: "nameToolTip"
+            visible: hover.hovered && mainPanel.toolTipText !== ""
+            text: mainPanel.toolTipText
+            contentItem: Label {
+                text: mainPanel.toolTipText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+            }
+        }
         readonly property string toolTipText: root.info ? (root.info.Name ?? "") : ""
     }
 }

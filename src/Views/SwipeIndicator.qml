@@ -15,6 +15,7 @@ Item {
         color: "transparent"
     }
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: indicator.glyph
         font.pixelSize: 20

@@ -27,6 +27,7 @@ Instantiator {
         closePolicy: Popup.CloseOnEscape
         contentItem: Label {
             objectName: "messageText"
+            textFormat: Text.PlainText
             text: dialog.dialogContent
             wrapMode: Text.Wrap
             focus: true
@@ -46,7 +47,7 @@ Instantiator {
                     required property string modelData
                     required property int index
                     objectName: "dialogButton" + index
-                    text: modelData
+                    text: modelData // own text
                     flat: true
                     onClicked: DialogHost.Answer(dialog.requestId, button.index)
                 }

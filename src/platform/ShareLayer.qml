@@ -26,6 +26,7 @@ Instantiator {
             objectName: "shareText"
             text: sheet.sheetText
             readOnly: true
+            textFormat: TextEdit.PlainText
             selectByMouse: true
             wrapMode: TextEdit.Wrap
         }

@@ -276,3 +276,45 @@ TEST_F(ViewsTest, CardTitlesTrimAndPreviewsFadeInAtCardSize)
         Settle();
     }
 }
+
+TEST_F(ViewsTest, ServiceTextsWithMarkupShowTheirCharactersAndFetchNothing)
+{
+    // A second loopback host stands for a third party: the title's picture would be fetched from
+    // it; the post's own preview from it is the sign that the card has loaded its pictures.
+    fakeservice::FakeService elsewhere;
+    ASSERT_GT(elsewhere.Start(), 0);
+    const QString host = QString::fromStdString(elsewhere.BaseUrl());
+    const QString markup = QStringLiteral("<img src=\"%1/i/pixel.png\"><font color=red size=6>Free</font> &amp;").arg(host);
+    for (const QString &type : kCards) {
+        SCOPED_TRACE(type.toStdString());
+        elsewhere.ClearRequests();
+        QQuickItem *card = Create(type);
+        auto post = Post(markup);
+        post->setAuthor(QStringLiteral("<b>someone</b>"));
+        post->setLinkFlair(QStringLiteral("<i>flair</i>"));
+        post->setDomain(QStringLiteral("<u>self.pics</u>"));
+        post->setHasPreview(true);
+        post->setPreviewUrl(host + QStringLiteral("/icons/canary.png"));
+        card->setProperty("SubRedditPost", QVariant::fromValue(post.get()));
+        auto *img = Named(card, "img");
+        ASSERT_TRUE(img);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return img->property("status").toInt() == 1; }));
+        Settle();
+
+        const QList<std::pair<QString, QString>> shown = {{QStringLiteral("tbTitle"), markup},
+                                                          {QStringLiteral("authorText"), QStringLiteral("<b>someone</b>")},
+                                                          {QStringLiteral("flairText"), QStringLiteral("<i>flair</i>")},
+                                                          {DomainName(type), QStringLiteral("<u>self.pics</u>")}};
+        for (const auto &[name, text] : shown) {
+            SCOPED_TRACE(name.toStdString());
+            auto *label = Named(card, name);
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->property("text").toString(), text);
+            EXPECT_EQ(label->property("textFormat").toInt(), 0); // Text.PlainText: drawn as its characters
+        }
+        EXPECT_TRUE(elsewhere.Requests("/i/pixel.png").empty());
+        EXPECT_FALSE(elsewhere.Requests("/icons/canary.png").empty());
+        card->setProperty("SubRedditPost", QVariant());
+        Settle();
+    }
+}

@@ -55,6 +55,7 @@ AccountLoginPanelBase {
             }
             Label {
                 objectName: "tbMessage"
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: panel.Message
                 font.pixelSize: 22
@@ -62,7 +63,7 @@ AccountLoginPanelBase {
             Button {
                 objectName: "btnLogin"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: panel.ButtonText
+                text: panel.ButtonText // own text
                 visible: panel.ButtonVisible
                 enabled: panel.ButtonEnabled
                 highlighted: true

@@ -23,6 +23,7 @@ FlairPanelBase {
 
             Label {
                 objectName: "header"
+                textFormat: Text.PlainText
                 text: "Set flair"
                 font.pixelSize: 28
             }
@@ -40,10 +41,18 @@ FlairPanelBase {
                 model: panel.Choices
                 currentIndex: panel.SelectedIndex
                 delegate: ItemDelegate {
+                    id: choice
                     required property var modelData
                     required property int index
                     width: ListView.view.width
                     text: modelData.flair_text
+                    contentItem: Label {
+                        text: choice.text
+                        font: choice.font
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        verticalAlignment: Text.AlignVCenter
+                    }
                     highlighted: index === panel.SelectedIndex
                     onClicked: panel.SelectedIndex = index
                 }

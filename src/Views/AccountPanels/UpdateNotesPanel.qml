@@ -22,6 +22,7 @@ UpdateNotesPanelBase {
 
             Label {
                 objectName: "header"
+                textFormat: Text.PlainText
                 text: "What's new"
                 font.pixelSize: 28
             }

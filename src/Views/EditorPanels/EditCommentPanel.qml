@@ -20,6 +20,7 @@ EditPanelBase {
 
             Label {
                 objectName: "header"
+                textFormat: Text.PlainText
                 text: qsTr("Edit comment")
                 font.pixelSize: 22
             }

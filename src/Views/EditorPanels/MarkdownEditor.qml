@@ -66,6 +66,7 @@ MarkdownEditorBase {
         }
 
         Label {
+            textFormat: Text.PlainText
             text: qsTr("Preview")
             opacity: 0.6
         }

@@ -20,6 +20,7 @@ NewCommentPanelBase {
 
             Label {
                 objectName: "header"
+                textFormat: Text.PlainText
                 text: qsTr("New comment")
                 font.pixelSize: 22
             }

@@ -22,6 +22,7 @@ NewPostPanelBase {
 
             Label {
                 objectName: "header"
+                textFormat: Text.PlainText
                 text: qsTr("New link post")
                 font.pixelSize: 22
             }
@@ -55,7 +56,7 @@ NewPostPanelBase {
             }
             RowLayout {
                 Layout.fillWidth: true
-                Label { text: "r/" }
+                Label { textFormat: Text.PlainText; text: "r/" }
                 TextField {
                     id: txtSubReddit
                     objectName: "txtSubReddit"

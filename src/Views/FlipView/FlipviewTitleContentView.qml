@@ -176,6 +176,7 @@ FlipviewTitleContentViewBase {
                     Label {
                         id: arrow
                         objectName: "arrow"
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: 4
                         width: 15
@@ -198,6 +199,7 @@ FlipviewTitleContentViewBase {
                         Label {
                             id: tbTitle
                             objectName: "tbTitle"
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: root.post ? (root.post.title ?? "") : ""
                             wrapMode: Text.Wrap
@@ -221,15 +223,16 @@ FlipviewTitleContentViewBase {
                                 color: root.mainColor
                                 Label {
                                     id: flairText
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     color: "white"
                                     font.pixelSize: 11
                                     text: root.post ? (root.post.linkFlair ?? "") : "flair"
                                 }
                             }
-                            Label { objectName: "authorText"; text: root.post ? (root.post.author ?? "") : "author"; color: root.mainColor }
-                            Label { objectName: "ageText"; text: root.post ? Converters.UnixTimeConverter(root.post.created) : "time"; opacity: 0.7 }
-                            Label { objectName: "domainText"; text: root.post ? (root.post.domain ?? "") : "domain"; opacity: 0.7 }
+                            Label { objectName: "authorText"; textFormat: Text.PlainText; text: root.post ? (root.post.author ?? "") : "author"; color: root.mainColor }
+                            Label { objectName: "ageText"; textFormat: Text.PlainText; text: root.post ? Converters.UnixTimeConverter(root.post.created) : "time"; opacity: 0.7 }
+                            Label { objectName: "domainText"; textFormat: Text.PlainText; text: root.post ? (root.post.domain ?? "") : "domain"; opacity: 0.7 }
                             AwardStrip { objectName: "awards"; awards: root.awards }
                         }
                         Row {
@@ -252,6 +255,7 @@ FlipviewTitleContentViewBase {
                             Label {
                                 id: gridNSFW
                                 objectName: "gridNSFW"
+                                textFormat: Text.PlainText
                                 text: "NSFW"
                                 color: "#d04040"
                                 visible: root.post ? root.post.nsfw : false
@@ -259,6 +263,7 @@ FlipviewTitleContentViewBase {
                             Label {
                                 id: gridSticky
                                 objectName: "gridSticky"
+                                textFormat: Text.PlainText
                                 text: "pinned"
                                 color: "#40a040"
                                 visible: root.post ? root.post.isSticky : false
@@ -270,6 +275,7 @@ FlipviewTitleContentViewBase {
                     Label {
                         id: tbCommentsLarge
                         objectName: "tbCommentsLarge"
+                        textFormat: Text.PlainText
                         x: 12
                         y: 26
                         text: (root.post ? String(root.post.num_comments) : "") + " comments"

@@ -65,6 +65,7 @@ Item {
                         Label {
                             id: flairText
                             objectName: "flairText"
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             color: "white"
                             font.pixelSize: 11
@@ -73,6 +74,7 @@ Item {
                     }
                     Label {
                         objectName: "gridNSFW"
+                        textFormat: Text.PlainText
                         text: "NSFW"
                         color: "#d04040"
                         visible: mainGrid.body.post ? mainGrid.body.post.nsfw : false
@@ -80,12 +82,14 @@ Item {
                     // Viewers mark a gilded post.
                     Label {
                         objectName: mainGrid.body.flipItem ? "" : "gridGilded"
+                        textFormat: Text.PlainText
                         text: "gilded"
                         color: "#c8a000"
                         visible: !mainGrid.body.flipItem && mainGrid.body.post !== null && mainGrid.body.post.isGilded
                     }
                     Label {
                         objectName: "gridSticky"
+                        textFormat: Text.PlainText
                         text: "pinned"
                         color: "#40a040"
                         visible: mainGrid.body.post ? mainGrid.body.post.isSticky : false
@@ -94,6 +98,7 @@ Item {
                 }
                 Label {
                     objectName: "tbTitle"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: mainGrid.body.post ? (mainGrid.body.post.title ?? "") : ""
                     wrapMode: Text.Wrap
@@ -106,9 +111,9 @@ Item {
                     objectName: "subHeader"
                     Layout.fillWidth: true
                     spacing: 6
-                    Label { objectName: "authorText"; text: mainGrid.body.post ? (mainGrid.body.post.author ?? "") : "author"; color: Converters.MainColor }
-                    Label { objectName: "ageText"; text: mainGrid.body.post ? Converters.UnixTimeConverter(mainGrid.body.post.created) : "time"; opacity: 0.7 }
-                    Label { objectName: "domainText"; text: mainGrid.body.post ? (mainGrid.body.post.domain ?? "") : "domain"; opacity: 0.7 }
+                    Label { objectName: "authorText"; textFormat: Text.PlainText; text: mainGrid.body.post ? (mainGrid.body.post.author ?? "") : "author"; color: Converters.MainColor }
+                    Label { objectName: "ageText"; textFormat: Text.PlainText; text: mainGrid.body.post ? Converters.UnixTimeConverter(mainGrid.body.post.created) : "time"; opacity: 0.7 }
+                    Label { objectName: "domainText"; textFormat: Text.PlainText; text: mainGrid.body.post ? (mainGrid.body.post.domain ?? "") : "domain"; opacity: 0.7 }
                     AwardStrip { objectName: "awards"; awards: mainGrid.body.awards }
                 }
                 RowLayout {

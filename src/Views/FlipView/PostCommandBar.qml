@@ -36,7 +36,7 @@ ToolBar {
                     model: ["best", "top", "new", "controversial", "old", "qa"]
                     MenuItem {
                         required property string modelData
-                        text: modelData
+                        text: modelData // own text
                         onTriggered: root.viewModel?.LoadCommentsCommand.Execute(modelData)
                     }
                 }
@@ -62,8 +62,16 @@ ToolBar {
                 Repeater {
                     model: handOff.devices
                     MenuItem {
+                        id: device
                         required property var modelData
                         text: modelData.name
+                        contentItem: Label {
+                            text: device.text
+                            font: device.font
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            verticalAlignment: Text.AlignVCenter
+                        }
                         onTriggered: handOff.Itm_Click(modelData.id)
                     }
                 }

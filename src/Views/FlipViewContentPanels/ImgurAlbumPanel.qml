@@ -25,11 +25,13 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             Label {
                 objectName: "txtAlbumTitle"
+                textFormat: Text.PlainText
                 font.pixelSize: 18
                 text: root.dataContext ? root.dataContext.AlbumTitle : qsTr("Album")
             }
             Label {
                 objectName: "txtAlbumCount"
+                textFormat: Text.PlainText
                 text: root.dataContext ? root.dataContext.ImgurAlbumImageCount : ""
             }
         }
@@ -71,7 +73,7 @@ Item {
                     height: 18
                     radius: 4
                     color: "#cc000000"
-                    Label { anchors.centerIn: parent; text: "GIF"; color: "white"; font.pixelSize: 10 }
+                    Label { textFormat: Text.PlainText; anchors.centerIn: parent; text: "GIF"; color: "white"; font.pixelSize: 10 }
                 }
                 MouseArea {
                     anchors.fill: parent
@@ -155,6 +157,7 @@ Item {
                     color: "#aa000000"
                     Label {
                         id: caption
+                        textFormat: Text.PlainText
                         anchors.fill: parent
                         anchors.margins: 6
                         color: "white"

@@ -7,6 +7,7 @@ Item {
     objectName: "EditPostPanel"
     property TappedLink dataContext: null
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         color: "white"
         text: "EditPostPanel"

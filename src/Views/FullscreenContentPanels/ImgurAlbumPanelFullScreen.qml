@@ -24,12 +24,14 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             Label {
                 objectName: "txtAlbumTitle"
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 20
                 text: root.dataContext ? root.dataContext.AlbumTitle : qsTr("Album")
             }
             Label {
                 objectName: "txtAlbumCount"
+                textFormat: Text.PlainText
                 color: "white"
                 text: root.dataContext ? root.dataContext.ImgurAlbumImageCount : ""
             }
@@ -75,7 +77,7 @@ Item {
                     height: 20
                     radius: 4
                     color: "#cc000000"
-                    Label { anchors.centerIn: parent; text: "GIF"; color: "white"; font.pixelSize: 11 }
+                    Label { textFormat: Text.PlainText; anchors.centerIn: parent; text: "GIF"; color: "white"; font.pixelSize: 11 }
                 }
                 MouseArea {
                     anchors.fill: parent
@@ -155,6 +157,7 @@ Item {
                     color: "#aa000000"
                     Label {
                         id: caption
+                        textFormat: Text.PlainText
                         anchors.fill: parent
                         anchors.margins: 8
                         color: "white"

@@ -94,8 +94,16 @@ Item {
         Repeater {
             model: handOff.devices
             MenuItem {
+                id: device
                 required property var modelData
                 text: modelData.name
+                contentItem: Label {
+                    text: device.text
+                    font: device.font
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onTriggered: handOff.Itm_Click(modelData.id)
             }
         }

@@ -33,6 +33,7 @@ ConversationThreadedViewBase {
             Label {
                 id: tbHeader
                 objectName: "tbHeader"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 // Set once: a reload of the threads leaves the shown texts alone.
                 Component.onCompleted: text = page.thread ? page.thread.Subject ?? "" : "subject"
@@ -42,6 +43,7 @@ ConversationThreadedViewBase {
             Label {
                 id: tbUser
                 objectName: "tbUser"
+                textFormat: Text.PlainText
                 Component.onCompleted: text = page.thread ? page.thread.ToUser ?? "" : "touser"
                 opacity: 0.7
             }

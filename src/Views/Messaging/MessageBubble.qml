@@ -47,12 +47,14 @@ MessageBubbleBase {
                     Label {
                         id: tbAuthor
                         objectName: "tbAuthor"
+                        textFormat: Text.PlainText
                         text: root.message.Author
                         font.bold: true
                     }
                     Label {
                         id: tbTime
                         objectName: "tbTime"
+                        textFormat: Text.PlainText
                         text: Converters.UnixTimeConverter(root.message.Time)
                         opacity: 0.7
                     }

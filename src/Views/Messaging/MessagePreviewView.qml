@@ -36,11 +36,13 @@ MessagePreviewViewBase {
                 spacing: 2
                 Label {
                     objectName: "tbToUser"
+                    textFormat: Text.PlainText
                     text: root.thread ? root.thread.ToUser ?? "" : "user"
                     font.bold: true
                 }
                 Label {
                     objectName: "tbTitle"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: root.thread ? root.thread.Subject ?? "" : "subject"
                     elide: Text.ElideRight
@@ -49,16 +51,19 @@ MessagePreviewViewBase {
                     spacing: 6
                     Label {
                         objectName: "tbUser"
+                        textFormat: Text.PlainText
                         text: qsTr("last message from")
                         opacity: 0.7
                     }
                     Label {
                         objectName: "authorText"
+                        textFormat: Text.PlainText
                         text: root.thread ? root.thread.LastMessageAuthor ?? "" : "author"
                         opacity: 0.7
                     }
                     Label {
                         objectName: "tbTime"
+                        textFormat: Text.PlainText
                         text: root.thread ? Converters.UnixTimeConverter(root.thread.LastMessageTime) : "time"
                         opacity: 0.7
                     }
@@ -78,7 +83,7 @@ MessagePreviewViewBase {
                     }
                     Button {
                         objectName: "btnMarkAsUnreadRead"
-                        text: root.thread ? root.thread.MarkAsButtonText ?? "" : "mark as unread"
+                        text: root.thread ? root.thread.MarkAsButtonText ?? "" : "mark as unread" // own text
                         flat: true
                         onClicked: root.btnMarkAsUnreadRead_Click()
                     }

@@ -26,6 +26,7 @@ MessagingViewBase {
             Layout.margins: 8
             Label {
                 objectName: "tbHeader"
+                textFormat: Text.PlainText
                 text: qsTr("Inbox")
                 font.pixelSize: 24
                 Layout.fillWidth: true

@@ -21,12 +21,14 @@ NewMessageViewBase {
             Layout.fillWidth: true
             Label {
                 objectName: "tbHeader"
+                textFormat: Text.PlainText
                 text: qsTr("New message")
                 font.pixelSize: 24
                 Layout.fillWidth: true
             }
         }
         Label {
+            textFormat: Text.PlainText
             text: qsTr("To")
             opacity: 0.7
         }
@@ -37,6 +39,7 @@ NewMessageViewBase {
             placeholderText: qsTr("To")
         }
         Label {
+            textFormat: Text.PlainText
             text: qsTr("Subject")
             opacity: 0.7
         }
@@ -47,6 +50,7 @@ NewMessageViewBase {
             placeholderText: qsTr("Subject")
         }
         Label {
+            textFormat: Text.PlainText
             text: qsTr("Message")
             opacity: 0.7
         }

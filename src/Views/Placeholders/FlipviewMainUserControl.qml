@@ -6,6 +6,7 @@ Item {
     objectName: "FlipviewMainUserControl"
 
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: "FlipviewMainUserControl"
         opacity: 0.6

@@ -7,6 +7,7 @@ PageBase {
     objectName: "FlipviewMainView"
 
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: "FlipviewMainView"
         opacity: 0.6

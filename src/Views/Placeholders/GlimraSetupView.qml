@@ -7,6 +7,7 @@ PageBase {
     objectName: "GlimraSetupView"
 
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: "GlimraSetupView"
         opacity: 0.6

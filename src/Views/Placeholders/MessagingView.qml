@@ -7,6 +7,7 @@ PageBase {
     objectName: "MessagingView"
 
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: "MessagingView"
         opacity: 0.6

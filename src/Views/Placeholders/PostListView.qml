@@ -23,12 +23,14 @@ PageBase {
             contentItem: Column {
                 spacing: 2
                 Label {
+                    textFormat: Text.PlainText
                     width: row.availableWidth
                     text: row.modelData ? row.modelData.title : ""
                     font.pixelSize: 15
                     elide: Text.ElideRight
                 }
                 Label {
+                    textFormat: Text.PlainText
                     width: row.availableWidth
                     text: row.modelData ? "r/" + row.modelData.subReddit + " · " + row.modelData.author
                                           + " · " + row.modelData.score + " points · "

@@ -7,6 +7,7 @@ PageBase {
     objectName: "ProfileSinglePostView"
 
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: "ProfileSinglePostView"
         opacity: 0.6

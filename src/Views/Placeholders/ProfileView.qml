@@ -7,6 +7,7 @@ PageBase {
     objectName: "ProfileView"
 
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: "ProfileView"
         opacity: 0.6

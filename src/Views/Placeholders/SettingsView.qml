@@ -7,6 +7,7 @@ PageBase {
     objectName: "SettingsView"
 
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: "SettingsView"
         opacity: 0.6

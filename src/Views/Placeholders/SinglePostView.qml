@@ -6,6 +6,7 @@ Item {
     objectName: "SinglePostView"
 
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: "SinglePostView"
         opacity: 0.6

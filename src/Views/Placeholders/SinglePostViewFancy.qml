@@ -6,6 +6,7 @@ Item {
     objectName: "SinglePostViewFancy"
 
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: "SinglePostViewFancy"
         opacity: 0.6

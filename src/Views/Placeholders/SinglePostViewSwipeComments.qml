@@ -6,6 +6,7 @@ Item {
     objectName: "SinglePostViewSwipeComments"
 
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: "SinglePostViewSwipeComments"
         opacity: 0.6

@@ -34,6 +34,7 @@ ProfileViewBase {
             Label {
                 id: tbHeader
                 objectName: "tbHeader"
+                textFormat: Text.PlainText
                 text: page.profileName ?? "Loading..."
                 font.pixelSize: 24
                 Layout.columnSpan: 3
@@ -54,14 +55,17 @@ ProfileViewBase {
                 spacing: 12
                 Label {
                     objectName: "ageText"
+                    textFormat: Text.PlainText
                     text: page.profileCreated !== undefined ? Converters.UnixTimeConverterYears(page.profileCreated) : "..."
                 }
                 Label {
                     objectName: "linkKarmaText"
+                    textFormat: Text.PlainText
                     text: (page.linkKarma ?? "...") + " " + qsTr("link karma")
                 }
                 Label {
                     objectName: "commentKarmaText"
+                    textFormat: Text.PlainText
                     text: (page.commentKarma ?? "...") + " " + qsTr("comment karma")
                 }
             }

@@ -34,6 +34,7 @@ ProfileViewCommentsBase {
 
             Label {
                 objectName: "tbTitle"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: root.comment ? root.comment.link_title ?? "" : "title"
                 font.bold: true
@@ -41,6 +42,7 @@ ProfileViewCommentsBase {
             }
             Label {
                 objectName: "tbSubReddit"
+                textFormat: Text.PlainText
                 text: "/r/" + (root.comment ? root.comment.subreddit ?? "" : "sub")
                 opacity: 0.7
             }
@@ -50,26 +52,31 @@ ProfileViewCommentsBase {
                 spacing: 6
                 Label {
                     objectName: "authorText"
+                    textFormat: Text.PlainText
                     text: root.comment ? root.comment.author ?? "" : "author"
                     color: Converters.MainColor
                 }
                 Label {
                     objectName: "flairText"
+                    textFormat: Text.PlainText
                     text: root.comment ? Converters.TextDecodeConverter(root.comment.author_flair_text) ?? "" : "flair"
                     opacity: 0.7
                 }
                 Label {
                     objectName: "ageText"
+                    textFormat: Text.PlainText
                     text: root.comment ? Converters.UnixTimeConverter(root.comment.created_utc) : "time"
                     opacity: 0.7
                 }
                 Label {
                     objectName: "scoreText"
+                    textFormat: Text.PlainText
                     text: root.comment ? String(root.comment.score) : "score"
                     opacity: 0.7
                 }
                 Label {
                     objectName: "gridGilded"
+                    textFormat: Text.PlainText
                     text: "★"
                     color: "#d4af37"
                     visible: root.comment ? Converters.BooleanToVisibilityConverter(root.comment.gilded) : false

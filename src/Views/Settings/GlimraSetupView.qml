@@ -50,10 +50,12 @@ PageBase {
         spacing: 12
 
         Label {
+            textFormat: Text.PlainText
             text: "Light notifications"
             font.pixelSize: 28
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             text: "Flash your lights through the companion light app when new messages arrive."
@@ -94,10 +96,18 @@ PageBase {
             clip: true
             model: page.viewModel.AllHueLights
             delegate: CheckDelegate {
+                id: light
                 required property var modelData
                 required property int index
                 width: ListView.view.width
                 text: modelData.Name
+                contentItem: Label {
+                    text: light.text
+                    font: light.font
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                }
                 checked: page.selectedRows.indexOf(index) >= 0
                 onClicked: page.toggleRow(index)
             }

@@ -13,6 +13,7 @@ SettingsViewBase {
     readonly property AppSettings settings: page.Settings
 
     component Heading: Label {
+        textFormat: Text.PlainText
         font.pixelSize: 20
         font.bold: true
         topPadding: 16
@@ -53,20 +54,21 @@ SettingsViewBase {
                 Layout.topMargin: 16
                 Label {
                     objectName: "tbHeader"
+                    textFormat: Text.PlainText
                     text: "Settings"
                     font.pixelSize: 28
                 }
             }
 
             Heading { text: "Appearance" }
-            Label { text: "Theme" }
+            Label { textFormat: Text.PlainText; text: "Theme" }
             TextChooser {
                 objectName: "cbTheme"
                 model: page.settings ? page.settings.ThemeOptions : []
                 value: page.settings ? page.settings.SelectedTheme : ""
                 onPicked: text => page.settings.SelectedTheme = text
             }
-            Label { text: "Accent colour (takes a restart)" }
+            Label { textFormat: Text.PlainText; text: "Accent colour (takes a restart)" }
             ComboBox {
                 id: accentColorComboBox
                 objectName: "AccentColorComboBox"
@@ -81,7 +83,7 @@ SettingsViewBase {
                     page.AccentColorChosen()
                 }
             }
-            Label { text: "Header position" }
+            Label { textFormat: Text.PlainText; text: "Header position" }
             TextChooser {
                 objectName: "cbHeaderPosition"
                 model: page.settings ? page.settings.MenuPositionOptions : []
@@ -121,7 +123,7 @@ SettingsViewBase {
             }
 
             Heading { text: "Posts and comments" }
-            Label { text: "Comment viewing mode (takes a restart)" }
+            Label { textFormat: Text.PlainText; text: "Comment viewing mode (takes a restart)" }
             TextChooser {
                 objectName: "cbCommentView"
                 model: page.settings ? page.settings.CommentViewingOptions : []
@@ -129,14 +131,14 @@ SettingsViewBase {
                 onPicked: text => page.settings.CommentViewingMode = text
                 onChosen: page.CommentViewChosen()
             }
-            Label { text: "Default post sort" }
+            Label { textFormat: Text.PlainText; text: "Default post sort" }
             TextChooser {
                 objectName: "cbSubSort"
                 model: page.settings ? page.settings.SubSortOptions : []
                 value: page.settings ? page.settings.SelectedSubSort : ""
                 onPicked: text => page.settings.SelectedSubSort = text
             }
-            Label { text: "Default comment sort" }
+            Label { textFormat: Text.PlainText; text: "Default comment sort" }
             TextChooser {
                 objectName: "cbCommentSort"
                 model: page.settings ? page.settings.CommentSortOptions : []
@@ -163,6 +165,7 @@ SettingsViewBase {
             }
             Label {
                 objectName: "tbJSWarning"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
                 opacity: 0.7
@@ -207,7 +210,7 @@ SettingsViewBase {
                     page.LiveTileToggled(checked)
                 }
             }
-            Label { text: "Tile subreddit" }
+            Label { textFormat: Text.PlainText; text: "Tile subreddit" }
             TextField {
                 objectName: "txtLiveTileSubReddit"
                 Layout.preferredWidth: 280
@@ -261,7 +264,7 @@ SettingsViewBase {
             }
 
             Heading { text: "Account" }
-            Label { text: "Client id of your installed app" }
+            Label { textFormat: Text.PlainText; text: "Client id of your installed app" }
             RowLayout {
                 TextField {
                     id: clientIdField
@@ -275,6 +278,7 @@ SettingsViewBase {
             Label {
                 id: clientIdError
                 objectName: "tbClientIdError"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
                 color: "#d13438"
@@ -282,11 +286,12 @@ SettingsViewBase {
             }
             Label {
                 objectName: "tbClientIdLocked"
+                textFormat: Text.PlainText
                 visible: page.SignedIn
                 opacity: 0.7
                 text: "Sign out to change the client id."
             }
-            Label { text: "Redirect address to register with it" }
+            Label { textFormat: Text.PlainText; text: "Redirect address to register with it" }
             TextField {
                 objectName: "txtRedirectUri"
                 Layout.fillWidth: true
@@ -313,6 +318,7 @@ SettingsViewBase {
             }
             Label {
                 objectName: "tbVersion"
+                textFormat: Text.PlainText
                 text: page.VersionText
                 opacity: 0.7
                 bottomPadding: 24

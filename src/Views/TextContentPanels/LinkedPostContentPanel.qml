@@ -20,10 +20,12 @@ TextContentPanelBase {
             spacing: 6
             visible: !root.loading
             Label {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("This post links to another post.")
             }
             Label {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("Tap to open it")
                 opacity: 0.7

@@ -17,6 +17,7 @@ TextContentPanelBase {
         asynchronous: true
     }
     Label {
+        textFormat: Text.PlainText
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottomMargin: 12

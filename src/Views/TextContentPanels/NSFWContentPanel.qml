@@ -18,6 +18,7 @@ TextContentPanelBase {
             anchors.centerIn: parent
             spacing: 8
             Label {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "NSFW"
                 font.pixelSize: 28
@@ -25,6 +26,7 @@ TextContentPanelBase {
                 color: "#e0403a"
             }
             Label {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("Tap to show the post")
             }

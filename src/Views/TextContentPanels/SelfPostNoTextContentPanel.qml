@@ -14,6 +14,7 @@ TextContentPanelBase {
         objectName: "rootGrid"
         anchors.fill: parent
         Label {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: qsTr("This post has no text.")
             opacity: 0.7
