@@ -193,4 +193,47 @@ std::vector<std::pair<std::string, std::string>> Pathological(int size)
     };
 }
 
+std::string NestedList(int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += std::string(size_t(4 * i), ' ') + "* level " + std::to_string(i) + "\n\n";
+    return text;
+}
+
+std::string FlatList(int items)
+{
+    std::string text;
+    for (int i = 0; i < items; ++i)
+        text += "* level " + std::to_string(i) + "\n\n";
+    return text;
+}
+
+namespace {
+template <typename Cell>
+std::string TableRows(int bytes, const char *head, Cell cell)
+{
+    std::string text = head;
+    for (int row = 0; int(text.size()) < bytes; ++row)
+        for (int column = 0; column < 4; ++column)
+            text += cell(row, column);
+    return text;
+}
+} // namespace
+
+std::string Table(int bytes)
+{
+    return TableRows(bytes, "|one|two|three|four|\n|-|-|-|-|\n", [](int row, int column) {
+        return "|r" + std::to_string(row) + " c" + std::to_string(column) + (column == 3 ? "|\n" : "");
+    });
+}
+
+std::string TableCellsAsParagraphs(int bytes)
+{
+    // As many rows of the same texts as the table, so the anchor grows with it.
+    return TableRows(bytes, "one\n\ntwo\n\nthree\n\nfour\n\n", [](int row, int column) {
+        return "r" + std::to_string(row) + " c" + std::to_string(column) + "\n\n";
+    });
+}
+
 } // namespace benchinputs

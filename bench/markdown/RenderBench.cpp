@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -161,6 +162,29 @@ void Paired(benchmark::State &state, const QStringList &bodies, const std::vecto
     state.counters["ratio"] = double(control.count()) / double(plain.count());
 }
 
+// Layout growth: a shape that nests (a deep list, a large table) against the same texts without
+// it, each body timed in turn as in Paired. A constant ratio across sizes is linear growth.
+void Growth(benchmark::State &state, const QString &shape, const QString &anchor, double items)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration nested{}, flat{};
+    bool shapeFirst = false;
+    for (auto _ : state) {
+        shapeFirst = !shapeFirst;
+        const auto start = Clock::now();
+        ControlBody(shapeFirst ? shape : anchor);
+        const auto middle = Clock::now();
+        ControlBody(shapeFirst ? anchor : shape);
+        const auto end = Clock::now();
+        nested += shapeFirst ? middle - start : end - middle;
+        flat += shapeFirst ? end - middle : middle - start;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["ratio"] = double(nested.count()) / double(flat.count());
+    state.counters["us_per_item"] =
+        std::chrono::duration<double, std::micro>(nested).count() / double(state.iterations()) / items;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -183,6 +207,20 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("Paired/500comments", Paired, comments, commentTexts, font)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Paired/sidebar", Paired, sideBar, sideBarTexts, font)->Unit(benchmark::kMillisecond);
+    for (int depth : {10, 20, 40, 60}) {
+        benchmark::RegisterBenchmark(("Growth/nested-list/" + std::to_string(depth)).c_str(), Growth,
+                                     QString::fromStdString(benchinputs::NestedList(depth)),
+                                     QString::fromStdString(benchinputs::FlatList(depth)), double(depth))
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (int kb : {4, 40, 400}) {
+        const std::string table = benchinputs::Table(kb * 1024);
+        const double cells = double(std::count(table.begin(), table.end(), '|'));
+        benchmark::RegisterBenchmark(("Growth/table-KB/" + std::to_string(kb)).c_str(), Growth,
+                                     QString::fromStdString(table),
+                                     QString::fromStdString(benchinputs::TableCellsAsParagraphs(kb * 1024)), cells)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

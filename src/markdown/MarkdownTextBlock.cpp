@@ -259,6 +259,10 @@ struct LayoutNode
     double naturalWidth = -1;
     double heightAtWidth = -1;
     double height = 0;
+    // The last measure: the slot's width it was for, and the size inside the margins.
+    double measuredFor = -2;
+    double measuredWidth = 0, measuredHeight = 0;
+    std::vector<double> rowTops; // a list's, at that measure
 };
 
 } // namespace detail
@@ -571,22 +575,22 @@ double Vertical(const Thickness &t)
     return t.Top + t.Bottom;
 }
 
-// Desired width with no bound, margins included.
+// Desired width with no bound, margins included; it depends on the content alone, so it is
+// worked out once per node.
 double Natural(LayoutNode &node);
 
 double TextNatural(LayoutNode &node)
 {
-    if (node.naturalWidth < 0) {
-        if (node.document->textWidth() >= 0)
-            node.document->setTextWidth(-1);
-        node.naturalWidth = std::ceil(node.document->idealWidth());
-        node.heightAtWidth = -1;
-    }
-    return node.naturalWidth;
+    if (node.document->textWidth() >= 0)
+        node.document->setTextWidth(-1);
+    node.heightAtWidth = -1;
+    return std::ceil(node.document->idealWidth());
 }
 
 double Natural(LayoutNode &node)
 {
+    if (node.naturalWidth >= 0)
+        return node.naturalWidth;
     double inner = 0;
     switch (node.kind) {
     case ElementKind::RichTextBlock:
@@ -613,7 +617,8 @@ double Natural(LayoutNode &node)
         break;
     }
     }
-    return inner + Horizontal(node.margin);
+    node.naturalWidth = inner + Horizontal(node.margin);
+    return node.naturalWidth;
 }
 
 double TextHeight(LayoutNode &node, double width)
@@ -635,73 +640,73 @@ void Place(QQuickItem *item, double x, double y, double w, double h)
     item->setSize(QSizeF(std::max(w, 0.0), std::max(h, 0.0)));
 }
 
-// Lays the node out in a slot of the given width at (x, y) of its parent item; returns its
-// height with margins.
-double Arrange(LayoutNode &node, double x, double y, double width);
+// Layout comes in two passes that each visit a node once per width: Measure works out sizes
+// (and keeps them on the node), Position places the items from the kept sizes. Laying a child
+// out once to measure it and again to place it would cost two to the power of the nesting depth.
 
-// (ox, oy): the node's top left in the item that holds its children.
-double ArrangeInner(LayoutNode &node, double w, double ox, double oy)
+// The node's height with margins in a slot of the given width.
+double Measure(LayoutNode &node, double width);
+
+double GridSlot(const LayoutNode &grid, const LayoutNode &child, double w)
+{
+    return child.column == 0 ? grid.gutter : w - grid.gutter;
+}
+
+double MeasureInner(LayoutNode &node, double w)
 {
     switch (node.kind) {
     case ElementKind::RichTextBlock:
     case ElementKind::TextBlock: return TextHeight(node, w);
     case ElementKind::StackPanel:
     case ElementKind::Border: {
-        const double left = node.borderThickness.Left + node.padding.Left;
-        const double inner = w - left - node.borderThickness.Right - node.padding.Right;
+        const double inner = w - Horizontal(node.borderThickness) - Horizontal(node.padding);
         double y = node.borderThickness.Top + node.padding.Top;
         for (LayoutNode &child : node.children)
-            y += Arrange(child, ox + left, oy + y, inner);
+            y += Measure(child, inner);
         return y + node.borderThickness.Bottom + node.padding.Bottom;
     }
     case ElementKind::Grid: {
-        std::vector<double> rowTop(size_t(node.rows) + 1, 0), rowHeight(size_t(node.rows), 0);
-        // Rows are automatic: first the heights, then the placement.
-        for (LayoutNode &child : node.children) {
-            const double slot = child.column == 0 ? node.gutter : w - node.gutter;
-            rowHeight[size_t(child.row)] = std::max(rowHeight[size_t(child.row)], Arrange(child, 0, 0, slot));
-        }
+        // Rows are automatic: a row is as high as its highest cell.
+        node.rowTops.assign(size_t(node.rows) + 1, 0);
+        std::vector<double> rowHeight(size_t(node.rows), 0);
+        for (LayoutNode &child : node.children)
+            rowHeight[size_t(child.row)] = std::max(rowHeight[size_t(child.row)], Measure(child, GridSlot(node, child, w)));
         for (int r = 0; r < node.rows; ++r)
-            rowTop[size_t(r) + 1] = rowTop[size_t(r)] + rowHeight[size_t(r)];
-        for (LayoutNode &child : node.children) {
-            const double slot = child.column == 0 ? node.gutter : w - node.gutter;
-            Arrange(child, ox + (child.column == 0 ? 0 : node.gutter), oy + rowTop[size_t(child.row)], slot);
-        }
-        return rowTop.back();
+            node.rowTops[size_t(r) + 1] = node.rowTops[size_t(r)] + rowHeight[size_t(r)];
+        return node.rowTops.back();
     }
     case ElementKind::Rectangle: return node.fixedHeight;
-    case ElementKind::Table: return 0; // measured in Arrange
+    case ElementKind::Table: {
+        // Every cell measured unbounded, then at its column's width.
+        std::vector<double> natural(size_t(std::max(node.columns, 0)), 0);
+        for (LayoutNode &cell : node.children)
+            natural[size_t(cell.column)] = std::max(natural[size_t(cell.column)], Natural(cell));
+        node.measure.ColumnWidths = TableLayout::ColumnWidths(natural, w, node.line);
+        std::vector<TableLayout::CellHeight> heights;
+        heights.reserve(node.children.size());
+        for (LayoutNode &cell : node.children)
+            heights.push_back({cell.row, Measure(cell, node.measure.ColumnWidths[size_t(cell.column)])});
+        node.measure.RowHeights = TableLayout::RowHeights(node.rows, heights);
+        node.measure.Measured = true;
+        const QSizeF size = TableLayout::DesiredSize(node.measure.ColumnWidths, node.measure.RowHeights, node.line);
+        node.measuredWidth = size.width();
+        return size.height();
+    }
     }
     return 0;
 }
 
-// The table panel: every cell measured unbounded, then at its column's width.
-QSizeF ArrangeTable(LayoutNode &node, double available)
+double Measure(LayoutNode &node, double width)
 {
-    std::vector<double> natural(size_t(std::max(node.columns, 0)), 0);
-    for (LayoutNode &cell : node.children)
-        natural[size_t(cell.column)] = std::max(natural[size_t(cell.column)], Natural(cell));
-    node.measure.ColumnWidths = TableLayout::ColumnWidths(natural, available, node.line);
-    std::vector<TableLayout::CellHeight> heights;
-    for (LayoutNode &cell : node.children)
-        heights.push_back({cell.row, Arrange(cell, 0, 0, node.measure.ColumnWidths[size_t(cell.column)])});
-    node.measure.RowHeights = TableLayout::RowHeights(node.rows, heights);
-    node.measure.Measured = true;
-    const QSizeF size = TableLayout::DesiredSize(node.measure.ColumnWidths, node.measure.RowHeights, node.line);
-    for (LayoutNode &cell : node.children) {
-        const QRectF r = TableLayout::CellRect(node.measure, node.line, cell.row, cell.column);
-        Arrange(cell, r.x(), r.y(), r.width());
-    }
-    std::vector<detail::Fills::Fill> lines;
-    if (node.lineColor.isValid()) {
-        for (const QRectF &r : TableLayout::VerticalLines(node.measure, node.line, size))
-            lines.push_back({r, node.lineColor});
-        for (const QRectF &r : TableLayout::HorizontalLines(node.measure, node.line, size))
-            lines.push_back({r, node.lineColor});
-    }
-    Place(node.lines, 0, 0, size.width(), size.height());
-    node.lines->Set(std::move(lines));
-    return size;
+    if (node.measuredFor == width)
+        return node.measuredHeight + Vertical(node.margin);
+    double w = std::max(width - Horizontal(node.margin), 0.0);
+    if (node.kind != ElementKind::Table && node.halign != HorizontalAlignment::Stretch)
+        w = std::min(w, Natural(node) - Horizontal(node.margin));
+    node.measuredWidth = w;
+    node.measuredHeight = MeasureInner(node, w); // a table sets its own width
+    node.measuredFor = width;
+    return node.measuredHeight + Vertical(node.margin);
 }
 
 // The background, then the border sides over it (left, top, right, bottom).
@@ -723,27 +728,63 @@ std::vector<detail::Fills::Fill> BoxFills(const LayoutNode &node, double w, doub
     return fills;
 }
 
-double Arrange(LayoutNode &node, double x, double y, double width)
+// Places the node, measured in a slot of the given width, at (x, y) of its parent item.
+void Position(LayoutNode &node, double x, double y, double width)
 {
-    double w = std::max(width - Horizontal(node.margin), 0.0);
-    double h = 0;
-    if (node.kind == ElementKind::Table) {
-        const QSizeF size = ArrangeTable(node, w);
-        w = size.width();
-        h = size.height();
-    } else {
-        if (node.halign != HorizontalAlignment::Stretch)
-            w = std::min(w, Natural(node) - Horizontal(node.margin));
-        if (node.item)
-            h = ArrangeInner(node, w, 0, 0);
-        else
-            h = ArrangeInner(node, w, x + node.margin.Left, y + node.margin.Top);
+    Measure(node, width);
+    const double w = node.measuredWidth, h = node.measuredHeight;
+    // (ox, oy): the node's top left in the item that holds its children.
+    const double ox = node.item ? 0 : x + node.margin.Left, oy = node.item ? 0 : y + node.margin.Top;
+    switch (node.kind) {
+    case ElementKind::RichTextBlock:
+    case ElementKind::TextBlock: TextHeight(node, w); break; // the document at the width it is shown at
+    case ElementKind::StackPanel:
+    case ElementKind::Border: {
+        const double left = node.borderThickness.Left + node.padding.Left;
+        const double inner = w - Horizontal(node.borderThickness) - Horizontal(node.padding);
+        double top = node.borderThickness.Top + node.padding.Top;
+        for (LayoutNode &child : node.children) {
+            Position(child, ox + left, oy + top, inner);
+            top += child.measuredHeight + Vertical(child.margin);
+        }
+        break;
+    }
+    case ElementKind::Grid:
+        for (LayoutNode &child : node.children)
+            Position(child, ox + (child.column == 0 ? 0 : node.gutter), oy + node.rowTops[size_t(child.row)], GridSlot(node, child, w));
+        break;
+    case ElementKind::Rectangle: break;
+    case ElementKind::Table: {
+        for (LayoutNode &cell : node.children) {
+            const QRectF r = TableLayout::CellRect(node.measure, node.line, cell.row, cell.column);
+            Position(cell, r.x(), r.y(), r.width());
+        }
+        const QSizeF size(w, h);
+        std::vector<detail::Fills::Fill> lines;
+        if (node.lineColor.isValid()) {
+            for (const QRectF &r : TableLayout::VerticalLines(node.measure, node.line, size))
+                lines.push_back({r, node.lineColor});
+            for (const QRectF &r : TableLayout::HorizontalLines(node.measure, node.line, size))
+                lines.push_back({r, node.lineColor});
+        }
+        Place(node.lines, 0, 0, size.width(), size.height());
+        node.lines->Set(std::move(lines));
+        break;
+    }
     }
     if (node.item)
         Place(node.item, x + node.margin.Left, y + node.margin.Top, w, h);
     if (node.fills)
         node.fills->Set(BoxFills(node, w, h));
-    return h + Vertical(node.margin);
+}
+
+// Lays the node out in a slot of the given width at (x, y) of its parent item; returns its
+// height with margins.
+double Arrange(LayoutNode &node, double x, double y, double width)
+{
+    const double height = Measure(node, width);
+    Position(node, x, y, width);
+    return height;
 }
 
 } // namespace

@@ -442,3 +442,48 @@ TEST_F(ControlTest, LayoutOfTextAndTables)
     EXPECT_EQ(bottom - top + 1, int(quoted->height()) + 6);
     EXPECT_GT(quoted->height(), 2 * cells[0]->height());
 }
+
+// Layout visits each node once per width: a list nested 60 levels deep and a 40 KB table lay out
+// at once (measuring a child by laying it out and then again to place it took minutes here).
+TEST_F(ControlTest, DeepListsAndLargeTablesLayOutAtOnce)
+{
+    MarkdownTextBlock *view = Make();
+    ASSERT_TRUE(view);
+    QString nested;
+    for (int i = 0; i < 60; ++i)
+        nested += QString(4 * i, u' ') + QStringLiteral("* level %1\n\n").arg(i);
+    QString table = QStringLiteral("|a|b|c|d|\n|-|-|-|-|\n");
+    int rows = 0;
+    while (table.size() < 40 * 1024) {
+        for (int c = 0; c < 4; ++c)
+            table += QStringLiteral("|r%1 c%2").arg(rows).arg(c);
+        table += QStringLiteral("|\n");
+        ++rows;
+    }
+    for (const qreal width : {540.0, 300.0}) {
+        SCOPED_TRACE(width);
+        view->setWidth(width);
+        view->setMarkdown(nested);
+        const QList<QQuickItem *> items = view->TextItems();
+        ASSERT_EQ(items.size(), 120); // a bullet and a text per level
+        // Each level one gutter further in, one row further down.
+        for (int level = 0; level < 60; ++level) {
+            SCOPED_TRACE(level);
+            EXPECT_EQ(items[2 * level + 1]->property("text").toString(), QStringLiteral("level %1").arg(level));
+            EXPECT_EQ(items[2 * level]->mapToItem(view, QPointF(0, 0)).x(), 32 * level);
+            if (level > 0)
+                EXPECT_GE(items[2 * level]->mapToItem(view, QPointF(0, 0)).y(),
+                          items[2 * level - 2]->mapToItem(view, QPointF(0, 0)).y() + items[2 * level - 2]->height());
+        }
+
+        view->setMarkdown(table);
+        const QList<QQuickItem *> cells = view->TextItems();
+        ASSERT_EQ(cells.size(), 4 * (rows + 1));
+        const auto pos = [&](qsizetype i) { return cells[i]->mapToItem(view, QPointF(0, 0)); };
+        const qsizetype last = cells.size() - 1;
+        EXPECT_EQ(pos(last).x(), pos(3).x());
+        EXPECT_EQ(pos(last).y(), pos(last - 3).y());
+        EXPECT_GT(pos(last).y(), pos(3).y() + rows * cells[3]->height());
+        EXPECT_LE(pos(last).x() + cells[last]->width(), view->width());
+    }
+}
