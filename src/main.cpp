@@ -98,9 +98,17 @@ int Program::Main(int argc, char **argv)
     platform::SingleInstance instance;
     // The tour runs its own instance, beside one already running.
     if (!instance.Register() && shots.isEmpty()) {
-        if (platform::SingleInstance::Forward(activation))
-            return 0;
-        std::fprintf(stderr, "brindlecap: another instance owns the session name but did not answer; starting anyway\n");
+        QString why;
+        switch (platform::SingleInstance::Forward(activation, &why)) {
+        case platform::SingleInstance::Forwarded::Taken: return 0;
+        case platform::SingleInstance::Forwarded::NotOurs:
+            std::fprintf(stderr, "brindlecap: the session name is held by another program (%s); starting on our own\n",
+                         qPrintable(why));
+            break;
+        case platform::SingleInstance::Forwarded::NoAnswer:
+            std::fprintf(stderr, "brindlecap: another instance owns the session name but did not answer; starting anyway\n");
+            break;
+        }
     }
 
     // Settings changed while the window is built (and later) reach the disk in one write per burst,

@@ -12,6 +12,7 @@
 #include "platform/ToastNotifier.h"
 
 #include "background/NotificationListener.h"
+#include "platform/BusPeers.h"
 
 #include <QCoreApplication>
 #include <QCoroDBusPendingReply>
@@ -63,13 +64,28 @@ QCoro::Task<bool> EnsureListener()
     co_return ListenerRuns();
 }
 
+// The unique name of the listener when the process holding its name is one of our programs; a
+// squatter on the name would otherwise receive the user's messages.
+QString OurListener()
+{
+    const auto peer = platform::IdentifyBusPeer(QDBusConnection::sessionBus(), NotificationListener::BusName());
+    const QString why = platform::WhyNotOurs(peer, platform::OwnPrograms());
+    if (!why.isEmpty()) {
+        qWarning("brindlecap-background: not handing the notification to the listener's name: %s", qPrintable(why));
+        return {};
+    }
+    return peer->UniqueName;
+}
+
 // The desktop answers a notification only to the process that showed it: the resident listener
 // shows it where it runs; this short-lived process does so itself otherwise.
 QCoro::Task<quint32> ShowThroughListener(platform::ToastNotifier::Toast toast)
 {
     auto ensure = EnsureListener();
-    if (co_await std::move(ensure)) {
-        QDBusMessage call = QDBusMessage::createMethodCall(NotificationListener::BusName(), QStringLiteral("/"),
+    const bool runs = co_await std::move(ensure);
+    const QString listener = runs ? OurListener() : QString();
+    if (!listener.isEmpty()) {
+        QDBusMessage call = QDBusMessage::createMethodCall(listener, QStringLiteral("/"),
                                                            NotificationListener::BusName(), QStringLiteral("Show"));
         call << toast.Title << toast.Body << toast.Tag << toast.Group << toast.ReplyArgument << toast.MarkAsReadArgument;
         QDBusPendingReply<uint> reply = QDBusConnection::sessionBus().asyncCall(call);

@@ -4,6 +4,7 @@
 #include "core/service/FormBody.h"
 #include "core/session/ServiceRefusals.h"
 #include "platform/BackgroundScheduler.h"
+#include "platform/BusPeers.h"
 #include "platform/Delay.h"
 #include "platform/Notifications.h"
 #include "platform/ToastNotifier.h"
@@ -119,9 +120,31 @@ QString NotificationListener::ArgumentOf(uint id) const
     return {};
 }
 
+bool NotificationListener::IsActionOf(uint id, const QString &key)
+{
+    for (const auto &e : platform::ToastHistory::GetHistory())
+        if (e.NotificationId == id)
+            return e.Actions.contains(key);
+    return false;
+}
+
+bool NotificationListener::CallerIsOurs()
+{
+    if (!calledFromDBus())
+        return true;
+    const QString why = platform::WhyNotOurs(platform::IdentifyBusPeer(connection(), message().service()), platform::OwnPrograms());
+    if (why.isEmpty())
+        return true;
+    qWarning("brindlecap-background: refused a call to the listener: %s", qPrintable(why));
+    sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Only Brindlecap's own programs may use the listener."));
+    return false;
+}
+
 uint NotificationListener::Show(const QString &title, const QString &body, const QString &tag, const QString &group,
                                 const QString &replyArgument, const QString &markAsReadArgument)
 {
+    if (!CallerIsOurs())
+        return 0;
     platform::ToastNotifier::Toast toast{title, body, tag, group, QDateTime::currentDateTimeUtc().addDays(2),
                                          replyArgument, markAsReadArgument};
     setDelayedReply(true);
@@ -164,6 +187,8 @@ void NotificationListener::CloseOnDesktop(quint32 id)
 
 void NotificationListener::RemoveGroup(const QString &group)
 {
+    if (!CallerIsOurs())
+        return;
     platform::ToastHistory::RemoveGroup(group);
     Changed();
 }
@@ -181,6 +206,11 @@ void NotificationListener::OnActionInvoked(uint id, const QString &key)
     }
     if (key == QLatin1String("inline-reply"))
         return; // the text arrives as NotificationReplied
+    // Only a button this notification was shown with, for the item it was shown for.
+    if (!IsActionOf(id, key)) {
+        qWarning("brindlecap-background: ignored an action the notification does not have");
+        return;
+    }
     HandleAction(key, QString(), false);
 }
 

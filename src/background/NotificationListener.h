@@ -69,6 +69,9 @@ private slots:
 
 private:
     QString ArgumentOf(uint id) const;
+    static bool IsActionOf(uint id, const QString &key);
+    // A call over the bus from a program that is not ours is answered with an error (and logged).
+    bool CallerIsOurs();
     void ExpireLater(quint32 id);
     static void CloseOnDesktop(quint32 id);
     void Changed();

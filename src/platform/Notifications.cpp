@@ -28,7 +28,8 @@ QList<ToastHistory::Entry> ReadLocked()
         const QJsonObject o = v.toObject();
         entries.append({o.value(QLatin1String("tag")).toString(), o.value(QLatin1String("group")).toString(),
                         static_cast<quint32>(o.value(QLatin1String("id")).toInteger()),
-                        o.value(QLatin1String("argument")).toString()});
+                        o.value(QLatin1String("argument")).toString(),
+                        o.value(QLatin1String("actions")).toVariant().toStringList()});
     }
     return entries;
 }
@@ -40,7 +41,8 @@ void WriteLocked(const QList<ToastHistory::Entry> &entries)
         array.append(QJsonObject{{QStringLiteral("tag"), e.Tag},
                                  {QStringLiteral("group"), e.Group},
                                  {QStringLiteral("id"), qint64(e.NotificationId)},
-                                 {QStringLiteral("argument"), e.Argument}});
+                                 {QStringLiteral("argument"), e.Argument},
+                                 {QStringLiteral("actions"), QJsonArray::fromStringList(e.Actions)}});
     }
     ReplaceFile(ToastHistory::FilePath(), QJsonDocument(array).toJson(QJsonDocument::Compact));
 }

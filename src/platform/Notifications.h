@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -14,6 +15,8 @@ public:
         QString Group;
         quint32 NotificationId = 0; // the desktop notification server's id, 0 when unknown
         QString Argument;
+        // The action keys the notification was shown with: the only ones it answers to.
+        QStringList Actions;
     };
 
     static QList<Entry> GetHistory();

@@ -1,5 +1,7 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/BusPeers.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -58,19 +60,40 @@ IActivatedEventArgs SingleInstance::FromWire(const QString &kind, const QString 
     return args;
 }
 
-bool SingleInstance::Forward(const IActivatedEventArgs &args)
+SingleInstance::Forwarded SingleInstance::Forward(const IActivatedEventArgs &args, QString *why)
 {
-    auto call = QDBusMessage::createMethodCall(QString::fromLatin1(ServiceName), QString::fromLatin1(ObjectPath),
+    // Whoever took the name first would otherwise be handed the link, and the app would not start.
+    const auto owner = IdentifyBusPeer(QDBusConnection::sessionBus(), QString::fromLatin1(ServiceName));
+    const QString notOurs = WhyNotOurs(owner, {OwnExecutable()});
+    if (!notOurs.isEmpty()) {
+        if (why)
+            *why = notOurs;
+        return Forwarded::NotOurs;
+    }
+    // To the unique name checked, not to whoever holds the well-known one by now.
+    auto call = QDBusMessage::createMethodCall(owner->UniqueName, QString::fromLatin1(ObjectPath),
                                                QStringLiteral("org.brindlecap.Activation"), QStringLiteral("Activate"));
     const QString value = args.Kind == ActivationKind::Protocol ? args.Uri.toString(QUrl::FullyEncoded) : args.Argument;
     call << KindText(args.Kind) << value;
     // Another process answers, so a blocking call is fine here (before our own event loop runs).
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return Forwarded::Taken;
+    if (why)
+        *why = reply.errorMessage();
+    return Forwarded::NoAnswer;
 }
 
 void SingleInstance::Activate(const QString &kind, const QString &value)
 {
+    if (calledFromDBus()) {
+        const QString why = WhyNotOurs(IdentifyBusPeer(connection(), message().service()), OwnPrograms());
+        if (!why.isEmpty()) {
+            qWarning("brindlecap: refused an activation over the bus: %s", qPrintable(why));
+            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Only Brindlecap may hand Brindlecap a start."));
+            return;
+        }
+    }
     emit Activated(FromWire(kind, value));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Activation.h"
 
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 
@@ -8,7 +9,7 @@ namespace platform {
 
 // One running app per user session: the first process owns a name on the session bus; a later
 // start hands its activation to it and exits.
-class SingleInstance : public QObject
+class SingleInstance : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.brindlecap.Activation")
@@ -21,14 +22,16 @@ public:
 
     // True when this process now owns the name (or there is no session bus to share).
     bool Register();
-    // Hands the activation to the process that owns the name; true when it accepted.
-    static bool Forward(const IActivatedEventArgs &args);
+    enum class Forwarded { Taken, NotOurs, NoAnswer };
+    // Hands the activation to the process that owns the name, when that process is this program
+    // run by this user; `why` says why not otherwise.
+    static Forwarded Forward(const IActivatedEventArgs &args, QString *why = nullptr);
 
     static QString KindText(ActivationKind kind);
     static IActivatedEventArgs FromWire(const QString &kind, const QString &value);
 
 public slots:
-    // Called over the bus by a later start.
+    // Called over the bus by a later start; refused from any other program.
     Q_SCRIPTABLE void Activate(const QString &kind, const QString &value);
 
 signals:

@@ -66,8 +66,11 @@ QCoro::Task<quint32> ToastNotifier::ShowAsync(Toast toast)
     if (!reply.isValid() || reply.value() == 0)
         co_return quint32(0);
     const quint32 id = reply.value();
+    QStringList keys;
+    for (qsizetype i = 0; i < actions.size(); i += 2)
+        keys << actions[i];
     ToastHistory::Add({toast.Tag, toast.Group, id,
-                       toast.ReplyArgument.isEmpty() ? toast.MarkAsReadArgument : toast.ReplyArgument});
+                       toast.ReplyArgument.isEmpty() ? toast.MarkAsReadArgument : toast.ReplyArgument, keys});
     co_return id;
 }
 

@@ -1,4 +1,6 @@
+#include "BusSquatter.h"
 #include "DesktopFixture.h"
+#include "background/NotificationListener.h"
 #include "background/CheckMessages.h"
 #include "core/models/StoredListXml.h"
 #include "platform/Notifications.h"
@@ -171,4 +173,17 @@ TEST_F(InboxTest, NoCompanionCallWithoutLights)
         EXPECT_EQ(desktop->Entries(QStringLiteral("Notify")).size(), 1);
         EXPECT_TRUE(desktop->Entries(QStringLiteral("SendMessage")).isEmpty());
     }
+}
+
+// Another program holding the listener's name before it runs is handed nothing (it would receive
+// the user's messages and answer for them): the check shows its notification itself.
+TEST_F(InboxTest, AListenerNameHeldByAnotherProgramIsHandedNothing)
+{
+    BusSquatter squatter(QStringLiteral(BUS_SQUATTER), {background::NotificationListener::BusName()});
+    ASSERT_TRUE(squatter.ready);
+    Unread(Listing({{"t4_a", "ann"}}));
+    Check();
+    EXPECT_TRUE(squatter.Calls().isEmpty()) << squatter.Calls().join(u'\n').toStdString();
+    EXPECT_EQ(desktop->Entries(QStringLiteral("Notify")).size(), 1);
+    EXPECT_EQ(Notified(), QStringList{"t4_a"});
 }

@@ -1,3 +1,4 @@
+#include "BusSquatter.h"
 #include "FakeDesktop.h"
 #include "ServiceFixture.h"
 #include "background/NotificationListener.h"
@@ -6,6 +7,7 @@
 #include "platform/ToastNotifier.h"
 
 #include <QCoroSignal>
+#include <QDBusPendingReply>
 #include <QJsonArray>
 #include <QGuiApplication>
 #include <QUrlQuery>
@@ -205,6 +207,60 @@ TEST_F(ListenerTest, ActionsFromElsewhereOrForOthersAreIgnored)
 
     Handle(QStringLiteral("press %1 default").arg(id));
     EXPECT_EQ(activated, QStringList{kReply});
+}
+
+// Another process of the user calling the listener: it would have the user's reply posted to a
+// comment of its choosing. Refused; the same call from our own program is taken.
+TEST_F(ListenerTest, OnlyOurProgramsMayShowOrRemoveNotifications)
+{
+    StartAll();
+    const QString evilReply = QStringLiteral("action=reply&id=BCt1_evil");
+    const auto foreign = [](const QStringList &call) {
+        QProcess send;
+        send.start(QStringLiteral("dbus-send"), QStringList{QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                                            QStringLiteral("--dest=") + NotificationListener::BusName(), QStringLiteral("/")} + call);
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return send.state() == QProcess::NotRunning; }, std::chrono::seconds(20)));
+        EXPECT_NE(send.exitCode(), 0);
+        return QString::fromUtf8(send.readAllStandardError());
+    };
+    const QString iface = NotificationListener::BusName() + QLatin1Char('.');
+    EXPECT_TRUE(foreign({iface + QStringLiteral("Show"), QStringLiteral("string:dee"), QStringLiteral("string:hi"), QStringLiteral("string:t"),
+                         QStringLiteral("string:toast"), QStringLiteral("string:") + evilReply, QStringLiteral("string:")})
+                    .contains(QLatin1String("AccessDenied")));
+    EXPECT_TRUE(desktop->Entries(QStringLiteral("Notify")).isEmpty());
+    EXPECT_TRUE(platform::ToastHistory::GetHistory().isEmpty());
+
+    // Through the bus from this program (as the inbox check does, from a connection of its own):
+    // shown, and a foreign process cannot take it down.
+    QDBusConnection ours = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("listener-caller"));
+    QDBusMessage show = QDBusMessage::createMethodCall(NotificationListener::BusName(), QStringLiteral("/"), NotificationListener::BusName(),
+                                                       QStringLiteral("Show"));
+    show << QStringLiteral("dee") << QStringLiteral("hi") << QStringLiteral("t") << QStringLiteral("toast") << kReply << kMark;
+    QDBusPendingReply<uint> shown = ours.asyncCall(show);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return shown.isFinished(); }));
+    ASSERT_TRUE(shown.isValid()) << shown.error().message().toStdString();
+    EXPECT_GT(shown.value(), 0u);
+    EXPECT_TRUE(foreign({iface + QStringLiteral("RemoveGroup"), QStringLiteral("string:toast")}).contains(QLatin1String("AccessDenied")));
+    EXPECT_EQ(platform::ToastHistory::GetHistory().size(), 1);
+
+    // The user's reply goes to the item our notification was shown for, and only there.
+    Handle(QStringLiteral("reply %1 fine").arg(shown.value()));
+    EXPECT_EQ(PostedText(), QStringLiteral("fine"));
+}
+
+// The desktop hands back the key of the button pressed: a key the notification was not shown
+// with (another item's, another action) does nothing.
+TEST_F(ListenerTest, OnlyTheNotificationsOwnActionsAreHonoured)
+{
+    StartAll({QStringLiteral("--no-inline-reply")});
+    const quint32 id = Show();
+    desktop->Command(QStringLiteral("press %1 action=markasread&id=BCt1_other").arg(id));
+    desktop->Command(QStringLiteral("press %1 action=reply&id=BCt3_other").arg(id));
+    Handle(QStringLiteral("press %1 %2").arg(id).arg(kMark)); // its own, after them
+    const auto reads = service->Requests("/api/read_message");
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].body, "id=t1_abc");
+    EXPECT_TRUE(service->Requests("/api/comment").empty());
 }
 
 TEST_F(ListenerTest, ClosesFollowTheHistoryAndTheBadgeAndIdleEnds)

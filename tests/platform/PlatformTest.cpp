@@ -7,9 +7,12 @@
 #include "platform/Frame.h"
 #include "platform/Notifications.h"
 #include "platform/SingleInstance.h"
+#include "BusSquatter.h"
 #include "platform/TappedEventArgs.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QFileInfo>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusArgument>
@@ -433,24 +436,77 @@ TEST(SingleInstance, CommandLineKinds)
     EXPECT_EQ(toast.Activation.Argument, QStringLiteral("action=reply&id=x"));
 }
 
+namespace {
+// An instance of the app on the bus: the forwarder's serving mode, printing what it is handed.
+struct FirstInstance
+{
+    FirstInstance()
+    {
+        process.start(qEnvironmentVariable("ACTIVATION_FORWARDER"), {QStringLiteral("--serve")});
+        ready = testsupport::WaitUntil([this] { return process.canReadLine() || process.state() == QProcess::NotRunning; })
+            && process.readLine().trimmed() == "READY";
+    }
+    ~FirstInstance()
+    {
+        process.closeWriteChannel();
+        process.waitForFinished(5000);
+    }
+    QProcess process;
+    bool ready = false;
+};
+
+// A later start with these arguments; its exit code.
+int SecondStart(const QStringList &arguments, QString *errors = nullptr)
+{
+    QProcess second;
+    second.start(qEnvironmentVariable("ACTIVATION_FORWARDER"), arguments);
+    // The first process must keep its event loop running to answer.
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return second.state() == QProcess::NotRunning; }, std::chrono::seconds(20)));
+    if (errors)
+        *errors = QString::fromUtf8(second.readAllStandardError());
+    return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+}
+} // namespace
+
 TEST(SingleInstance, SecondStartForwardsToTheFirst)
 {
-    const QString forwarder = qEnvironmentVariable("ACTIVATION_FORWARDER");
-    ASSERT_FALSE(forwarder.isEmpty());
-    platform::SingleInstance first;
-    ASSERT_TRUE(first.Register());
-    QList<platform::IActivatedEventArgs> received;
-    QObject::connect(&first, &platform::SingleInstance::Activated,
-                     [&](const platform::IActivatedEventArgs &args) { received.append(args); });
+    FirstInstance first;
+    ASSERT_TRUE(first.ready);
+    EXPECT_EQ(SecondStart({QStringLiteral("brindlecap://www.reddit.com/r/linux/comments/abc/x/")}), 0);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return first.process.canReadLine(); }));
+    EXPECT_EQ(first.process.readLine().trimmed(), "ACTIVATED protocol brindlecap://www.reddit.com/r/linux/comments/abc/x/");
+}
 
-    QProcess second;
-    second.start(forwarder, {QStringLiteral("brindlecap://www.reddit.com/r/linux/comments/abc/x/")});
-    // The first process must keep its event loop running to answer.
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return second.state() == QProcess::NotRunning; }, std::chrono::seconds(20)));
-    EXPECT_EQ(second.exitCode(), 0);
-    ASSERT_EQ(received.size(), 1);
-    EXPECT_EQ(received.first().Kind, platform::ActivationKind::Protocol);
-    EXPECT_EQ(received.first().Uri.toString(), QStringLiteral("brindlecap://www.reddit.com/r/linux/comments/abc/x/"));
+// Another program of the user holding the app's name first is handed nothing, and the start
+// goes on as an app of its own; the running app takes starts only from its own program.
+TEST(SingleInstance, ANameHeldByAnotherProgramGetsNoLinkAndNoOneElseIsObeyed)
+{
+    {
+        BusSquatter squatter(qEnvironmentVariable("BUS_SQUATTER"), {QString::fromLatin1(platform::SingleInstance::ServiceName)});
+        ASSERT_TRUE(squatter.ready);
+        QString errors;
+        EXPECT_EQ(SecondStart({QStringLiteral("brindlecap://www.reddit.com/r/linux/comments/abc/x/")}, &errors), 4);
+        EXPECT_TRUE(errors.contains(QFileInfo(qEnvironmentVariable("BUS_SQUATTER")).canonicalFilePath())) << errors.toStdString();
+        EXPECT_TRUE(squatter.Calls().isEmpty()) << squatter.Calls().join(u'\n').toStdString();
+    }
+
+    // This process is the app now; a call from dbus-send is not from it.
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        return !QDBusConnection::sessionBus().interface()->isServiceRegistered(QString::fromLatin1(platform::SingleInstance::ServiceName)).value();
+    }));
+    platform::SingleInstance app;
+    ASSERT_TRUE(app.Register());
+    QList<platform::IActivatedEventArgs> received;
+    QObject::connect(&app, &platform::SingleInstance::Activated, [&](const platform::IActivatedEventArgs &args) { received.append(args); });
+    QProcess foreign;
+    foreign.start(QStringLiteral("dbus-send"),
+                  {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=") + platform::SingleInstance::ServiceName,
+                   QString::fromLatin1(platform::SingleInstance::ObjectPath), QStringLiteral("org.brindlecap.Activation.Activate"),
+                   QStringLiteral("string:protocol"), QStringLiteral("string:brindlecap://www.reddit.com/r/x/comments/zz/")});
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return foreign.state() == QProcess::NotRunning; }, std::chrono::seconds(20)));
+    EXPECT_NE(foreign.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(foreign.readAllStandardError()).contains(QLatin1String("AccessDenied")));
+    EXPECT_TRUE(received.isEmpty());
 }
 
 #include "PlatformTest.moc"
