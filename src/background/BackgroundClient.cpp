@@ -70,7 +70,7 @@ QCoro::Task<QString> BackgroundClient::Send(QString requestUri, QByteArray body)
         service::SetBearer(request, AccessToken.value_or(QString()));
         if (post)
             request.setHeader(QNetworkRequest::ContentTypeHeader, kFormType);
-        auto sent = service::SendAsync(request, body);
+        auto sent = service::SendAsync(request, body, post ? service::ReplyCap::Call : service::ReplyCap::Listing);
         service::Reply reply = co_await std::move(sent);
         if (!reply.transferred)
             co_return kFailed;

@@ -135,6 +135,23 @@ TEST_F(WallpaperTest, SavesAlternateNamesAndRefuseWhatIsNotAPicture)
     EXPECT_TRUE(service->Requests().empty());
 }
 
+// A picture past the 40 MiB limit is broken off while it streams in, not read whole first.
+TEST_F(WallpaperTest, APictureOverTheLimitStopsAtTheLimit)
+{
+    constexpr size_t MiB = 1024 * 1024;
+    fakeservice::Fault huge;
+    huge.method = "GET";
+    huge.path = "/p/huge.jpg";
+    huge.streamBytes = 160 * MiB;
+    service->AddFault(huge);
+    const size_t before = service->StreamedBytes();
+    EXPECT_TRUE(testsupport::Run(WallpaperPipeline::SaveImage(Url("/p/huge.jpg"), Purpose::Wallpaper)).isEmpty());
+    const size_t streamed = service->StreamedBytes() - before;
+    EXPECT_LT(streamed, huge.streamBytes);
+    EXPECT_LE(streamed, size_t(WallpaperPipeline::MaxPictureBytes) + 32 * MiB); // and what the sockets held
+    EXPECT_TRUE(QDir(platform::LocalFolder()).entryList({"*bcwallpaper*"}).isEmpty());
+}
+
 TEST_F(WallpaperTest, OneSubredditOneDownloadForBothThenNothingWhileUnchanged)
 {
     const QByteArray picture = Png(Qt::green);

@@ -249,6 +249,7 @@ void FakeService::Reset()
     m_rate.budget = m_options.rateLimitRequests;
     m_rate.windowSeconds = m_options.rateLimitWindowSeconds;
     m_tokensGranted = 0;
+    m_streamed = 0;
     m_marks = {};
     m_writes = {};
     m_allRead = false;
@@ -438,6 +439,22 @@ void FakeService::Dispatch(const httplib::Request &req, httplib::Response &res)
         res.status = fault.status != 0 ? fault.status : 302;
         res.set_header("Location", fault.redirectTo);
         res.set_content("{}", kJson);
+    } else if (faulted && fault.streamBytes > 0) {
+        res.status = fault.status != 0 ? fault.status : 200;
+        const size_t total = fault.streamBytes;
+        auto chunk = std::make_shared<std::string>(64 * 1024, ' ');
+        res.set_chunked_content_provider(kJson, [this, total, chunk](size_t offset, httplib::DataSink &sink) {
+            if (offset >= total) {
+                sink.done();
+                return true;
+            }
+            const size_t n = std::min(chunk->size(), total - offset);
+            if (!sink.write(chunk->data(), n))
+                return false;
+            m_streamed += n;
+            std::lock_guard lock(m_mutex);
+            return !m_stopped;
+        });
     } else if (faulted && fault.bodyBytes > 0) {
         const std::string head = "{\"pad\":\"", tail = "\"}";
         const size_t pad = fault.bodyBytes > head.size() + tail.size() ? fault.bodyBytes - head.size() - tail.size() : 0;

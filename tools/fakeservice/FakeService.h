@@ -61,6 +61,7 @@ struct Fault {
     bool dropBeforeHeaders = false; // close the connection before a byte of the answer
     size_t bodyBytes = 0;         // a JSON object padded to this many bytes as the body
     std::vector<std::pair<std::string, std::string>> headers; // sent with the answer
+    size_t streamBytes = 0;       // this many bytes of body sent as they are asked for, no length announced
     int times = -1;
     bool untilRefresh = false;    // dropped when the token endpoint next grants a token
 };
@@ -111,6 +112,8 @@ public:
     // Faults, journal, uploads and the token count, as at start.
     void Reset();
     int TokensGranted() const { return m_tokensGranted; }
+    // Body bytes the `streamBytes` faults have written so far (a client that stops reading stops them).
+    size_t StreamedBytes() const { return m_streamed; }
     std::string LastAccessToken() const;
     // The refresh token the last refresh handed out (it rotates; the one given before is refused).
     std::string LastRefreshToken() const;
@@ -218,6 +221,7 @@ private:
     };
     RateWindow m_rate;
     std::atomic<int> m_tokensGranted{0};
+    std::atomic<size_t> m_streamed{0};
     int m_codesIssued = 0;
     std::map<std::string, std::string> m_codes; // unused code to its redirect address
     std::set<std::string> m_signInTokens;

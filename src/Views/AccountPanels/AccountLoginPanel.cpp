@@ -186,7 +186,7 @@ QCoro::Task<std::optional<AccessTokenModel>> AccountLoginPanel::GetAccessTokens(
     request.setRawHeader("Authorization", "Basic " + (ServiceHosts::OAuthClientId() + QLatin1Char(':')).toLatin1().toBase64());
     request.setRawHeader("User-Agent", RedditAPICalls::UserAgent().toUtf8());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    auto sent = service::SendAsync(request, body);
+    auto sent = service::SendAsync(request, body, service::ReplyCap::Token);
     const service::Reply reply = co_await std::move(sent);
     if (!reply.IsSuccess())
         co_return std::nullopt;

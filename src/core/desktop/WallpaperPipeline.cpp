@@ -109,7 +109,7 @@ QCoro::Task<std::optional<WallpaperPipeline::PostChoice>> WallpaperPipeline::Get
     const auto url = ServiceHosts::Resolve(ServiceHosts::PublicWebHost(), QStringLiteral("/r/") + subreddit + QStringLiteral(".json"));
     if (!url)
         co_return std::nullopt;
-    auto sent = service::SendAsync(service::NewRequest(*url), QByteArray());
+    auto sent = service::SendAsync(service::NewRequest(*url), QByteArray(), service::ReplyCap::Listing);
     const service::Reply reply = co_await std::move(sent);
     if (!reply.transferred || !QJsonDocument::fromJson(reply.body).isObject())
         co_return std::nullopt;
@@ -140,9 +140,9 @@ QCoro::Task<QString> WallpaperPipeline::SaveImage(QString url, Purpose purpose)
     if (url.isEmpty() || !ServiceHosts::IsWebAddress(address))
         co_return QString();
     const QString extension = url.contains(QLatin1String(".jpg")) ? QStringLiteral(".jpg") : QStringLiteral(".png");
-    auto sent = service::SendAsync(service::NewRequest(address), QByteArray());
+    auto sent = service::SendAsync(service::NewRequest(address), QByteArray(), MaxPictureBytes);
     const service::Reply reply = co_await std::move(sent);
-    if (!reply.IsSuccess() || reply.body.size() > MaxPictureBytes || !IsPicture(reply.body))
+    if (!reply.IsSuccess() || !IsPicture(reply.body))
         co_return QString();
     // The two names alternate, so the desktop always gets a path it has not seen last time.
     const QDir folder(platform::LocalFolder());

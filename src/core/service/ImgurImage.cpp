@@ -70,7 +70,7 @@ QCoro::Task<QString> ImgurImage::SelectAndUploadImage()
     QNetworkRequest request = service::NewRequest(url);
     request.setRawHeader("Authorization", "Client-ID " + ServiceHosts::ImageHostClientId().toLatin1());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
-    auto sent = service::SendAsync(request, body);
+    auto sent = service::SendAsync(request, body, service::ReplyCap::Call);
     const service::Reply reply = co_await std::move(sent);
     // The status is not looked at: an error reply that is still a JSON object has no link.
     const QJsonDocument doc = QJsonDocument::fromJson(reply.body);

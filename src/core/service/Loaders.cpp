@@ -8,6 +8,7 @@
 #include "core/service/ReadOnPool.h"
 #include "core/session/ServiceLog.h"
 #include "core/session/Prompts.h"
+#include "core/session/ServiceNames.h"
 #include "core/session/Session.h"
 
 #include <QSet>
@@ -70,7 +71,8 @@ QCoro::Task<SubRedditPostsModel::SubPosts> GetSubRedditPosts::Load(std::shared_p
     const Sort sort = SplitSort(currentSort);
     const QString query = sort.window.isNull() ? QString()
                                                : QStringLiteral("?sort=") + sort.sort + QStringLiteral("&t=") + sort.window;
-    if (!sub)
+    // The address comes from stored lists and replies: a name that is not one fails unsent.
+    if (!sub || !ServiceNames::IsListingPath(sub->Url()))
         return LoadListing(QString());
     return LoadListing(WithoutTrailingSlashes(sub->Url()) + QLatin1Char('/') + sort.sort + QStringLiteral(".json") + query);
 }
@@ -82,7 +84,7 @@ QCoro::Task<SubRedditPostsModel::SubPosts> GetSubRedditPosts::LoadMore(std::shar
     const QString sortText = sort.window.isNull()
         ? QString()
         : QStringLiteral("&sort=") + sort.sort + QStringLiteral("&t=") + sort.window;
-    if (!sub)
+    if (!sub || !ServiceNames::IsListingPath(sub->Url()))
         return LoadListing(QString());
     QString path = WithoutTrailingSlashes(sub->Url()) + QLatin1Char('/') + sort.sort + QStringLiteral("/.json") + parameters + sortText;
     path.remove(QStringLiteral("frontpage"));
@@ -99,6 +101,10 @@ QCoro::Task<SideBar::SubInfo> GetSideBarInfo::Load(std::shared_ptr<SubRedditInfo
         pseudo.data = std::make_shared<SideBar::Data>();
         pseudo.data->setDisplay_name(name);
         co_return pseudo;
+    }
+    if (!ServiceNames::IsSubRedditName(name)) {
+        qCInfo(lcService) << "side bar not read: not a subreddit name";
+        co_return SideBar::SubInfo{};
     }
     auto read = RedditAPICalls::GetBytesAsync(QStringLiteral("/r/") + name + QStringLiteral("/about.json"));
     std::optional<QByteArray> reply = co_await std::move(read);

@@ -63,7 +63,7 @@ QCoro::Task<Outcome> Request(Operation operation, QString requestUri, QString co
         service::SetBearer(request, token.value_or(QString()));
         if (operation != Operation::Get)
             request.setHeader(QNetworkRequest::ContentTypeHeader, kFormType);
-        auto sent = service::SendAsync(request, body);
+        auto sent = service::SendAsync(request, body, operation == Operation::Get ? service::ReplyCap::Page : service::ReplyCap::Call);
         service::Reply reply = co_await std::move(sent);
         if (!reply.transferred)
             co_return Outcome{std::nullopt, kFailed};
@@ -143,7 +143,8 @@ QCoro::Task<QString> Refresh()
         qCInfo(lcService) << "token refresh: the reply carries no access token";
         co_return kError;
     }
-    if (reply.transferred && reply.status == 400) {
+    if (reply.transferred && reply.status == 400 && Session::RefusedRefreshToken != Session::RefreshToken) {
+        Session::RefusedRefreshToken = Session::RefreshToken;
         auto offer = OfferAccountReset();
         co_await std::move(offer);
     }

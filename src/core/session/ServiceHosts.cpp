@@ -164,6 +164,12 @@ std::optional<QUrl> ServiceHosts::Resolve(const QString &host, const QString &pa
     static const QRegularExpression encoded(QStringLiteral("^/(?!/)(?:[A-Za-z0-9\\-._~!$&'()*+,;=:/?]|%[0-9A-Fa-f]{2})*$"));
     if (!encoded.match(path).hasMatch())
         return std::nullopt;
+    // "." and ".." segments (written plain or encoded) would walk to another endpoint of the host.
+    for (const QString &segment : path.section(u'?', 0, 0).split(u'/')) {
+        const QString decoded = QUrl::fromPercentEncoding(segment.toLatin1());
+        if (decoded == u"." || decoded == u"..")
+            return std::nullopt;
+    }
     const QUrl base(host, QUrl::StrictMode);
     const QUrl relative(path, QUrl::StrictMode);
     if (!base.isValid() || !relative.isValid() || !relative.isRelative() || !relative.authority().isEmpty())

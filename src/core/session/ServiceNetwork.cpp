@@ -137,6 +137,7 @@ protected:
 };
 
 std::atomic<int> g_inFlight{0};
+constexpr qint64 kReadBuffer = 1024 * 1024;
 struct InFlight {
     InFlight() { ++g_inFlight; }
     ~InFlight() { --g_inFlight; }
@@ -204,7 +205,7 @@ QCoro::Task<Reply> SendRefreshOnce(QString refreshToken)
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
     // Percent-encoded: a token with "+" or "&" must reach the service as it is.
     const QByteArray body = "grant_type=refresh_token&refresh_token=" + QUrl::toPercentEncoding(refreshToken);
-    auto sent = SendAsync(std::move(request), body);
+    auto sent = SendAsync(std::move(request), body, ReplyCap::Token);
     co_return co_await std::move(sent);
 }
 
@@ -251,7 +252,7 @@ struct Attempt {
     std::optional<double> retryAfter; // seconds, of a 429 that gave them
 };
 
-QCoro::Task<Attempt> SendOnce(QNetworkRequest request, QByteArray body)
+QCoro::Task<Attempt> SendOnce(QNetworkRequest request, QByteArray body, qint64 maxBytes)
 {
     const bool post = !body.isNull();
     const QString path = request.url().path();
@@ -261,13 +262,37 @@ QCoro::Task<Attempt> SendOnce(QNetworkRequest request, QByteArray body)
     deadline->setSingleShot(true);
     QObject::connect(deadline, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
     deadline->start(ServiceHosts::RequestDeadline());
+    // Read as it streams in, through a small buffer: the network thread waits while it is full,
+    // so a reply past its cap is broken off near the cap, never read whole into memory first.
+    reply->setReadBufferSize(kReadBuffer);
+    QByteArray received;
+    bool tooLarge = false;
+    const auto take = [&received, &tooLarge, raw = reply.get(), maxBytes] {
+        if (tooLarge)
+            return;
+        received += raw->readAll();
+        if (received.size() > maxBytes
+            || raw->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes) {
+            tooLarge = true;
+            received.clear();
+            raw->abort();
+        }
+    };
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), take);
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), take);
     co_await reply.get();
     Attempt attempt;
     Reply &result = attempt.reply;
+    if (!tooLarge && reply->isOpen())
+        take(); // what came with the end
+    if (tooLarge) {
+        qCWarning(lcService) << (post ? "POST" : "GET") << path << "reply passed its cap of" << maxBytes << "bytes: stopped reading";
+        result.tooLarge = true;
+        co_return attempt;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     result.status = status.isValid() ? status.toInt() : 0;
-    if (reply->isOpen())
-        result.body = reply->readAll();
+    result.body = std::move(received);
     result.transferred = result.status != 0 && !IsTransferError(reply->error());
     if (result.transferred)
         qCDebug(lcService) << (post ? "POST" : "GET") << path << result.status;
@@ -286,7 +311,7 @@ QCoro::Task<Attempt> SendOnce(QNetworkRequest request, QByteArray body)
 }
 } // namespace
 
-QCoro::Task<Reply> SendAsync(QNetworkRequest request, QByteArray body)
+QCoro::Task<Reply> SendAsync(QNetworkRequest request, QByteArray body, qint64 maxBytes)
 {
     const InFlight counted;
     const QString origin = OriginOf(request.url());
@@ -295,7 +320,7 @@ QCoro::Task<Reply> SendAsync(QNetworkRequest request, QByteArray body)
             auto waited = WaitFor(wait);
             co_await std::move(waited);
         }
-        auto sent = SendOnce(request, body);
+        auto sent = SendOnce(request, body, maxBytes);
         Attempt result = co_await std::move(sent);
         // A 429 that says when to come back is tried once more then; a longer wait is a failure.
         if (attempt > 0 || !result.retryAfter || Millis(*result.retryAfter) > kLongestRetryAfter)

@@ -16,6 +16,7 @@ struct Reply {
     bool transferred = false;
     int status = 0;
     QByteArray body;
+    bool tooLarge = false; // broken off at its size cap (not transferred)
 
     bool IsSuccess() const { return transferred && status >= 200 && status <= 299; }
 };
@@ -58,10 +59,19 @@ QCoro::Task<RefreshExchange> RefreshTokensAsync(QString refreshToken);
 std::chrono::milliseconds LongRateLimitWait();
 
 
-// GET when `body` is null, else POST; given up at the request deadline. It keeps to the rate
-// limit the host announces: with none left, the next request to that host waits until the
-// reset; a 429 with Retry-After is sent once more after that time.
-QCoro::Task<Reply> SendAsync(QNetworkRequest request, QByteArray body);
+// How much of a reply is read, by kind; past it the reply is broken off while it streams in.
+namespace ReplyCap {
+constexpr qint64 Page = 64 * 1024 * 1024;    // listings and comment pages (5,000 comments: 11 MB)
+constexpr qint64 Listing = 16 * 1024 * 1024; // a listing read for a few fields (inbox, pictures)
+constexpr qint64 Call = 2 * 1024 * 1024;     // the answer to a write or a small question
+constexpr qint64 Token = 64 * 1024;          // a token grant
+} // namespace ReplyCap
+
+// GET when `body` is null, else POST; given up at the request deadline, and broken off once the
+// body passes `maxBytes` (logged, and not transferred). It keeps to the rate limit the host
+// announces: with none left, the next request to that host waits until the reset; a 429 with
+// Retry-After is sent once more after that time.
+QCoro::Task<Reply> SendAsync(QNetworkRequest request, QByteArray body, qint64 maxBytes);
 
 // Exchanges SendAsync has started and not yet ended, over all threads (tools wait for none).
 int RequestsInFlight();

@@ -9,6 +9,9 @@ struct Session {
     static inline std::optional<QString> AccessToken;
     static inline std::optional<QString> RefreshToken;
     static inline std::optional<QString> AccountName;
+    // The refresh token the service refused and the user was asked about: asked once, not
+    // again for every request that failed with it.
+    static inline std::optional<QString> RefusedRefreshToken;
     // Scheme and host of the service base, no trailing slash.
     static inline QString BaseUrl;
     // True from the start of the secret store's read until its tokens are applied: a signed-in

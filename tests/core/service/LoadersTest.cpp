@@ -69,6 +69,34 @@ TEST_F(LoadersTest, ListingPaths)
     }
 }
 
+// Addresses and names from stored lists and replies form request paths: one that is not a name
+// (or walks out of its path) never reaches the wire, and the load fails as any other.
+TEST_F(LoadersTest, NamesThatAreNotNamesNeverReachTheWire)
+{
+    DialogAnswerer dialogs;
+    for (const char *url : {"/r/x/../../api/v1/me", "/r/x/%2e%2e/%2e%2e/api/v1/me", "/r/pics/hot.json?limit=1", "/api/v1/me",
+                            "https://elsewhere.example/r/x", "/user/someone/m/../../../api", "/r/a b", "r/pics"}) {
+        SCOPED_TRACE(url);
+        dialogs.shown.clear();
+        testsupport::Run(GetSubRedditPosts::Load(Sub(QStringLiteral("x"), QString::fromLatin1(url)), QStringLiteral("hot")));
+        testsupport::Run(GetSubRedditPosts::LoadMore(Sub(QStringLiteral("x"), QString::fromLatin1(url)), QStringLiteral("hot"),
+                                                     QStringLiteral("?count=1&after=t3_x")));
+        EXPECT_EQ(dialogs.shown, (QStringList{kPostsError, kPostsError}));
+    }
+    for (const char *name : {"x/../../api/v1/me", "..", "pics%2f..", "a"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(testsupport::Run(GetSideBarInfo::Load(Sub(QString::fromLatin1(name), QStringLiteral("/r/x/")))).data);
+    }
+    EXPECT_TRUE(service->Requests().empty());
+
+    // What the app's own lists hold still loads.
+    for (const char *url : {"/user/someone/m/my_multi/", "/user/someone/saved/", "/user/someone/", "/r/pics+linux/"}) {
+        SCOPED_TRACE(url);
+        testsupport::Run(GetSubRedditPosts::Load(Sub(QStringLiteral("x"), QString::fromLatin1(url)), QStringLiteral("new")));
+        EXPECT_EQ(LastTarget(), std::string(url) + "new.json");
+    }
+}
+
 TEST_F(LoadersTest, LoadAndLoadMoreReadTwoPages)
 {
     DialogAnswerer dialogs;

@@ -2,6 +2,7 @@
 #include "core/service/GetSubRedditPosts.h"
 #include "core/service/RedditAPICalls.h"
 #include "ServiceFixture.h"
+#include "core/session/ServiceNetwork.h"
 
 #include "core/session/AgentNetworkFactory.h"
 #include "core/session/ServiceNetwork.h"
@@ -224,6 +225,47 @@ TEST_F(RedditAPICallsTest, UnauthorizedRefreshesAndRepeatsWithTheNewToken)
     }
 }
 
+// A reply is read only up to the cap of its kind, as it streams in: an endless or huge reply is
+// broken off near its cap and the request fails, never read whole into memory.
+TEST_F(RedditAPICallsTest, OversizeRepliesStopAtTheCapOfTheirKind)
+{
+    SignIn();
+    constexpr size_t MiB = 1024 * 1024;
+    // What the sockets between the two hold when the reader stops.
+    constexpr size_t inFlight = 32 * MiB;
+    const struct {
+        const char *method, *path;
+        qint64 cap;
+        size_t served;
+    } cases[] = {
+        {"GET", "/r/pics/comments/abc.json", service::ReplyCap::Page, 160 * MiB},
+        {"POST", "/api/vote", service::ReplyCap::Call, 64 * MiB},
+        {"POST", "/api/submit", service::ReplyCap::Call, 64 * MiB},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        service->Reset();
+        fakeservice::Fault f;
+        f.method = c.method;
+        f.path = c.path;
+        f.streamBytes = c.served;
+        service->AddFault(f);
+        const QString path = QString::fromLatin1(c.path);
+        if (std::string(c.path) == "/api/vote")
+            EXPECT_EQ(testsupport::Run(RedditAPICalls::PostAsync(path, QStringLiteral("dir=1&id=t3_x"))), QStringLiteral("Failed"));
+        else if (std::string(c.method) == "POST")
+            EXPECT_EQ(testsupport::Run(RedditAPICalls::PostAndReturnJson(path, QStringLiteral("kind=self"))), QStringLiteral("Failed"));
+        else
+            EXPECT_FALSE(testsupport::Run(RedditAPICalls::GetBytesAsync(path)));
+        // A GET's reply is held back by the read buffer while it streams in. A POST's answer is
+        // refused at its cap the same way, but Qt's network thread may have read on by then.
+        if (std::string(c.method) == "GET") {
+            EXPECT_LT(service->StreamedBytes(), c.served);
+            EXPECT_LE(service->StreamedBytes(), size_t(c.cap) + inFlight);
+        }
+    }
+}
+
 TEST_F(RedditAPICallsTest, PlusIsEscapedOnlyByPostAsync)
 {
     service->AddFault(Reply("/api/comment", 200, R"({"json":{"errors":[]}})"));
@@ -307,15 +349,22 @@ TEST_F(RedditAPICallsTest, RefusalAt200GivesTheServicesReason)
     }
 }
 
-TEST_F(RedditAPICallsTest, RefusedRefreshAnsweredNoIsAskedAgainWhileTheBoundAllows)
+// Answered "No", the refused refresh is not asked about again: not on the request's next
+// round, not for the other requests that failed with it, not for later ones.
+TEST_F(RedditAPICallsTest, RefusedRefreshIsAskedAboutOnceAndAnsweredNoKeepsTheAccount)
 {
     SignIn();
     DialogAnswerer dialogs;
     service->AddFault(Reply("/api/v1/access_token", 400, R"({"error":"invalid_grant"})"));
     service->AddFault(Reply(kPath, 401, R"({"message":"Unauthorized","error":401})"));
+    service->AddFault(Reply("/api/v1/me", 401, R"({"message":"Unauthorized","error":401})"));
+    auto first = RedditAPICalls::GetAsync(QString::fromStdString(kPath));
+    auto second = RedditAPICalls::GetAsync(QStringLiteral("/api/v1/me"));
+    EXPECT_EQ(testsupport::Run(std::move(first)), QStringLiteral("Failed"));
+    EXPECT_EQ(testsupport::Run(std::move(second)), QStringLiteral("Failed"));
     EXPECT_EQ(Get(QString::fromStdString(kPath)), QStringLiteral("Failed"));
-    EXPECT_EQ(dialogs.Count(kResetQuestion), RedditAPICalls::MaxRefreshRounds);
-    EXPECT_EQ(int(service->Requests(kPath).size()), RedditAPICalls::MaxRefreshRounds + 1);
+    EXPECT_EQ(dialogs.Count(kResetQuestion), 1);
+    EXPECT_EQ(int(service->Requests(kPath).size()), 2 * (RedditAPICalls::MaxRefreshRounds + 1));
     EXPECT_EQ(dialogs.Count(kClosing), 0);
     EXPECT_EQ(exits, 0);
     EXPECT_EQ(Session::AccessToken, QStringLiteral("old-token"));
@@ -550,8 +599,9 @@ TEST_F(RedditAPICallsTest, HostilePathsNeverLeaveTheHost)
         {"%2F%2F" + evilAuthority + "/r/x", false},
         {"/%2F%2F" + evilAuthority + "/r/x", true},
         {"/%40" + evilAuthority + "/r/x", true},
-        {"/../../r/x", true},
-        {"/%2e%2e/%2e%2e/r/x", true},
+        // Dot segments stay on the host but reach another endpoint there: never sent.
+        {"/../../r/x", false},
+        {"/%2e%2e/%2e%2e/r/x", false},
         {"/r/x?next=//" + evilAuthority, true},
     };
     for (const auto &c : cases) {

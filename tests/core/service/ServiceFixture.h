@@ -72,6 +72,7 @@ protected:
         Session::AccessToken.reset();
         Session::RefreshToken.reset();
         Session::AccountName.reset();
+        Session::RefusedRefreshToken.reset();
         exits = 0;
         prompts::SetExitHandler([this] { ++exits; });
     }

@@ -27,6 +27,13 @@ TEST(ServiceHostsTest, ResolveKeepsThePathOnTheHost)
         {"https://oauth.reddit.com", ".evil.example/r/x", nullptr},
         {"https://oauth.reddit.com", "@evil.example/r/x", nullptr},
         {"https://oauth.reddit.com", "//evil.example/r/x", nullptr},
+        // Dot segments would reach another endpoint with the token; dots inside a name are fine.
+        {"https://oauth.reddit.com", "/r/x/../../api/v1/me", nullptr},
+        {"https://oauth.reddit.com", "/r/x/%2e%2E/%2E./api/v1/me", nullptr},
+        {"https://oauth.reddit.com", "/r/./x", nullptr},
+        {"https://oauth.reddit.com", "/r/x/..", nullptr},
+        {"https://oauth.reddit.com", "/r/x/.?a=b", nullptr},
+        {"https://oauth.reddit.com", "/r/x.y/...json?after=../z", "https://oauth.reddit.com/r/x.y/...json?after=../z"},
         // The base itself must be a plain web host.
         {"https://user@oauth.reddit.com", "/r/x", nullptr},
         {"http://service.example", "/r/x", nullptr},
