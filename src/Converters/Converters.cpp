@@ -4,6 +4,7 @@
 #include "core/text/HtmlEntities.h"
 #include "platform/Colors.h"
 
+#include <algorithm>
 #include <QJSEngine>
 #include <cmath>
 #include <limits>
@@ -56,7 +57,8 @@ QString Converters::ShowHideCommentsConverter(const QVariant &value) const
 Thickness Converters::MarginConverterForComments(const QVariant &value) const
 {
     const std::optional<int> depth = DepthOf(value);
-    return depth ? Thickness{*depth * 10.0, 0, 0, 0} : Thickness{};
+    // Replies past the cap are shown at it: 300 levels would push the text off any window.
+    return depth ? Thickness{std::min(*depth, MaxIndentedCommentDepth) * 10.0, 0, 0, 0} : Thickness{};
 }
 
 Thickness Converters::TopMarginConverterForComments(const QVariant &value) const

@@ -41,6 +41,8 @@ class Converters : public QObject, public platform::Singleton<Converters>
     Q_PROPERTY(QColor MainColor READ MainColor WRITE SetMainColor NOTIFY MainColorChanged)
 public:
     static inline const QUrl kDefaultSubLogo = QUrl(QStringLiteral("qrc:/assets/defaultsublogo.png"));
+    // Comments deeper than this are indented as this deep.
+    static constexpr int MaxIndentedCommentDepth = 30;
 
     QColor MainColor() const;
     void SetMainColor(const QColor &color);

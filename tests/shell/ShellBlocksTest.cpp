@@ -638,6 +638,8 @@ TEST_F(BlocksTest, ConverterTable)
         {"uri https", c.StringToUriConverter(QStringLiteral("https://b.example/i.png")), QUrl(QStringLiteral("https://b.example/i.png"))},
         {"uri file", c.StringToUriConverter(QStringLiteral("file:///etc/passwd")), converters::Converters::kDefaultSubLogo},
         {"margin 3", QVariant::fromValue(c.MarginConverterForComments(3)), margin(30, 0)},
+        {"margin at the cap", QVariant::fromValue(c.MarginConverterForComments(converters::Converters::MaxIndentedCommentDepth)), margin(300, 0)},
+        {"margin past the cap", QVariant::fromValue(c.MarginConverterForComments(300)), margin(300, 0)},
         {"margin text", QVariant::fromValue(c.MarginConverterForComments(QStringLiteral("3"))), margin(0, 0)},
         {"top margin 0", QVariant::fromValue(c.TopMarginConverterForComments(0)), margin(0, 4)},
         {"top margin 2", QVariant::fromValue(c.TopMarginConverterForComments(2)), margin(0, 0)},

@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <vector>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -618,13 +619,157 @@ bool Convert(Element e, QJsonValue &out)
     return true;
 }
 
+namespace {
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The code unit of the "\uXXXX" escape at `at`, or -1.
+int EscapedUnit(const QByteArray &json, qsizetype at)
+{
+    if (at + 6 > json.size() || json[at] != '\\' || json[at + 1] != 'u')
+        return -1;
+    int unit = 0;
+    for (qsizetype i = at + 2; i < at + 6; ++i) {
+        const int digit = HexDigit(json[i]);
+        if (digit < 0)
+            return -1;
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+bool IsHigh(int unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLow(int unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The end of the string, array or object that opens at `at` (one past it), strings skipped whole.
+qsizetype EndOfValue(const QByteArray &json, qsizetype at)
+{
+    int nesting = 0;
+    bool inString = false;
+    for (qsizetype i = at; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[')
+            ++nesting;
+        else if ((c == '}' || c == ']') && --nesting == 0)
+            return i + 1;
+    }
+    return json.size();
+}
+} // namespace
+
+QByteArray Repaired(const QByteArray &bytes, int maxDepth, const QByteArray &cutKey)
+{
+    // Bytes that are not UTF-8 become U+FFFD.
+    const QByteArray json = QString::fromUtf8(bytes).toUtf8();
+    QByteArray out;
+    out.reserve(json.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+    struct Open {
+        qsizetype in, out; // where the value starts in each
+        bool cuttable;     // the value of `cutKey`
+    };
+    std::vector<Open> open;
+    bool inString = false;
+    qsizetype stringStart = 0;
+    bool keyIsCut = false; // the last string closed was `cutKey`, and a ':' followed it
+    bool afterColon = false;
+    for (qsizetype i = 0; i < json.size();) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\') {
+                const int unit = EscapedUnit(json, i);
+                if (IsHigh(unit) && IsLow(EscapedUnit(json, i + 6))) {
+                    out += json.mid(i, 12);
+                    i += 12;
+                } else if (IsHigh(unit) || IsLow(unit)) {
+                    out += "\\ufffd"; // a lone half of a pair
+                    i += 6;
+                } else {
+                    out += json.mid(i, 2);
+                    i += 2;
+                }
+                continue;
+            }
+            if (c == '"') {
+                inString = false;
+                keyIsCut = QByteArrayView(json).sliced(stringStart, i - stringStart) == cutKey;
+            }
+        } else if (c == '"') {
+            inString = true;
+            stringStart = i + 1;
+            afterColon = false;
+        } else if (c == ':') {
+            afterColon = true;
+            out += c;
+            ++i;
+            continue;
+        } else if (c == '{' || c == '[') {
+            if (int(open.size()) >= maxDepth) {
+                // Cut the innermost enclosing value of `cutKey` (else this one): as if it were empty.
+                auto cut = std::find_if(open.rbegin(), open.rend(), [](const Open &o) { return o.cuttable; });
+                if (cut != open.rend()) {
+                    out.truncate(cut->out);
+                    out += "\"\"";
+                    i = EndOfValue(json, cut->in);
+                    open.erase(std::next(cut).base(), open.end());
+                } else {
+                    out += "null";
+                    i = EndOfValue(json, i);
+                }
+                afterColon = false;
+                continue;
+            }
+            open.push_back({i, out.size(), afterColon && keyIsCut});
+        } else if ((c == '}' || c == ']') && !open.empty()) {
+            open.pop_back();
+        }
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t' && c != '"')
+            afterColon = false;
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
 bool Parse(const QByteArray &json, Element &root)
 {
     thread_local simdjson::dom::parser parser;
     parsedBytes = json.size();
     const bool padded = json.capacity() - json.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
     auto result = parser.parse(reinterpret_cast<const uint8_t *>(json.constData()), size_t(json.size()), !padded);
-    return result.get(root) == simdjson::SUCCESS;
+    const simdjson::error_code error = result.get(root);
+    if (error == simdjson::SUCCESS)
+        return true;
+    // One bad string or a thread nested past the parser's depth would refuse the whole reply:
+    // read what can be read (U+FFFD for what is not text, deeper replies cut).
+    if (error != simdjson::DEPTH_ERROR && error != simdjson::STRING_ERROR && error != simdjson::UTF8_ERROR)
+        return false;
+    // Comment trees are what nests deep: a cut drops the replies past it, not the rest of the page.
+    const QByteArray repaired = Repaired(json, int(parser.max_depth()) - 2, QByteArrayLiteral("replies"));
+    auto again = parser.parse(reinterpret_cast<const uint8_t *>(repaired.constData()), size_t(repaired.size()), true);
+    return again.get(root) == simdjson::SUCCESS;
 }
 
 } // namespace jsonmap

@@ -387,6 +387,12 @@ constexpr FieldSpec<typename MemberOf<Member>::Record> Custom(std::string_view k
 }
 
 // Parses bytes with this thread's parser; the element stays valid until the next Parse on the thread.
+// A reply refused only for a lone surrogate escape, bytes that are not UTF-8 or nesting past the
+// parser's depth is read repaired (see Repaired).
 bool Parse(const QByteArray &json, Element &root);
+// The reply with lone surrogate escapes written "\\ufffd", bytes that are not UTF-8 as U+FFFD,
+// and each array or object opening deeper than `maxDepth` cut: the innermost value around it
+// named `cutKey` becomes "", or without one the value itself null.
+QByteArray Repaired(const QByteArray &json, int maxDepth, const QByteArray &cutKey);
 
 } // namespace jsonmap

@@ -706,3 +706,52 @@ TEST_F(CommentsTest, VideoLinksFollowedOnlyOnTheService)
     for (const auto &r : service->Requests("/v.redd.it/to-cm1"))
         EXPECT_EQ(r.Header("Authorization"), "");
 }
+
+namespace {
+std::string CommentJson(const std::string &id, const std::string &parent, const std::string &body, const std::string &replies)
+{
+    return R"({"kind":"t1","data":{"id":")" + id + R"(","name":"t1_)" + id + R"(","parent_id":")" + parent +
+        R"(","author":"someone","body":")" + body + R"(","created_utc":100,"created":100,"score":1,"likes":null,)"
+        R"("gilded":0,"saved":false,"link_id":"t3_cm1","permalink":"/r/pics/comments/cm1/slug/)" + id + R"(/","replies":)" +
+        (replies.empty() ? std::string(R"("")") : R"({"kind":"Listing","data":{"children":[)" + replies + R"(]}})") + "}}";
+}
+} // namespace
+
+// One hostile comment must not make the page unreadable: a thread 300 levels deep and a body
+// holding an escaped lone surrogate leave every other comment on screen.
+TEST_F(CommentsTest, ADeepThreadAndALoneSurrogateLeaveTheRestReadable)
+{
+    std::string deep;
+    for (int level = 299; level >= 0; --level)
+        deep = CommentJson("d" + std::to_string(level), level == 0 ? "t3_cm1" : "t1_d" + std::to_string(level - 1),
+                           "level " + std::to_string(level), deep);
+    const std::string page =
+        R"([{"kind":"Listing","data":{"children":[{"kind":"t3","data":{"id":"cm1","name":"t3_cm1","author":"op","title":"t",)"
+        R"("permalink":"/r/pics/comments/cm1/slug/","subreddit":"pics","num_comments":303,"created_utc":50}}]}},)"
+        R"({"kind":"Listing","data":{"children":[)" +
+        CommentJson("first", "t3_cm1", "before", "") + "," + deep + "," + CommentJson("lone", "t3_cm1", R"(half \ud800 pair)", "") +
+        "," + CommentJson("low", "t3_cm1", R"(\udc00 then \ud83d\ude00)", "") + "," + CommentJson("last", "t3_cm1", "after", "") +
+        "]}}]";
+    service->AddFault(Reply("/r/pics/comments/cm1/slug/.json", 200, page));
+
+    auto &m = MakeComments();
+    auto post = FixturePost();
+    m.SetSelectedPost(post);
+    post->setCommentList(std::make_shared<CommentCollection>());
+    testsupport::Run(m.GetComments(std::nullopt));
+    ASSERT_TRUE(post->commentList());
+    QHash<QString, std::shared_ptr<modelComments::Data2>> byId;
+    for (const auto &row : *post->commentList())
+        byId.insert(row->id(), row);
+    for (const char *id : {"first", "lone", "low", "last", "d0", "d150"})
+        EXPECT_TRUE(byId.contains(QString::fromLatin1(id))) << id;
+    if (byId.contains("lone"))
+        EXPECT_EQ(byId["lone"]->body(), QStringLiteral("half \uFFFD pair"));
+    if (byId.contains("low"))
+        EXPECT_EQ(byId["low"]->body(), QStringLiteral("\uFFFD then \U0001F600"));
+    // The thread keeps its order and depths as far as it is read.
+    if (byId.contains("d150"))
+        EXPECT_EQ(byId["d150"]->commentDepth(), 150);
+    EXPECT_EQ(post->commentList()->Items().first()->id(), QStringLiteral("first"));
+    EXPECT_EQ(post->commentList()->Items().last()->id(), QStringLiteral("last"));
+}
