@@ -91,8 +91,9 @@ TEST_F(ViewModelDump, LinksAndCommandsPrintTheOverlayDialogsAndViewModel)
     EXPECT_EQ(overlay.value("LinkType"), "gif");
     EXPECT_EQ(overlay.value("Url"), "https://example.com/a.mp4");
 
-    // A mail link is printed, never handed to a mail program.
-    r = Dump({"link", "mailto:someone@example.com"});
+    // A mail link asks first; answered, it is printed, never handed to a mail program.
+    r = Dump({"--answer", "Yes", "link", "mailto:someone@example.com?attach=/etc/passwd"});
+    EXPECT_EQ(find(r, "dialog").value("text"), "Would you like to write to someone@example.com in your mail program?");
     EXPECT_EQ(find(r, "launch").value("uri"), "mailto:someone@example.com");
 
     r = Dump({"--account", "demo_user", "command", "selftextpost"});

@@ -13,6 +13,7 @@
 #include "platform/Launcher.h"
 
 #include <QHostAddress>
+#include <QUrlQuery>
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -83,6 +84,25 @@ QCoro::Task<bool> Ask(QString question)
 {
     auto asked = prompts::ShowYesNoDialog(std::move(question));
     co_return (co_await std::move(asked)) == QLatin1String("Yes");
+}
+
+// The mail link with only its "to", "cc", "subject" and "body" fields; empty without an address.
+QUrl MailLink(const QUrl &uri)
+{
+    if (uri.path().trimmed().isEmpty())
+        return {};
+    QUrlQuery kept;
+    for (const auto &[key, value] : QUrlQuery(uri).queryItems(QUrl::FullyEncoded)) {
+        const QString field = key.toLower();
+        if (field == u"to" || field == u"cc" || field == u"subject" || field == u"body")
+            kept.addQueryItem(key, value);
+    }
+    QUrl mail;
+    mail.setScheme(QStringLiteral("mailto"));
+    mail.setPath(uri.path());
+    if (!kept.isEmpty())
+        mail.setQuery(kept.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return mail;
 }
 } // namespace
 
@@ -231,8 +251,15 @@ QCoro::Task<> MainPageViewModel::OpenLink(QString url, bool fromClipboard)
         throw LinkRefused();
     const QString scheme = uri.scheme().toLower();
     if (scheme == u"mailto") {
-        // The user's mail program writes the message; nothing is sent from here.
-        if (!platform::Launcher::LaunchUri(uri))
+        // The user's mail program writes the message, once the user agrees; of the link's fields
+        // only the addresses, subject and text go to it (some mail programs attach a named file).
+        const QUrl mail = MailLink(uri);
+        if (mail.isEmpty())
+            throw LinkRefused();
+        auto asking = Ask(QStringLiteral("Would you like to write to ") + mail.path() + QStringLiteral(" in your mail program?"));
+        if (!co_await std::move(asking) || !self)
+            co_return;
+        if (!platform::Launcher::LaunchUri(mail))
             throw LinkRefused();
         co_return;
     }

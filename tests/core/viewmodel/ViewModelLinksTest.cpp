@@ -133,7 +133,7 @@ TEST_F(LinksTest, TappedTextsAskOrOpen)
         {"https://example.com/page", "", "", "link https://example.com/page", ""},
         {"http://127.0.0.1/page", "", "", "link http://127.0.0.1/page", ""},
         // Other schemes, no links at all, and command words never act as commands here.
-        {"mailto:someone@example.com", "", "", "closed", ""},
+        {"mailto:someone@example.com", "No", "Would you like to write to someone@example.com in your mail program?", "closed", ""},
         {"ftp://example.com/file", "", kFailed, "closed", ""},
         {"steam://run/1", "", kFailed, "closed", ""},
         {"javascript:alert(1)", "", kFailed, "closed", ""},
@@ -159,9 +159,43 @@ TEST_F(LinksTest, TappedTextsAskOrOpen)
                 << hub->calls.join(' ').toStdString();
         }
         EXPECT_TRUE(service->Requests("/api/del").empty());
-        EXPECT_EQ(launched, c.text.startsWith(u"mailto:") ? QStringList{c.text} : QStringList());
+        EXPECT_TRUE(launched.isEmpty());
         testsupport::WaitUntilQuiet([&] { return service->Requests().size(); }, std::chrono::milliseconds(100));
     }
+}
+
+// A mail link asks first, and hands the mail program only the addresses, subject and text.
+TEST_F(LinksTest, MailLinksAskAndKeepOnlyAddressesSubjectAndText)
+{
+    const struct {
+        const char *link;
+        const char *answer;
+        const char *launched; // null: nothing
+    } cases[] = {
+        {"mailto:a@example.com?subject=Hi%20there&attach=/home/u/.ssh/id_rsa&body=Text&cc=b@example.com&bcc=c@example.com",
+         "Yes", "mailto:a@example.com?subject=Hi there&body=Text&cc=b@example.com"},
+        {"mailto:a@example.com?Attach=file:///etc/passwd&ATTACHMENT=x&Subject=S&to=d@example.com&X-Mailer=m", "Yes",
+         "mailto:a@example.com?Subject=S&to=d@example.com"},
+        {"mailto:a@example.com?attach=/etc/passwd", "Yes", "mailto:a@example.com"},
+        {"mailto:a@example.com?subject=Hi", "No", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        ShowPages({"PostListView"});
+        DialogAnswerer dialogs;
+        dialogs.answers.push_back(QString::fromLatin1(c.answer));
+        launched.clear();
+        testsupport::Run(hub->OpenTappedLink(QString::fromLatin1(c.link), false));
+        EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("Would you like to write to a@example.com in your mail program?")});
+        EXPECT_EQ(launched, c.launched ? QStringList{QString::fromLatin1(c.launched)} : QStringList());
+    }
+    // No address: refused without asking.
+    ShowPages({"PostListView"});
+    DialogAnswerer dialogs;
+    launched.clear();
+    testsupport::Run(hub->OpenTappedLink(QStringLiteral("mailto:?attach=/etc/passwd"), false));
+    EXPECT_EQ(dialogs.shown, QStringList{kFailed});
+    EXPECT_TRUE(launched.isEmpty());
 }
 
 TEST_F(LinksTest, AnsweredLinksNavigate)
