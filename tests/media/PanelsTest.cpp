@@ -533,7 +533,15 @@ TEST_F(PanelsTest, PanelsSaveWhatTheyPlay)
         ASSERT_TRUE(testsupport::WaitUntil([&] { return !link.IsLoading() && (c.file.isEmpty() || !element->Source().isEmpty()); }));
         const int requestsBefore = int(service->Requests().size());
         Trigger(panel.get(), "btnSaveMp4");
-        testsupport::WaitUntilQuiet([&] { return size_t(dialogs.shown.size()) + Saved().size(); });
+        if (c.file.isEmpty()) {
+            testsupport::WaitUntilQuiet([&] { return size_t(dialogs.shown.size()) + Saved().size(); });
+        } else {
+            // A loaded machine can take longer than any quiet spell to write the file: wait for it whole.
+            EXPECT_TRUE(testsupport::WaitUntil([&] {
+                return dialogs.shown.size() == c.shown.size() && Saved() == QStringList{"video.mp4"}
+                    && QFileInfo(Functions::ImageFunctions::LastSavedPath()).size() == QFileInfo(c.file).size();
+            }));
+        }
         EXPECT_EQ(dialogs.shown, c.shown);
         if (c.file.isEmpty()) {
             EXPECT_TRUE(Saved().isEmpty());
