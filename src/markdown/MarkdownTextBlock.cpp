@@ -755,8 +755,9 @@ void Position(LayoutNode &node, double x, double y, double width)
         break;
     case ElementKind::Rectangle: break;
     case ElementKind::Table: {
+        const TableLayout::Edges edges = TableLayout::CellEdges(node.measure, node.line);
         for (LayoutNode &cell : node.children) {
-            const QRectF r = TableLayout::CellRect(node.measure, node.line, cell.row, cell.column);
+            const QRectF r = TableLayout::CellRect(node.measure, edges, cell.row, cell.column);
             Position(cell, r.x(), r.y(), r.width());
         }
         const QSizeF size(w, h);

@@ -252,8 +252,9 @@ TEST(RenderTest, TableLayout)
     // A row takes its tallest cell; a row with no cells is 0 high and its lines touch.
     Measure m{{50, 175}, RowHeights(3, {{0, 20}, {0, 35}, {2, 10}}), true};
     EXPECT_EQ(m.RowHeights, (std::vector<double>{35, 0, 10}));
-    EXPECT_EQ(CellRect(m, 1, 0, 0), QRectF(1, 1, 50, 35));
-    EXPECT_EQ(CellRect(m, 1, 2, 1), QRectF(52, 38, 175, 10));
+    const Edges edges = CellEdges(m, 1);
+    EXPECT_EQ(CellRect(m, edges, 0, 0), QRectF(1, 1, 50, 35));
+    EXPECT_EQ(CellRect(m, edges, 2, 1), QRectF(52, 38, 175, 10));
     const QSizeF arranged(300, 60); // lines span the arranged size, not the measured one
     EXPECT_EQ(VerticalLines(m, 1, arranged),
               (std::vector<QRectF>{{0, 0, 1, 60}, {51, 0, 1, 60}, {227, 0, 1, 60}}));

@@ -63,23 +63,34 @@ void RequireMeasure(const Measure &measure)
         throw std::logic_error("Expected Measure to be called first.");
 }
 
-double Offset(const std::vector<double> &sizes, int before, double borderThickness)
+std::vector<double> Starts(const std::vector<double> &sizes, double borderThickness)
 {
+    std::vector<double> starts;
+    starts.reserve(sizes.size());
     double offset = borderThickness;
-    for (int i = 0; i < before && size_t(i) < sizes.size(); ++i)
-        offset += borderThickness + sizes[size_t(i)];
-    return offset;
+    for (double size : sizes) {
+        starts.push_back(offset);
+        offset += borderThickness + size;
+    }
+    return starts;
 }
 } // namespace
 
-QRectF CellRect(const Measure &measure, double borderThickness, int row, int column)
+Edges CellEdges(const Measure &measure, double borderThickness)
+{
+    RequireMeasure(measure);
+    return {Starts(measure.ColumnWidths, borderThickness), Starts(measure.RowHeights, borderThickness)};
+}
+
+QRectF CellRect(const Measure &measure, const Edges &edges, int row, int column)
 {
     RequireMeasure(measure);
     if (row < 0 || column < 0 || size_t(row) >= measure.RowHeights.size() ||
-        size_t(column) >= measure.ColumnWidths.size())
+        size_t(column) >= measure.ColumnWidths.size() || size_t(row) >= edges.Tops.size() ||
+        size_t(column) >= edges.Lefts.size())
         throw std::out_of_range("table cell outside the grid");
-    return {Offset(measure.ColumnWidths, column, borderThickness), Offset(measure.RowHeights, row, borderThickness),
-            measure.ColumnWidths[size_t(column)], measure.RowHeights[size_t(row)]};
+    return {edges.Lefts[size_t(column)], edges.Tops[size_t(row)], measure.ColumnWidths[size_t(column)],
+            measure.RowHeights[size_t(row)]};
 }
 
 std::vector<QRectF> VerticalLines(const Measure &measure, double borderThickness, QSizeF finalSize)

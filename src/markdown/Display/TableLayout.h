@@ -29,8 +29,17 @@ struct Measure
     bool Measured = false;
 };
 
+// The columns' left and the rows' top edges, worked out once per arrange: adding up the sizes
+// before each cell instead costs the square of the row count.
+struct Edges
+{
+    std::vector<double> Lefts;
+    std::vector<double> Tops;
+};
+
 // Throw std::logic_error("Expected Measure to be called first.") before a measure.
-QRectF CellRect(const Measure &measure, double borderThickness, int row, int column);
+Edges CellEdges(const Measure &measure, double borderThickness);
+QRectF CellRect(const Measure &measure, const Edges &edges, int row, int column);
 std::vector<QRectF> VerticalLines(const Measure &measure, double borderThickness, QSizeF finalSize);
 std::vector<QRectF> HorizontalLines(const Measure &measure, double borderThickness, QSizeF finalSize);
 
