@@ -1,3 +1,4 @@
+#include "AppQmlModules.h"
 #include "core/app/App.h"
 #include "core/app/FirstFrameReport.h"
 #include "core/session/AgentNetworkFactory.h"
@@ -14,32 +15,10 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
-#include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
 
-Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_ViewModelPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_BehaviorsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_EditorPanelsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_AccountPanelsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_AttachedPropertiesPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_WebContentPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FunctionsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FullscreenContentPanelsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewContentPanelsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_TextContentPanelsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SinglePostViewerPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_ProfilePagePlugin)
 
 namespace {
 QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)

@@ -1,5 +1,6 @@
 #include "JourneyFixture.h"
 
+#include "AppQmlModules.h"
 #include "Views/Placeholders/PlaceholderPages.h"
 #include "core/app/App.h"
 #include "core/app/Navigation.h"
@@ -15,30 +16,8 @@
 #include <QNetworkProxy>
 #include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_ViewModelPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_BehaviorsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_EditorPanelsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_AccountPanelsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_AttachedPropertiesPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_WebContentPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FunctionsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FullscreenContentPanelsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewContentPanelsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_TextContentPanelsPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SinglePostViewerPlugin)
-Q_IMPORT_QML_PLUGIN(Brindlecap_Views_ProfilePagePlugin)
 
 using testsupport::WaitUntil;
 

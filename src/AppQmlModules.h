@@ -1,0 +1,26 @@
+#pragma once
+// The app's QML modules, linked in statically. Included by one file of each program that runs the
+// whole app; the web content module is left to the programs that show web pages.
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ViewModelPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_BehaviorsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_EditorPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_AccountPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_ViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_AttachedPropertiesPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FunctionsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FullscreenContentPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewContentPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_TextContentPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_SinglePostViewerPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_ProfilePagePlugin)
