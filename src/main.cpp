@@ -4,6 +4,7 @@
 #include "DemoTour/DemoTour.h"
 #include "Program.h"
 #include "Views/Placeholders/PlaceholderPages.h"
+#include "platform/AppIcon.h"
 #include "platform/ApplicationData.h"
 #include "platform/SingleInstance.h"
 
@@ -72,6 +73,7 @@ int Program::Main(int argc, char **argv)
     QtWebEngineQuick::initialize();
     // A QApplication: the tray icon and its menu fall back to Qt Widgets where the desktop has no native ones.
     QApplication application(argc, argv);
+    QGuiApplication::setWindowIcon(platform::AppIcon());
 
     QStringList arguments = QGuiApplication::arguments();
     // --shots DIR: the demo tour saves its grabs there.
