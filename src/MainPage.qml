@@ -80,7 +80,8 @@ MainPageBase {
         Item {
             id: relativePanel
             objectName: "relativePanel"
-            width: page.wideLayout ? page.listColumnWidth : parent.width
+            // The whole width while the post pane is hidden (the settings).
+            width: page.wideLayout && page.RightGridOpacity > 0 ? page.listColumnWidth : parent.width
             height: parent.height
 
             // First in the Tab order (reading order), drawn over the page.
@@ -90,6 +91,7 @@ MainPageBase {
                 z: 1
                 dataContext: page.vm
                 headerMode: page.vm.HeaderMode
+                backdropSource: navFrame
                 width: parent.width
                 height: 48
             }
@@ -321,17 +323,14 @@ MainPageBase {
                 spacing: 4
                 visible: row.page.GridTitleBarVisible
 
-                ToolButton {
+                IconButton {
                     id: btnLoadHomeSub
                     objectName: "btnLoadHomeSub"
+                    text: qsTr("Home")
+                    glyph: "home"
+                    showLabel: false
                     height: parent.height
                     visible: row.page.PinsVisible
-                    icon.source: "qrc:/Brindlecap/Shell/assets/home.png"
-                    icon.width: 16
-                    icon.height: 16
-                    ToolTip.text: qsTr("Home")
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 600
                     onClicked: row.page.btnLoadHomeSub_Tapped()
                 }
 
@@ -369,18 +368,15 @@ MainPageBase {
             }
         }
 
-        ToolButton {
+        IconButton {
             id: btnBack
             objectName: "btnBack"
+            text: qsTr("Back")
+            glyph: "arrow-left"
+            showLabel: false
             width: row.backWidth
             height: row.height
-            icon.source: "qrc:/Brindlecap/Shell/assets/back.png"
-            icon.width: 16
-            icon.height: 16
             enabled: row.page.navFrame !== null && (row.page.navFrame.canGoBack || row.page.DataContext.ShowSearchPrompt)
-            ToolTip.text: qsTr("Back")
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
             onClicked: row.page.btnBack_Tapped()
         }
 
@@ -401,11 +397,25 @@ MainPageBase {
     component MenuButton: ItemDelegate {
         id: menuButton
         required property MainPageBase page
+        property string glyph
         Layout.fillWidth: true
         // Unlike list rows, the menu's buttons are Tab stops.
         focusPolicy: Qt.StrongFocus
-        icon.width: 20
-        icon.height: 20
+        Accessible.name: menuButton.text
+        contentItem: Row {
+            spacing: 16
+            Icon {
+                name: menuButton.glyph
+                size: 22
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Label {
+                text: menuButton.text
+                textFormat: Text.PlainText
+                font: menuButton.font
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
         DragHandler {
             target: null
             yAxis.enabled: false
@@ -452,7 +462,7 @@ MainPageBase {
                     Image {
                         id: imgLogo
                         objectName: "imgLogo"
-                        source: "qrc:/Brindlecap/Platform/brindlecap.png"
+                        source: "qrc:/Brindlecap/Platform/brindlecap.svg"
                         sourceSize.width: 32
                         sourceSize.height: 32
                         Layout.preferredWidth: 32
@@ -544,6 +554,7 @@ MainPageBase {
                 page: panelMenuPaneRoot.page
                 id: btnAccount
                 objectName: "btnAccount"
+                glyph: "account-circle"
                 text: panelMenuPaneRoot.page.DataContext.UserAccountName
                 onClicked: panelMenuPaneRoot.page.btnAccount_Tapped()
             }
@@ -551,6 +562,7 @@ MainPageBase {
                 page: panelMenuPaneRoot.page
                 id: btnMessaging
                 objectName: "btnMessaging"
+                glyph: "inbox"
                 text: qsTr("Inbox")
                 onClicked: panelMenuPaneRoot.page.btnMessaging_Tapped()
                 Rectangle {
@@ -577,6 +589,7 @@ MainPageBase {
                 page: panelMenuPaneRoot.page
                 id: btnGoToSettings
                 objectName: "btnGoToSettings"
+                glyph: "settings"
                 text: qsTr("Settings")
                 onClicked: panelMenuPaneRoot.page.btnGoToSettings_Tapped()
             }
@@ -650,7 +663,7 @@ MainPageBase {
         readonly property string iconSource: {
             const sub = page.DataContext.SelectedSubReddit
             const icon = sub ? sub.IconImage : ""
-            return icon.startsWith("http://") || icon.startsWith("https://") ? icon : "qrc:/Brindlecap/Platform/brindlecap.png"
+            return icon.startsWith("http://") || icon.startsWith("https://") ? icon : "qrc:/Brindlecap/Platform/brindlecap.svg"
         }
         color: Material.background
 
@@ -706,7 +719,7 @@ MainPageBase {
                             sourceSize.height: 64
                             property bool broken: false
                             onStatusChanged: if (status === Image.Error) broken = true
-                            source: broken ? "qrc:/Brindlecap/Platform/brindlecap.png" : sideBar.iconSource
+                            source: broken ? "qrc:/Brindlecap/Platform/brindlecap.svg" : sideBar.iconSource
                         }
                     }
                 }
