@@ -129,11 +129,12 @@ ToolBar {
                     model: bar.overflowCommands
                     delegate: IconMenuItem {
                         required property IconButton modelData
-                        objectName: modelData.objectName + "_overflow"
-                        glyph: modelData.glyph
-                        text: modelData.text
-                        enabled: modelData.enabled
-                        onTriggered: modelData.clicked()
+                        // The command goes before its entry when the bar is torn down.
+                        objectName: modelData ? modelData.objectName + "_overflow" : ""
+                        glyph: modelData ? modelData.glyph : ""
+                        text: modelData ? modelData.text : ""
+                        enabled: modelData ? modelData.enabled : false
+                        onTriggered: if (modelData) modelData.clicked()
                     }
                 }
             }

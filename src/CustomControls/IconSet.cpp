@@ -135,6 +135,8 @@ bool IconSet::LoadFont(const QString &path)
 
 QString IconSet::glyph(const QString &name) const
 {
+    if (name.isEmpty())
+        return {};
     const auto it = Glyphs().constFind(name);
     if (it == Glyphs().cend()) {
         qCWarning(lcIcons) << "No icon named" << name;

@@ -38,13 +38,19 @@ Item {
             anchors.fill: parent
             spacing: 4
 
-            ProgressBar {
-                objectName: "loadingComments"
+            // A strip of its own, so the post below keeps its place while the bar fades.
+            Item {
                 Layout.fillWidth: true
-                indeterminate: true
-                Component.onCompleted: visible = mainGrid.body.post ? mainGrid.body.post.loadingComments : false
-                AutoFadeInOutBehavior {
-                    isVisible: mainGrid.body.post ? mainGrid.body.post.loadingComments : false
+                Layout.preferredHeight: loadingComments.implicitHeight
+                ProgressBar {
+                    id: loadingComments
+                    objectName: "loadingComments"
+                    width: parent.width
+                    indeterminate: true
+                    Component.onCompleted: visible = mainGrid.body.post ? mainGrid.body.post.loadingComments : false
+                    AutoFadeInOutBehavior {
+                        isVisible: mainGrid.body.post ? mainGrid.body.post.loadingComments : false
+                    }
                 }
             }
 
