@@ -193,7 +193,12 @@ FakeService::FakeService(Options options)
         m_server->set_post_routing_handler([this](const httplib::Request &, httplib::Response &res) {
             if (m_timeShift != 0 && res.get_header_value("Content-Type").rfind("application/json", 0) == 0
                 && res.body.find("\"created") != std::string::npos)
+            {
                 res.body = ShiftedTimes(std::move(res.body), m_newestDataTime, m_timeShift);
+                // A shifted time may be longer than the one it replaced.
+                res.headers.erase("Content-Length");
+                res.set_header("Content-Length", std::to_string(res.body.size()));
+            }
         });
     }
 }

@@ -619,6 +619,12 @@ TEST(FakeServiceDemo, TimesFromNowMoveTheDataAndNothingMadeSince)
     EXPECT_NEAR(newest + shift, now - 15 * 60, 120);
     for (qsizetype i = 0; i < children.size(); ++i)
         EXPECT_NEAR(children[i]["data"]["created_utc"].toDouble() - stored[i]["data"]["created_utc"].toDouble(), shift, 1) << i;
+    // A reply whose times grow longer (integers in the data) still arrives whole.
+    const auto thread = client.Get("/comments/fs00.json");
+    ASSERT_TRUE(thread && thread->status == 200);
+    QJsonParseError error;
+    QJsonDocument::fromJson(QByteArray::fromStdString(thread->body), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     process.terminate();
     ASSERT_TRUE(process.waitForFinished(5000));
 }
