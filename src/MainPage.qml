@@ -31,6 +31,10 @@ MainPageBase {
     readonly property bool wideLayout: visualState === "WideState" && page.WideStateHasSetters
                                        && page.RelativePanelColumnSpan !== 2
     readonly property real listColumnWidth: Math.max(380, Math.round(width * 0.38))
+    readonly property bool pageHasPostPane: {
+        const type = navFrame.currentPageType
+        return type === "" || type === "PostListView" || type === "ProfileView" || type === "ProfileSinglePostView"
+    }
     property bool loaded: false
     property bool completed: false
 
@@ -80,8 +84,9 @@ MainPageBase {
         Item {
             id: relativePanel
             objectName: "relativePanel"
-            // The whole width while the post pane is hidden (the settings).
-            width: page.wideLayout && page.RightGridOpacity > 0 ? page.listColumnWidth : parent.width
+            // The list column beside the post pane; the pages that have no post beside them (the
+            // settings, the inbox and its conversations) take the whole width.
+            width: page.wideLayout && page.RightGridOpacity > 0 && page.pageHasPostPane ? page.listColumnWidth : parent.width
             height: parent.height
 
             // First in the Tab order (reading order), drawn over the page.
@@ -113,6 +118,17 @@ MainPageBase {
             visible: page.wideLayout
             opacity: page.RightGridOpacity
             clip: true
+        }
+
+        // The line between the list and the post pane, so their bars read as two.
+        Rectangle {
+            objectName: "paneDivider"
+            x: rightGrid.x
+            width: 1
+            height: parent.height
+            z: 1
+            visible: rightGrid.visible && rightGrid.opacity > 0
+            color: Material.dividerColor
         }
 
         Rectangle {

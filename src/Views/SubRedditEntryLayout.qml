@@ -34,7 +34,7 @@ Item {
         color: panel.Material.frameColor
         Icon {
             anchors.centerIn: parent
-            visible: img.status !== Image.Ready && panel.builtInGlyph !== ""
+            visible: panel.builtInGlyph !== ""
             name: panel.builtInGlyph
             size: 22
         }
@@ -57,6 +57,7 @@ Item {
         sourceSize.height: 36
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
+        visible: panel.builtInGlyph === ""
         source: panel.info ? Converters.StringToUriConverter(panel.info.IconImage) : ""
         Rectangle {
             id: imageIcon

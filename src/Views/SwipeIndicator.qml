@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Brindlecap.CustomControls
 
 // One side's vote indicator behind a swiped card or row; its background is coloured by the code.
