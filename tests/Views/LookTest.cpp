@@ -415,6 +415,7 @@ TEST_F(LookTest, TheBuiltBehavioursAreAttachedInTheAppsMarkup)
     // fade on the album's thumbnails, the slide on its large picture.
     QQuickItem *image = CreateThemed(QStringLiteral("Brindlecap.Views.FlipViewContentPanels"), QStringLiteral("ImageContentPanel"), Light, 500,
                                      QStringLiteral("height: 400"));
+    image->setSize({500, 400});
     image->setProperty("dataContext", QVariant::fromValue(post.get()));
     Settle();
     auto *slide = qobject_cast<AutoSlideImage *>(qmlAttachedPropertiesObject<AutoSlideImage>(Named(image, "img"), false));
@@ -426,6 +427,7 @@ TEST_F(LookTest, TheBuiltBehavioursAreAttachedInTheAppsMarkup)
     link.setUrl(pictures + QStringLiteral("full.png?size=80"));
     QQuickItem *full = CreateThemed(QStringLiteral("Brindlecap.Views.FullscreenContentPanels"), QStringLiteral("ImagePanel"), Dark, 500,
                                     QStringLiteral("height: 400"));
+    full->setSize({500, 400});
     full->setProperty("DataContext", QVariant::fromValue<QObject *>(&link));
     Settle();
     auto *fullSlide = qobject_cast<AutoSlideImage *>(qmlAttachedPropertiesObject<AutoSlideImage>(Named(full, "img"), false));
@@ -442,6 +444,7 @@ TEST_F(LookTest, TheBuiltBehavioursAreAttachedInTheAppsMarkup)
     post->setAlbumImageList(album);
     QQuickItem *albumPanel = CreateThemed(QStringLiteral("Brindlecap.Views.FlipViewContentPanels"), QStringLiteral("ImgurAlbumPanel"), Light, 500,
                                           QStringLiteral("height: 400"));
+    albumPanel->setSize({500, 400});
     albumPanel->setProperty("dataContext", QVariant::fromValue(post.get()));
     Settle();
     // Delegates are no children of their view: reach them through it.
