@@ -31,6 +31,10 @@ MainPageBase {
     readonly property bool wideLayout: visualState === "WideState" && page.WideStateHasSetters
                                        && page.RelativePanelColumnSpan !== 2
     readonly property real listColumnWidth: Math.max(380, Math.round(width * 0.38))
+    readonly property bool pageHasPostPane: {
+        const type = navFrame.currentPageType
+        return type === "" || type === "PostListView" || type === "ProfileView" || type === "ProfileSinglePostView"
+    }
     property bool loaded: false
     property bool completed: false
 
@@ -80,7 +84,9 @@ MainPageBase {
         Item {
             id: relativePanel
             objectName: "relativePanel"
-            width: page.wideLayout ? page.listColumnWidth : parent.width
+            // The list column beside the post pane; the pages that have no post beside them (the
+            // settings, the inbox and its conversations) take the whole width.
+            width: page.wideLayout && page.RightGridOpacity > 0 && page.pageHasPostPane ? page.listColumnWidth : parent.width
             height: parent.height
 
             // First in the Tab order (reading order), drawn over the page.
@@ -90,6 +96,7 @@ MainPageBase {
                 z: 1
                 dataContext: page.vm
                 headerMode: page.vm.HeaderMode
+                backdropSource: navFrame
                 width: parent.width
                 height: 48
             }
@@ -111,6 +118,17 @@ MainPageBase {
             visible: page.wideLayout
             opacity: page.RightGridOpacity
             clip: true
+        }
+
+        // The line between the list and the post pane, so their bars read as two.
+        Rectangle {
+            objectName: "paneDivider"
+            x: rightGrid.x
+            width: 1
+            height: parent.height
+            z: 1
+            visible: rightGrid.visible && rightGrid.opacity > 0
+            color: Material.dividerColor
         }
 
         Rectangle {
@@ -323,17 +341,14 @@ MainPageBase {
                 spacing: 4
                 visible: row.page.GridTitleBarVisible
 
-                ToolButton {
+                IconButton {
                     id: btnLoadHomeSub
                     objectName: "btnLoadHomeSub"
+                    text: qsTr("Home")
+                    glyph: "home"
+                    showLabel: false
                     height: parent.height
                     visible: row.page.PinsVisible
-                    icon.source: "qrc:/Brindlecap/Shell/assets/home.png"
-                    icon.width: 16
-                    icon.height: 16
-                    ToolTip.text: qsTr("Home")
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 600
                     onClicked: row.page.btnLoadHomeSub_Tapped()
                 }
 
@@ -380,20 +395,17 @@ MainPageBase {
             }
         }
 
-        ToolButton {
+        IconButton {
             id: btnBack
             objectName: "btnBack"
+            text: qsTr("Back")
+            glyph: "arrow-left"
+            showLabel: false
             width: row.backWidth
             height: row.height
-            icon.source: "qrc:/Brindlecap/Shell/assets/back.png"
-            icon.width: 16
-            icon.height: 16
             enabled: row.page.navFrame !== null && (row.page.navFrame.canGoBack || row.page.DataContext.ShowSearchPrompt)
             // An open overlay panel has its own back button: one is enough.
             visible: !(row.page.contentPopupContent && row.page.contentPopupContent.IsPanelOpen)
-            ToolTip.text: qsTr("Back")
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
             onClicked: row.page.btnBack_Tapped()
         }
 
@@ -414,11 +426,25 @@ MainPageBase {
     component MenuButton: ItemDelegate {
         id: menuButton
         required property MainPageBase page
+        property string glyph
         Layout.fillWidth: true
         // Unlike list rows, the menu's buttons are Tab stops.
         focusPolicy: Qt.StrongFocus
-        icon.width: 20
-        icon.height: 20
+        Accessible.name: menuButton.text
+        contentItem: Row {
+            spacing: 16
+            Icon {
+                name: menuButton.glyph
+                size: 22
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Label {
+                text: menuButton.text
+                textFormat: Text.PlainText
+                font: menuButton.font
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
         DragHandler {
             target: null
             yAxis.enabled: false
@@ -465,7 +491,7 @@ MainPageBase {
                     Image {
                         id: imgLogo
                         objectName: "imgLogo"
-                        source: "qrc:/Brindlecap/Platform/brindlecap.png"
+                        source: "qrc:/Brindlecap/Platform/brindlecap.svg"
                         sourceSize.width: 32
                         sourceSize.height: 32
                         Layout.preferredWidth: 32
@@ -558,6 +584,7 @@ MainPageBase {
                 page: panelMenuPaneRoot.page
                 id: btnAccount
                 objectName: "btnAccount"
+                glyph: "account-circle"
                 text: panelMenuPaneRoot.page.DataContext.UserAccountName
                 contentItem: Label {
                     text: btnAccount.text
@@ -572,6 +599,7 @@ MainPageBase {
                 page: panelMenuPaneRoot.page
                 id: btnMessaging
                 objectName: "btnMessaging"
+                glyph: "inbox"
                 text: qsTr("Inbox")
                 // Without an account there is no inbox to show.
                 visible: panelMenuPaneRoot.page.DataContext.SignedIn
@@ -601,6 +629,7 @@ MainPageBase {
                 page: panelMenuPaneRoot.page
                 id: btnGoToSettings
                 objectName: "btnGoToSettings"
+                glyph: "settings"
                 text: qsTr("Settings")
                 onClicked: panelMenuPaneRoot.page.btnGoToSettings_Tapped()
             }
@@ -674,7 +703,7 @@ MainPageBase {
         readonly property string iconSource: {
             const sub = page.DataContext.SelectedSubReddit
             const icon = sub ? sub.IconImage : ""
-            return icon.startsWith("http://") || icon.startsWith("https://") ? icon : "qrc:/Brindlecap/Platform/brindlecap.png"
+            return icon.startsWith("http://") || icon.startsWith("https://") ? icon : "qrc:/Brindlecap/Platform/brindlecap.svg"
         }
         color: Material.background
 
@@ -730,7 +759,7 @@ MainPageBase {
                             sourceSize.height: 64
                             property bool broken: false
                             onStatusChanged: if (status === Image.Error) broken = true
-                            source: broken ? "qrc:/Brindlecap/Platform/brindlecap.png" : sideBar.iconSource
+                            source: broken ? "qrc:/Brindlecap/Platform/brindlecap.svg" : sideBar.iconSource
                         }
                     }
                 }

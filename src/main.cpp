@@ -5,6 +5,7 @@
 #include "DemoTour/DemoTour.h"
 #include "Program.h"
 #include "Views/Placeholders/PlaceholderPages.h"
+#include "platform/AppIcon.h"
 #include "platform/ApplicationData.h"
 #include "platform/SingleInstance.h"
 
@@ -58,13 +59,11 @@ int Program::Main(int argc, char **argv)
     QtWebEngineQuick::initialize();
     // A QApplication: the tray icon and its menu fall back to Qt Widgets where the desktop has no native ones.
     QApplication application(argc, argv);
-    // The app's icon, for the window and the tray: the theme's (installed into hicolor), else the
-    // built-in one, found the same way and at once.
-    // Without a desktop theme, the freedesktop default one that every theme builds on.
+    // Without a desktop theme, the freedesktop default one that every theme builds on, so an
+    // installed icon is found; else the same picture built in.
     if (QIcon::themeName().isEmpty())
         QIcon::setThemeName(QStringLiteral("hicolor"));
-    QIcon::setFallbackSearchPaths(QIcon::fallbackSearchPaths() << QStringLiteral(":/Brindlecap/Platform"));
-    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brindlecap")));
+    QGuiApplication::setWindowIcon(platform::AppIcon());
 
     QStringList arguments = QGuiApplication::arguments();
     // --shots DIR: the demo tour saves its grabs there.

@@ -63,9 +63,12 @@ void ImageReveal::Load(const QVariant &url)
 
 void ImageReveal::Img_ImageOpened()
 {
-    // Ready is 1 in the image's status enumeration.
-    if (m_image && m_image->property("status").toInt() == 1)
+    // Ready is 1 in the image's status enumeration. Once per load: a decode at another size
+    // (a zoom) opens the same picture again and must not replay the reveal.
+    if (m_image && m_image->property("status").toInt() == 1) {
+        disconnect(m_image, SIGNAL(statusChanged(QQuickImageBase::Status)), this, SLOT(Img_ImageOpened()));
         PostListImageLoadedAnimation(m_image);
+    }
 }
 
 void ImageReveal::PostListImageLoadedAnimation(QQuickItem *image)

@@ -36,21 +36,32 @@ AppHeaderControlBase {
             color: Material.background
             opacity: 0.6
         }
+        BackDrop {
+            id: headerBackdrop
+            objectName: "headerBackdrop"
+            anchors.fill: parent
+            source: imgHeader
+            blurAmount: 12
+            tintColor: Qt.rgba(control.Material.background.r, control.Material.background.g, control.Material.background.b, 0.5)
+        }
 
         Row {
             id: panelHeaderButtons
             objectName: "panelHeaderButtons"
             anchors.right: parent.right
             transform: Translate {}
-            ToolButton {
+            IconButton {
                 id: btnHamburgerTop
                 objectName: "btnHamburgerTop"
-                icon.source: "qrc:/Brindlecap/CustomControls/assets/menu.png"
+                glyph: "menu"
+                showLabel: false
                 onClicked: if (control.vm) control.vm.IsMenuOpen = !control.vm.IsMenuOpen
             }
-            ToolButton {
+            IconButton {
                 id: btnHome
                 objectName: "btnHome"
+                glyph: "home"
+                showLabel: false
                 text: qsTr("Home")
                 onClicked: control.homeTapped()
             }
@@ -68,7 +79,7 @@ AppHeaderControlBase {
                 objectName: "img"
                 anchors.fill: parent
                 fillMode: Image.PreserveAspectFit
-                source: "qrc:/Brindlecap/Platform/brindlecap.png"
+                source: "qrc:/Brindlecap/Platform/brindlecap.svg"
             }
         }
 

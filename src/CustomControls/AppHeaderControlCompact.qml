@@ -9,6 +9,8 @@ import Brindlecap.ViewModel
 AppHeaderControlCompactBase {
     id: control
     readonly property MainPageViewModel vm: control.dataContext
+    // What scrolls under the band: the backdrop frosts it.
+    property Item backdropSource: null
     parts: [backDropPanel, btnHamburgerTop, gridIcon, headerTextPanel, btnSearch, btnSideBar]
 
     Item {
@@ -23,6 +25,14 @@ AppHeaderControlCompactBase {
             color: Material.background
             opacity: 0.92
         }
+        BackDrop {
+            id: headerBackdrop
+            objectName: "headerBackdrop"
+            anchors.fill: parent
+            source: control.backdropSource
+            blurAmount: 12
+            tintColor: Qt.rgba(control.Material.background.r, control.Material.background.g, control.Material.background.b, 0.8)
+        }
         Rectangle {
             anchors.bottom: parent.bottom
             width: parent.width
@@ -32,19 +42,16 @@ AppHeaderControlCompactBase {
         }
     }
 
-    ToolButton {
+    IconButton {
         id: btnHamburgerTop
         objectName: "btnHamburgerTop"
+        text: qsTr("Menu")
+        glyph: "menu"
+        showLabel: false
         x: 4
         width: 44
         height: control.height
         transform: Translate {}
-        icon.source: "qrc:/Brindlecap/CustomControls/assets/menu.png"
-        icon.width: 20
-        icon.height: 20
-        ToolTip.text: qsTr("Menu")
-        ToolTip.visible: hovered
-        ToolTip.delay: 600
         onClicked: if (control.vm) control.vm.IsMenuOpen = !control.vm.IsMenuOpen
     }
 
@@ -75,7 +82,7 @@ AppHeaderControlCompactBase {
                 source: {
                     const sub = control.vm ? control.vm.SelectedSubReddit : null
                     const icon = sub ? sub.IconImage : ""
-                    return !broken && (icon.startsWith("http://") || icon.startsWith("https://")) ? icon : "qrc:/Brindlecap/Platform/brindlecap.png"
+                    return !broken && (icon.startsWith("http://") || icon.startsWith("https://")) ? icon : "qrc:/Brindlecap/Platform/brindlecap.svg"
                 }
             }
         }
@@ -110,35 +117,29 @@ AppHeaderControlCompactBase {
         }
     }
 
-    ToolButton {
+    IconButton {
         id: btnSearch
         objectName: "btnSearch"
+        text: qsTr("Search")
+        glyph: "magnify"
+        showLabel: false
         x: btnSideBar.x - width
         width: 44
         height: control.height
         transform: Translate {}
-        icon.source: "qrc:/Brindlecap/CustomControls/assets/search.png"
-        icon.width: 20
-        icon.height: 20
-        ToolTip.text: qsTr("Search")
-        ToolTip.visible: hovered
-        ToolTip.delay: 600
         onClicked: if (control.vm) control.vm.ShowSearchPrompt = !control.vm.ShowSearchPrompt
     }
 
-    ToolButton {
+    IconButton {
         id: btnSideBar
         objectName: "btnSideBar"
+        text: qsTr("About this subreddit")
+        glyph: "information-outline"
+        showLabel: false
         x: control.width - width - 4
         width: 44
         height: control.height
         transform: Translate {}
-        icon.source: "qrc:/Brindlecap/CustomControls/assets/sidebar.png"
-        icon.width: 20
-        icon.height: 20
-        ToolTip.text: qsTr("About this subreddit")
-        ToolTip.visible: hovered
-        ToolTip.delay: 600
         onClicked: if (control.vm) control.vm.IsSideBarOpen = !control.vm.IsSideBarOpen
     }
 }

@@ -41,9 +41,12 @@ MediaElementBase {
             anchors.rightMargin: 6
             spacing: 6
 
-            ToolButton {
+            IconButton {
                 objectName: "btnPlayPause"
-                text: root.IsPlaying ? "\u275A\u275A" : "\u25B6"
+                glyph: root.IsPlaying ? "pause" : "play"
+                text: root.IsPlaying ? qsTr("Pause") : qsTr("Play")
+                showLabel: false
+                glyphColor: "white"
                 onClicked: root.IsPlaying ? root.Pause() : root.Play()
             }
             Slider {
@@ -53,6 +56,10 @@ MediaElementBase {
                 to: Math.max(1, root.Duration)
                 value: root.Position
                 onMoved: root.Seek(value)
+            }
+            Icon {
+                name: root.Volume > 0 ? "volume-high" : "volume-off"
+                color: "white"
             }
             Slider {
                 objectName: "sliderVolume"

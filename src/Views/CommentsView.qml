@@ -7,6 +7,7 @@ import Brindlecap.Markdown
 import Brindlecap.Core.Models
 import Brindlecap.Converters
 import Brindlecap.Views
+import Brindlecap.CustomControls
 
 // One comment: indent by depth, header (author, flair, age, score, marks, awards), the markdown
 // body and the row's buttons. Swipes sideways vote while the setting allows it.
@@ -23,6 +24,7 @@ CommentsViewBase {
     downvoteGridBG: downvoteGrid.background
 
     readonly property color mainColor: Converters.MainColor
+    readonly property color accentText: ThemeRoles.readable(root.mainColor, root.Material.background)
     readonly property Comment comment: root.Comment
 
     // One row for a screen reader: who wrote it, when and how it stands, then the text.
@@ -46,7 +48,7 @@ CommentsViewBase {
             id: upvoteGrid
             objectName: "UpvoteGrid"
             background.objectName: "UpvoteGridBG"
-            glyph: "▲"
+            glyph: "arrow-up-bold"
             x: -50
             height: rootGrid.height
         }
@@ -54,7 +56,7 @@ CommentsViewBase {
             id: downvoteGrid
             objectName: "DownvoteGrid"
             background.objectName: "DownvoteGridBG"
-            glyph: "▼"
+            glyph: "arrow-down-bold"
             x: root.width - 50
             height: rootGrid.height
         }
@@ -84,6 +86,19 @@ CommentsViewBase {
                 height: parent.height
                 color: root.mainColor
                 visible: root.comment ? root.comment.isInContext : false
+            }
+
+            // One quiet guide per level the comment is nested under.
+            Repeater {
+                objectName: "depthGuides"
+                model: root.comment ? Math.min(root.comment.commentDepth, 30) : 0
+                delegate: Rectangle {
+                    required property int index
+                    x: index * 10 + 4
+                    width: 1
+                    height: mainPanel.height
+                    color: ThemeRoles.role("depthGuide", root.Material.theme)
+                }
             }
 
             ColumnLayout {
@@ -120,9 +135,17 @@ CommentsViewBase {
                             textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: root.comment ? (root.comment.author ?? "") : "author"
-                            color: root.comment ? Converters.OPForegroundConverter(root.comment.isOP) : root.mainColor
+                            color: root.comment && root.comment.isOP ? ThemeRoles.onColor(root.mainColor) : root.accentText
                             font.bold: true
                         }
+                    }
+                    CardText {
+                        objectName: "scorePoints"
+                        run.objectName: "scoreText"
+                        run.text: root.comment ? String(root.comment.score) : "score"
+                        run.font.bold: true
+                        run.color: votes.scoreColor
+                        suffix: " pts"
                     }
                     Label {
                         objectName: "flairText"
@@ -138,16 +161,10 @@ CommentsViewBase {
                         opacity: 0.7
                     }
                     Label {
-                        objectName: "scoreText"
-                        textFormat: Text.PlainText
-                        text: root.comment ? String(root.comment.score) : "score"
-                        opacity: 0.7
-                    }
-                    Label {
                         objectName: "newMark"
                         textFormat: Text.PlainText
                         text: "new"
-                        color: root.mainColor
+                        color: root.accentText
                         visible: root.comment ? root.comment.IsNew : false
                     }
                     Label {
@@ -163,7 +180,7 @@ CommentsViewBase {
                         objectName: "gridControversial"
                         textFormat: Text.PlainText
                         text: "†"
-                        color: "#d04040"
+                        color: ThemeRoles.role("warning", root.Material.theme)
                         visible: root.comment ? root.comment.IsControversial : false
                     }
                     AwardStrip {
@@ -187,52 +204,59 @@ CommentsViewBase {
                     Layout.leftMargin: 4
                     spacing: 0
 
-                    CheckBox {
-                        objectName: "cboUpvote"
-                        text: "▲"
-                        checked: root.comment ? root.comment.upvoted === true : false
-                        onToggled: root.WriteBox(0, checked)
-                        onClicked: root.cboUpvote_Tapped()
+                    VoteControls {
+                        id: votes
+                        showSave: false
+                        subject: root.comment ? qsTr("comment by %1").arg(root.comment.author ?? "") : ""
+                        up.objectName: "cboUpvote"
+                        down.objectName: "cboDownvote"
+                        upChecked: root.comment ? root.comment.upvoted === true : false
+                        downChecked: root.comment ? root.comment.downvoted === true : false
+                        onUpToggled: checked => root.WriteBox(0, checked)
+                        onUpClicked: root.cboUpvote_Tapped()
+                        onDownToggled: checked => root.WriteBox(1, checked)
+                        onDownClicked: root.cboDownvote_Tapped()
                     }
-                    CheckBox {
-                        objectName: "cboDownvote"
-                        text: "▼"
-                        checked: root.comment ? root.comment.downvoted === true : false
-                        onToggled: root.WriteBox(1, checked)
-                        onClicked: root.cboDownvote_Tapped()
-                    }
-                    ToolButton {
+                    RowButton {
                         objectName: "btnReplyComment"
-                        text: "reply"
+                        glyph: "reply"
+                        text: qsTr("reply")
                         onClicked: root.btnReplyComment_Click()
                     }
-                    ToolButton {
+                    RowButton {
                         objectName: "btnEditComment"
-                        text: "edit"
+                        glyph: "pencil"
+                        text: qsTr("edit")
                         visible: root.comment ? root.comment.isCommenter : false
                         onClicked: root.btnEditComment_Click()
                     }
-                    ToolButton {
+                    RowButton {
                         objectName: "btnDeleteComment"
-                        text: "delete"
+                        glyph: "delete"
+                        text: qsTr("delete")
                         visible: root.comment ? root.comment.isCommenter : false
                         onClicked: root.btnDeleteComment_Click()
                     }
-                    ToolButton {
+                    RowButton {
                         objectName: "btnPermalink"
-                        text: "permalink"
+                        glyph: "link-variant"
+                        text: qsTr("permalink")
                         onClicked: root.btnPermalink_Click()
                     }
-                    ToolButton {
+                    RowButton {
                         objectName: "btnGoToUser"
-                        text: "user"
+                        glyph: "account"
+                        text: qsTr("user")
                         onClicked: root.btnGoToUser_Click()
                     }
-                    ToolButton {
+                    RowButton {
                         id: btnCollapse
                         objectName: "btnCollapse"
-                        text: root.comment ? Converters.ShowHideCommentsConverter(root.comment.ShowChildren) : "collapse" // own text
-                        onClicked: root.btnCollapse_Click(text)
+                        // The converter's word is what the handler reads back.
+                        readonly property string content: root.comment ? Converters.ShowHideCommentsConverter(root.comment.ShowChildren) : "collapse"
+                        glyph: root.comment && !root.comment.ShowChildren ? "plus-box" : "minus-box"
+                        text: content // own text
+                        onClicked: root.btnCollapse_Click(content)
                     }
                 }
 

@@ -6,6 +6,8 @@ import Brindlecap.Core.Models
 import Brindlecap.Converters
 import Brindlecap.Platform
 import Brindlecap.Views
+import Brindlecap.CustomControls
+import Brindlecap.Behaviors
 
 // The posts of the current listing as cards, with the command bar under them.
 PostListViewBase {
@@ -18,7 +20,7 @@ PostListViewBase {
 
     // Ctrl+N: the new-post menu, as its button opens it.
     function openNewPostMenu() {
-        newPostMenu.popup(btnAddNewPost, 0, -newPostMenu.implicitHeight)
+        commandBar.openMenu(newPostMenu, btnAddNewPost)
     }
 
     PostCardTemplates {
@@ -58,6 +60,8 @@ PostListViewBase {
             }
 
             onContentYChanged: page.Sv_ViewChanged(contentY - originY + topMargin)
+            // The first rows of a listing slide in one after the other.
+            AnimatedListViewBehavior {}
             onCurrentIndexChanged: page.lstPosts_SelectionChanged()
 
             delegate: Loader {
@@ -86,71 +90,74 @@ PostListViewBase {
             }
         }
 
-        ToolBar {
+        CommandBar {
             id: commandBar
             objectName: "commandBar"
             Layout.fillWidth: true
 
-            RowLayout {
-                anchors.fill: parent
-                spacing: 0
-                ToolButton {
-                    objectName: "btnHamburgerBottom"
-                    text: "☰"
-                    onClicked: page.btnHamburgerBottom_Click()
+            leading: IconButton {
+                objectName: "btnHamburgerBottom"
+                glyph: "menu"
+                text: qsTr("Menu")
+                onClicked: page.btnHamburgerBottom_Click()
+            }
+            IconButton {
+                id: btnAddNewPost
+                objectName: "btnAddNewPost"
+                glyph: "plus"
+                text: qsTr("New post")
+                onClicked: page.openNewPostMenu()
+                Menu {
+                    id: newPostMenu
+                    IconMenuItem {
+                        objectName: "btnSelfText"
+                        glyph: "pencil"
+                        text: qsTr("Text post")
+                        onTriggered: page.btnSelfText_Click()
+                    }
+                    IconMenuItem {
+                        objectName: "btnLink"
+                        glyph: "link-variant"
+                        text: qsTr("Link post")
+                        onTriggered: page.btnLink_Click()
+                    }
                 }
-                Item { Layout.fillWidth: true }
-                ToolButton {
-                    objectName: "btnSearch"
-                    text: "Search"
-                    onClicked: page.btnSearch_Click()
-                }
-                ToolButton {
-                    id: btnAddNewPost
-                    objectName: "btnAddNewPost"
-                    text: "New post"
-                    onClicked: page.openNewPostMenu()
-                    Menu {
-                        id: newPostMenu
-                        MenuItem {
-                            objectName: "btnSelfText"
-                            text: "Text post"
-                            onTriggered: page.btnSelfText_Click()
-                        }
-                        MenuItem {
-                            objectName: "btnLink"
-                            text: "Link post"
-                            onTriggered: page.btnLink_Click()
+            }
+            IconButton {
+                id: btnSortPosts
+                objectName: "btnSortPosts"
+                glyph: "sort"
+                text: qsTr("Sort")
+                onClicked: commandBar.openMenu(sortMenu, btnSortPosts)
+                Menu {
+                    id: sortMenu
+                    Repeater {
+                        model: ["hot", "new", "rising", "top", "controversial"]
+                        delegate: MenuItem {
+                            required property string modelData
+                            text: modelData // own text
+                            onTriggered: page.btnSortPosts_Click(modelData)
                         }
                     }
                 }
-                ToolButton {
-                    id: btnSortPosts
-                    objectName: "btnSortPosts"
-                    text: "Sort"
-                    onClicked: sortMenu.popup(btnSortPosts, 0, -sortMenu.implicitHeight)
-                    Menu {
-                        id: sortMenu
-                        Repeater {
-                            model: ["hot", "new", "rising", "top", "controversial"]
-                            delegate: MenuItem {
-                                required property string modelData
-                                text: modelData // own text
-                                onTriggered: page.btnSortPosts_Click(modelData)
-                            }
-                        }
-                    }
-                }
-                ToolButton {
-                    objectName: "btnRefreshPostListBtm"
-                    text: "Refresh"
-                    onClicked: page.btnRefreshPostListBtm_Click()
-                }
-                ToolButton {
-                    objectName: "btnSideBar"
-                    text: "Side bar"
-                    onClicked: page.btnSideBar_Click()
-                }
+            }
+            IconButton {
+                objectName: "btnRefreshPostListBtm"
+                glyph: "refresh"
+                text: qsTr("Refresh")
+                onClicked: page.btnRefreshPostListBtm_Click()
+            }
+            IconButton {
+                objectName: "btnSearch"
+                glyph: "magnify"
+                text: qsTr("Search")
+                onClicked: page.btnSearch_Click()
+            }
+            IconButton {
+                objectName: "btnSideBar"
+                glyph: "information-outline"
+                text: qsTr("Side bar")
+                onClicked: page.btnSideBar_Click()
             }
         }
     }

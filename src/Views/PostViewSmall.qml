@@ -7,6 +7,7 @@ import Brindlecap.Core.Models
 import Brindlecap.Converters
 import Brindlecap.AttachedProperties
 import Brindlecap.Views
+import Brindlecap.CustomControls
 
 // The compact post card: a small preview, the title, one info line, counts, marks and the two
 // vote boxes.
@@ -25,6 +26,8 @@ PostViewSmallBase {
 
     readonly property SubRedditPost post: root.SubRedditPost
     readonly property color mainColor: Converters.MainColor
+    // The accent as text on the card: the user's accent may be too light or too dark for it.
+    readonly property color accentText: ThemeRoles.readable(root.mainColor, root.Material.background)
 
     onFlyoutRequested: (x, y) => flyoutMenu.popup(mainPanel, x, y)
 
@@ -54,7 +57,7 @@ PostViewSmallBase {
             id: upvoteGrid
             objectName: "UpvoteGrid"
             background.objectName: "UpvoteGridBG"
-            glyph: "▲"
+            glyph: "arrow-up-bold"
             x: -50
             height: mainPanel.height
         }
@@ -62,7 +65,7 @@ PostViewSmallBase {
             id: downvoteGrid
             objectName: "DownvoteGrid"
             background.objectName: "DownvoteGridBG"
-            glyph: "▼"
+            glyph: "arrow-down-bold"
             x: root.width - 50
             height: mainPanel.height
         }
@@ -167,35 +170,62 @@ PostViewSmallBase {
                                     objectName: "flairText"
                                     textFormat: Text.PlainText
                                     anchors.centerIn: parent
-                                    color: "white"
+                                    color: ThemeRoles.onColor(root.mainColor)
                                     font.pixelSize: 11
                                     text: root.post ? (root.post.linkFlair ?? "") : "flair"
                                 }
                             }
-                            Label { objectName: "authorText"; textFormat: Text.PlainText; text: root.post ? (root.post.author ?? "") : "author"; color: root.mainColor }
+                            Label { objectName: "authorText"; textFormat: Text.PlainText; text: root.post ? (root.post.author ?? "") : "author"; color: root.accentText }
                             Label { objectName: "ageText"; textFormat: Text.PlainText; text: root.post ? Converters.UnixTimeConverter(root.post.created) : "time"; opacity: 0.7 }
                             Label { objectName: "tbDomain"; textFormat: Text.PlainText; text: root.post ? (root.post.domain ?? "") : "domain"; opacity: 0.7 }
                             PostKindBadges { post: root.post }
                             AwardStrip { objectName: "awards"; awards: root.awards }
                         }
 
-                        RowLayout {
+                        Flow {
                             Layout.fillWidth: true
-                            spacing: 8
+                            spacing: 10
+                            Row {
+                                id: spActionButtons
+                                objectName: "spActionButtons"
+                                VoteControls {
+                                    id: votes
+                                    showSave: false
+                                    subject: root.post ? (root.post.title ?? "") : ""
+                                    up.objectName: "cbUpvote"
+                                    down.objectName: "cbDownvote"
+                                    upChecked: root.post ? root.post.upvoted === true : false
+                                    downChecked: root.post ? root.post.downvoted === true : false
+                                    onUpToggled: checked => root.WriteBox(0, checked)
+                                    onUpClicked: root.cbUpvote_Tapped()
+                                    onDownToggled: checked => root.WriteBox(1, checked)
+                                    onDownClicked: root.cbDownvote_Tapped()
+                                    CardText {
+                                        id: tbPts
+                                        objectName: "tbPts"
+                                        run.objectName: "scoreRun"
+                                        run.text: root.post ? String(root.post.score) : "0"
+                                        run.color: votes.scoreColor
+                                        run.font.bold: true
+                                        suffix: ""
+                                    }
+                                }
+                            }
                             Row {
                                 id: spCommentCount
                                 objectName: "spCommentCount"
                                 spacing: 6
-                                CardText {
-                                    id: tbPts
-                                    objectName: "tbPts"
-                                    run.objectName: "scoreRun"
-                                    run.text: root.post ? String(root.post.score) : "0"
-                                    suffix: " pts"
+                                height: spActionButtons.height
+                                Icon {
+                                    name: "comment-outline"
+                                    size: 18
+                                    color: ThemeRoles.role("secondary", root.Material.theme)
+                                    anchors.verticalCenter: parent.verticalCenter
                                 }
                                 CardText {
                                     id: tbComments
                                     objectName: "tbComments"
+                                    anchors.verticalCenter: parent.verticalCenter
                                     run.objectName: "commentCountRun"
                                     run.text: root.post ? String(root.post.num_comments) : "0"
                                     suffix: " comments"
@@ -203,32 +233,31 @@ PostViewSmallBase {
                                 CardText {
                                     id: tbNewComments
                                     objectName: "tbNewComments"
+                                    anchors.verticalCenter: parent.verticalCenter
                                     visible: root.post ? root.post.HasNewComments : false
                                     run.objectName: "newCommentRun"
                                     run.text: root.post ? (root.post.NewCommentCount ?? "") : ""
-                                    run.color: root.mainColor
+                                    run.color: root.accentText
                                     suffix: " new"
                                 }
-                                Label { id: gridNSFW; objectName: "gridNSFW"; textFormat: Text.PlainText; text: "NSFW"; color: "#d04040"; visible: root.post ? root.post.nsfw : false }
-                                Label { id: gridSticky; objectName: "gridSticky"; textFormat: Text.PlainText; text: "pinned"; color: "#40a040"; visible: root.post ? root.post.isSticky : false }
-                            }
-                            Item { Layout.fillWidth: true }
-                            Row {
-                                id: spActionButtons
-                                objectName: "spActionButtons"
-                                CheckBox {
-                                    objectName: "cbUpvote"
-                                    text: "▲"
-                                    checked: root.post ? root.post.upvoted === true : false
-                                    onToggled: root.WriteBox(0, checked)
-                                    onClicked: root.cbUpvote_Tapped()
+                                Label {
+                                    id: gridNSFW
+                                    objectName: "gridNSFW"
+                                    textFormat: Text.PlainText
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: "NSFW"
+                                    font.bold: true
+                                    color: ThemeRoles.role("warning", root.Material.theme)
+                                    visible: root.post ? root.post.nsfw : false
                                 }
-                                CheckBox {
-                                    objectName: "cbDownvote"
-                                    text: "▼"
-                                    checked: root.post ? root.post.downvoted === true : false
-                                    onToggled: root.WriteBox(1, checked)
-                                    onClicked: root.cbDownvote_Tapped()
+                                Row {
+                                    id: gridSticky
+                                    objectName: "gridSticky"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    spacing: 2
+                                    visible: root.post ? root.post.isSticky : false
+                                    Icon { name: "pin"; size: 16; color: ThemeRoles.role("pinned", root.Material.theme) }
+                                    Label { textFormat: Text.PlainText; text: "pinned"; color: ThemeRoles.role("pinned", root.Material.theme) }
                                 }
                             }
                         }

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import Brindlecap.Core.Models
 import Brindlecap.Converters
 import Brindlecap.Views
+import Brindlecap.CustomControls
 
 // The part both subreddit entries share: the round icon over its backdrop, the name and the
 // description. An entry without an icon shows the default logo.
@@ -11,6 +12,16 @@ Item {
     id: panel
     property SubRedditInfo info
     property real rightInset: 0
+    // The built-in entries' glyphs; other entries without a picture show their initial.
+    readonly property string builtInGlyph: {
+        switch (panel.info && panel.info.alwaysTopOfList ? panel.info.Name : "") {
+        case "frontpage": return "home"
+        case "popular": return "fire"
+        case "all": return "earth"
+        case "saved": return "bookmark"
+        default: return ""
+        }
+    }
 
     Rectangle {
         id: imgBackground
@@ -21,6 +32,20 @@ Item {
         height: 40
         radius: 20
         color: panel.Material.frameColor
+        Icon {
+            anchors.centerIn: parent
+            visible: panel.builtInGlyph !== ""
+            name: panel.builtInGlyph
+            size: 22
+        }
+        Label {
+            anchors.centerIn: parent
+            visible: img.status !== Image.Ready && panel.builtInGlyph === ""
+            text: panel.info && panel.info.Name ? panel.info.Name.charAt(0).toUpperCase() : ""
+            textFormat: Text.PlainText
+            font.pixelSize: 18
+            font.bold: true
+        }
     }
     Image {
         id: img
@@ -32,6 +57,7 @@ Item {
         sourceSize.height: 36
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
+        visible: panel.builtInGlyph === ""
         source: panel.info ? Converters.StringToUriConverter(panel.info.IconImage) : ""
         Rectangle {
             id: imageIcon

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Brindlecap.CustomControls
 import QtQuick.Controls.Material
 import Brindlecap.Core.Models
 import Brindlecap.Views
@@ -37,14 +38,15 @@ SubRedditTitleViewBase {
         indicator: null
         // Named for the side list's rule: it re-sorts and stores the favourites after a tap on an
         // element named "...Filled", the star in either state.
-        contentItem: Label {
+        contentItem: Icon {
             objectName: "FavoriteFilled"
-            textFormat: Text.PlainText
-            text: favorite.checked ? "★" : "☆"
-            font.pixelSize: 22
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            color: favorite.checked ? favorite.Material.accent : favorite.Material.hintTextColor
+            name: favorite.checked ? "star" : "star-outline"
+            size: 22
+            color: favorite.checked ? ThemeRoles.readableIcon(favorite.Material.accent, favorite.Material.background)
+                                    : ThemeRoles.role("secondary", favorite.Material.theme)
         }
+        ToolTip.text: favorite.checked ? qsTr("Remove from favourites") : qsTr("Add to favourites") // own text
+        ToolTip.visible: favorite.hovered
+        ToolTip.delay: 600
     }
 }

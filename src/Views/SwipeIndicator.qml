@@ -1,10 +1,11 @@
 import QtQuick
-import QtQuick.Controls
+import Brindlecap.CustomControls
 
 // One side's vote indicator behind a swiped card or row; its background is coloured by the code.
 Item {
     id: indicator
     property alias background: bg
+    // The icon set's name of the glyph.
     property string glyph
     width: 50
     visible: false
@@ -14,10 +15,9 @@ Item {
         anchors.fill: parent
         color: "transparent"
     }
-    Label {
-        textFormat: Text.PlainText
+    Icon {
         anchors.centerIn: parent
-        text: indicator.glyph
-        font.pixelSize: 20
+        name: indicator.glyph
+        size: 24
     }
 }

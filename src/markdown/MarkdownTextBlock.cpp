@@ -931,7 +931,7 @@ Display::RenderStyle MarkdownTextBlock::CurrentStyle() const
     s.Headers[3] = {header4FontWeight(), header4FontSize(), ToThickness(header4Margin())};
     s.Headers[4] = {header5FontWeight(), header5FontSize(), ToThickness(header5Margin())};
     s.Headers[5] = {header6FontWeight(), header6FontSize(), ToThickness(header6Margin())};
-    s.HorizontalRuleBrush = Mirrored(horizontalRuleBrush(), QColor(64, 64, 64), dark);
+    s.HorizontalRuleBrush = Mirrored(horizontalRuleBrush(), QColor(128, 128, 128), dark);
     s.HorizontalRuleMargin = ToThickness(horizontalRuleMargin());
     s.HorizontalRuleThickness = horizontalRuleThickness();
     s.ListMargin = ToThickness(listMargin());
@@ -944,7 +944,9 @@ Display::RenderStyle MarkdownTextBlock::CurrentStyle() const
     s.QuoteForeground = Mirrored(quoteForeground(), QColor(180, 180, 180), dark);
     s.QuoteMargin = ToThickness(quoteMargin());
     s.QuotePadding = ToThickness(quotePadding());
-    s.TableBorderBrush = Mirrored(tableBorderBrush(), QColor(48, 48, 48), dark);
+    // Greys of 48 and 64 vanished on the dark background (48): table lines and rules are a
+    // mid grey, which shows on both themes.
+    s.TableBorderBrush = Mirrored(tableBorderBrush(), QColor(128, 128, 128), dark);
     s.TableBorderThickness = tableBorderThickness();
     s.TableCellPadding = ToThickness(tableCellPadding());
     s.TableMargin = ToThickness(tableMargin());

@@ -83,7 +83,7 @@ class MarkdownTextBlock : public QQuickItem, public Display::ILinkRegister
     BRINDLECAP_MD_PROPERTY(int, header6FontWeight, Header6FontWeight, 400)
     BRINDLECAP_MD_PROPERTY(double, header6FontSize, Header6FontSize, 15)
     BRINDLECAP_MD_PROPERTY(QVector4D, header6Margin, Header6Margin, QVector4D(0, 10, 0, 0))
-    BRINDLECAP_MD_PROPERTY(QColor, horizontalRuleBrush, HorizontalRuleBrush, QColor(64, 64, 64))
+    BRINDLECAP_MD_PROPERTY(QColor, horizontalRuleBrush, HorizontalRuleBrush, QColor(128, 128, 128))
     BRINDLECAP_MD_PROPERTY(QVector4D, horizontalRuleMargin, HorizontalRuleMargin, QVector4D(0, 7, 0, 7))
     BRINDLECAP_MD_PROPERTY(double, horizontalRuleThickness, HorizontalRuleThickness, 2)
     BRINDLECAP_MD_PROPERTY(QVector4D, listMargin, ListMargin, QVector4D(0, 5, 0, 5))
@@ -96,7 +96,7 @@ class MarkdownTextBlock : public QQuickItem, public Display::ILinkRegister
     BRINDLECAP_MD_PROPERTY(QColor, quoteForeground, QuoteForeground, QColor(180, 180, 180))
     BRINDLECAP_MD_PROPERTY(QVector4D, quoteMargin, QuoteMargin, QVector4D(7, 5, 0, 5))
     BRINDLECAP_MD_PROPERTY(QVector4D, quotePadding, QuotePadding, QVector4D(7, 2, 0, 4))
-    BRINDLECAP_MD_PROPERTY(QColor, tableBorderBrush, TableBorderBrush, QColor(48, 48, 48))
+    BRINDLECAP_MD_PROPERTY(QColor, tableBorderBrush, TableBorderBrush, QColor(128, 128, 128))
     BRINDLECAP_MD_PROPERTY(double, tableBorderThickness, TableBorderThickness, 1)
     BRINDLECAP_MD_PROPERTY(QVector4D, tableCellPadding, TableCellPadding, QVector4D(9, 4, 9, 4))
     BRINDLECAP_MD_PROPERTY(QVector4D, tableMargin, TableMargin, QVector4D(0, 5, 0, 5))
@@ -164,6 +164,8 @@ public:
     bool IsDarkTheme() const;
     // The target of the link under the mouse, as its tooltip shows it.
     QString HoverTarget() const { return m_hoverTarget; }
+    // The style the control draws with now: its properties over the theme's defaults.
+    Display::RenderStyle CurrentStyle() const;
 
 signals:
     void OnMarkdownReady(bool wasError, const QString &error);
@@ -179,7 +181,6 @@ private:
     void OnPropertyChanged();
     void Render();
     void UnhookListeners();
-    Display::RenderStyle CurrentStyle() const;
     void EnsureThemeProbe();
     QString ThemeKey() const;
     void Relayout();

@@ -1,5 +1,6 @@
 #include "platform/ToastNotifier.h"
 
+#include "platform/AppIcon.h"
 #include "platform/Notifications.h"
 
 #include <QCoroDBusPendingReply>
@@ -59,7 +60,7 @@ QCoro::Task<quint32> ToastNotifier::ShowAsync(Toast toast)
     const bool markup = capabilities.contains(QLatin1String("body-markup"));
 
     QDBusMessage message = Call(QStringLiteral("Notify"));
-    message << QStringLiteral("Brindlecap") << replaces << QStringLiteral("brindlecap") << toast.Title
+    message << QStringLiteral("Brindlecap") << replaces << NotificationIcon() << toast.Title
             << (markup ? EscapeBody(toast.Body) : toast.Body) << actions << hints << qint32(-1);
     QDBusPendingReply<quint32> reply = QDBusConnection::sessionBus().asyncCall(message);
     co_await reply;

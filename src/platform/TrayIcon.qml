@@ -10,7 +10,7 @@ Labs.SystemTrayIcon {
     tooltip: LiveTile.tooltip
     icon.name: "brindlecap"
     // Where the icon theme has no icon of that name.
-    icon.source: "qrc:/Brindlecap/Platform/brindlecap.png"
+    icon.source: "qrc:/Brindlecap/Platform/brindlecap.svg"
 
     function raiseWindow() {
         window.show()

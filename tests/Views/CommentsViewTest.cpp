@@ -1,6 +1,7 @@
 // The comment row: bindings by depth and flags, the buttons' commands and events, the permalink,
 // the profile walk and swipe-to-vote behind its setting.
 #include "ViewsFixture.h"
+#include "CustomControls/ThemeRoles.h"
 #include "Views/CommentsView.h"
 #include "Views/ViewSupport.h"
 
@@ -60,7 +61,11 @@ TEST_F(ViewsTest, RowFallbacksDepthAndMarks)
     EXPECT_EQ(Named(row, "tbBody")->property("markdown").toString(), "mine & yours");
     const QColor accent = views::ThemeColor(QStringLiteral("MainColor"));
     EXPECT_EQ(Named(row, "authorBadge")->property("color").value<QColor>(), accent);
-    EXPECT_EQ(Named(row, "authorText")->property("color").value<QColor>(), QColor(Qt::white));
+    // The author's name reads on the badge and, without one, on the page, whatever the accent.
+    const auto contrast = [&](const char *name, const QColor &under) {
+        return customcontrols::ThemeRoles::Contrast(Named(row, name)->property("color").value<QColor>(), under);
+    };
+    EXPECT_GE(contrast("authorText", accent), 4.5);
     own->setIsCommenter(false);
     EXPECT_FALSE(Named(row, "btnEditComment")->isVisible());
 
@@ -69,7 +74,7 @@ TEST_F(ViewsTest, RowFallbacksDepthAndMarks)
     QCoreApplication::processEvents();
     EXPECT_FALSE(Named(row, "btnDeleteComment")->isVisible());
     EXPECT_EQ(Named(row, "authorBadge")->property("color").value<QColor>().alpha(), 0);
-    EXPECT_EQ(Named(row, "authorText")->property("color").value<QColor>(), accent);
+    EXPECT_GE(contrast("authorText", QColor(0xFA, 0xFA, 0xFA)), 4.5);
     EXPECT_EQ(Text(row, "authorText"), "writer");
 }
 

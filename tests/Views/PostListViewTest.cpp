@@ -86,7 +86,9 @@ TEST_F(PostListViewTest, TapRuleInTheNarrowLayout)
     page->ListView_Tapped(nullptr);
     EXPECT_EQ(model.HeaderMode(), Mode::Default);
 
-    // A vote box takes its tap: no selection, no navigation.
+    // A vote box takes its tap: no selection, no navigation (once the row has slid in).
+    auto *panel = Named(Cell(1), "mainPanel");
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return panel->opacity() == 1 && panel->mapToItem(Cell(1), QPointF()).x() == 0; }));
     Click(Named(Cell(1), "cbUpvote"));
     EXPECT_EQ(model.SelectedPost(), nullptr);
     EXPECT_EQ(model.PostList()->At(1)->CurrentVote(), 1);

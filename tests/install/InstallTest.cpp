@@ -84,6 +84,16 @@ TEST_F(InstallTest, EverythingLandsUnderThePrefix)
         EXPECT_TRUE(info.isFile());
         EXPECT_EQ(info.isExecutable(), f.executable);
     }
+    // The one drawing of the app's icon: what the window, tray and notifications carry built in is
+    // what the theme gets, under the name the desktop entry gives.
+    QFile icon(Installed(QStringLiteral("share/icons/hicolor/scalable/apps/brindlecap.svg")));
+    QFile drawing(QStringLiteral(ICON_SOURCE));
+    ASSERT_TRUE(icon.open(QIODevice::ReadOnly) && drawing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(icon.readAll(), drawing.readAll());
+    QFile entry(Installed(QStringLiteral("share/applications/brindlecap.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("\nIcon=brindlecap\n"));
+
     // Nothing of the tests or tools goes along.
     QStringList bin = QDir(Installed(QStringLiteral("bin"))).entryList(QDir::Files);
     bin.sort();

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QNetworkProxy>
+#include <QQmlListReference>
 #include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
@@ -172,6 +173,55 @@ QQuickItem *JourneyTest::Shown(const QString &name, QQuickItem *root) const
 {
     const auto all = AllShown(name, root);
     return all.isEmpty() ? nullptr : all.first();
+}
+
+bool JourneyTest::ClickCommand(const QString &name)
+{
+    QQuickItem *inBar = nullptr;
+    QQuickItem *more = nullptr;
+    // The bar that lists the command in its menu, its "More" button showing.
+    const auto listedBehindMore = [&]() -> QQuickItem * {
+        if (!g_app || !g_app->Window())
+            return nullptr;
+        // Through the item tree: a list's rows are no QObject children of it.
+        QList<QQuickItem *> queue{g_app->Window()->contentItem()};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            queue << item->childItems();
+            if (item->objectName() != name)
+                continue;
+            for (QQuickItem *bar = item->parentItem(); bar; bar = bar->parentItem()) {
+                const QQmlListReference listed(bar, "overflowCommands");
+                if (!listed.isValid())
+                    continue;
+                auto *button = bar->property("overflowButton").value<QQuickItem *>();
+                for (qsizetype i = 0; i < listed.count(); ++i)
+                    if (listed.at(i) == item && button && Showing(button))
+                        return button;
+                break;
+            }
+        }
+        return nullptr;
+    };
+    const bool came = WaitUntil([&] {
+        inBar = Shown(name);
+        more = inBar ? nullptr : listedBehindMore();
+        return inBar || more;
+    });
+    if (!came) {
+        ADD_FAILURE() << "command \"" << name.toStdString() << "\" is neither in a bar nor in its menu (page " << ShownPage().toStdString() << ")";
+        return false;
+    }
+    if (inBar) {
+        Click(WaitShown(name));
+        return true;
+    }
+    Click(more);
+    QQuickItem *entry = WaitShown(name + QStringLiteral("_overflow"));
+    if (!entry)
+        return false;
+    Click(entry);
+    return true;
 }
 
 QQuickItem *JourneyTest::WaitShown(const QString &name, QQuickItem *root)

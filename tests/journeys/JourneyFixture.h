@@ -33,6 +33,9 @@ protected:
     QList<QQuickItem *> AllShown(const QString &name, QQuickItem *root = nullptr) const;
     // The item once it shows and has stopped moving; a failure (and null) when it never does.
     QQuickItem *WaitShown(const QString &name, QQuickItem *root = nullptr);
+    // A command of a command bar, where it shows: in the bar, or behind the bar's "More" button
+    // when the bar lists it in its menu. False (and a failure) when it is in neither.
+    bool ClickCommand(const QString &name);
     // Whether the item is the top one under its own centre (nothing lies over it).
     bool OnTop(QQuickItem *item) const;
     // A delegate of a list view, once it exists.

@@ -33,9 +33,7 @@ public:
         ASSERT_TRUE(row);
         Settle();
         Click(row);
-        QQuickItem *goToSub = WaitShown(QStringLiteral("btnGoToSub"));
-        ASSERT_TRUE(goToSub);
-        Click(goToSub);
+        ASSERT_TRUE(ClickCommand(QStringLiteral("btnGoToSub")));
         const QString wanted = QStringLiteral("/r/") + posts->At(index)->subReddit();
         ASSERT_TRUE(WaitUntil([&] { return Vm()->CurrentSubReddit() == wanted && !Vm()->IsSubLoading(); })) << Vm()->CurrentSubReddit().toStdString();
         Settle();

@@ -234,6 +234,10 @@ TEST_F(SmokeTest, TheAppWalksFromThePostListToAPostsCommentsAndBack)
         return cell && FindItem(cell, QStringLiteral("tbTitle")) && FindItem(cell, QStringLiteral("tbTitle"))->width() > 0;
     }));
     QQuickItem *title = FindItem(cell, QStringLiteral("tbTitle"));
+    // The first rows slide in; the click waits until the row has arrived.
+    QQuickItem *panel = FindItem(cell, QStringLiteral("mainPanel"));
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(WaitUntil([&] { return panel->opacity() == 1 && panel->mapToItem(cell, QPointF()).x() == 0; }));
     // The app header lies over the page: the first card starts below it.
     QQuickItem *header = FindItem(FindItem(page.get(), QStringLiteral("relativePanel")), QStringLiteral("header"));
     ASSERT_TRUE(header);

@@ -10,13 +10,17 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPolygonF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <random>
 
 namespace fakeservice {
 
@@ -31,8 +35,144 @@ std::string Replace(std::string text, const std::string &from, const std::string
     return text;
 }
 
-// A picture whose size comes from the query ("width=", "size=") or the name ("_640x480"); the
-// colours follow the path, so each picture looks different but stays the same between requests.
+// A ridge line across the picture: a few sines of the seed's frequencies.
+QPolygonF Ridge(int width, int height, double base, double amplitude, std::mt19937 &random)
+{
+    std::uniform_real_distribution<double> phase(0, 6.283);
+    const double p1 = phase(random), p2 = phase(random), p3 = phase(random);
+    QPolygonF ridge;
+    ridge << QPointF(0, height);
+    for (int x = 0; x <= width; x += std::max(1, width / 80)) {
+        const double t = double(x) / width;
+        const double y = base + amplitude * (0.55 * std::sin(t * 5.1 + p1) + 0.3 * std::sin(t * 11.7 + p2) + 0.15 * std::sin(t * 23.3 + p3));
+        ridge << QPointF(x, y);
+    }
+    ridge << QPointF(width, height);
+    return ridge;
+}
+
+QLinearGradient Sky(int height, const QColor &top, const QColor &bottom)
+{
+    QLinearGradient sky(0, 0, 0, height);
+    sky.setColorAt(0, top);
+    sky.setColorAt(1, bottom);
+    return sky;
+}
+
+// A small scene that reads as a photograph or a drawing at card size: mountains at sunset, a sea
+// with a sail, a city at night, wooded hills or a drawn house. The seed picks the scene and its
+// colours, so each picture differs but stays the same between requests.
+QImage Scene(int width, int height, size_t seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    std::mt19937 random{uint32_t(seed)};
+    std::uniform_real_distribution<double> unit(0, 1);
+    const int hueShift = int(seed % 40) - 20;
+    const auto hsv = [&](int h, int s, int v) { return QColor::fromHsv(((h + hueShift) % 360 + 360) % 360, s, v); };
+    const double w = width, h = height;
+    switch ((seed / 7) % 5) {
+    case 0: { // mountains at sunset
+        p.fillRect(image.rect(), Sky(height, hsv(260, 120, 120), hsv(25, 170, 250)));
+        p.setPen(Qt::NoPen);
+        p.setBrush(hsv(40, 90, 255));
+        p.drawEllipse(QPointF(w * (0.3 + 0.4 * unit(random)), h * 0.55), h * 0.12, h * 0.12);
+        const int shades[] = {150, 110, 70};
+        for (int layer = 0; layer < 3; ++layer) {
+            p.setBrush(hsv(240, 90, shades[layer]));
+            p.drawPolygon(Ridge(width, height, h * (0.5 + 0.12 * layer), h * (0.18 - 0.04 * layer), random));
+        }
+        break;
+    }
+    case 1: { // the sea with a sail
+        p.fillRect(QRectF(0, 0, w, h * 0.6), Sky(int(h * 0.6), hsv(205, 150, 230), hsv(195, 60, 250)));
+        p.fillRect(QRectF(0, h * 0.6, w, h * 0.4), Sky(height, hsv(205, 200, 160), hsv(215, 220, 90)));
+        p.setPen(QPen(hsv(200, 40, 245), std::max(1.0, h / 120)));
+        for (int i = 0; i < 14; ++i) {
+            const double y = h * (0.63 + 0.35 * unit(random));
+            const double x = w * unit(random);
+            p.drawLine(QPointF(x, y), QPointF(x + w * 0.08, y));
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 250, 225));
+        p.drawEllipse(QPointF(w * 0.78, h * 0.2), h * 0.08, h * 0.08);
+        const double bx = w * (0.25 + 0.3 * unit(random));
+        p.setBrush(QColor(250, 250, 250));
+        p.drawPolygon(QPolygonF({QPointF(bx, h * 0.3), QPointF(bx, h * 0.58), QPointF(bx + h * 0.18, h * 0.58)}));
+        p.setBrush(QColor(120, 60, 40));
+        p.drawPolygon(QPolygonF({QPointF(bx - h * 0.08, h * 0.6), QPointF(bx + h * 0.24, h * 0.6), QPointF(bx + h * 0.19, h * 0.66),
+                                 QPointF(bx - h * 0.04, h * 0.66)}));
+        break;
+    }
+    case 2: { // a city at night
+        p.fillRect(image.rect(), Sky(height, hsv(235, 200, 40), hsv(250, 150, 110)));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 240));
+        for (int i = 0; i < 40; ++i)
+            p.drawEllipse(QPointF(w * unit(random), h * 0.5 * unit(random)), 0.6 + h / 300, 0.6 + h / 300);
+        p.drawEllipse(QPointF(w * 0.8, h * 0.18), h * 0.07, h * 0.07);
+        for (double x = 0; x < w;) {
+            const double bw = w * (0.05 + 0.08 * unit(random));
+            const double bh = h * (0.25 + 0.45 * unit(random));
+            p.setBrush(hsv(230, 60, 35 + int(30 * unit(random))));
+            p.drawRect(QRectF(x, h - bh, bw, bh));
+            p.setBrush(QColor(255, 214, 120));
+            const double cell = std::max(3.0, h / 40);
+            for (double wy = h - bh + cell; wy < h - cell; wy += cell * 2)
+                for (double wx = x + cell * 0.6; wx < x + bw - cell; wx += cell * 1.6)
+                    if (unit(random) < 0.45)
+                        p.drawRect(QRectF(wx, wy, cell * 0.7, cell * 0.9));
+            x += bw + w * 0.005;
+        }
+        break;
+    }
+    case 3: { // wooded hills
+        p.fillRect(image.rect(), Sky(height, hsv(200, 110, 245), hsv(190, 30, 250)));
+        p.setPen(Qt::NoPen);
+        p.setBrush(hsv(110, 110, 170));
+        p.drawPolygon(Ridge(width, height, h * 0.55, h * 0.1, random));
+        p.setBrush(hsv(120, 150, 120));
+        p.drawPolygon(Ridge(width, height, h * 0.72, h * 0.08, random));
+        for (int i = 0; i < 12; ++i) {
+            const double x = w * unit(random), base = h * (0.75 + 0.22 * unit(random)), size = h * (0.12 + 0.1 * unit(random));
+            p.setBrush(QColor(90, 60, 35));
+            p.drawRect(QRectF(x - size * 0.06, base - size * 0.3, size * 0.12, size * 0.3));
+            p.setBrush(hsv(130, 170, 70 + int(50 * unit(random))));
+            p.drawPolygon(QPolygonF({QPointF(x, base - size * 1.2), QPointF(x - size * 0.35, base - size * 0.25), QPointF(x + size * 0.35, base - size * 0.25)}));
+        }
+        break;
+    }
+    default: { // a drawn house, in flat colours with outlines
+        p.fillRect(image.rect(), hsv(50, 40, 250));
+        QPen ink(QColor(50, 40, 40), std::max(1.5, h / 90));
+        p.setPen(ink);
+        p.setBrush(hsv(100, 120, 200));
+        p.drawRect(QRectF(-2, h * 0.78, w + 4, h * 0.3));
+        p.setBrush(hsv(45, 200, 255));
+        p.drawEllipse(QPointF(w * 0.15, h * 0.18), h * 0.09, h * 0.09);
+        const double hx = w * (0.35 + 0.1 * unit(random)), hw = h * 0.55, hy = h * 0.45;
+        p.setBrush(hsv(15, 130, 230));
+        p.drawRect(QRectF(hx, hy, hw, h * 0.33));
+        p.setBrush(hsv(0, 170, 170));
+        p.drawPolygon(QPolygonF({QPointF(hx - hw * 0.1, hy), QPointF(hx + hw * 0.5, hy - h * 0.25), QPointF(hx + hw * 1.1, hy)}));
+        p.setBrush(hsv(30, 150, 120));
+        p.drawRect(QRectF(hx + hw * 0.42, hy + h * 0.14, hw * 0.18, h * 0.19));
+        p.setBrush(hsv(200, 80, 250));
+        p.drawRect(QRectF(hx + hw * 0.1, hy + h * 0.07, hw * 0.2, h * 0.1));
+        p.drawRect(QRectF(hx + hw * 0.7, hy + h * 0.07, hw * 0.2, h * 0.1));
+        p.setBrush(hsv(120, 160, 150));
+        p.drawEllipse(QPointF(w * 0.85, h * 0.55), h * 0.13, h * 0.16);
+        p.setBrush(QColor(110, 70, 40));
+        p.drawRect(QRectF(w * 0.84, h * 0.68, h * 0.04, h * 0.12));
+        break;
+    }
+    }
+    return image;
+}
+
+// A picture whose size comes from the query ("width=", "size=") or the name ("_640x480"), painted
+// as a small scene that follows the path.
 std::string Picture(const httplib::Request &req)
 {
     int width = 640;
@@ -51,18 +191,7 @@ std::string Picture(const httplib::Request &req)
         height = width;
     width = std::clamp(width, 8, 2048);
     height = std::clamp(height > 0 ? height : width * 2 / 3, 8, 2048);
-    const size_t seed = std::hash<std::string>{}(req.path);
-    const QColor from = QColor::fromHsv(int(seed % 360), 120, 230);
-    const QColor to = QColor::fromHsv(int((seed / 360) % 360), 200, 120);
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const double t = double(x + y) / double(width + height);
-            line[x] = qRgb(int(from.red() * (1 - t) + to.red() * t), int(from.green() * (1 - t) + to.green() * t),
-                           int(from.blue() * (1 - t) + to.blue() * t));
-        }
-    }
+    const QImage image = Scene(width, height, std::hash<std::string>{}(req.path));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -3,6 +3,8 @@
 #include <httplib.h>
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QDirIterator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,7 @@
 #include <arpa/inet.h>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -111,6 +114,42 @@ void SendJson(httplib::Response &res, int status, const QJsonDocument &doc)
 }
 } // namespace
 
+std::string ShiftedTimes(std::string json, double newest, double shift)
+{
+    for (const char *key : {"\"created\":", "\"created_utc\":"}) {
+        const size_t keyLength = std::strlen(key);
+        for (size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
+            size_t start = at + keyLength;
+            while (start < json.size() && json[start] == ' ')
+                ++start;
+            char *end = nullptr;
+            const double value = std::strtod(json.c_str() + start, &end);
+            const size_t length = size_t(end - (json.c_str() + start));
+            if (length == 0 || value > newest + 1)
+                continue;
+            char shifted[32];
+            std::snprintf(shifted, sizeof shifted, "%.1f", value + shift);
+            json.replace(start, length, shifted);
+        }
+    }
+    return json;
+}
+
+double NewestCreatedTime(const std::string &folder)
+{
+    double newest = 0;
+    QDirIterator it(QString::fromStdString(folder), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+    static const QRegularExpression created(QStringLiteral("\"created_utc\":\\s*([0-9.]+)"));
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (auto m = created.globalMatch(QString::fromUtf8(file.readAll())); m.hasNext();)
+            newest = std::max(newest, m.next().captured(1).toDouble());
+    }
+    return newest;
+}
+
 std::string RecordedRequest::Header(const std::string &name) const
 {
     const std::string wanted = Lower(name);
@@ -147,6 +186,21 @@ FakeService::FakeService(Options options)
     RegisterInboxRoutes();
     RegisterAccountRoutes();
     RegisterMediaRoutes();
+    if (m_options.timesFromNow && !m_options.dataDir.empty()) {
+        m_newestDataTime = NewestCreatedTime(m_options.dataDir);
+        if (m_newestDataTime > 0)
+            m_timeShift = double(QDateTime::currentSecsSinceEpoch() - 15 * 60) - m_newestDataTime;
+        m_server->set_post_routing_handler([this](const httplib::Request &, httplib::Response &res) {
+            if (m_timeShift != 0 && res.get_header_value("Content-Type").rfind("application/json", 0) == 0
+                && res.body.find("\"created") != std::string::npos)
+            {
+                res.body = ShiftedTimes(std::move(res.body), m_newestDataTime, m_timeShift);
+                // A shifted time may be longer than the one it replaced.
+                res.headers.erase("Content-Length");
+                res.set_header("Content-Length", std::to_string(res.body.size()));
+            }
+        });
+    }
 }
 
 FakeService::~FakeService()

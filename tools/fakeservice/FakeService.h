@@ -43,7 +43,16 @@ struct Options {
     // (X-Ratelimit-*), and a request beyond it is answered 429 with Retry-After.
     int rateLimitRequests = 1000;
     int rateLimitWindowSeconds = 600;
+    // Times as of now: every "created"/"created_utc" of the data answers moved forward so that
+    // the newest one in the data folder was a quarter of an hour ago (the demo reads as today).
+    bool timesFromNow = false;
 };
+
+// The "created" and "created_utc" numbers of a JSON text up to `newest` (the data's own times)
+// moved by `shift` seconds; later ones (made while running) stay.
+std::string ShiftedTimes(std::string json, double newest, double shift);
+// The newest "created_utc" in the JSON files below a folder; 0 when there is none.
+double NewestCreatedTime(const std::string &folder);
 
 // A change to how one endpoint answers. The first fault whose method, path and query match a
 // request decides it; `times` counts down per matching request (-1: until cleared).
@@ -197,6 +206,8 @@ private:
     std::string DataPath(const std::string &relative) const;
 
     Options m_options;
+    double m_newestDataTime = 0;
+    double m_timeShift = 0;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     int m_port = -1;

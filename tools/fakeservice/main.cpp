@@ -17,7 +17,7 @@ namespace {
 void Usage()
 {
     std::fprintf(stderr,
-                 "usage: brindlecap-fakeservice [--data DIR] [--port N] [--client-id ID] [--redirect-uri URI] [--image-client-id ID]\n");
+                 "usage: brindlecap-fakeservice [--data DIR] [--port N] [--client-id ID] [--redirect-uri URI] [--image-client-id ID] [--times-from-now]\n");
 }
 } // namespace
 
@@ -52,6 +52,8 @@ int main(int argc, char **argv)
             value(options.redirectUri);
         } else if (arg == "--image-client-id") {
             value(options.imageClientId);
+        } else if (arg == "--times-from-now") {
+            options.timesFromNow = true;
         } else {
             Usage();
             return 2;

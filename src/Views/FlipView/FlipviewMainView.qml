@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Brindlecap.CustomControls
 import QtQuick.Layouts
 import Brindlecap.ViewModel
 import Brindlecap.Views.FlipView
@@ -46,7 +47,12 @@ FlipviewMainViewBase {
             objectName: "btnHamburgerBottom"
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            text: "\u2630"
+            text: IconSet.glyph("menu") // own text: a glyph
+            font.family: IconSet.family
+            font.pixelSize: 20
+            ToolTip.text: qsTr("Menu")
+            ToolTip.visible: hovered
+            Accessible.name: qsTr("Menu")
             onClicked: page.MainPageViewModel?.OpenSideMenuCommand.Execute()
         }
     }

@@ -169,10 +169,14 @@ FlipviewTitleContentViewBase {
                 Item {
                     anchors.fill: parent
                     ProgressBar {
+                        id: commentsProgress
                         objectName: "commentsProgress"
                         width: parent.width
                         indeterminate: true
-                        visible: root.post ? root.post.loadingComments : false
+                        Component.onCompleted: visible = root.post ? root.post.loadingComments : false
+                        AutoFadeInOutBehavior {
+                            isVisible: root.post ? root.post.loadingComments : false
+                        }
                     }
 
                     Label {
@@ -185,8 +189,9 @@ FlipviewTitleContentViewBase {
                         height: 15
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        text: "\u25b2"
-                        font.pixelSize: 12
+                        text: IconSet.glyph("chevron-up")
+                        font.family: IconSet.family
+                        font.pixelSize: 16
                         opacity: 0.7
                     }
 
@@ -259,7 +264,7 @@ FlipviewTitleContentViewBase {
                                 objectName: "gridNSFW"
                                 textFormat: Text.PlainText
                                 text: "NSFW"
-                                color: "#d04040"
+                                color: ThemeRoles.role("warning", root.Material.theme)
                                 visible: root.post ? root.post.nsfw : false
                             }
                             Label {
@@ -274,7 +279,7 @@ FlipviewTitleContentViewBase {
                                 objectName: "gridSticky"
                                 textFormat: Text.PlainText
                                 text: "pinned"
-                                color: "#40a040"
+                                color: ThemeRoles.role("pinned", root.Material.theme)
                                 visible: root.post ? root.post.isSticky : false
                             }
                         }
@@ -298,26 +303,20 @@ FlipviewTitleContentViewBase {
                         anchors.right: parent.right
                         anchors.rightMargin: 8
                         y: 14
-                        CheckBox {
-                            objectName: "cbUpvote"
-                            text: "\u25b2"
-                            checked: root.post ? root.post.upvoted === true : false
-                            onToggled: root.WriteBox(0, checked)
-                            onClicked: root.cbUpvote_Tapped()
-                        }
-                        CheckBox {
-                            objectName: "cbDownvote"
-                            text: "\u25bc"
-                            checked: root.post ? root.post.downvoted === true : false
-                            onToggled: root.WriteBox(1, checked)
-                            onClicked: root.cbDownvote_Tapped()
-                        }
-                        CheckBox {
-                            objectName: "cbSaved"
-                            text: "\u2605"
-                            checked: root.post ? root.post.saved === true : false
-                            onToggled: root.WriteBox(2, checked)
-                            onClicked: root.cbSaved_Tapped()
+                        VoteControls {
+                            subject: root.post ? (root.post.title ?? "") : ""
+                            up.objectName: "cbUpvote"
+                            upChecked: root.post ? root.post.upvoted === true : false
+                            onUpToggled: checked => root.WriteBox(0, checked)
+                            onUpClicked: root.cbUpvote_Tapped()
+                            down.objectName: "cbDownvote"
+                            downChecked: root.post ? root.post.downvoted === true : false
+                            onDownToggled: checked => root.WriteBox(1, checked)
+                            onDownClicked: root.cbDownvote_Tapped()
+                            save.objectName: "cbSaved"
+                            saveChecked: root.post ? root.post.saved === true : false
+                            onSaveToggled: checked => root.WriteBox(2, checked)
+                            onSaveClicked: root.cbSaved_Tapped()
                         }
                     }
 

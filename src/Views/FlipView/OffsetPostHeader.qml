@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import Brindlecap.Behaviors
 import QtQuick.Layouts
 import Brindlecap.Converters
 import Brindlecap.CustomControls
@@ -36,11 +38,20 @@ Item {
             anchors.fill: parent
             spacing: 4
 
-            ProgressBar {
-                objectName: "loadingComments"
+            // A strip of its own, so the post below keeps its place while the bar fades.
+            Item {
                 Layout.fillWidth: true
-                indeterminate: true
-                visible: mainGrid.body.post ? mainGrid.body.post.loadingComments : false
+                Layout.preferredHeight: loadingComments.implicitHeight
+                ProgressBar {
+                    id: loadingComments
+                    objectName: "loadingComments"
+                    width: parent.width
+                    indeterminate: true
+                    Component.onCompleted: visible = mainGrid.body.post ? mainGrid.body.post.loadingComments : false
+                    AutoFadeInOutBehavior {
+                        isVisible: mainGrid.body.post ? mainGrid.body.post.loadingComments : false
+                    }
+                }
             }
 
             ColumnLayout {
@@ -76,7 +87,7 @@ Item {
                         objectName: "gridNSFW"
                         textFormat: Text.PlainText
                         text: "NSFW"
-                        color: "#d04040"
+                        color: ThemeRoles.role("warning", mainGrid.Material.theme)
                         visible: mainGrid.body.post ? mainGrid.body.post.nsfw : false
                     }
                     // Viewers mark a gilded post.
@@ -84,14 +95,14 @@ Item {
                         objectName: mainGrid.body.flipItem ? "" : "gridGilded"
                         textFormat: Text.PlainText
                         text: "gilded"
-                        color: "#c8a000"
+                        color: ThemeRoles.role("gilded", mainGrid.Material.theme)
                         visible: !mainGrid.body.flipItem && mainGrid.body.post !== null && mainGrid.body.post.isGilded
                     }
                     Label {
                         objectName: "gridSticky"
                         textFormat: Text.PlainText
                         text: "pinned"
-                        color: "#40a040"
+                        color: ThemeRoles.role("pinned", mainGrid.Material.theme)
                         visible: mainGrid.body.post ? mainGrid.body.post.isSticky : false
                     }
                     Item { Layout.fillWidth: true }
@@ -138,26 +149,20 @@ Item {
                     Item { Layout.fillWidth: true }
                     Row {
                         objectName: "spActionButtons"
-                        CheckBox {
-                            objectName: "cbUpvote"
-                            text: "▲"
-                            checked: mainGrid.body.post ? mainGrid.body.post.upvoted === true : false
-                            onToggled: mainGrid.body.WriteBox(0, checked)
-                            onClicked: mainGrid.body.cbUpvote_Tapped()
-                        }
-                        CheckBox {
-                            objectName: "cbDownvote"
-                            text: "▼"
-                            checked: mainGrid.body.post ? mainGrid.body.post.downvoted === true : false
-                            onToggled: mainGrid.body.WriteBox(1, checked)
-                            onClicked: mainGrid.body.cbDownvote_Tapped()
-                        }
-                        CheckBox {
-                            objectName: "cbSaved"
-                            text: "★"
-                            checked: mainGrid.body.post ? mainGrid.body.post.saved === true : false
-                            onToggled: mainGrid.body.WriteBox(2, checked)
-                            onClicked: mainGrid.body.cbSaved_Tapped()
+                        VoteControls {
+                            subject: mainGrid.body.post ? (mainGrid.body.post.title ?? "") : ""
+                            up.objectName: "cbUpvote"
+                            upChecked: mainGrid.body.post ? mainGrid.body.post.upvoted === true : false
+                            onUpToggled: checked => mainGrid.body.WriteBox(0, checked)
+                            onUpClicked: mainGrid.body.cbUpvote_Tapped()
+                            down.objectName: "cbDownvote"
+                            downChecked: mainGrid.body.post ? mainGrid.body.post.downvoted === true : false
+                            onDownToggled: checked => mainGrid.body.WriteBox(1, checked)
+                            onDownClicked: mainGrid.body.cbDownvote_Tapped()
+                            save.objectName: "cbSaved"
+                            saveChecked: mainGrid.body.post ? mainGrid.body.post.saved === true : false
+                            onSaveToggled: checked => mainGrid.body.WriteBox(2, checked)
+                            onSaveClicked: mainGrid.body.cbSaved_Tapped()
                         }
                     }
                 }

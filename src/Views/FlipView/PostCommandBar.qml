@@ -1,14 +1,16 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Brindlecap.CustomControls
 import Brindlecap.ViewModel
 import Brindlecap.Core.Models
 // The view model's record types come from a module its type data does not name; the linter
 // cannot follow them.
 // qmllint disable type
 
-// The post actions of a one-post view: the flip hosts and the single-post viewers.
-ToolBar {
+// The post actions of a one-post view: the flip hosts and the single-post viewers. The everyday
+// ones sit in the bar; the rest, and those the width leaves no room for, behind "More".
+CommandBar {
     id: root
     objectName: "commandBar"
     required property var viewModel
@@ -23,85 +25,96 @@ ToolBar {
     PostActions { id: actions; viewModel: root.viewModel; host: root.host }
     VideoHandOff { id: handOff; objectName: "handOff"; viewModel: root.viewModel; host: root.host }
 
-    Flow {
-        width: parent.width
-        ToolButton { objectName: "btnComment"; text: qsTr("Comment"); onClicked: actions.btnComment_Click() }
-        ToolButton {
-            objectName: "btnSortPosts"
-            text: qsTr("Sort")
-            onClicked: sortMenu.open()
-            Menu {
-                id: sortMenu
-                Repeater {
-                    model: ["best", "top", "new", "controversial", "old", "qa"]
-                    MenuItem {
-                        required property string modelData
-                        text: modelData // own text
-                        onTriggered: root.viewModel?.LoadCommentsCommand.Execute(modelData)
-                    }
+    IconButton { objectName: "btnComment"; glyph: "comment-plus-outline"; text: qsTr("Comment"); onClicked: actions.btnComment_Click() }
+    IconButton {
+        id: btnSortPosts
+        objectName: "btnSortPosts"
+        glyph: "sort"
+        text: qsTr("Sort")
+        onClicked: root.openMenu(sortMenu, btnSortPosts)
+        Menu {
+            id: sortMenu
+            Repeater {
+                model: ["best", "top", "new", "controversial", "old", "qa"]
+                MenuItem {
+                    required property string modelData
+                    text: modelData // own text
+                    onTriggered: root.viewModel?.LoadCommentsCommand.Execute(modelData)
                 }
             }
         }
-        ToolButton { objectName: "btnRefresh"; text: qsTr("Refresh"); onClicked: actions.btnRefresh_Click() }
-        ToolButton { objectName: "btnShare"; text: qsTr("Share"); onClicked: actions.btnShare_Click() }
-        ToolButton { objectName: "btnOpenInBrowser"; text: qsTr("Browser"); onClicked: actions.btnOpenInBrowser_Click() }
-        ToolButton {
-            objectName: "btnOpenInMyTube"
-            text: qsTr("Open with")
-            visible: root.post ? root.post.isYoutube : false
-            onClicked: handOff.btnOpenInMyTube_Click()
-        }
-        ToolButton {
-            objectName: "btnSendToDevice"
-            text: qsTr("Send to device")
-            visible: (root.post ? root.post.isYoutube : false) && handOff.devices.length > 0
-            onClicked: devicesFlyout.open()
-            Menu {
-                id: devicesFlyout
-                objectName: "devicesFlyout"
-                Repeater {
-                    model: handOff.devices
-                    MenuItem {
-                        id: device
-                        required property var modelData
-                        text: modelData.name
-                        contentItem: Label {
-                            text: device.text
-                            font: device.font
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            verticalAlignment: Text.AlignVCenter
-                        }
-                        onTriggered: handOff.Itm_Click(modelData.id)
+    }
+    IconButton { objectName: "btnRefresh"; glyph: "refresh"; text: qsTr("Refresh"); onClicked: actions.btnRefresh_Click() }
+    IconButton { objectName: "btnShare"; glyph: "share-variant"; text: qsTr("Share"); onClicked: actions.btnShare_Click() }
+    IconButton { objectName: "btnOpenInBrowser"; glyph: "open-in-new"; text: qsTr("Browser"); onClicked: actions.btnOpenInBrowser_Click() }
+    IconButton {
+        objectName: "btnOpenInMyTube"
+        glyph: "play"
+        text: qsTr("Open with")
+        shown: root.post ? root.post.isYoutube : false
+        onClicked: handOff.btnOpenInMyTube_Click()
+    }
+    IconButton {
+        id: btnSendToDevice
+        objectName: "btnSendToDevice"
+        glyph: "cellphone-link"
+        text: qsTr("Send to device")
+        secondary: true
+        shown: (root.post ? root.post.isYoutube : false) && handOff.devices.length > 0
+        onClicked: root.openMenu(devicesFlyout, btnSendToDevice)
+        Menu {
+            id: devicesFlyout
+            objectName: "devicesFlyout"
+            Repeater {
+                model: handOff.devices
+                MenuItem {
+                    id: device
+                    required property var modelData
+                    text: modelData.name
+                    contentItem: Label {
+                        text: device.text
+                        font: device.font
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        verticalAlignment: Text.AlignVCenter
                     }
+                    onTriggered: handOff.Itm_Click(modelData.id)
                 }
             }
         }
-        ToolButton { objectName: "btnCopyUrl"; text: qsTr("Copy link"); onClicked: actions.btnCopyUrl_Click() }
-        ToolButton { objectName: "btnCopyPerm"; text: qsTr("Copy permalink"); onClicked: actions.btnCopyPerm_Click() }
-        ToolButton {
-            objectName: "btnSetFlair"
-            text: qsTr("Flair")
-            visible: root.post ? root.post.isOP : false
-            onClicked: actions.btnSetFlair_Click()
-        }
-        ToolButton {
-            objectName: "btnEditPost"
-            text: qsTr("Edit")
-            visible: root.post ? root.post.canEditSelfPostText : false
-            onClicked: actions.btnEditPost_Click()
-        }
-        ToolButton {
-            objectName: "btnGoToUser"
-        visible: root.showGoTo
-            text: qsTr("Author")
-            onClicked: root.goToUser()
-        }
-        ToolButton {
-            objectName: "btnGoToSub"
-        visible: root.showGoTo
-            text: qsTr("Subreddit")
-            onClicked: root.goToSub()
-        }
+    }
+    IconButton { objectName: "btnCopyUrl"; glyph: "content-copy"; text: qsTr("Copy link"); secondary: true; onClicked: actions.btnCopyUrl_Click() }
+    IconButton { objectName: "btnCopyPerm"; glyph: "link-variant"; text: qsTr("Copy permalink"); secondary: true; onClicked: actions.btnCopyPerm_Click() }
+    IconButton {
+        objectName: "btnSetFlair"
+        glyph: "tag"
+        text: qsTr("Flair")
+        secondary: true
+        shown: root.post ? root.post.isOP : false
+        onClicked: actions.btnSetFlair_Click()
+    }
+    IconButton {
+        objectName: "btnEditPost"
+        glyph: "pencil"
+        text: qsTr("Edit")
+        secondary: true
+        shown: root.post ? root.post.canEditSelfPostText : false
+        onClicked: actions.btnEditPost_Click()
+    }
+    IconButton {
+        objectName: "btnGoToUser"
+        glyph: "account"
+        text: qsTr("Author")
+        secondary: true
+        shown: root.showGoTo
+        onClicked: root.goToUser()
+    }
+    IconButton {
+        objectName: "btnGoToSub"
+        glyph: "view-list"
+        text: qsTr("Subreddit")
+        secondary: true
+        shown: root.showGoTo
+        onClicked: root.goToSub()
     }
 }

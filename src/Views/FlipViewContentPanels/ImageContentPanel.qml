@@ -3,6 +3,7 @@ import QtQuick.Window
 import QtQuick.Controls
 import Brindlecap.Core.Models
 import Brindlecap.CustomControls
+import Brindlecap.AttachedProperties
 import Brindlecap.Views.Functions
 
 // A picture post inside a flip item: zoom by double tap, save from its menu.
@@ -27,18 +28,14 @@ Item {
                 // Fitted to the panel less its bars, never to a negative height.
                 width: Math.min(implicitWidth, gridImage.width)
                 height: Math.min(implicitHeight, Math.max(0, gridImage.height - 96))
-                property bool opened: false
                 fillMode: Image.PreserveAspectFit
                 asynchronous: true
-                opacity: opened ? 1 : 0
-                Behavior on opacity { NumberAnimation { duration: 400 } }
                 // Decoded at the size it is shown, larger when zoomed (never the full size of a
                 // large picture), and only once the panel has a size.
                 sourceSize.width: Math.ceil(gridImage.width * Screen.devicePixelRatio * sv.decodeScale)
                 sourceSize.height: Math.ceil(Math.max(0, gridImage.height - 96) * Screen.devicePixelRatio * sv.decodeScale)
-                source: root.dataContext && gridImage.width > 0 && gridImage.height > 96 ? root.dataContext.imgUrl : ""
-                onSourceChanged: opened = false
-                onStatusChanged: if (status === Image.Ready) opened = true
+                // Slides its parent in once the picture opens.
+                AutoSlideImage.url: root.dataContext && gridImage.width > 0 && gridImage.height > 96 ? root.dataContext.imgUrl : ""
                 MouseArea {
                     anchors.fill: parent
                     acceptedButtons: Qt.RightButton

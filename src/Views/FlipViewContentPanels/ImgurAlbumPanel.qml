@@ -60,8 +60,8 @@ Item {
                     anchors.margins: 3
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
-                    sourceSize.height: 140
-                    source: thumb.modelData.Thumbnail
+                    // Decoded 140 high and faded in.
+                    AutoFadeImageLowQuality.url: thumb.modelData.Thumbnail
                 }
                 Rectangle {
                     objectName: "gifMarker"
@@ -124,7 +124,7 @@ Item {
                         // first shows, not when a zoom decodes it larger.
                         sourceSize.width: Math.ceil(page.width * Screen.devicePixelRatio * sv.decodeScale)
                         sourceSize.height: Math.ceil(page.height * Screen.devicePixelRatio * sv.decodeScale)
-                        source: page.width > 0 && page.height > 0 ? page.modelData.UrlToLoad : ""
+                        AutoSlideImage.url: page.width > 0 && page.height > 0 ? page.modelData.UrlToLoad : ""
                         onSourceChanged: opened = false
                         onStatusChanged: if (status === Image.Ready && !opened) { opened = true; sv.changeView(sv.contentX, sv.contentY, 1.0) }
                         MouseArea {
@@ -145,7 +145,12 @@ Item {
                     anchors.right: parent.right
                     anchors.top: parent.top
                     anchors.margins: 6
-                    text: "\u26F6"
+                    text: IconSet.glyph("fullscreen") // own text: a glyph
+                    font.family: IconSet.family
+                    font.pixelSize: 20
+                    ToolTip.text: qsTr("Full screen")
+                    ToolTip.visible: hovered
+                    Accessible.name: qsTr("Full screen")
                     onClicked: if (MainViewModel.current) MainViewModel.current.OpenTappedLink(page.modelData.Url)
                 }
                 Rectangle {

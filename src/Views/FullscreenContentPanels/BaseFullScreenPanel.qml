@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Brindlecap.CustomControls
 import Brindlecap.Core.Models
 import Brindlecap.Platform
 import Brindlecap.Views.FullscreenContentPanels
@@ -60,15 +61,16 @@ BaseFullScreenPanelBase {
             visible: running
         }
 
-        Button {
+        IconButton {
             id: btnBack
             objectName: "btnBack"
             anchors.left: parent.left
             anchors.top: parent.top
             anchors.margins: 4
             visible: root.BackButtonVisible
-            text: "\u2190"
-            flat: true
+            glyph: "arrow-left"
+            text: qsTr("Back")
+            showLabel: false
             onClicked: root.btnBack_Tapped()
         }
 

@@ -3,6 +3,7 @@ import QtQuick.Window
 import QtQuick.Controls
 import Brindlecap.Core.Models
 import Brindlecap.CustomControls
+import Brindlecap.AttachedProperties
 import Brindlecap.Views.FullscreenContentPanels
 
 // One picture, full screen: double tap zooms, an upward flick closes.
@@ -27,9 +28,6 @@ ImagePanelBase {
                 id: slide
                 width: sv.width
                 height: sv.height
-                opacity: img.opened ? 1 : 0
-                transform: Translate { y: slide.opacity < 1 ? -200 : 0; Behavior on y { NumberAnimation { duration: 400 } } }
-                Behavior on opacity { NumberAnimation { duration: 400 } }
 
                 Image {
                     id: img
@@ -45,8 +43,9 @@ ImagePanelBase {
                     // large picture would take hundreds of megabytes.
                     sourceSize.width: Math.ceil(root.ImageMaxWidth * Screen.devicePixelRatio * sv.decodeScale)
                     sourceSize.height: Math.ceil(root.ImageMaxHeight * Screen.devicePixelRatio * sv.decodeScale)
-                    // Not before the panel has its size: no size would mean the full one.
-                    source: root.link && root.ImageMaxWidth > 0 && root.ImageMaxHeight > 0 ? root.link.Url : ""
+                    // Not before the panel has its size: no size would mean the full one. Slides
+                    // `slide` in once the picture opens.
+                    AutoSlideImage.url: root.link && root.ImageMaxWidth > 0 && root.ImageMaxHeight > 0 ? root.link.Url : ""
                     transform: Translate { id: drag; y: root.ImageOffsetY }
                     onSourceChanged: opened = false
                     onStatusChanged: if (status === Image.Ready && !opened) { opened = true; root.img_ImageOpened() }

@@ -64,8 +64,8 @@ Item {
                     anchors.margins: 4
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
-                    sourceSize.height: 140
-                    source: thumb.modelData.Thumbnail
+                    // Decoded 140 high and faded in.
+                    AutoFadeImageLowQuality.url: thumb.modelData.Thumbnail
                 }
                 Rectangle {
                     objectName: "gifMarker"
@@ -131,7 +131,7 @@ Item {
                         sourceSize.width: Math.ceil(page.width * Screen.devicePixelRatio * sv.decodeScale)
                         sourceSize.height: Math.ceil(page.height * Screen.devicePixelRatio * sv.decodeScale)
                         // Fetched only once the item has been selected.
-                        source: page.width > 0 && page.height > 0 ? page.modelData.UrlToLoad : ""
+                        AutoSlideImage.url: page.width > 0 && page.height > 0 ? page.modelData.UrlToLoad : ""
                         onSourceChanged: opened = false
                         onStatusChanged: if (status === Image.Ready && !opened) { opened = true; sv.changeView(sv.contentX, sv.contentY, 1.0) }
                         MouseArea {

@@ -1,5 +1,7 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import Brindlecap.CustomControls
 import QtQuick.Layouts
 import Brindlecap.Markdown
 import Brindlecap.Converters
@@ -68,11 +70,11 @@ InboxCommentViewBase {
                     text: root.comment ? Converters.UnixTimeConverter(root.comment.created_utc) : "time"
                     opacity: 0.7
                 }
-                Label {
+                Icon {
                     objectName: "gridGilded"
-                    textFormat: Text.PlainText
-                    text: "★"
-                    color: "#d4af37"
+                    name: "star"
+                    size: 16
+                    color: ThemeRoles.role("gilded", root.Material.theme)
                     visible: root.comment ? Converters.BooleanToVisibilityConverter(root.comment.gilded) : false
                 }
             }
@@ -84,40 +86,42 @@ InboxCommentViewBase {
             }
             Flow {
                 Layout.fillWidth: true
-                CheckBox {
-                    objectName: "cboUpvote"
-                    text: "▲"
-                    checked: root.comment ? root.comment.upvoted === true : false
-                    onToggled: root.WriteBox(0, checked)
-                    onClicked: root.cboUpvote_Tapped()
+                VoteControls {
+                    showSave: false
+                    subject: root.comment ? qsTr("comment by %1").arg(root.comment.author ?? "") : ""
+                    up.objectName: "cboUpvote"
+                    upChecked: root.comment ? root.comment.upvoted === true : false
+                    onUpToggled: checked => root.WriteBox(0, checked)
+                    onUpClicked: root.cboUpvote_Tapped()
+                    down.objectName: "cboDownvote"
+                    downChecked: root.comment ? root.comment.downvoted === true : false
+                    onDownToggled: checked => root.WriteBox(1, checked)
+                    onDownClicked: root.cboDownvote_Tapped()
                 }
-                CheckBox {
-                    objectName: "cboDownvote"
-                    text: "▼"
-                    checked: root.comment ? root.comment.downvoted === true : false
-                    onToggled: root.WriteBox(1, checked)
-                    onClicked: root.cboDownvote_Tapped()
-                }
-                ToolButton {
+                RowButton {
                     objectName: "btnReplyComment"
+                    glyph: "reply"
                     text: qsTr("reply")
                     onClicked: root.btnReplyComment_Click()
                 }
-                ToolButton {
+                RowButton {
                     objectName: "btnEditComment"
+                    glyph: "pencil"
                     text: qsTr("edit")
                     visible: root.comment ? Converters.BooleanToVisibilityConverter(root.comment.isCommenter) : false
                     onClicked: root.btnEditComment_Click()
                 }
-                ToolButton {
+                RowButton {
                     objectName: "btnContext"
+                    glyph: "comment-text-outline"
                     text: qsTr("context")
                     onClicked: root.btnContext_Click()
                 }
-                ToolButton {
+                RowButton {
                     id: btnMore
                     objectName: "btnMore"
-                    text: "…"
+                    glyph: "dots-horizontal"
+                    text: qsTr("more")
                     onClicked: moreMenu.popup(btnMore, 0, btnMore.height)
                     Menu {
                         id: moreMenu

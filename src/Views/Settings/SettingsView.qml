@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import Brindlecap.CustomControls
 import QtQuick.Layouts
 import Brindlecap.Views.Settings
 
@@ -34,6 +36,13 @@ SettingsViewBase {
             chooser.chosen()
         }
     }
+    component Swatch: Rectangle {
+        width: 24
+        height: 24
+        radius: 4
+        border.width: 1
+        border.color: page.Material.dividerColor
+    }
     component SettingSwitch: Switch {
         Layout.fillWidth: true
     }
@@ -43,9 +52,10 @@ SettingsViewBase {
         anchors.fill: parent
         contentWidth: availableWidth
 
+        // A readable column, centred in a wide window.
         ColumnLayout {
-            width: scroller.availableWidth - 48
-            x: 24
+            width: Math.min(scroller.availableWidth - 48, 760)
+            x: (scroller.availableWidth - width) / 2
             spacing: 6
 
             RowLayout {
@@ -76,6 +86,43 @@ SettingsViewBase {
                 model: page.settings ? page.settings.ColorChoices : []
                 textRole: "Name"
                 currentIndex: page.colorIndex()
+                readonly property color currentColor: currentIndex >= 0 && page.settings
+                                                      ? page.settings.ColorChoices[currentIndex].Color : "transparent"
+                // Each colour as a swatch beside its name, the chosen one in the box as well.
+                contentItem: Row {
+                    leftPadding: 12
+                    spacing: 10
+                    Swatch {
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: accentColorComboBox.currentColor
+                    }
+                    Label {
+                        textFormat: Text.PlainText
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: accentColorComboBox.displayText
+                    }
+                }
+                delegate: ItemDelegate {
+                    id: colorEntry
+                    required property var modelData
+                    required property int index
+                    objectName: "swatch_" + colorEntry.modelData.Name
+                    width: ListView.view ? ListView.view.width : implicitWidth
+                    highlighted: accentColorComboBox.highlightedIndex === colorEntry.index
+                    Accessible.name: colorEntry.modelData.Name
+                    contentItem: Row {
+                        spacing: 10
+                        Swatch {
+                            anchors.verticalCenter: parent.verticalCenter
+                            color: colorEntry.modelData.Color
+                        }
+                        Label {
+                            textFormat: Text.PlainText
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: colorEntry.modelData.Name
+                        }
+                    }
+                }
                 onActivated: index => {
                     if (index === page.colorIndex())
                         return
@@ -295,7 +342,7 @@ SettingsViewBase {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
-                color: "#d13438"
+                color: ThemeRoles.role("warning", page.Material.theme)
                 visible: text.length > 0
             }
             Label {

@@ -100,22 +100,22 @@ TEST_F(FlipViewTest, SelectionBothWaysAndBindings)
     EXPECT_EQ(m.SelectedPost(), list->At(0));
     EXPECT_TRUE(list->At(0)->IsRead());
 
-    // The buttons follow the shown post's flags.
+    // The commands follow the shown post's flags (in the bar or behind its "More" menu).
     auto *edit = Named(frame, QStringLiteral("btnEditPost"));
     auto *device = Named(frame, QStringLiteral("btnSendToDevice"));
     auto *myTube = Named(frame, QStringLiteral("btnOpenInMyTube"));
     ASSERT_TRUE(edit && device && myTube);
-    EXPECT_FALSE(edit->isVisible());
-    EXPECT_FALSE(myTube->isVisible());
+    EXPECT_FALSE(edit->property("shown").toBool());
+    EXPECT_FALSE(myTube->property("shown").toBool());
     auto editable = Post(QStringLiteral("Mine"));
     editable->setCanEditSelfPostText(true);
     editable->setIsYoutube(true);
     list->Add(editable);
     m.SetSelectedPost(editable);
     Settle();
-    EXPECT_TRUE(edit->isVisible());
-    EXPECT_TRUE(myTube->isVisible());
-    EXPECT_FALSE(device->isVisible()); // no device listed
+    EXPECT_TRUE(edit->property("shown").toBool());
+    EXPECT_TRUE(myTube->property("shown").toBool());
+    EXPECT_FALSE(device->property("shown").toBool()); // no device listed
 }
 
 TEST_F(FlipViewTest, WheelOverAPostNeverFlips)

@@ -8,6 +8,7 @@
 
 #include <httplib.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -578,4 +579,52 @@ TEST(FakeServiceDemo, HoldsClientsToTheServicesRules)
     EXPECT_NE(rotated, "r1");
     EXPECT_EQ(client.Post("/api/v1/access_token", token, "grant_type=refresh_token&refresh_token=r1", form)->status, 400);
     EXPECT_EQ(client.Post("/api/v1/access_token", token, "grant_type=refresh_token&refresh_token=" + rotated, form)->status, 200);
+}
+
+TEST(FakeServiceDemo, TimesFromNowMoveTheDataAndNothingMadeSince)
+{
+    // The shift, on the forms the data writes (spaces, integers, exponents) and on what is not a time.
+    const struct {
+        const char *name;
+        std::string json;
+        std::string shifted;
+    } cases[] = {
+        {"post", R"({"created": 1000.0, "created_utc": 1000.0})", R"({"created": 4600.0, "created_utc": 4600.0})"},
+        {"tight", R"({"created_utc":999})", R"({"created_utc":4599.0})"},
+        {"made while running", R"({"created_utc": 5000.0})", R"({"created_utc": 5000.0})"},
+        {"other numbers", R"({"score": 1000, "title": "created_utc"})", R"({"score": 1000, "title": "created_utc"})"},
+        {"not a number", R"({"created": null})", R"({"created": null})"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fakeservice::ShiftedTimes(c.json, 1000, 3600), c.shifted);
+    }
+
+    // The demo program: its newest post reads as minutes ago, older ones keep their distance.
+    QProcess process;
+    const int port = StartProgram(process, {QStringLiteral("--data"), Demo(), QStringLiteral("--times-from-now")});
+    ASSERT_GT(port, 0);
+    httplib::Client client("127.0.0.1", port);
+    client.set_default_headers(kAgent);
+    const double newest = fakeservice::NewestCreatedTime(Demo().toStdString());
+    ASSERT_GT(newest, 0);
+    const auto page = client.Get("/r/pics/hot.json");
+    ASSERT_TRUE(page && page->status == 200);
+    const QJsonArray children = QJsonDocument::fromJson(QByteArray::fromStdString(page->body))["data"]["children"].toArray();
+    const QJsonArray stored = QJsonDocument::fromJson(ReadFile(Demo() + QStringLiteral("/r/pics/posts/page1.json")))["data"]["children"].toArray();
+    ASSERT_FALSE(children.isEmpty());
+    ASSERT_EQ(children.size(), stored.size());
+    const double now = double(QDateTime::currentSecsSinceEpoch());
+    const double shift = children[0]["data"]["created_utc"].toDouble() - stored[0]["data"]["created_utc"].toDouble();
+    EXPECT_NEAR(newest + shift, now - 15 * 60, 120);
+    for (qsizetype i = 0; i < children.size(); ++i)
+        EXPECT_NEAR(children[i]["data"]["created_utc"].toDouble() - stored[i]["data"]["created_utc"].toDouble(), shift, 1) << i;
+    // A reply whose times grow longer (integers in the data) still arrives whole.
+    const auto thread = client.Get("/comments/fs00.json");
+    ASSERT_TRUE(thread && thread->status == 200);
+    QJsonParseError error;
+    QJsonDocument::fromJson(QByteArray::fromStdString(thread->body), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(5000));
 }

@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Brindlecap.CustomControls
+
+// A small command of a list row: its glyph beside its words.
+ToolButton {
+    id: control
+    property string glyph
+    font.capitalization: Font.MixedCase
+    font.pixelSize: 12
+    leftPadding: 6
+    rightPadding: 8
+    topPadding: 4
+    bottomPadding: 4
+    implicitHeight: 32
+    contentItem: Row {
+        spacing: 4
+        Icon {
+            name: control.glyph
+            size: 16
+            color: ThemeRoles.role("secondary", control.Material.theme)
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Label {
+            textFormat: Text.PlainText
+            text: control.text
+            font: control.font
+            color: ThemeRoles.role("secondary", control.Material.theme)
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+    Accessible.name: control.text
+}

@@ -1,0 +1,482 @@
+// The look: the icon set, the vote boxes, the command bars at the window's widths and the
+// contrast of every colour the views draw text and icons in, in both themes.
+#include "AttachedProperties/ImageReveal.h"
+#include "Behaviors/FadeBehaviors.h"
+#include "CustomControls/BackDrop.h"
+#include "CustomControls/IconSet.h"
+#include "CustomControls/ThemeRoles.h"
+#include "ViewsFixture.h"
+#include "markdown/MarkdownTextBlock.h"
+#include "platform/Colors.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQmlListReference>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewContentPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FullscreenContentPanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_BehaviorsPlugin)
+
+using customcontrols::IconSet;
+using customcontrols::ThemeRoles;
+using attachedproperties::AutoFadeImageLowQuality;
+using attachedproperties::AutoSlideImage;
+
+namespace {
+enum Theme { Light = 0, Dark = 1 };
+const char *ThemeName(int theme) { return theme == Dark ? "dark" : "light"; }
+
+// The glyph names the app's markup asks for: `glyph:` and `checkedGlyph:` values, the names of
+// Icon items and IconSet.glyph() arguments, including both arms of a choice.
+QMap<QString, QString> GlyphNamesInMarkup()
+{
+    QMap<QString, QString> names; // name -> first file that uses it
+    static const QRegularExpression quoted(QStringLiteral("\"([a-z0-9-]+)\""));
+    static const QRegularExpression glyphLine(QStringLiteral("\\b(glyph|checkedGlyph)\\s*:|IconSet\\.glyph\\("));
+    static const QRegularExpression nameLine(QStringLiteral("^\\s*name\\s*:"));
+    static const QRegularExpression opens(QStringLiteral("^\\s*(\\w+)\\s*\\{"));
+    QDirIterator it(QStringLiteral(SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QStringList blocks;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            if (const auto open = opens.match(line); open.hasMatch())
+                blocks << open.captured(1);
+            const bool inIcon = !blocks.isEmpty() && blocks.last() == QLatin1String("Icon");
+            if (glyphLine.match(line).hasMatch() || (inIcon && nameLine.match(line).hasMatch()))
+                for (auto m = quoted.globalMatch(line); m.hasNext();)
+                    names.insert(m.next().captured(1), path.mid(path.indexOf(QLatin1String("/src/")) + 1));
+            for (QChar c : line) {
+                if (c == u'}' && !blocks.isEmpty())
+                    blocks.removeLast();
+            }
+        }
+    }
+    return names;
+}
+
+// The set's own table of names, from the stylesheet Debian installs beside the font.
+QHash<QString, char32_t> InstalledGlyphTable()
+{
+    QHash<QString, char32_t> table;
+    const QString css = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                               QStringLiteral("fonts-materialdesignicons-webfont/css/materialdesignicons.css"));
+    QFile file(css);
+    if (!file.open(QIODevice::ReadOnly))
+        return table;
+    static const QRegularExpression rule(QStringLiteral("\\.mdi-([a-z0-9-]+):before\\s*\\{\\s*content:\\s*\"\\\\([0-9A-Fa-f]+)\""));
+    for (auto m = rule.globalMatch(QString::fromUtf8(file.readAll())); m.hasNext();) {
+        const auto match = m.next();
+        table.insert(match.captured(1), char32_t(match.captured(2).toUInt(nullptr, 16)));
+    }
+    return table;
+}
+
+// The style's colours in a theme, as the views' markup reads them.
+struct StyleColours
+{
+    QColor background, foreground, secondary, accent, dialog;
+};
+} // namespace
+
+class LookTest : public ViewsTest
+{
+protected:
+    // A view of the module in a theme.
+    QQuickItem *CreateThemed(const QString &module, const QString &type, int theme, qreal width, const QString &extra = {})
+    {
+        QQmlComponent component(engine.get());
+        component.setData(QStringLiteral("import QtQuick.Controls.Material\nimport %1\n%2 { Material.theme: %3\n%4 }")
+                              .arg(module, type, theme == Dark ? QStringLiteral("Material.Dark") : QStringLiteral("Material.Light"), extra)
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/look-test-%1.qml").arg(type)));
+        auto *item = qobject_cast<QQuickItem *>(component.createWithInitialProperties({}));
+        EXPECT_TRUE(item) << component.errorString().toStdString();
+        if (!item)
+            return nullptr;
+        item->setParentItem(window->contentItem());
+        item->setWidth(width);
+        item->setHeight(std::max<qreal>(item->implicitHeight(), 60));
+        created << item;
+        Settle();
+        return item;
+    }
+    StyleColours Style(int theme)
+    {
+        QQuickItem *probe = CreateThemed(QStringLiteral("QtQuick"), QStringLiteral("Item"), theme, 10,
+                                         QStringLiteral("property color bg: Material.background\n"
+                                                        "property color fg: Material.foreground\n"
+                                                        "property color secondary: Material.secondaryTextColor\n"
+                                                        "property color accent: Material.accent\n"
+                                                        "property color dialog: Material.dialogColor\n"));
+        return {probe->property("bg").value<QColor>(), probe->property("fg").value<QColor>(),
+                probe->property("secondary").value<QColor>(), probe->property("accent").value<QColor>(),
+                probe->property("dialog").value<QColor>()};
+    }
+    static QVariant Evaluate(QObject *scope, const QString &expression)
+    {
+        QQmlExpression e(qmlContext(scope), scope, expression);
+        const QVariant value = e.evaluate();
+        EXPECT_FALSE(e.hasError()) << e.error().toString().toStdString();
+        return value;
+    }
+    // The colour an icon box draws its glyph in.
+    static QColor GlyphColour(QQuickItem *box)
+    {
+        auto *glyph = box->property("contentItem").value<QQuickItem *>();
+        return glyph ? glyph->property("color").value<QColor>() : QColor();
+    }
+};
+
+TEST_F(LookTest, EveryGlyphTheMarkupNamesIsInTheInstalledIconSet)
+{
+    IconSet &icons = IconSet::Instance();
+    ASSERT_TRUE(icons.Available()) << "fonts-materialdesignicons-webfont is one of the installed packages";
+    const QHash<QString, char32_t> installed = InstalledGlyphTable();
+    ASSERT_GT(installed.size(), 1000);
+    const QRawFont font(IconSet::InstalledFontPath(), 24);
+    const QRawFont plain(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 24);
+    ASSERT_TRUE(font.isValid() && plain.isValid());
+
+    // The table agrees with the set's own names, and both the glyph and its fallback can be drawn.
+    const auto &glyphs = IconSet::Glyphs();
+    for (auto it = glyphs.cbegin(); it != glyphs.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_EQ(installed.value(it.key()), it->code);
+        EXPECT_TRUE(font.supportsCharacter(it->code));
+        const QString fallback = QString::fromUtf8(it->fallback);
+        ASSERT_FALSE(fallback.isEmpty());
+        for (char32_t c : fallback.toUcs4())
+            EXPECT_TRUE(plain.supportsCharacter(c)) << "fallback U+" << std::hex << uint(c);
+        EXPECT_EQ(icons.glyph(it.key()), QString::fromUcs4(&it->code, 1));
+    }
+
+    // Every name the views use is one the table knows.
+    const auto used = GlyphNamesInMarkup();
+    EXPECT_GT(used.size(), 30);
+    for (auto it = used.cbegin(); it != used.cend(); ++it)
+        EXPECT_TRUE(glyphs.contains(it.key())) << it.key().toStdString() << " in " << it.value().toStdString();
+}
+
+TEST_F(LookTest, VoteBoxesReadAsVotesAndSayWhatTheyActOn)
+{
+    auto post = Post(QStringLiteral("Cats & dogs"), 30);
+    for (int theme : {Light, Dark}) {
+        for (const QString &type : {QStringLiteral("PostView"), QStringLiteral("PostViewSmall")}) {
+            SCOPED_TRACE(std::string(ThemeName(theme)) + " " + type.toStdString());
+            post->setUpvoted(false);
+            post->setDownvoted(false);
+            QQuickItem *card = CreateThemed(QStringLiteral("Brindlecap.Views"), type, theme, 600);
+            card->setProperty("SubRedditPost", QVariant::fromValue(post.get()));
+            Settle();
+            auto *up = Named(card, "cbUpvote");
+            auto *down = Named(card, "cbDownvote");
+            auto *score = Named(card, "scoreRun");
+            ASSERT_TRUE(up && down && score);
+            const StyleColours style = Style(theme);
+
+            // The words: for tools that read names, and the tooltip.
+            EXPECT_EQ(Evaluate(up, QStringLiteral("Accessible.name")).toString(), "Upvote: Cats & dogs");
+            EXPECT_EQ(Evaluate(down, QStringLiteral("Accessible.name")).toString(), "Downvote: Cats & dogs");
+            EXPECT_EQ(Evaluate(up, QStringLiteral("ToolTip.text")).toString(), "Upvote");
+
+            // Neutral, then the vote's colour on the arrow and the score; the score sits between.
+            EXPECT_EQ(GlyphColour(up), ThemeRoles::Instance().role(QStringLiteral("secondary"), theme));
+            EXPECT_EQ(score->property("color").value<QColor>(), style.foreground);
+            EXPECT_LT(up->mapToScene({}).x(), score->mapToScene({}).x());
+            EXPECT_LT(score->mapToScene({}).x(), down->mapToScene({}).x());
+            Click(up);
+            EXPECT_TRUE(post->upvoted().value_or(false));
+            EXPECT_EQ(Text(card, "scoreRun"), "31");
+            const QColor upColour = ThemeRoles::Instance().role(QStringLiteral("upvote"), theme);
+            EXPECT_EQ(GlyphColour(up), upColour);
+            EXPECT_EQ(score->property("color").value<QColor>(), upColour);
+            Click(up);
+            Click(down);
+            EXPECT_TRUE(post->downvoted().value_or(false));
+            EXPECT_EQ(GlyphColour(down), ThemeRoles::Instance().role(QStringLiteral("downvote"), theme));
+            EXPECT_EQ(GlyphColour(up), ThemeRoles::Instance().role(QStringLiteral("secondary"), theme));
+            Click(down);
+
+            // The large card's save box: an outlined bookmark that fills when saved.
+            if (auto *save = Named(card, "cbSaved")) {
+                auto *glyph = save->property("contentItem").value<QQuickItem *>();
+                EXPECT_EQ(glyph->property("name").toString(), "bookmark-outline");
+                EXPECT_EQ(Evaluate(save, QStringLiteral("Accessible.name")).toString(), "Save: Cats & dogs");
+                Click(save);
+                EXPECT_EQ(glyph->property("name").toString(), "bookmark");
+                EXPECT_EQ(Evaluate(save, QStringLiteral("Accessible.name")).toString(), "Unsave: Cats & dogs");
+                Click(save);
+            } else {
+                EXPECT_EQ(type, "PostViewSmall");
+            }
+        }
+    }
+}
+
+TEST_F(LookTest, CommandBarsHoldEveryCommandAtEachWindowWidth)
+{
+    auto &model = Start();
+    // Every command the post bar can show applies to this post.
+    auto post = Post(QStringLiteral("Mine"));
+    post->setIsOP(true);
+    post->setCanEditSelfPostText(true);
+    post->setIsYoutube(true);
+    model.SetSelectedPost(post);
+
+    // The bars' widths at each window width: the list column and the post pane side by side
+    // from 1000 px, one page at a time below.
+    const auto listWidth = [](int window) { return window >= 1000 ? std::max(380.0, std::round(window * 0.38)) : double(window); };
+    for (int windowWidth : {400, 1100, 1400, 2000}) {
+        const double list = listWidth(windowWidth);
+        const double postPane = windowWidth >= 1000 ? windowWidth - list : windowWidth;
+        for (const auto &[module, type, width, extra] :
+             {std::tuple{QStringLiteral("Brindlecap.Views"), QStringLiteral("PostListView"), list, QString()},
+              std::tuple{QStringLiteral("Brindlecap.Views.FlipView"), QStringLiteral("PostCommandBar"), postPane,
+                         QStringLiteral("viewModel: null; host: 0; post: null")}}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2 (%3 px bar)").arg(type).arg(windowWidth).arg(width).toStdString());
+            QQuickItem *view = CreateThemed(module, type, Light, width, extra);
+            ASSERT_TRUE(view);
+            if (type == QLatin1String("PostCommandBar"))
+                view->setProperty("post", QVariant::fromValue(post.get()));
+            auto *bar = type == QLatin1String("PostCommandBar") ? view : Named(view, "commandBar");
+            ASSERT_TRUE(bar);
+            ASSERT_TRUE(testsupport::WaitUntil([&] {
+                Settle();
+                return bar->width() == width;
+            }));
+            Settle();
+            const QRectF barRect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+            QList<QObject *> overflow;
+            const QQmlListReference listed(bar, "overflowCommands");
+            for (qsizetype i = 0; i < listed.count(); ++i)
+                overflow << listed.at(i);
+            QList<QRectF> placed;
+            int commands = 0;
+            for (QQuickItem *button : bar->findChildren<QQuickItem *>()) {
+                if (!button->property("glyph").isValid() || button->objectName().isEmpty())
+                    continue;
+                SCOPED_TRACE(button->objectName().toStdString());
+                const bool inMenu = overflow.contains(button);
+                if (button->objectName() != QLatin1String("btnMoreCommands")) {
+                    ++commands;
+                    // Each command that applies is in the bar or in its menu, never both.
+                    EXPECT_EQ(button->property("shown").toBool(), button->isVisible() || inMenu);
+                    EXPECT_FALSE(button->isVisible() && inMenu);
+                }
+                if (!button->isVisible())
+                    continue;
+                const QRectF r = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+                EXPECT_TRUE(barRect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r))
+                    << "button " << r.x() << "+" << r.width() << " in bar " << barRect.x() << "+" << barRect.width();
+                for (const QRectF &other : placed)
+                    EXPECT_FALSE(other.intersects(r.adjusted(0.5, 0, -0.5, 0)));
+                placed << r;
+                // The label fits its button.
+                EXPECT_GE(button->width() + 0.5, button->implicitWidth());
+            }
+            EXPECT_GE(commands, 6);
+            // The menu lists exactly what the bar has no room for (and the secondary commands).
+            for (QObject *listedCommand : overflow)
+                EXPECT_TRUE(listedCommand->property("shown").toBool());
+            delete view;
+            created.removeAll(view);
+        }
+    }
+}
+
+TEST_F(LookTest, TextAndIconColoursMeetContrastInBothThemes)
+{
+    struct Pair
+    {
+        QString role;
+        QColor colour, background;
+        double minimum;
+    };
+    // The accent may be any colour the picker offers: a sample across the wheel and the greys.
+    const QStringList accents = {QStringLiteral("Yellow"), QStringLiteral("Gold"), QStringLiteral("Orange"), QStringLiteral("Red"),
+                                 QStringLiteral("DeepPink"), QStringLiteral("Purple"), QStringLiteral("Indigo"), QStringLiteral("Navy"),
+                                 QStringLiteral("DodgerBlue"), QStringLiteral("Cyan"), QStringLiteral("Teal"), QStringLiteral("Lime"),
+                                 QStringLiteral("Green"), QStringLiteral("Black"), QStringLiteral("White"), QStringLiteral("Gray"),
+                                 QStringLiteral("#0078D7")};
+    const ThemeRoles &roles = ThemeRoles::Instance();
+    for (int theme : {Light, Dark}) {
+        SCOPED_TRACE(ThemeName(theme));
+        const StyleColours style = Style(theme);
+        QList<Pair> pairs = {
+            {QStringLiteral("text"), style.foreground, style.background, 4.5},
+            {QStringLiteral("secondary text (70 % labels)"), ThemeRoles::Over(style.foreground, 0.7, style.background), style.background, 4.5},
+            {QStringLiteral("text on dialogs and menus"), style.foreground, style.dialog, 4.5},
+        };
+        for (const auto &role : ThemeRoles::Roles())
+            pairs.append({QString::fromLatin1(role.name), roles.role(QString::fromLatin1(role.name), theme), style.background,
+                          role.kind == ThemeRoles::Kind::Text ? 4.5 : 3.0});
+        for (const QString &name : accents) {
+            const QColor accent = *platform::ColorFromName(name);
+            pairs.append({QStringLiteral("accent text ") + name, roles.readable(accent, style.background), style.background, 4.5});
+            pairs.append({QStringLiteral("accent icon ") + name, roles.readableIcon(accent, style.background), style.background, 3.0});
+            pairs.append({QStringLiteral("text on accent ") + name, roles.onColor(accent), accent, 4.5});
+        }
+
+        // What the real views draw: the list's command bar labels on the bar, the markdown's
+        // table lines and rules on the page.
+        QQuickItem *list = CreateThemed(QStringLiteral("Brindlecap.Views"), QStringLiteral("PostListView"), theme, 600);
+        auto *bar = Named(list, "commandBar");
+        auto *refresh = Named(list, "btnRefreshPostListBtm");
+        ASSERT_TRUE(bar && refresh);
+        const QColor barColour = Evaluate(bar, QStringLiteral("background.color")).value<QColor>();
+        pairs.append({QStringLiteral("command bar label"), Evaluate(refresh, QStringLiteral("contentItem.children[1].color")).value<QColor>(),
+                      barColour, 4.5});
+        pairs.append({QStringLiteral("command bar icon"), Evaluate(refresh, QStringLiteral("contentItem.children[0].color")).value<QColor>(),
+                      barColour, 3.0});
+        auto *markdown = qobject_cast<Markdown::MarkdownTextBlock *>(
+            CreateThemed(QStringLiteral("Brindlecap.Markdown"), QStringLiteral("MarkdownTextBlock"), theme, 400));
+        ASSERT_TRUE(markdown);
+        const auto style2 = markdown->CurrentStyle();
+        pairs.append({QStringLiteral("table lines"), QColor::fromRgba(style2.TableBorderBrush.value_or(0)), style.background, 3.0});
+        pairs.append({QStringLiteral("rules"), QColor::fromRgba(style2.HorizontalRuleBrush.value_or(0)), style.background, 3.0});
+
+        for (const Pair &p : pairs) {
+            ASSERT_TRUE(p.colour.isValid() && p.background.isValid()) << p.role.toStdString();
+            const double ratio = ThemeRoles::Contrast(ThemeRoles::Over(p.colour, 1.0, p.background), p.background);
+            EXPECT_GE(ratio, p.minimum) << p.role.toStdString() << ": " << p.colour.name(QColor::HexArgb).toStdString() << " on "
+                                        << p.background.name().toStdString() << " is " << ratio << ":1";
+        }
+    }
+}
+
+TEST_F(LookTest, TheBuiltBehavioursAreAttachedInTheAppsMarkup)
+{
+    auto &model = Start();
+    // Pictures from the fake service's picture route.
+    const QString pictures = QString::fromStdString(service->BaseUrl()) + QStringLiteral("/icons/");
+    auto post = Post(QStringLiteral("A picture"));
+    post->setImgUrl(pictures + QStringLiteral("picture.png?size=64"));
+    model.SetSelectedPost(post);
+
+    // The post list: the first rows' entrance, on the list itself.
+    QQuickItem *list = CreateThemed(QStringLiteral("Brindlecap.Views"), QStringLiteral("PostListView"), Light, 500);
+    auto *rows = Named(list, "lstPosts");
+    auto *entrance = list->findChild<behaviors::AnimatedListViewBehavior *>();
+    ASSERT_TRUE(rows && entrance);
+    EXPECT_EQ(entrance->AssociatedObject(), rows);
+
+    // The comment loading bar of the flip item fades in and out with the post's loading.
+    {
+        QQmlComponent component(engine.get());
+        component.setData("import Brindlecap.Views.FlipView\nFlipviewTitleContentView {}", QUrl(QStringLiteral("qrc:/look-test-flip.qml")));
+        std::unique_ptr<QObject> view(component.createWithInitialProperties({{QStringLiteral("modelData"), QVariant::fromValue(post.get())}}));
+        ASSERT_TRUE(view) << component.errorString().toStdString();
+        auto *item = qobject_cast<QQuickItem *>(view.get());
+        item->setParentItem(window->contentItem());
+        item->setSize({500, 600});
+        auto *progress = Named(item, "commentsProgress");
+        ASSERT_TRUE(progress);
+        auto *fade = progress->findChild<behaviors::AutoFadeInOutBehavior *>();
+        ASSERT_TRUE(fade);
+        EXPECT_EQ(fade->AssociatedObject(), progress);
+        post->setLoadingComments(true);
+        EXPECT_TRUE(fade->IsVisible());
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return progress->isVisible(); }));
+        post->setLoadingComments(false);
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return !progress->isVisible(); }));
+    }
+
+    // The header band's frosted backdrop over what scrolls under it; the software renderer
+    // (these tests' offscreen one) draws its translucent fill instead.
+    QQuickItem *header = CreateThemed(QStringLiteral("Brindlecap.CustomControls"), QStringLiteral("AppHeaderControlCompact"), Dark, 500,
+                                      QStringLiteral("height: 48"));
+    header->setProperty("backdropSource", QVariant::fromValue<QObject *>(list));
+    auto *backdrop = Named<customcontrols::BackDrop>(header, "headerBackdrop");
+    ASSERT_TRUE(backdrop);
+    EXPECT_EQ(backdrop->Source(), list);
+    EXPECT_EQ(backdrop->size(), header->size());
+    ASSERT_FALSE(backdrop->property("shaderEffects").toBool());
+    QQuickItem *fill = nullptr;
+    for (QQuickItem *child : backdrop->childItems())
+        if (child->isVisible() && child->property("color").isValid())
+            fill = child;
+    ASSERT_TRUE(fill);
+    const QColor tint = fill->property("color").value<QColor>();
+    EXPECT_GT(tint.alphaF(), 0.5);
+    EXPECT_LT(tint.alphaF(), 1.0);
+
+    // The picture reveals: the slide on the flip item's and the full-screen picture, the small
+    // fade on the album's thumbnails, the slide on its large picture.
+    QQuickItem *image = CreateThemed(QStringLiteral("Brindlecap.Views.FlipViewContentPanels"), QStringLiteral("ImageContentPanel"), Light, 500,
+                                     QStringLiteral("height: 400"));
+    image->setSize({500, 400});
+    image->setProperty("dataContext", QVariant::fromValue(post.get()));
+    Settle();
+    auto *slide = qobject_cast<AutoSlideImage *>(qmlAttachedPropertiesObject<AutoSlideImage>(Named(image, "img"), false));
+    ASSERT_TRUE(slide);
+    EXPECT_EQ(slide->Url().toString(), post->imgUrl());
+
+    TappedLink link;
+    link.setLinkType(QStringLiteral("image"));
+    link.setUrl(pictures + QStringLiteral("full.png?size=80"));
+    QQuickItem *full = CreateThemed(QStringLiteral("Brindlecap.Views.FullscreenContentPanels"), QStringLiteral("ImagePanel"), Dark, 500,
+                                    QStringLiteral("height: 400"));
+    full->setSize({500, 400});
+    full->setProperty("DataContext", QVariant::fromValue<QObject *>(&link));
+    Settle();
+    auto *fullSlide = qobject_cast<AutoSlideImage *>(qmlAttachedPropertiesObject<AutoSlideImage>(Named(full, "img"), false));
+    ASSERT_TRUE(fullSlide);
+    EXPECT_EQ(fullSlide->Url().toString(), link.Url());
+
+    auto album = std::make_shared<ObservableCollection<ImgurAlbumImageModel>>();
+    for (int i = 0; i < 3; ++i) {
+        auto picture = std::make_shared<ImgurAlbumImageModel>();
+        picture->setUrl(pictures + QStringLiteral("album%1.png?size=80").arg(i));
+        picture->setThumbnail(pictures + QStringLiteral("album%1_thumb.png?size=40").arg(i));
+        album->Add(picture);
+    }
+    post->setAlbumImageList(album);
+    QQuickItem *albumPanel = CreateThemed(QStringLiteral("Brindlecap.Views.FlipViewContentPanels"), QStringLiteral("ImgurAlbumPanel"), Light, 500,
+                                          QStringLiteral("height: 400"));
+    albumPanel->setSize({500, 400});
+    albumPanel->setProperty("dataContext", QVariant::fromValue(post.get()));
+    Settle();
+    // Delegates are no children of their view: reach them through it.
+    int thumbnails = 0;
+    auto *grid = Named(albumPanel, "gridView");
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return grid->property("count").toInt() == 3; }));
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem *cell = nullptr;
+        QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, i));
+        ASSERT_TRUE(cell);
+        for (auto *img : cell->findChildren<QQuickItem *>())
+            if (auto *fade = qobject_cast<AutoFadeImageLowQuality *>(qmlAttachedPropertiesObject<AutoFadeImageLowQuality>(img, false));
+                fade && fade->Url().toString() == album->At(i)->Thumbnail())
+                ++thumbnails;
+    }
+    // The large pictures' flip view, once shown.
+    post->setShowAlbumFlipView(true);
+    album->At(0)->setUrlToLoad(album->At(0)->Url());
+    Settle();
+    int large = 0;
+    auto *flip = Named(albumPanel, "flipView");
+    ASSERT_TRUE(flip);
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        QQuickItem *page = nullptr;
+        QMetaObject::invokeMethod(flip, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, page), Q_ARG(int, 0));
+        if (!page)
+            return false;
+        for (auto *img : page->findChildren<QQuickItem *>())
+            if (auto *reveal = qobject_cast<AutoSlideImage *>(qmlAttachedPropertiesObject<AutoSlideImage>(img, false)))
+                large += reveal->Url().toString() == album->At(0)->Url();
+        return large > 0;
+    }));
+    EXPECT_EQ(thumbnails, 3);
+}
