@@ -1,7 +1,9 @@
 // g++ 12 destroys some temporaries of an expression holding co_await twice: the result of ?: when
-// it is a new object, and a lambda capturing by value. Each took a reference from a shared string
-// or pointer and freed it while its owner still held it. This test keeps both out of such
-// expressions in our sources: name the value in a statement of its own first.
+// it is a new object, a lambda capturing by value, and a member of an aggregate initialised in
+// braces around the co_await (`Page p{co_await read(), n}`; a constructor called with braces is
+// fine, but reads the same here). Each took a reference from a shared string or pointer and freed
+// it while its owner still held it. This test keeps all three out of such expressions in our
+// sources: name the awaited value in a statement of its own first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,6 +166,8 @@ std::vector<std::string> Findings(const std::string &path, const std::string &sr
         const std::string expression = WithoutLambdaBodies(s, start, end);
         const long line = 1 + std::count(s.begin(), s.begin() + long(at), '\n');
         const std::string where = path + ":" + std::to_string(line);
+        if (start > 0 && s[start - 1] == '{' && InExpression(s, start - 1) && !IsLambdaBody(s, start - 1))
+            found.push_back(where + ": a braced initialiser holding co_await");
         if (expression.find('?') != std::string::npos)
             found.push_back(where + ": ?: inside a co_await expression");
         for (auto c = std::sregex_iterator(expression.begin(), expression.end(), captures); c != std::sregex_iterator(); ++c) {
@@ -176,7 +180,7 @@ std::vector<std::string> Findings(const std::string &path, const std::string &sr
     return found;
 }
 
-TEST(CoroutineRulesTest, TheScannerFindsBothShapesAndPassesTheirNamedForms)
+TEST(CoroutineRulesTest, TheScannerFindsEachShapeAndPassesTheirNamedForms)
 {
     struct Case {
         const char *source;
@@ -191,6 +195,12 @@ TEST(CoroutineRulesTest, TheScannerFindsBothShapesAndPassesTheirNamedForms)
         {"Task<> f() { co_await wait([this, &x] { return x; }); /* a ? b : c */ }", 0},
         {"Task<> f() { if (b ? x : y) { g(); }\n co_await h(); }", 0},
         {"Task<> f() { auto r = Accepted(co_await Post(p, Body(a, b)));\n int n = c ? 1 : 2; }", 0},
+        {"Task<> f() { Page p{co_await Read(), 1}; }", 1},
+        {"Task<Page> f() { co_return Page{n, co_await Read()}; }", 1},
+        {"Task<> f() { Use(Page{.bytes = Fix(co_await Read())}); }", 1},
+        {"Task<> f() { auto bytes = co_await Read(); Page p{std::move(bytes), 1}; }", 0},
+        {"Task<> f() { if (x) { co_await Read(); } else { co_await Write(); } }", 0},
+        {"Task<> f() { auto g = [&]() -> Task<> { co_await Read(); }; }", 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Findings("case", c.source).size(), c.findings) << c.source;
