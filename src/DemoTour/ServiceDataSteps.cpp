@@ -101,12 +101,15 @@ QCoro::Task<> LongThread(Tour &tour)
     MainPageViewModel *vm = tour.ViewModel();
     co_await OpenSubreddit(tour, QStringLiteral("askscience"), QStringLiteral("as401"));
     QQuickItem *card = co_await CardOf(tour, QStringLiteral("as401"));
+    // Timed from the click, as the reader waits: the post selected, its comments read, the first
+    // rows laid out in the list, and a row in view after a scroll.
+    QElapsedTimer opened;
+    opened.start();
     co_await tour.Click(Tour::ItemIn(card, QStringLiteral("tbTitle")));
     co_await tour.WaitFor([&] { return vm->SelectedPost() && vm->SelectedPost()->article() == QLatin1String("as401"); },
                           QStringLiteral("the long thread's post to be selected"));
     const auto post = vm->SelectedPost();
-    QElapsedTimer opened;
-    opened.start();
+    const qint64 selected = opened.elapsed();
     // Beside the list: the post above its comments, or (tap to view) its comments behind its
     // show button.
     QQuickItem *item = nullptr;
@@ -117,17 +120,28 @@ QCoro::Task<> LongThread(Tour &tour)
     co_await tour.WaitFor([&] { return !post->loadingComments() && post->commentList() && post->commentList()->Count() >= 1000; },
                           QStringLiteral("the 3,000 comments"), 60s);
     const qint64 loaded = opened.elapsed();
-    // Scrolled down past the post, as a reader does: the rows come.
     QQuickItem *rows = nullptr;
     co_await tour.WaitFor([&] {
         rows = ShownItem(item, QStringLiteral("lstComments"));
         return rows && rows->height() > 200;
     }, QStringLiteral("the long thread's comment list"));
+    const auto isRow = [](QQuickItem *row) {
+        return row->objectName() == QLatin1String("CommentsView") || row->findChild<QQuickItem *>(QStringLiteral("CommentsView"));
+    };
+    // The list makes rows for what is in view (and a little past it).
+    co_await tour.WaitFor([&] {
+        for (QQuickItem *row : rows->property("contentItem").value<QQuickItem *>()->childItems())
+            if (isRow(row) && row->isVisible() && row->height() > 0)
+                return true;
+        return false;
+    }, QStringLiteral("the long thread's first rows"));
+    const qint64 firstRows = opened.elapsed();
+    // Scrolled down past the post, as a reader does: the rows come.
     const QPointF from = rows->mapToScene(QPointF(rows->width() / 2, rows->height() - 40));
     co_await tour.Drag(from, from - QPointF(0, rows->height() * 0.7), 30);
     const auto rowShown = [&] {
         for (QQuickItem *row : rows->property("contentItem").value<QQuickItem *>()->childItems()) {
-            if (row->objectName() != QLatin1String("CommentsView") && !row->findChild<QQuickItem *>(QStringLiteral("CommentsView")))
+            if (!isRow(row))
                 continue;
             const QPointF top = row->mapToItem(rows, QPointF(0, 0));
             if (row->isVisible() && row->height() > 0 && top.y() >= 0 && top.y() < rows->height() - 20)
@@ -136,8 +150,10 @@ QCoro::Task<> LongThread(Tour &tour)
         return false;
     };
     co_await tour.WaitFor(rowShown, QStringLiteral("the long thread's rows in view"));
-    std::printf("demo tour: the 3,000-comment thread: %lld rows read after %lld ms, in view after %lld ms\n",
-                qlonglong(post->commentList()->Count()), qlonglong(loaded), qlonglong(opened.elapsed()));
+    std::printf("demo tour: the 3,000-comment thread: %lld rows; from the click: selected after %lld ms, read after %lld ms, "
+                "first rows laid out after %lld ms, a row in view after the scroll at %lld ms\n",
+                qlonglong(post->commentList()->Count()), qlonglong(selected), qlonglong(loaded), qlonglong(firstRows),
+                qlonglong(opened.elapsed()));
     std::fflush(stdout);
     co_await tour.Settle(1000ms);
 }
