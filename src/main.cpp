@@ -15,7 +15,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <algorithm>
 #include <cstdio>
 
@@ -55,8 +54,10 @@ int Program::Main(int argc, char **argv)
     QGuiApplication::setApplicationName(QStringLiteral("brindlecap"));
     QGuiApplication::setOrganizationName(QStringLiteral("brindlecap"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlecap"));
-    // The sign-in panel's web view needs this before the application object.
-    QtWebEngineQuick::initialize();
+    // What the web engine asks for before the application object (one GL context shared by all, the
+    // OpenGL scene graph), set here so that the engine itself loads only when a page first shows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGLRhi);
     // A QApplication: the tray icon and its menu fall back to Qt Widgets where the desktop has no native ones.
     QApplication application(argc, argv);
     // Without a desktop theme, the freedesktop default one that every theme builds on, so an
