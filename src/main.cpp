@@ -7,6 +7,7 @@
 #include "Views/Placeholders/PlaceholderPages.h"
 #include "platform/AppIcon.h"
 #include "platform/ApplicationData.h"
+#include "platform/LogFilters.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@ int Program::Main(int argc, char **argv)
     QGuiApplication::setApplicationName(QStringLiteral("brindlecap"));
     QGuiApplication::setOrganizationName(QStringLiteral("brindlecap"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlecap"));
+    platform::LeaveOutLibraryStartNoise();
     // What the web engine asks for before the application object (one GL context shared by all, the
     // OpenGL scene graph), set here so that the engine itself loads only when a page first shows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

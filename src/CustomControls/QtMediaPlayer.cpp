@@ -1,12 +1,12 @@
 #include "CustomControls/QtMediaPlayer.h"
+#include "platform/SoundServer.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
 
 QtMediaPlayer::QtMediaPlayer(QObject *parent)
-    : IMediaPlayer(parent), m_player(new QMediaPlayer(this)), m_audio(new QAudioOutput(this))
+    : IMediaPlayer(parent), m_player(new QMediaPlayer(this))
 {
-    m_player->setAudioOutput(m_audio);
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, &QtMediaPlayer::UpdateState);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
         // A seek ends when the player has the new position's data again.
@@ -30,6 +30,14 @@ QtMediaPlayer::~QtMediaPlayer() = default;
 
 void QtMediaPlayer::SetSource(const QUrl &source)
 {
+    // An audio output reaches for the sound server as soon as it is set, so it comes with the first
+    // source. Made even where no server answers: a sound-only player keeps its pace by it.
+    if (!m_audio && !source.isEmpty()) {
+        platform::SoundServerAnswers();
+        m_audio = new QAudioOutput(this);
+        m_audio->setVolume(float(m_volume));
+        m_player->setAudioOutput(m_audio);
+    }
     m_player->setSource(source);
     UpdateState();
 }
@@ -72,12 +80,14 @@ qint64 QtMediaPlayer::Duration() const
 
 void QtMediaPlayer::SetVolume(double volume)
 {
-    m_audio->setVolume(float(volume));
+    m_volume = qBound(0.0, volume, 1.0);
+    if (m_audio)
+        m_audio->setVolume(float(m_volume));
 }
 
 double QtMediaPlayer::Volume() const
 {
-    return m_audio->volume();
+    return m_audio ? double(m_audio->volume()) : m_volume;
 }
 
 void QtMediaPlayer::SetLooping(bool looping)

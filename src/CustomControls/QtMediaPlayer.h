@@ -4,7 +4,8 @@
 class QAudioOutput;
 class QMediaPlayer;
 
-// The platform player: QtMultimedia's player with an audio output of its own.
+// The platform player: QtMultimedia's player with an audio output of its own, made with the
+// first source.
 class QtMediaPlayer : public IMediaPlayer
 {
     Q_OBJECT
@@ -31,6 +32,7 @@ private:
 
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_audio = nullptr;
+    double m_volume = 1.0;
     State m_state = State::Closed;
     bool m_seeking = false;
 };

@@ -6,7 +6,11 @@
 #include <QCoreApplication>
 #include "platform/Processes.h"
 
+#include <QCoroDBusPendingReply>
 #include <QCoroProcess>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingReply>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,12 +50,32 @@ std::function<BackgroundAccessStatus()> &AccessAnswer()
     return answer;
 }
 
+// A user manager listens on its private socket, or owns its name on the session bus. Without one,
+// systemctl only has the bus try to start one that is not there, which the bus logs each time.
+QCoro::Task<bool> UserManagerRuns()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/systemd/private")))
+        co_return true;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        co_return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    call << QStringLiteral("org.freedesktop.systemd1");
+    QDBusPendingReply<bool> reply = bus.asyncCall(call, 5000);
+    co_await reply;
+    co_return !reply.isError() && reply.value();
+}
+
 QCoro::Task<std::optional<int>> Systemctl(QStringList arguments)
 {
     // Copied so a runner replaced meanwhile cannot vanish under a running call.
     const auto runner = Runner();
     if (runner)
         co_return co_await runner(std::move(arguments));
+    if (!co_await UserManagerRuns())
+        co_return std::nullopt;
     co_return co_await RunSystemctl(std::move(arguments));
 }
 

@@ -7,6 +7,7 @@
 #include <QDBusPendingReply>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcDisplay, "brindlecap.display")
 
@@ -55,7 +56,11 @@ void DisplayRequest::Sync()
             QDBusPendingReply<quint32> reply = connection.asyncCall(call, 5000);
             co_await reply;
             if (reply.isError()) {
-                qCInfo(lcDisplay) << "the screen saver did not take the inhibit:" << reply.error().message();
+                // The desktop's state, the same for every video: said once.
+                static bool told = false;
+                if (!std::exchange(told, true))
+                    qCInfo(lcDisplay).noquote() << "no screen saver answered here: a playing video cannot keep the screen on"
+                                                << QStringLiteral("(%1)").arg(reply.error().name());
                 // Counted as held so the release does not retry forever; nothing to undo.
                 self->m_cookie = 0;
             } else {

@@ -202,6 +202,11 @@ TEST_F(BackgroundTasksTest, RealSystemctlGetsAnArgumentListAndQuotedPaths)
         QFile::setPermissions(bin + file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin.toUtf8() + ":/usr/bin:/bin");
+    // A user manager's socket, so systemctl is asked at all.
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    QDir().mkpath(dir.path() + "/runtime/systemd");
+    WriteFile(dir.path() + "/runtime/systemd/private", "");
+    qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8() + "/runtime");
     scheduler::SetSystemctlRunner({});
 
     platform::BackgroundTaskBuilder builder;
@@ -220,9 +225,23 @@ TEST_F(BackgroundTasksTest, RealSystemctlGetsAnArgumentListAndQuotedPaths)
     EXPECT_THROW(testsupport::Run(builder.Register()), std::invalid_argument);
     EXPECT_FALSE(HasService("LiveTileTask"));
     EXPECT_FALSE(QFile::exists(UnitPath("brindlecap-LiveTileTask.timer")));
-    qputenv("PATH", oldPath);
-
     EXPECT_EQ(Read(log), "[--user][daemon-reload]\n[--user][enable][--now][brindlecap-CheckMessages.timer]\n");
+
+    // No manager's socket, none on the bus: systemctl is not run at all (the bus would only try to
+    // start one and log it); the timer is enabled by hand for the next session.
+    QFile::remove(dir.path() + "/runtime/systemd/private");
+    qputenv("PATH", bin.toUtf8() + ":/usr/bin:/bin");
+    builder.Name = "WallpaperLockscreenTask";
+    EXPECT_NO_THROW(testsupport::Run(builder.Register()));
+    EXPECT_TRUE(HasService("WallpaperLockscreenTask"));
+    EXPECT_TRUE(QFileInfo(UnitPath("timers.target.wants/brindlecap-WallpaperLockscreenTask.timer")).isSymLink());
+    EXPECT_EQ(Read(log), "[--user][daemon-reload]\n[--user][enable][--now][brindlecap-CheckMessages.timer]\n");
+    qputenv("PATH", oldPath);
+    if (oldRuntime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+
     const QString service = Read(UnitPath("brindlecap-CheckMessages.service"));
     // Only "%" is special in the program word; "$" and ";" stay as they are inside the quotes.
     const QString quoted = QStringLiteral("\"%1/odd dir %%h $HOME;/brindlecap-background\"").arg(dir.path());
