@@ -6,7 +6,9 @@ import Brindlecap.Platform
 Labs.SystemTrayIcon {
     id: tray
     property var window: null
-    visible: LiveTile.count > 0
+    // Only where the desktop has a tray to show it in: without one there is nowhere to put it, and
+    // Qt Widgets' stand-in would show it before its icon is set.
+    visible: available && LiveTile.count > 0
     tooltip: LiveTile.tooltip
     icon.name: "brindlecap"
     // Where the icon theme has no icon of that name.

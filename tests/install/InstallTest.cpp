@@ -1,6 +1,7 @@
 // `cmake --install` into a temporary prefix: what lands where, the desktop entry and metainfo as
 // the desktop's own validators see them, and the installed program in the demo answering a link
 // handed over D-Bus by a second start found on PATH.
+#include "DemoHome.h"
 #include "FakeService.h"
 #include "TestSupport.h"
 
@@ -10,9 +11,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <cstdio>
@@ -141,26 +139,8 @@ TEST_F(InstallTest, TheInstalledProgramAnswersALinkOverDBus)
     ASSERT_GT(service.Start(), 0);
 
     const QString home = testsupport::TempHome() + QStringLiteral("/installed-home");
-    QDir(home).removeRecursively();
-    QDir().mkpath(home + QStringLiteral("/config/brindlecap"));
-    QDir().mkpath(home + QStringLiteral("/data"));
-    QJsonObject settings;
-    const QString url = QString::fromStdString(service.BaseUrl());
-    for (const char *key : {"PublicWebHost", "OAuthApiHost", "ImageHost"})
-        settings.insert(QLatin1String(key), QJsonArray{QStringLiteral("text"), url});
-    for (const auto &[key, value] : service.MediaSettings())
-        settings.insert(QString::fromStdString(key), QJsonArray{QStringLiteral("text"), QString::fromStdString(value)});
-    QFile local(home + QStringLiteral("/config/brindlecap/local.json"));
-    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
-    local.write(QJsonDocument(settings).toJson());
-    local.close();
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = testsupport::MakeDemoHome(home, service, false);
     environment.insert(QStringLiteral("PATH"), Installed(QStringLiteral("bin")) + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("BRINDLECAP_SECRET_STORE"), QStringLiteral("file"));
     // As a shell finds it: the first on the PATH the installed programs run with.
     const QString program = QStandardPaths::findExecutable(QStringLiteral("brindlecap"),
                                                            environment.value(QStringLiteral("PATH")).split(QLatin1Char(':')));

@@ -7,13 +7,17 @@
 #include "Views/FullscreenContentPanels/BaseFullScreenPanel.h"
 #include "Views/FullscreenContentPanels/FullScreenDataTemplateSelector.h"
 #include "Views/FullscreenContentPanels/ImagePanel.h"
+#include "DesktopLines.h"
 #include "FakeDevicePeers.h"
+#include "AttachedProperties/VideoUrlAttachedProperty.h"
 #include "Views/Functions/ImageFunctions.h"
 #include "Views/Functions/MediaPanelActions.h"
 #include "core/models/ViewRecords.h"
 #include "core/session/MediaHosts.h"
 #include "platform/Frame.h"
 #include "platform/Launcher.h"
+#include "platform/LogFilters.h"
+#include "platform/QmlAttached.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -615,4 +619,50 @@ TEST_F(PanelsTest, AlbumGridTapOpensThePictureAndBackReturns)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !Saved().isEmpty(); }));
     EXPECT_EQ(Saved(), QStringList{"image.png"});
     EXPECT_EQ(dialogs.Count(QStringLiteral("The image has been saved to your Saved Pictures folder.")), 1);
+}
+
+// The platform's players in two video panels, one with no video and one playing the service's
+// split video with its sound: nothing reaches the log but the desktop's one-liners (without a
+// sound server, the media library would complain for every player and every source).
+TEST_F(PanelsTest, VideoPanelsLogOnlyTheDesktopsOneLiners)
+{
+    static QStringList logged;
+    static QtMessageHandler next = nullptr;
+    logged.clear();
+    next = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (!platform::LeftOutOfLog(type, context, message))
+            logged << qFormatLogMessage(type, context, message);
+        next(type, context, message);
+    });
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(next); });
+    MediaElementBase::SetPlayerFactory({});
+
+    auto empty = Open("VideoPanel", nullptr);
+    ASSERT_TRUE(empty);
+    auto *idle = empty->findChild<MediaElementBase *>(QStringLiteral("mediaElement"));
+    ASSERT_TRUE(idle && idle->Player());
+    EXPECT_TRUE(idle->Source().isEmpty());
+
+    TappedLink link;
+    link.setLinkType(QStringLiteral("video"));
+    link.setUrl(At("v.redd.it", QStringLiteral("/demo/DASH_240.mp4")));
+    auto panel = Open("VideoPanel", &link);
+    ASSERT_TRUE(panel);
+    auto *element = panel->findChild<MediaElementBase *>(QStringLiteral("mediaElement"));
+    ASSERT_TRUE(element);
+    auto *attached = platform::AttachedOf<VideoUrlAttachedProperty>(element, false);
+    ASSERT_TRUE(attached);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return attached->IsSettled() && !element->Source().isEmpty(); }));
+    ASSERT_TRUE(element->HasSoundPlayer() && !element->SoundPlayer()->Source().isEmpty());
+    element->Play();
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        return element->CurrentState() == IMediaPlayer::State::Playing
+            && element->SoundPlayer()->CurrentState() == IMediaPlayer::State::Playing && element->Position() > 300;
+    }, std::chrono::seconds(20)));
+    element->Pause();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return element->SoundPlayer()->CurrentState() == IMediaPlayer::State::Paused; }));
+    panel.reset();
+    empty.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(testsupport::UnwantedLogLines(logged).join(u'\n').toStdString(), "");
 }
