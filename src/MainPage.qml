@@ -371,7 +371,7 @@ MainPageBase {
                         objectName: "pin_" + (modelData?.Name ?? "")
                         height: ListView.view.height
                         text: modelData?.Name ?? ""
-                        font.pixelSize: 12
+                        font.pixelSize: Math.round(12 * TextSize.scale)
                         font.capitalization: Font.MixedCase
                         contentItem: Label {
                             text: pin.text
@@ -501,7 +501,7 @@ MainPageBase {
                         textFormat: Text.PlainText
                         text: "Brindlecap"
                         color: "white"
-                        font.pixelSize: 18
+                        font.pixelSize: Math.round(18 * TextSize.scale)
                         font.bold: true
                         Layout.fillWidth: true
                     }
@@ -509,7 +509,7 @@ MainPageBase {
                         id: btnMulti
                         objectName: "btnMulti"
                         text: qsTr("Multis")
-                        font.pixelSize: 12
+                        font.pixelSize: Math.round(12 * TextSize.scale)
                         Material.foreground: "white"
                         onClicked: panelMenuPaneRoot.page.btnMulti_Tapped()
                     }
@@ -621,7 +621,7 @@ MainPageBase {
                         anchors.centerIn: parent
                         text: panelMenuPaneRoot.page.DataContext.UnreadMessageCount
                         color: "white"
-                        font.pixelSize: 12
+                        font.pixelSize: Math.round(12 * TextSize.scale)
                     }
                 }
             }
@@ -772,7 +772,7 @@ MainPageBase {
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     text: sideBar.about ? sideBar.about.display_name : ""
-                    font.pixelSize: 22
+                    font.pixelSize: Math.round(22 * TextSize.scale)
                     font.bold: true
                     elide: Text.ElideRight
                 }

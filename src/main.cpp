@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoroTimer>
+#include <QFont>
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -99,6 +100,20 @@ int Program::Main(int argc, char **argv)
         }
         platform::ApplicationData::LocalSettings().Insert(QStringLiteral("AppTheme"),
                                                           theme == QLatin1String("light") ? QStringLiteral("Light") : QStringLiteral("Dark"));
+        arguments.remove(at, 2);
+    }
+    // --text-scale F: the application font F times the desktop's, as a desktop set to larger text
+    // gives it (the views follow the application font).
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--text-scale")); at >= 0) {
+        bool number = false;
+        const double scale = at + 1 < arguments.size() ? arguments.at(at + 1).toDouble(&number) : 0;
+        if (!number || scale < 0.75 || scale > 3) {
+            std::fprintf(stderr, "brindlecap: --text-scale needs a number from 0.75 to 3\n");
+            return 2;
+        }
+        QFont font = QGuiApplication::font();
+        font.setPointSizeF(font.pointSizeF() * scale);
+        QGuiApplication::setFont(font);
         arguments.remove(at, 2);
     }
     QString displayName = QStringLiteral("Brindlecap");

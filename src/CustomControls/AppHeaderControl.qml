@@ -3,6 +3,7 @@ import Brindlecap.CustomControls
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Brindlecap.ViewModel
+import Brindlecap.Platform
 
 // The full header band: the header picture behind the subreddit's icon, title and buttons.
 AppHeaderControlBase {
@@ -97,7 +98,7 @@ AppHeaderControlBase {
                 textFormat: Text.PlainText
                 anchors.fill: parent
                 text: control.vm ? control.vm.HeaderText : ""
-                font.pixelSize: 22
+                font.pixelSize: Math.round(22 * TextSize.scale)
                 elide: Text.ElideRight
             }
         }

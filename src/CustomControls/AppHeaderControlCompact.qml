@@ -3,6 +3,7 @@ import Brindlecap.CustomControls
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Brindlecap.ViewModel
+import Brindlecap.Platform
 
 // The compact header band: the menu button, the subreddit's icon, title and sort, and the side-bar
 // and search buttons over a translucent backdrop.
@@ -101,7 +102,7 @@ AppHeaderControlCompactBase {
             textFormat: Text.PlainText
             width: parent.width
             text: control.vm ? control.vm.HeaderText : ""
-            font.pixelSize: 18
+            font.pixelSize: Math.round(18 * TextSize.scale)
             font.bold: true
             elide: Text.ElideRight
         }
@@ -112,7 +113,7 @@ AppHeaderControlCompactBase {
             width: parent.width
             text: control.vm ? control.vm.CurrentSortMode : ""
             visible: text !== ""
-            font.pixelSize: 11
+            font.pixelSize: Math.round(11 * TextSize.scale)
             opacity: 0.65
         }
     }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Brindlecap.CustomControls
+import Brindlecap.Platform
 
 // A command as an icon with its words: the label under the icon, or only in the tooltip; the
 // words are its accessible name either way. In a CommandBar, `shown` says whether the command
@@ -19,7 +20,7 @@ ToolButton {
 
     visible: control.shown && control.fits && !control.secondary
     font.capitalization: Font.MixedCase
-    font.pixelSize: 11
+    font.pixelSize: Math.round(11 * TextSize.scale)
     padding: 4
     implicitWidth: Math.max(44, contentItem.implicitWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(40, contentItem.implicitHeight + topPadding + bottomPadding)

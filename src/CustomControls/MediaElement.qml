@@ -51,6 +51,8 @@ MediaElementBase {
             }
             Slider {
                 objectName: "sliderPosition"
+                Accessible.name: qsTr("Position")
+                Accessible.description: qsTr("%1 of %2 seconds").arg(Math.round(value / 1000)).arg(Math.round(to / 1000))
                 Layout.fillWidth: true
                 from: 0
                 to: Math.max(1, root.Duration)
@@ -63,6 +65,8 @@ MediaElementBase {
             }
             Slider {
                 objectName: "sliderVolume"
+                Accessible.name: qsTr("Volume")
+                Accessible.description: qsTr("%1 %").arg(Math.round(value * 100))
                 Layout.preferredWidth: 80
                 from: 0
                 to: 1

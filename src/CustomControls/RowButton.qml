@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Brindlecap.CustomControls
+import Brindlecap.Platform
 
 // A small command of a list row: its glyph beside its words.
 ToolButton {
     id: control
     property string glyph
     font.capitalization: Font.MixedCase
-    font.pixelSize: 12
+    font.pixelSize: Math.round(12 * TextSize.scale)
     leftPadding: 6
     rightPadding: 8
     topPadding: 4

@@ -77,7 +77,7 @@ SearchBarHeaderBase {
                         objectName: "tbHeader"
                         textFormat: Text.PlainText
                         text: qsTr("Search")
-                        font.pixelSize: 20
+                        font.pixelSize: Math.round(20 * TextSize.scale)
                         font.bold: true
                         Layout.fillWidth: true
                     }

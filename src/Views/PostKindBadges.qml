@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Brindlecap.Core.Models
+import Brindlecap.Platform
 
 // The five kind marks of a card: video, GIF, image, album, web link. The builder flags a post
 // without a hint as a link, self posts included; those are never web links.
@@ -11,7 +12,7 @@ Row {
 
     component Badge: Label {
         textFormat: Text.PlainText
-        font.pixelSize: 11
+        font.pixelSize: Math.round(11 * TextSize.scale)
         font.bold: true
         opacity: 0.8
     }

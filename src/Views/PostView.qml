@@ -8,6 +8,7 @@ import Brindlecap.Converters
 import Brindlecap.AttachedProperties
 import Brindlecap.Views
 import Brindlecap.CustomControls
+import Brindlecap.Platform
 
 // The large post card: preview, title, sub-header, counts, marks, awards, the vote and save
 // boxes; narrower than 400 it stacks its preview above the text.
@@ -176,7 +177,7 @@ PostViewBase {
                                     textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     color: ThemeRoles.onColor(root.mainColor)
-                                    font.pixelSize: 11
+                                    font.pixelSize: Math.round(11 * TextSize.scale)
                                     text: root.post ? (root.post.linkFlair ?? "") : "flair"
                                 }
                             }
@@ -194,7 +195,7 @@ PostViewBase {
                             wrapMode: Text.Wrap
                             elide: Text.ElideRight
                             TrimHeader.trimPostHeader: root.post ? root.post.TrimTitle : false
-                            font.pixelSize: 16
+                            font.pixelSize: Math.round(16 * TextSize.scale)
                             font.bold: true
                         }
 

@@ -8,6 +8,7 @@ import Brindlecap.Converters
 import Brindlecap.AttachedProperties
 import Brindlecap.Views
 import Brindlecap.CustomControls
+import Brindlecap.Platform
 
 // The compact post card: a small preview, the title, one info line, counts, marks and the two
 // vote boxes.
@@ -171,7 +172,7 @@ PostViewSmallBase {
                                     textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     color: ThemeRoles.onColor(root.mainColor)
-                                    font.pixelSize: 11
+                                    font.pixelSize: Math.round(11 * TextSize.scale)
                                     text: root.post ? (root.post.linkFlair ?? "") : "flair"
                                 }
                             }

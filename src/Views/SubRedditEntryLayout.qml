@@ -5,6 +5,7 @@ import Brindlecap.Core.Models
 import Brindlecap.Converters
 import Brindlecap.Views
 import Brindlecap.CustomControls
+import Brindlecap.Platform
 
 // The part both subreddit entries share: the round icon over its backdrop, the name and the
 // description. An entry without an icon shows the default logo.
@@ -43,7 +44,7 @@ Item {
             visible: img.status !== Image.Ready && panel.builtInGlyph === ""
             text: panel.info && panel.info.Name ? panel.info.Name.charAt(0).toUpperCase() : ""
             textFormat: Text.PlainText
-            font.pixelSize: 18
+            font.pixelSize: Math.round(18 * TextSize.scale)
             font.bold: true
         }
     }

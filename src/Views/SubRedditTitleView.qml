@@ -46,6 +46,7 @@ SubRedditTitleViewBase {
                                     : ThemeRoles.role("secondary", favorite.Material.theme)
         }
         ToolTip.text: favorite.checked ? qsTr("Remove from favourites") : qsTr("Add to favourites") // own text
+        Accessible.name: qsTr("Favourite: %1").arg(root.info ? root.info.Name : "")
         ToolTip.visible: favorite.hovered
         ToolTip.delay: 600
     }

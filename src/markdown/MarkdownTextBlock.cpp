@@ -925,12 +925,15 @@ Display::RenderStyle MarkdownTextBlock::CurrentStyle() const
         s.CodeFontFamily = codeFontFamily();
     s.CodeMargin = ToThickness(codeMargin());
     s.CodePadding = ToThickness(codePadding());
-    s.Headers[0] = {header1FontWeight(), header1FontSize(), ToThickness(header1Margin())};
-    s.Headers[1] = {header2FontWeight(), header2FontSize(), ToThickness(header2Margin())};
-    s.Headers[2] = {header3FontWeight(), header3FontSize(), ToThickness(header3Margin())};
-    s.Headers[3] = {header4FontWeight(), header4FontSize(), ToThickness(header4Margin())};
-    s.Headers[4] = {header5FontWeight(), header5FontSize(), ToThickness(header5Margin())};
-    s.Headers[5] = {header6FontWeight(), header6FontSize(), ToThickness(header6Margin())};
+    // Header sizes are drawn for the controls' 14 px text: with the theme's text they grow and
+    // shrink with it, as the desktop's font size does.
+    const double headerScale = fontSize() > 0 || themeSize <= 0 ? 1.0 : themeSize / 14.0;
+    s.Headers[0] = {header1FontWeight(), header1FontSize() * headerScale, ToThickness(header1Margin())};
+    s.Headers[1] = {header2FontWeight(), header2FontSize() * headerScale, ToThickness(header2Margin())};
+    s.Headers[2] = {header3FontWeight(), header3FontSize() * headerScale, ToThickness(header3Margin())};
+    s.Headers[3] = {header4FontWeight(), header4FontSize() * headerScale, ToThickness(header4Margin())};
+    s.Headers[4] = {header5FontWeight(), header5FontSize() * headerScale, ToThickness(header5Margin())};
+    s.Headers[5] = {header6FontWeight(), header6FontSize() * headerScale, ToThickness(header6Margin())};
     s.HorizontalRuleBrush = Mirrored(horizontalRuleBrush(), QColor(128, 128, 128), dark);
     s.HorizontalRuleMargin = ToThickness(horizontalRuleMargin());
     s.HorizontalRuleThickness = horizontalRuleThickness();

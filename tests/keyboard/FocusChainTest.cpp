@@ -9,6 +9,9 @@
 namespace {
 class FocusChainTest : public AppFixture
 {
+public:
+    using AppFixture::vm;
+
 protected:
     // Every item Tab reaches from the current focus, once round.
     QList<QQuickItem *> TabRound()
@@ -104,4 +107,35 @@ TEST_F(FocusChainTest, EscapeClosesOnlyTheTopLayer)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !vm->IsMenuOpen() && !menuField->isVisible(); }));
     EXPECT_EQ(Shown(), QStringLiteral("PostListView"));
     EXPECT_FALSE(vm->ShowSearchPrompt());
+}
+
+// Each open layer keeps Tab inside itself, and nothing of the page under it takes the focus.
+TEST_F(FocusChainTest, AnOpenLayerKeepsTabFromThePageUnderIt)
+{
+    const struct {
+        const char *name;
+        std::function<void(FocusChainTest &)> open;
+        const char *area;
+    } layers[] = {
+        {"side menu", [](FocusChainTest &t) { t.vm->SetIsMenuOpen(true); }, "panelMenuPaneRoot"},
+        {"side bar", [](FocusChainTest &t) { t.vm->SetIsSideBarOpen(true); }, "splitViewSideBar"},
+        {"search", [](FocusChainTest &t) { t.vm->SetShowSearchPrompt(true); }, "searchBarHeader"},
+    };
+    for (const auto &layer : layers) {
+        SCOPED_TRACE(layer.name);
+        Launch(800);
+        layer.open(*this);
+        QQuickItem *area = Find(layer.area);
+        ASSERT_TRUE(area);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Within(Focused(), layer.area); })) << "the layer takes the focus";
+        Settle();
+        const QList<QQuickItem *> round = TabRound();
+        ASSERT_GE(round.size(), 1);
+        for (QQuickItem *item : round) {
+            EXPECT_TRUE(Within(item, layer.area)) << Names({item}).join(QString()).toStdString();
+            EXPECT_FALSE(Within(item, "navFrame") && !Within(item, layer.area)) << "the page under the layer";
+        }
+        TearDown();
+        SetUp();
+    }
 }

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtWebEngine
 import Brindlecap.Views.AccountPanels
+import Brindlecap.Platform
 
 // Signing in on the service's own authorisation page, in a web view of its own: an off-the-record
 // profile, so no cookie crosses from or to the other web views, gone with the panel.
@@ -58,7 +59,7 @@ AccountLoginPanelBase {
                 textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: panel.Message
-                font.pixelSize: 22
+                font.pixelSize: Math.round(22 * TextSize.scale)
             }
             Button {
                 objectName: "btnLogin"

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Views.AccountPanels
+import Brindlecap.Platform
 
 // The link flair of a post: a choice of the subreddit's, its text editable where it may be.
 FlairPanelBase {
@@ -25,7 +26,7 @@ FlairPanelBase {
                 objectName: "header"
                 textFormat: Text.PlainText
                 text: "Set flair"
-                font.pixelSize: 28
+                font.pixelSize: Math.round(28 * TextSize.scale)
             }
             BusyIndicator {
                 objectName: "prLoadingFlair"

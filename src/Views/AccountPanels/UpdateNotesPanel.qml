@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Markdown
 import Brindlecap.Views.AccountPanels
+import Brindlecap.Platform
 
 // What changed in this version, in the service's markdown.
 UpdateNotesPanelBase {
@@ -24,7 +25,7 @@ UpdateNotesPanelBase {
                 objectName: "header"
                 textFormat: Text.PlainText
                 text: "What's new"
-                font.pixelSize: 28
+                font.pixelSize: Math.round(28 * TextSize.scale)
             }
             MarkdownTextBlock {
                 objectName: "tbMarkdown"

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Views.EditorPanels
+import Brindlecap.Platform
 
 // The body of the user's own text post, loaded into the editor.
 EditPanelBase {
@@ -22,7 +23,7 @@ EditPanelBase {
                 objectName: "header"
                 textFormat: Text.PlainText
                 text: qsTr("Edit post")
-                font.pixelSize: 22
+                font.pixelSize: Math.round(22 * TextSize.scale)
             }
             MarkdownEditor {
                 id: editor

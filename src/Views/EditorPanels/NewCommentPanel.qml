@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Views.EditorPanels
 import Brindlecap.Markdown
+import Brindlecap.Platform
 
 // A comment on a post or a reply to a comment, under the text it answers.
 NewCommentPanelBase {
@@ -22,7 +23,7 @@ NewCommentPanelBase {
                 objectName: "header"
                 textFormat: Text.PlainText
                 text: qsTr("New comment")
-                font.pixelSize: 22
+                font.pixelSize: Math.round(22 * TextSize.scale)
             }
             ScrollView {
                 id: mdScrollViewerRes

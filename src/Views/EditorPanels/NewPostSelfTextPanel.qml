@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Views.EditorPanels
+import Brindlecap.Platform
 
 // A new text post, written in markdown.
 NewPostPanelBase {
@@ -24,7 +25,7 @@ NewPostPanelBase {
                 objectName: "header"
                 textFormat: Text.PlainText
                 text: qsTr("New text post")
-                font.pixelSize: 22
+                font.pixelSize: Math.round(22 * TextSize.scale)
             }
             TextField {
                 id: txtTitle

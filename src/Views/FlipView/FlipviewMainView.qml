@@ -4,6 +4,7 @@ import Brindlecap.CustomControls
 import QtQuick.Layouts
 import Brindlecap.ViewModel
 import Brindlecap.Views.FlipView
+import Brindlecap.Platform
 // The view model's record types come from a module its type data does not name; the linter
 // cannot follow them.
 // qmllint disable type
@@ -49,7 +50,7 @@ FlipviewMainViewBase {
             anchors.bottom: parent.bottom
             text: IconSet.glyph("menu") // own text: a glyph
             font.family: IconSet.family
-            font.pixelSize: 20
+            font.pixelSize: Math.round(20 * TextSize.scale)
             ToolTip.text: qsTr("Menu")
             ToolTip.visible: hovered
             Accessible.name: qsTr("Menu")

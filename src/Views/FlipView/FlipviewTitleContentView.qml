@@ -191,7 +191,7 @@ FlipviewTitleContentViewBase {
                         verticalAlignment: Text.AlignVCenter
                         text: IconSet.glyph("chevron-up")
                         font.family: IconSet.family
-                        font.pixelSize: 16
+                        font.pixelSize: Math.round(16 * TextSize.scale)
                         opacity: 0.7
                     }
 
@@ -212,7 +212,7 @@ FlipviewTitleContentViewBase {
                             wrapMode: Text.Wrap
                             elide: Text.ElideRight
                             maximumLineCount: 2
-                            font.pixelSize: 16
+                            font.pixelSize: Math.round(16 * TextSize.scale)
                             font.bold: true
                         }
                         Flow {
@@ -233,7 +233,7 @@ FlipviewTitleContentViewBase {
                                     textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     color: "white"
-                                    font.pixelSize: 11
+                                    font.pixelSize: Math.round(11 * TextSize.scale)
                                     text: root.post ? (root.post.linkFlair ?? "") : "flair"
                                 }
                             }
@@ -293,7 +293,7 @@ FlipviewTitleContentViewBase {
                         x: 12
                         y: 26
                         text: (root.post ? String(root.post.num_comments) : "") + " comments"
-                        font.pixelSize: 24
+                        font.pixelSize: Math.round(24 * TextSize.scale)
                         font.bold: true
                     }
 

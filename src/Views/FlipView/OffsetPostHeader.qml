@@ -10,6 +10,7 @@ import Brindlecap.AttachedProperties
 import Brindlecap.Views
 import Brindlecap.Views.TextContentPanels
 import Brindlecap.Views.FlipView
+import Brindlecap.Platform
 
 // The post part of a swipe or fancy view: header, boxes and content, heading its comment list.
 Item {
@@ -79,7 +80,7 @@ Item {
                             textFormat: Text.PlainText
                             anchors.centerIn: parent
                             color: "white"
-                            font.pixelSize: 11
+                            font.pixelSize: Math.round(11 * TextSize.scale)
                             text: mainGrid.body.post ? (mainGrid.body.post.linkFlair ?? "") : "flair"
                         }
                     }
@@ -115,7 +116,7 @@ Item {
                     wrapMode: Text.Wrap
                     maximumLineCount: 4
                     elide: Text.ElideRight
-                    font.pixelSize: 17
+                    font.pixelSize: Math.round(17 * TextSize.scale)
                     font.bold: true
                 }
                 Flow {
@@ -204,7 +205,8 @@ Item {
                     anchors.top: parent.top
                     anchors.right: parent.right
                     anchors.margins: 6
-                    text: "⛶"
+                    text: qsTr("Full screen")
+                    contentItem: Icon { name: "fullscreen" }
                     visible: mainGrid.body.post ? Converters.FullscreenButtonVisibilityConverter(mainGrid.body.post.postType) : false
                     onClicked: mainGrid.body.btnFullScreen_Click()
                 }

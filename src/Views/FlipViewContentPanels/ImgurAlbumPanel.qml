@@ -7,6 +7,7 @@ import Brindlecap.CustomControls
 import Brindlecap.AttachedProperties
 import Brindlecap.Views.Functions
 import Brindlecap.ViewModel
+import Brindlecap.Platform
 
 // An album post inside a flip item: thumbnails that open a flip view of the pictures.
 Item {
@@ -26,7 +27,7 @@ Item {
             Label {
                 objectName: "txtAlbumTitle"
                 textFormat: Text.PlainText
-                font.pixelSize: 18
+                font.pixelSize: Math.round(18 * TextSize.scale)
                 text: root.dataContext ? root.dataContext.AlbumTitle : qsTr("Album")
             }
             Label {
@@ -73,7 +74,7 @@ Item {
                     height: 18
                     radius: 4
                     color: "#cc000000"
-                    Label { textFormat: Text.PlainText; anchors.centerIn: parent; text: "GIF"; color: "white"; font.pixelSize: 10 }
+                    Label { textFormat: Text.PlainText; anchors.centerIn: parent; text: "GIF"; color: "white"; font.pixelSize: Math.round(10 * TextSize.scale) }
                 }
                 MouseArea {
                     anchors.fill: parent
@@ -147,7 +148,7 @@ Item {
                     anchors.margins: 6
                     text: IconSet.glyph("fullscreen") // own text: a glyph
                     font.family: IconSet.family
-                    font.pixelSize: 20
+                    font.pixelSize: Math.round(20 * TextSize.scale)
                     ToolTip.text: qsTr("Full screen")
                     ToolTip.visible: hovered
                     Accessible.name: qsTr("Full screen")

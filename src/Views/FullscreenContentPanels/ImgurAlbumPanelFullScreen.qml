@@ -6,6 +6,7 @@ import Brindlecap.Core.Models
 import Brindlecap.CustomControls
 import Brindlecap.AttachedProperties
 import Brindlecap.Views.Functions
+import Brindlecap.Platform
 
 // An image-host album, full screen: a grid of thumbnails that opens a flip view of the pictures.
 Item {
@@ -26,7 +27,7 @@ Item {
                 objectName: "txtAlbumTitle"
                 textFormat: Text.PlainText
                 color: "white"
-                font.pixelSize: 20
+                font.pixelSize: Math.round(20 * TextSize.scale)
                 text: root.dataContext ? root.dataContext.AlbumTitle : qsTr("Album")
             }
             Label {
@@ -77,7 +78,7 @@ Item {
                     height: 20
                     radius: 4
                     color: "#cc000000"
-                    Label { textFormat: Text.PlainText; anchors.centerIn: parent; text: "GIF"; color: "white"; font.pixelSize: 11 }
+                    Label { textFormat: Text.PlainText; anchors.centerIn: parent; text: "GIF"; color: "white"; font.pixelSize: Math.round(11 * TextSize.scale) }
                 }
                 MouseArea {
                     anchors.fill: parent

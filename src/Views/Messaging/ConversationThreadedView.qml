@@ -4,6 +4,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Core.Models
 import Brindlecap.Views.Messaging
+import Brindlecap.Platform
+import Brindlecap.Converters
 
 // One conversation: subject and partner, the bubbles, the reply box with attach and send.
 ConversationThreadedViewBase {
@@ -37,7 +39,7 @@ ConversationThreadedViewBase {
                 Layout.fillWidth: true
                 // Set once: a reload of the threads leaves the shown texts alone.
                 Component.onCompleted: text = page.thread ? page.thread.Subject ?? "" : "subject"
-                font.pixelSize: 20
+                font.pixelSize: Math.round(20 * TextSize.scale)
                 elide: Text.ElideRight
             }
             Label {
@@ -54,11 +56,21 @@ ConversationThreadedViewBase {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
+            activeFocusOnTab: true
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Messages")
+            ListKeyNavigation {}
             model: page.thread ? page.thread.MessagesList : null
             delegate: Loader {
                 id: cell
                 required property var modelData
                 width: ListView.view.width
+                focus: ListView.isCurrentItem
+                // One message for a screen reader: who wrote it and when, then the text.
+                Accessible.role: Accessible.ListItem
+                Accessible.focusable: true
+                Accessible.name: cell.modelData ? qsTr("%1, %2").arg(cell.modelData.Author ?? "").arg(Converters.UnixTimeConverter(cell.modelData.Time)) : ""
+                Accessible.description: cell.modelData ? cell.modelData.MessageContent ?? "" : ""
                 sourceComponent: selector.SelectTemplateCore(cell.modelData)
                 onLoaded: cell.item.message = Qt.binding(() => cell.modelData)
             }

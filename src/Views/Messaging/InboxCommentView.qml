@@ -15,6 +15,15 @@ InboxCommentViewBase {
 
     tbBody: tbBody
 
+    // One row for a screen reader: who wrote it and when, then where and what.
+    Accessible.role: Accessible.ListItem
+    Accessible.focusable: true
+    Accessible.name: root.comment ? qsTr("%1, %2").arg(root.comment.author ?? "").arg(Converters.UnixTimeConverter(root.comment.created_utc)) : ""
+    Accessible.description: root.comment
+        ? qsTr("On %1 in r/%2: %3").arg(root.comment.link_title ?? "").arg(root.comment.subreddit ?? "")
+              .arg(Converters.TextDecodeConverter(root.comment.body) ?? "")
+        : ""
+
     RowLayout {
         id: mainPanel
         objectName: "mainPanel"

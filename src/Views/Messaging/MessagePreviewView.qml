@@ -13,6 +13,15 @@ MessagePreviewViewBase {
 
     tbBody: tbBody
 
+    // One row for a screen reader: with whom and about what, then the last message.
+    Accessible.role: Accessible.ListItem
+    Accessible.focusable: true
+    Accessible.name: root.thread ? qsTr("%1: %2").arg(root.thread.ToUser ?? "").arg(root.thread.Subject ?? "") : ""
+    Accessible.description: root.thread
+        ? qsTr("Last message from %1, %2: %3").arg(root.thread.LastMessageAuthor ?? "")
+              .arg(Converters.UnixTimeConverter(root.thread.LastMessageTime)).arg(root.thread.LastMessageText ?? "")
+        : ""
+
     ColumnLayout {
         id: mainPanel
         objectName: "mainPanel"

@@ -4,6 +4,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Core.Models
 import Brindlecap.Views.Messaging
+import Brindlecap.Platform
+import Brindlecap.CustomControls
 
 // The inbox: the pivot's pages in the refresh button's order.
 MessagingViewBase {
@@ -28,14 +30,14 @@ MessagingViewBase {
                 objectName: "tbHeader"
                 textFormat: Text.PlainText
                 text: qsTr("Inbox")
-                font.pixelSize: 24
+                font.pixelSize: Math.round(24 * TextSize.scale)
                 Layout.fillWidth: true
             }
-            ToolButton {
+            IconButton {
                 objectName: "btnRefresh"
-                text: "⟳"
-                ToolTip.text: qsTr("Refresh")
-                ToolTip.visible: hovered
+                glyph: "refresh"
+                text: qsTr("Refresh")
+                showLabel: false
                 onClicked: page.btnRefresh_Tapped()
             }
         }
@@ -58,10 +60,15 @@ MessagingViewBase {
                 objectName: "lstComments"
                 clip: true
                 reuseItems: true
+                activeFocusOnTab: true
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Comment replies")
+                ListKeyNavigation {}
                 model: page.vm ? page.vm.InboxCommentReplies : null
                 delegate: InboxCommentView {
                     required property Comment modelData
                     width: ListView.view.width
+                    focus: ListView.isCurrentItem
                     comment: modelData
                 }
             }
@@ -70,10 +77,15 @@ MessagingViewBase {
                 objectName: "lstPosts"
                 clip: true
                 reuseItems: true
+                activeFocusOnTab: true
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Post replies")
+                ListKeyNavigation {}
                 model: page.vm ? page.vm.InboxPostReplies : null
                 delegate: InboxCommentView {
                     required property Comment modelData
                     width: ListView.view.width
+                    focus: ListView.isCurrentItem
                     comment: modelData
                 }
             }
@@ -82,10 +94,17 @@ MessagingViewBase {
                 objectName: "lstMessages"
                 clip: true
                 reuseItems: true
+                activeFocusOnTab: true
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Messages")
+                ListKeyNavigation {
+                    onActivated: index => lstMessages.itemAtIndex(index).btnViewConversation_Click()
+                }
                 model: page.vm ? page.vm.PrivateMessageList : null
                 delegate: MessagePreviewView {
                     required property MessageThread modelData
                     width: ListView.view.width
+                    focus: ListView.isCurrentItem
                     thread: modelData
                 }
             }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Views.Messaging
+import Brindlecap.Platform
 
 // A new private message to the user whose profile is shown.
 NewMessageViewBase {
@@ -23,7 +24,7 @@ NewMessageViewBase {
                 objectName: "tbHeader"
                 textFormat: Text.PlainText
                 text: qsTr("New message")
-                font.pixelSize: 24
+                font.pixelSize: Math.round(24 * TextSize.scale)
                 Layout.fillWidth: true
             }
         }

@@ -26,7 +26,7 @@ PageBase {
                     textFormat: Text.PlainText
                     width: row.availableWidth
                     text: row.modelData ? row.modelData.title : ""
-                    font.pixelSize: 15
+                    font.pixelSize: Math.round(15 * TextSize.scale)
                     elide: Text.ElideRight
                 }
                 Label {
@@ -35,7 +35,7 @@ PageBase {
                     text: row.modelData ? "r/" + row.modelData.subReddit + " · " + row.modelData.author
                                           + " · " + row.modelData.score + " points · "
                                           + row.modelData.num_comments + " comments" : ""
-                    font.pixelSize: 12
+                    font.pixelSize: Math.round(12 * TextSize.scale)
                     opacity: 0.65
                     elide: Text.ElideRight
                 }

@@ -6,6 +6,8 @@ import Brindlecap.Core.Models
 import Brindlecap.Converters
 import Brindlecap.Views
 import Brindlecap.Views.ProfilePage
+import Brindlecap.Platform
+import Brindlecap.CustomControls
 
 // One user: name, age and karma over their posts and comments.
 ProfileViewBase {
@@ -36,16 +38,16 @@ ProfileViewBase {
                 objectName: "tbHeader"
                 textFormat: Text.PlainText
                 text: page.profileName ?? "Loading..."
-                font.pixelSize: 24
+                font.pixelSize: Math.round(24 * TextSize.scale)
                 Layout.columnSpan: 3
                 Layout.fillWidth: true
                 elide: Text.ElideRight
             }
-            ToolButton {
+            IconButton {
                 objectName: "btnRefresh"
-                text: "⟳"
-                ToolTip.text: qsTr("Refresh")
-                ToolTip.visible: hovered
+                glyph: "refresh"
+                text: qsTr("Refresh")
+                showLabel: false
                 onClicked: page.btnRefresh_Tapped()
             }
             // Wraps on a narrow column rather than widening the page past it.

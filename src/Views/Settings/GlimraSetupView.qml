@@ -52,7 +52,7 @@ PageBase {
         Label {
             textFormat: Text.PlainText
             text: "Light notifications"
-            font.pixelSize: 28
+            font.pixelSize: Math.round(28 * TextSize.scale)
         }
         Label {
             textFormat: Text.PlainText

@@ -5,6 +5,7 @@ import QtQuick.Controls.Material
 import Brindlecap.CustomControls
 import QtQuick.Layouts
 import Brindlecap.Views.Settings
+import Brindlecap.Platform
 
 // The settings page. Every control writes its AppSettings member; a chooser whose value needs a
 // restart asks only when the user picked another value.
@@ -16,7 +17,7 @@ SettingsViewBase {
 
     component Heading: Label {
         textFormat: Text.PlainText
-        font.pixelSize: 20
+        font.pixelSize: Math.round(20 * TextSize.scale)
         font.bold: true
         topPadding: 16
     }
@@ -66,22 +67,24 @@ SettingsViewBase {
                     objectName: "tbHeader"
                     textFormat: Text.PlainText
                     text: "Settings"
-                    font.pixelSize: 28
+                    font.pixelSize: Math.round(28 * TextSize.scale)
                 }
             }
 
             Heading { text: "Appearance" }
-            Label { textFormat: Text.PlainText; text: "Theme" }
+            Label { id: cbThemeLabel; textFormat: Text.PlainText; text: "Theme" }
             TextChooser {
                 objectName: "cbTheme"
+                Accessible.name: cbThemeLabel.text
                 model: page.settings ? page.settings.ThemeOptions : []
                 value: page.settings ? page.settings.SelectedTheme : ""
                 onPicked: text => page.settings.SelectedTheme = text
             }
-            Label { textFormat: Text.PlainText; text: "Accent colour (takes a restart)" }
+            Label { id: accentColorComboBoxLabel; textFormat: Text.PlainText; text: "Accent colour (takes a restart)" }
             ComboBox {
                 id: accentColorComboBox
                 objectName: "AccentColorComboBox"
+                Accessible.name: accentColorComboBoxLabel.text
                 Layout.preferredWidth: 280
                 model: page.settings ? page.settings.ColorChoices : []
                 textRole: "Name"
@@ -130,9 +133,10 @@ SettingsViewBase {
                     page.AccentColorChosen()
                 }
             }
-            Label { textFormat: Text.PlainText; text: "Header position" }
+            Label { id: cbHeaderPositionLabel; textFormat: Text.PlainText; text: "Header position" }
             TextChooser {
                 objectName: "cbHeaderPosition"
+                Accessible.name: cbHeaderPositionLabel.text
                 model: page.settings ? page.settings.MenuPositionOptions : []
                 value: page.settings ? page.settings.SelectedPositionPortrait : ""
                 onPicked: text => page.settings.SelectedPositionPortrait = text
@@ -174,24 +178,27 @@ SettingsViewBase {
             }
 
             Heading { text: "Posts and comments" }
-            Label { textFormat: Text.PlainText; text: "Comment viewing mode (takes a restart)" }
+            Label { id: cbCommentViewLabel; textFormat: Text.PlainText; text: "Comment viewing mode (takes a restart)" }
             TextChooser {
                 objectName: "cbCommentView"
+                Accessible.name: cbCommentViewLabel.text
                 model: page.settings ? page.settings.CommentViewingOptions : []
                 value: page.settings ? page.settings.CommentViewingMode : ""
                 onPicked: text => page.settings.CommentViewingMode = text
                 onChosen: page.CommentViewChosen()
             }
-            Label { textFormat: Text.PlainText; text: "Default post sort" }
+            Label { id: cbSubSortLabel; textFormat: Text.PlainText; text: "Default post sort" }
             TextChooser {
                 objectName: "cbSubSort"
+                Accessible.name: cbSubSortLabel.text
                 model: page.settings ? page.settings.SubSortOptions : []
                 value: page.settings ? page.settings.SelectedSubSort : ""
                 onPicked: text => page.settings.SelectedSubSort = text
             }
-            Label { textFormat: Text.PlainText; text: "Default comment sort" }
+            Label { id: cbCommentSortLabel; textFormat: Text.PlainText; text: "Default comment sort" }
             TextChooser {
                 objectName: "cbCommentSort"
+                Accessible.name: cbCommentSortLabel.text
                 model: page.settings ? page.settings.CommentSortOptions : []
                 value: page.settings ? page.settings.SelectedCommentSort : ""
                 onPicked: text => page.settings.SelectedCommentSort = text
@@ -271,9 +278,10 @@ SettingsViewBase {
                     page.LiveTileToggled(checked)
                 }
             }
-            Label { textFormat: Text.PlainText; text: "Tile subreddit" }
+            Label { id: txtLiveTileSubRedditLabel; textFormat: Text.PlainText; text: "Tile subreddit" }
             TextField {
                 objectName: "txtLiveTileSubReddit"
+                Accessible.name: txtLiveTileSubRedditLabel.text
                 Layout.preferredWidth: 280
                 text: page.settings ? page.settings.LiveTileSubReddit : ""
                 onEditingFinished: page.settings.LiveTileSubReddit = text
@@ -301,6 +309,7 @@ SettingsViewBase {
             }
             TextChooser {
                 objectName: "WallpaperSubRedditList"
+                Accessible.name: "Subreddit for the desktop background"
                 model: page.SubRedditNames
                 value: page.settings ? page.settings.WallpaperSubReddit : ""
                 onPicked: text => {
@@ -316,6 +325,7 @@ SettingsViewBase {
             }
             TextChooser {
                 objectName: "LockscreenSubRedditList"
+                Accessible.name: "Subreddit for the lock screen"
                 model: page.SubRedditNames
                 value: page.settings ? page.settings.LockscreenSubReddit : ""
                 onPicked: text => {
@@ -325,11 +335,12 @@ SettingsViewBase {
             }
 
             Heading { text: "Account" }
-            Label { textFormat: Text.PlainText; text: "Client id of your installed app" }
+            Label { id: txtClientIdLabel; textFormat: Text.PlainText; text: "Client id of your installed app" }
             RowLayout {
                 TextField {
                     id: clientIdField
                     objectName: "txtClientId"
+                    Accessible.name: txtClientIdLabel.text
                     Layout.preferredWidth: 280
                     text: page.ClientId
                     readOnly: page.SignedIn
@@ -352,9 +363,10 @@ SettingsViewBase {
                 opacity: 0.7
                 text: "Sign out to change the client id."
             }
-            Label { textFormat: Text.PlainText; text: "Redirect address to register with it" }
+            Label { id: txtRedirectUriLabel; textFormat: Text.PlainText; text: "Redirect address to register with it" }
             TextField {
                 objectName: "txtRedirectUri"
+                Accessible.name: txtRedirectUriLabel.text
                 Layout.fillWidth: true
                 readOnly: true
                 selectByMouse: true

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Brindlecap.Views.TextContentPanels
+import Brindlecap.Platform
 
 TextContentPanelBase {
     id: root
@@ -21,7 +22,7 @@ TextContentPanelBase {
                 textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "NSFW"
-                font.pixelSize: 28
+                font.pixelSize: Math.round(28 * TextSize.scale)
                 font.bold: true
                 color: "#e0403a"
             }

@@ -21,6 +21,8 @@ ApplicationWindow {
     Material.theme: effectiveTheme === ElementTheme.Dark ? Material.Dark : Material.Light
     Material.accent: AppResources.SystemAccentColor
     color: Material.backgroundColor
+    // The controls' text at the desktop's size; the views scale their own sizes alike.
+    font.pixelSize: Math.round(14 * TextSize.scale)
 
     ThemeAwareFrame {
         id: frame

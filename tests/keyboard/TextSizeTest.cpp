@@ -1,0 +1,82 @@
+// The app's text follows the desktop's font size: every text shown grows with the application
+// font, the controls' own and the sizes the views set alike.
+#include "AppFixture.h"
+#include "CustomControls/IconSet.h"
+#include "platform/KeyboardFocus.h"
+#include "platform/TextSize.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QPointer>
+
+namespace {
+class TextSizeTest : public AppFixture
+{
+protected:
+    void TearDown() override
+    {
+        QGuiApplication::setFont(desktopFont);
+        AppFixture::TearDown();
+    }
+    struct Shown
+    {
+        QPointer<QQuickItem> item;
+        double pixels;
+    };
+    // Every shown item that draws text, with its font's size in pixels.
+    QList<Shown> Texts() const
+    {
+        QList<Shown> texts;
+        QList<QQuickItem *> queue{window->contentItem()};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            queue << item->childItems();
+            const bool drawsText = item->inherits("QQuickText") || item->inherits("QQuickTextEdit") || item->inherits("QQuickTextInput");
+            if (!drawsText || !platform::keyboard::IsShown(item) || item->property("text").toString().trimmed().isEmpty())
+                continue;
+            const QFont font = item->property("font").value<QFont>();
+            // Icons keep their size, as the desktop's do.
+            if (customcontrols::IconSet::Instance().Available() && font.family() == customcontrols::IconSet::Instance().Family())
+                continue;
+            texts << Shown{item, platform::TextSize::Pixels(font)};
+        }
+        return texts;
+    }
+    static QString Describe(const QQuickItem *item)
+    {
+        QString path;
+        for (const QQuickItem *at = item; at && path.size() < 200; at = at->parentItem())
+            if (!at->objectName().isEmpty())
+                path += u'/' + at->objectName();
+        return QStringLiteral("\"%1\" %2").arg(item->property("text").toString().left(30), path);
+    }
+    const QFont desktopFont = QGuiApplication::font();
+};
+} // namespace
+
+TEST_F(TextSizeTest, EveryShownTextGrowsWithTheDesktopFont)
+{
+    Launch(1100);
+    const QList<Shown> before = Texts();
+    ASSERT_GT(before.size(), 20);
+    EXPECT_DOUBLE_EQ(platform::TextSize::Instance().Scale(), 1.0) << "the views' sizes were drawn for Qt's default font";
+
+    QFont larger = desktopFont;
+    larger.setPointSizeF(desktopFont.pointSizeF() * 1.5);
+    QGuiApplication::setFont(larger);
+    ASSERT_TRUE(testsupport::WaitUntil([] { return std::abs(platform::TextSize::Instance().Scale() - 1.5) < 0.01; }));
+    Settle();
+    QStringList fixed;
+    int compared = 0;
+    for (const Shown &text : before) {
+        if (!text.item)
+            continue; // made again at the new size
+        ++compared;
+        const double now = platform::TextSize::Pixels(text.item->property("font").value<QFont>());
+        if (std::abs(now - text.pixels * 1.5) > 1.0)
+            fixed << QStringLiteral("%1: %2 px, then %3 px").arg(Describe(text.item)).arg(text.pixels).arg(now);
+    }
+    EXPECT_GT(compared, 20);
+    fixed.removeDuplicates();
+    EXPECT_TRUE(fixed.isEmpty()) << fixed.join(u'\n').toStdString();
+}
