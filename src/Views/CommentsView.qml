@@ -161,6 +161,16 @@ CommentsViewBase {
                         opacity: 0.7
                     }
                     Label {
+                        // What a collapse took away, beside the row that stays.
+                        objectName: "hiddenReplies"
+                        textFormat: Text.PlainText
+                        readonly property int count: root.comment && !root.comment.ShowChildren ? root.comment.HiddenReplies : 0
+                        text: count === 1 ? qsTr("1 reply hidden") : qsTr("%1 replies hidden").arg(count) // own text
+                        color: root.accentText
+                        font.italic: true
+                        visible: count > 0
+                    }
+                    Label {
                         objectName: "newMark"
                         textFormat: Text.PlainText
                         text: "new"

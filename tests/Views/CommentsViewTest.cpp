@@ -93,6 +93,13 @@ TEST_F(ViewsTest, RowCollapseRoundTrip)
     EXPECT_FALSE(Named(row, "tbBody")->isVisible());
     EXPECT_TRUE(Named(row, "collapsedMark")->isVisible());
     EXPECT_EQ(Text(row, "btnCollapse"), "show");
+    // The count the view model gives the row once it has taken the replies out.
+    EXPECT_FALSE(Named(row, "hiddenReplies")->isVisible()); // none yet
+    for (const auto &[count, words] : {std::pair{1, "1 reply hidden"}, std::pair{12, "12 replies hidden"}}) {
+        comment->setHiddenReplies(count);
+        EXPECT_TRUE(Named(row, "hiddenReplies")->isVisible());
+        EXPECT_EQ(Text(row, "hiddenReplies"), words);
+    }
 
     Click(Named(row, "btnCollapse"));
     EXPECT_TRUE(comment->ShowChildren());
@@ -100,6 +107,7 @@ TEST_F(ViewsTest, RowCollapseRoundTrip)
     EXPECT_EQ(collapsed.size(), 1);
     EXPECT_TRUE(Named(row, "tbBody")->isVisible());
     EXPECT_FALSE(Named(row, "collapsedMark")->isVisible());
+    EXPECT_FALSE(Named(row, "hiddenReplies")->isVisible());
     EXPECT_EQ(Text(row, "btnCollapse"), "collapse");
 }
 

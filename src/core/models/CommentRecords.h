@@ -138,6 +138,8 @@ class Data2 : public Votable
     Q_PROPERTY(QVariant likes READ likesValue NOTIFY likesChanged)
     Q_PROPERTY(int score READ score WRITE setScore NOTIFY scoreChanged)
     Q_PROPERTY(bool ShowChildren READ ShowChildren WRITE setShowChildren NOTIFY ShowChildrenChanged)
+    // How many replies a collapse took out of the list (theirs included), 0 while shown.
+    Q_PROPERTY(int HiddenReplies READ HiddenReplies WRITE setHiddenReplies NOTIFY HiddenRepliesChanged)
     Q_PROPERTY(bool isCommenter READ isCommenter WRITE setIsCommenter NOTIFY isCommenterChanged)
     Q_PROPERTY(QString body READ body WRITE setBody NOTIFY bodyChanged)
 public:
@@ -301,6 +303,8 @@ public:
     void setScore(qint32 value) { SetIfChanged(m_score, value, "score"); }
     bool ShowChildren() const { return m_ShowChildren; }
     void setShowChildren(bool value) { SetAndNotify(m_ShowChildren, value, "ShowChildren"); }
+    qint32 HiddenReplies() const { return m_HiddenReplies; }
+    void setHiddenReplies(qint32 value) { SetIfChanged(m_HiddenReplies, value, "HiddenReplies"); }
     bool isCommenter() const { return m_isCommenter; }
     void setIsCommenter(bool value) { SetIfChanged(m_isCommenter, value, "isCommenter"); }
     QString body() const { return m_body; }
@@ -331,6 +335,7 @@ signals:
     void likesChanged();
     void scoreChanged();
     void ShowChildrenChanged();
+    void HiddenRepliesChanged();
     void isCommenterChanged();
     void bodyChanged();
     void all_awardingsChanged();
@@ -388,6 +393,7 @@ private:
     std::optional<qint32> m_controversiality;
     qint32 m_commentDepth = 0;
     qint32 m_score = 0;
+    qint32 m_HiddenReplies = 0;
     std::optional<bool> m_edited;
     std::optional<bool> m_score_hidden;
     std::optional<bool> m_New;

@@ -217,6 +217,11 @@ void MainPageViewModel::CommentsView_CollapseChildrenComments(modelComments::Dat
         hidden = std::make_shared<CommentCollection>();
     hidden->AddRange(list.Items().mid(index + 1, end - index - 1));
     list.RemoveRange(index + 1, end - index - 1);
+    // What the row says it hides: its rows, and those that collapsed replies among them hide.
+    qint32 count = 0;
+    for (const auto &row : hidden->Items())
+        count += 1 + row->HiddenReplies();
+    comment->setHiddenReplies(count);
     post->setCollapsedComments(collapsed);
 }
 
@@ -226,6 +231,7 @@ void MainPageViewModel::CommentsView_ShowChildrenComments(modelComments::Data2 *
     if (!comment || !post || !post->commentList())
         return;
     comment->setShowChildren(true);
+    comment->setHiddenReplies(0);
     auto collapsed = post->CollapsedComments();
     const auto hidden = collapsed.take(comment->id());
     if (!hidden)

@@ -215,12 +215,13 @@ TEST_F(CommentsTest, CollapseAndExpandRoundTrips)
         const char *rows;
         int collapse;          // row index to collapse
         const char *collapsed; // the list after it
+        int hides;             // the replies the collapsed row says it hides
     };
     const Case cases[] = {
-        {"top level takes its thread", "a0 b1 c2 d1 e0 f1", 0, "a0 e0 f1"},
-        {"nested reply", "a0 b1 c2 d2 e1 f0", 1, "a0 b1 e1 f0"},
-        {"sibling next: nothing", "a0 b1 c1", 1, "a0 b1 c1"},
-        {"to the list's end", "a0 b1 c1 d2", 0, "a0"},
+        {"top level takes its thread", "a0 b1 c2 d1 e0 f1", 0, "a0 e0 f1", 3},
+        {"nested reply", "a0 b1 c2 d2 e1 f0", 1, "a0 b1 e1 f0", 2},
+        {"sibling next: nothing", "a0 b1 c1", 1, "a0 b1 c1", 0},
+        {"to the list's end", "a0 b1 c1 d2", 0, "a0", 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,8 +233,10 @@ TEST_F(CommentsTest, CollapseAndExpandRoundTrips)
         m.CommentsView_CollapseChildrenComments(target.get());
         EXPECT_EQ(Spec(*post->commentList()), QString::fromLatin1(c.collapsed));
         EXPECT_FALSE(target->ShowChildren());
+        EXPECT_EQ(target->HiddenReplies(), c.hides);
         m.CommentsView_ShowChildrenComments(target.get());
         EXPECT_EQ(Spec(*post->commentList()), QString::fromLatin1(c.rows));
+        EXPECT_EQ(target->HiddenReplies(), 0);
         EXPECT_TRUE(post->CollapsedComments().isEmpty());
     }
 
@@ -248,12 +251,17 @@ TEST_F(CommentsTest, CollapseAndExpandRoundTrips)
     auto top = list.At(0), inner = list.At(1);
     m.CommentsView_CollapseChildrenComments(inner.get()); // r0 at depth 1 takes r1 and r2
     EXPECT_EQ(list.Count(), 250);
+    EXPECT_EQ(inner->HiddenReplies(), 2);
     m.CommentsView_CollapseChildrenComments(top.get());
     EXPECT_EQ(Spec(list), QStringLiteral("a0 z0"));
+    // The count takes in the replies the inner collapse hides.
+    EXPECT_EQ(top->HiddenReplies(), 250);
     m.CommentsView_CollapseChildrenComments(top.get());
     EXPECT_EQ(Spec(list), QStringLiteral("a0 z0"));
+    EXPECT_EQ(top->HiddenReplies(), 250);
     m.CommentsView_ShowChildrenComments(top.get());
     EXPECT_EQ(list.Count(), 250);
+    EXPECT_EQ(inner->HiddenReplies(), 2);
     EXPECT_FALSE(inner->ShowChildren());
     m.CommentsView_ShowChildrenComments(inner.get());
     EXPECT_EQ(Spec(list), big + QStringLiteral(" z0"));
