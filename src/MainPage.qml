@@ -438,10 +438,13 @@ MainPageBase {
                 size: 22
                 anchors.verticalCenter: parent.verticalCenter
             }
+            // A long account name ends in an ellipsis rather than under the badge or the edge.
             Label {
+                width: menuButton.availableWidth - 22 - parent.spacing
                 text: menuButton.text
                 textFormat: Text.PlainText
                 font: menuButton.font
+                elide: Text.ElideRight
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
@@ -586,12 +589,22 @@ MainPageBase {
                 objectName: "btnAccount"
                 glyph: "account-circle"
                 text: panelMenuPaneRoot.page.DataContext.UserAccountName
-                contentItem: Label {
-                    text: btnAccount.text
-                    font: btnAccount.font
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    verticalAlignment: Text.AlignVCenter
+                // The account's name is the service's: drawn here, plain, after the entry's glyph.
+                contentItem: Row {
+                    spacing: 16
+                    Icon {
+                        name: btnAccount.glyph
+                        size: 22
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Label {
+                        width: btnAccount.availableWidth - 22 - parent.spacing
+                        text: btnAccount.text
+                        font: btnAccount.font
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
                 }
                 onClicked: panelMenuPaneRoot.page.btnAccount_Tapped()
             }
@@ -620,7 +633,7 @@ MainPageBase {
                         textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: panelMenuPaneRoot.page.DataContext.UnreadMessageCount
-                        color: "white"
+                        color: ThemeRoles.onColor(Material.accent)
                         font.pixelSize: Math.round(12 * TextSize.scale)
                     }
                 }

@@ -346,6 +346,33 @@ TEST_F(LookTest, TextAndIconColoursMeetContrastInBothThemes)
         pairs.append({QStringLiteral("table lines"), QColor::fromRgba(style2.TableBorderBrush.value_or(0)), style.background, 3.0});
         pairs.append({QStringLiteral("rules"), QColor::fromRgba(style2.HorizontalRuleBrush.value_or(0)), style.background, 3.0});
 
+        // The post's bar, and the list's bar after the theme changed under it (no new layout).
+        QQuickItem *postBar = CreateThemed(QStringLiteral("Brindlecap.Views.FlipView"), QStringLiteral("PostCommandBar"), theme, 600,
+                                           QStringLiteral("viewModel: null; host: 0; post: null"));
+        QQuickItem *switched = CreateThemed(QStringLiteral("Brindlecap.Views"), QStringLiteral("PostListView"), theme == Dark ? Light : Dark, 600);
+        Evaluate(switched, theme == Dark ? QStringLiteral("Material.theme = Material.Dark") : QStringLiteral("Material.theme = Material.Light"));
+        Settle();
+        for (const auto &[name, barItem, button] : {std::tuple{"post bar", postBar, Named(postBar, "btnRefresh")},
+                                                    std::tuple{"list bar after a theme change", Named(switched, "commandBar"),
+                                                               Named(switched, "btnRefreshPostListBtm")}}) {
+            ASSERT_TRUE(barItem && button) << name;
+            const QColor under = Evaluate(barItem, QStringLiteral("background.color")).value<QColor>();
+            pairs.append({QStringLiteral("%1 label").arg(QLatin1String(name)),
+                          Evaluate(button, QStringLiteral("contentItem.children[1].color")).value<QColor>(), under, 4.5});
+            pairs.append({QStringLiteral("%1 icon").arg(QLatin1String(name)),
+                          Evaluate(button, QStringLiteral("contentItem.children[0].color")).value<QColor>(), under, 3.0});
+        }
+        // The overlay's back arrow on its scrim (the sign-in panel's among others).
+        QQuickItem *overlay = CreateThemed(QStringLiteral("Brindlecap.Views.FullscreenContentPanels"), QStringLiteral("BaseFullScreenPanel"), theme,
+                                           600, QStringLiteral("height: 400"));
+        auto *scrim = Named(overlay, "scrim");
+        auto *back = Named(overlay, "btnBack");
+        ASSERT_TRUE(scrim && back);
+        const QColor scrimColour = scrim->property("color").value<QColor>();
+        const QColor onScrim = ThemeRoles::Over(scrimColour, 1.0, style.background);
+        pairs.append({QStringLiteral("overlay back arrow"), Evaluate(back, QStringLiteral("contentItem.children[0].color")).value<QColor>(),
+                      onScrim, 3.0});
+
         for (const Pair &p : pairs) {
             ASSERT_TRUE(p.colour.isValid() && p.background.isValid()) << p.role.toStdString();
             const double ratio = ThemeRoles::Contrast(ThemeRoles::Over(p.colour, 1.0, p.background), p.background);

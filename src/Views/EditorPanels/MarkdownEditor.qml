@@ -2,6 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Controls.Material
+import Brindlecap.CustomControls
 import Brindlecap.Views.EditorPanels
 import Brindlecap.Markdown
 
@@ -23,24 +25,31 @@ MarkdownEditorBase {
 
             // Tab reaches them; a click leaves the focus and the selection in the box.
             component ToolButtonFor: Button {
+                id: tool
                 property string label
+                property string glyph
                 flat: true
                 focusPolicy: Qt.TabFocus
-                implicitWidth: Math.max(40, implicitContentWidth + 16)
+                implicitWidth: 40
+                contentItem: Icon {
+                    name: tool.glyph
+                    size: 20
+                    color: tool.enabled ? tool.Material.foreground : tool.Material.hintTextColor
+                }
                 Accessible.name: label
                 ToolTip.text: label // own text
                 ToolTip.visible: hovered || visualFocus
                 ToolTip.delay: 600
             }
-            ToolButtonFor { objectName: "btnBold"; text: "B"; label: qsTr("Bold (Ctrl+B)"); font.bold: true; onClicked: root.btnBold_Click() }
-            ToolButtonFor { objectName: "btnItalics"; text: "I"; label: qsTr("Italics (Ctrl+I)"); font.italic: true; onClicked: root.btnItalics_Click() }
-            ToolButtonFor { objectName: "btnQuote"; text: "\u201C"; label: qsTr("Quote"); onClicked: root.btnQuote_Click() }
-            ToolButtonFor { objectName: "btnLink"; text: qsTr("Link"); label: qsTr("Link (Ctrl+K)"); onClicked: root.btnLink_Click() }
-            ToolButtonFor { objectName: "btnSuperscript"; text: "x\u00B2"; label: qsTr("Superscript"); onClicked: root.btnSuperscript_Click() }
-            ToolButtonFor { objectName: "btnList"; text: "\u2022"; label: qsTr("Bulleted list"); onClicked: root.btnList_Click() }
-            ToolButtonFor { objectName: "btnNumberedList"; text: "1."; label: qsTr("Numbered list"); onClicked: root.btnNumberedList_Click() }
-            ToolButtonFor { objectName: "btnCodeBlock"; text: "{ }"; label: qsTr("Code block"); onClicked: root.btnCodeBlock_Click() }
-            ToolButtonFor { objectName: "btnUpload"; text: qsTr("Picture"); label: qsTr("Upload a picture"); onClicked: uploader.start() }
+            ToolButtonFor { objectName: "btnBold"; glyph: "format-bold"; label: qsTr("Bold (Ctrl+B)"); onClicked: root.btnBold_Click() }
+            ToolButtonFor { objectName: "btnItalics"; glyph: "format-italic"; label: qsTr("Italics (Ctrl+I)"); onClicked: root.btnItalics_Click() }
+            ToolButtonFor { objectName: "btnQuote"; glyph: "format-quote"; label: qsTr("Quote"); onClicked: root.btnQuote_Click() }
+            ToolButtonFor { objectName: "btnLink"; glyph: "link-variant"; label: qsTr("Link (Ctrl+K)"); onClicked: root.btnLink_Click() }
+            ToolButtonFor { objectName: "btnSuperscript"; glyph: "format-superscript"; label: qsTr("Superscript"); onClicked: root.btnSuperscript_Click() }
+            ToolButtonFor { objectName: "btnList"; glyph: "format-list-bulleted"; label: qsTr("Bulleted list"); onClicked: root.btnList_Click() }
+            ToolButtonFor { objectName: "btnNumberedList"; glyph: "format-list-numbers"; label: qsTr("Numbered list"); onClicked: root.btnNumberedList_Click() }
+            ToolButtonFor { objectName: "btnCodeBlock"; glyph: "code-tags"; label: qsTr("Code block"); onClicked: root.btnCodeBlock_Click() }
+            ToolButtonFor { objectName: "btnUpload"; glyph: "image"; label: qsTr("Upload a picture"); onClicked: uploader.start() }
             BusyIndicator {
                 objectName: "imageUploadingProgressRing"
                 running: uploader.uploading

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Brindlecap.CustomControls
 import Brindlecap.Core.Models
 import Brindlecap.Platform
@@ -30,6 +31,7 @@ BaseFullScreenPanelBase {
         anchors.fill: parent
 
         Rectangle {
+            objectName: "scrim"
             anchors.fill: parent
             color: "#e6101010"
         }
@@ -67,6 +69,8 @@ BaseFullScreenPanelBase {
             anchors.left: parent.left
             anchors.top: parent.top
             anchors.margins: 4
+            // On the dark scrim in either theme.
+            Material.theme: Material.Dark
             visible: root.BackButtonVisible
             glyph: "arrow-left"
             text: qsTr("Back")
@@ -80,6 +84,7 @@ BaseFullScreenPanelBase {
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.margins: 4
+            Material.theme: Material.Dark
             visible: root.TappedLink !== null && root.TappedLink.ShowOpenInBrowserButton
             text: qsTr("Open in browser")
             flat: true

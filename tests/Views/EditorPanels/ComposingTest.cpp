@@ -5,6 +5,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_Views_PlaceholdersPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_EditorPanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_MessagingPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_MarkdownPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_CustomControlsPlugin)
 
 namespace {
 const QChar kSeparator(0x014A);
