@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brindlecap.CustomControls
 import Brindlecap.Core.Models
 import Brindlecap.Views.Messaging
 import Brindlecap.Platform
@@ -23,8 +24,7 @@ ConversationThreadedViewBase {
         id: selector
     }
 
-    ColumnLayout {
-        anchors.fill: parent
+    ReadableColumn {
         spacing: 0
 
         ColumnLayout {

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brindlecap.CustomControls
 import Brindlecap.Core.Models
 import Brindlecap.Views.Messaging
 import Brindlecap.Platform
@@ -18,8 +19,7 @@ MessagingViewBase {
 
     readonly property var vm: page.MainPageViewModel
 
-    ColumnLayout {
-        anchors.fill: parent
+    ReadableColumn {
         spacing: 0
 
         RowLayout {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brindlecap.CustomControls
 import Brindlecap.Views.Messaging
 import Brindlecap.Platform
 
@@ -12,9 +13,8 @@ NewMessageViewBase {
     txtSubject: txtSubject
     txtMessage: txtMessage
 
-    ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: 16
+    ReadableColumn {
+        margin: 16
         spacing: 10
 
         RowLayout {

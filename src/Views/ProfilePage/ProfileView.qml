@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brindlecap.CustomControls
 import Brindlecap.Core.Models
 import Brindlecap.Converters
 import Brindlecap.Views
@@ -22,8 +23,7 @@ ProfileViewBase {
     Component.onCompleted: page.AutoAnimatedPage_Loaded()
     onVisibleChanged: if (visible) page.AutoAnimatedPage_Loaded()
 
-    ColumnLayout {
-        anchors.fill: parent
+    ReadableColumn {
         spacing: 0
 
         GridLayout {

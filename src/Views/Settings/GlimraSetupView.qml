@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brindlecap.CustomControls
 import Brindlecap.Platform
 import Brindlecap.Views.Settings
 
@@ -44,9 +45,8 @@ PageBase {
     }
 
 
-    ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: 24
+    ReadableColumn {
+        margin: 24
         spacing: 12
 
         Label {

@@ -55,6 +55,7 @@ SettingsViewBase {
 
         // A readable column, centred in a wide window.
         ColumnLayout {
+            objectName: "readableColumn"
             width: Math.min(scroller.availableWidth - 48, 760)
             x: (scroller.availableWidth - width) / 2
             spacing: 6

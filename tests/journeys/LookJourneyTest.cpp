@@ -1,0 +1,198 @@
+// The look in the whole app at the widths people use: command bars that hold their commands,
+// secondary pages in a readable column, and labels that show whole in a narrow window.
+#include "JourneyFixture.h"
+
+#include "AttachedProperties/ImageReveal.h"
+#include "Behaviors/FadeBehaviors.h"
+#include "CustomControls/BackDrop.h"
+
+#include <QQmlEngine>
+#include <QQmlListReference>
+#include <QQuickWindow>
+
+using testsupport::WaitUntil;
+
+namespace {
+QRectF SceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Each command of a bar: whole inside the bar, apart from the others and its label whole, or
+// listed in the bar's "More" menu; never both, and never neither while it applies.
+void ExpectCommandsHeld(QQuickItem *bar)
+{
+    const QRectF barRect = SceneRect(bar).adjusted(-0.5, -0.5, 0.5, 0.5);
+    const QQmlListReference listed(bar, "overflowCommands");
+    ASSERT_TRUE(listed.isValid());
+    QList<QObject *> overflow;
+    for (qsizetype i = 0; i < listed.count(); ++i)
+        overflow << listed.at(i);
+    QList<QRectF> placed;
+    int inBar = 0;
+    for (QQuickItem *button : bar->findChildren<QQuickItem *>()) {
+        if (!button->property("glyph").isValid() || !button->property("shown").isValid())
+            continue;
+        SCOPED_TRACE(button->objectName().toStdString());
+        const bool inMenu = overflow.contains(button);
+        EXPECT_FALSE(button->isVisible() && inMenu);
+        EXPECT_EQ(button->property("shown").toBool(), button->isVisible() || inMenu || button->objectName() == QLatin1String("btnMoreCommands"));
+        if (!button->isVisible())
+            continue;
+        ++inBar;
+        const QRectF r = SceneRect(button);
+        EXPECT_TRUE(barRect.contains(r)) << "button at " << r.x() << "+" << r.width() << ", bar at " << barRect.x() << "+" << barRect.width();
+        for (const QRectF &other : placed)
+            EXPECT_FALSE(other.intersects(r.adjusted(0.5, 0.5, -0.5, -0.5)));
+        placed << r;
+        EXPECT_GE(button->width() + 0.5, button->implicitWidth());
+    }
+    EXPECT_GT(inBar, 1);
+}
+
+// The items under the root that draw (visible, not faded out), in the item tree: a page or a
+// list row is no QObject child of what shows it.
+QList<QQuickItem *> Drawn(QQuickItem *root)
+{
+    QList<QQuickItem *> drawn;
+    QList<QQuickItem *> queue{root};
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (!item->isVisible() || item->opacity() == 0)
+            continue;
+        drawn << item;
+        queue << item->childItems();
+    }
+    return drawn;
+}
+
+// Texts inside the item that show cut short: elided, or past their line count.
+QStringList TruncatedTexts(QQuickItem *root, const QRectF &window)
+{
+    QStringList cut;
+    for (QQuickItem *item : Drawn(root))
+        if (item->property("truncated").toBool() && window.intersects(SceneRect(item)))
+            cut << item->property("text").toString();
+    return cut;
+}
+} // namespace
+
+TEST_F(JourneyTest, AppBarsHoldTheirCommandsAtEachWidth)
+{
+    for (const int width : {400, 1100, 1400}) {
+        SCOPED_TRACE(std::to_string(width) + " px");
+        Open(width);
+        QQuickItem *list = WaitShown(QStringLiteral("lstPosts"));
+        ASSERT_TRUE(list);
+        for (QQuickItem *bar : AllShown(QStringLiteral("commandBar")))
+            ExpectCommandsHeld(bar);
+        // A post open: its bar, beside the list's in the wide layout, the two apart.
+        Click(Row(list, 0));
+        ASSERT_TRUE(WaitShown(QStringLiteral("btnComment")));
+        Settle();
+        const auto bars = AllShown(QStringLiteral("commandBar"));
+        EXPECT_EQ(bars.size(), width >= 1000 ? 2 : 1);
+        for (QQuickItem *bar : bars)
+            ExpectCommandsHeld(bar);
+        for (qsizetype i = 1; i < bars.size(); ++i)
+            EXPECT_FALSE(SceneRect(bars[0]).adjusted(0.5, 0.5, -0.5, -0.5).intersects(SceneRect(bars[i])));
+        if (HasFailure())
+            Grab(QStringLiteral("bars-%1").arg(width));
+        Close();
+    }
+}
+
+TEST_F(JourneyTest, SecondaryPagesReadInACentredColumnAndShowWhole)
+{
+    const struct
+    {
+        const char *button;
+        QString page;
+    } kPages[] = {
+        {"btnGoToSettings", QStringLiteral("SettingsView")},
+        {"btnMessaging", QStringLiteral("MessagingView")},
+        {"btnAccount", QStringLiteral("ProfileView")},
+    };
+    for (const int width : {400, 1400}) {
+        Open(width);
+        for (const auto &p : kPages) {
+            SCOPED_TRACE(std::to_string(width) + " px, " + p.page.toStdString());
+            OpenFromMenuButton(QString::fromLatin1(p.button), p.page);
+            QQuickItem *column = nullptr;
+            QQuickItem *back = WaitShown(QStringLiteral("btnBack"));
+            ASSERT_TRUE(back);
+            QQuickItem *content = back->window()->contentItem();
+            const QRectF window(0, 0, content->window()->width(), content->window()->height());
+            // The shown page's column: it starts inside the window (a long one goes on below).
+            ASSERT_TRUE(WaitUntil([&] {
+                for (QQuickItem *c : Drawn(content))
+                    if (c->objectName() == QLatin1String("readableColumn") && c->width() > 0 && window.contains(SceneRect(c).topLeft()))
+                        column = c;
+                return column != nullptr;
+            }));
+            Settle();
+            const QRectF r = SceneRect(column);
+            const QRectF around = SceneRect(column->parentItem());
+            if (around.width() > 760 + 48) {
+                // A measure a reader's eye follows, with the room left even on both sides.
+                EXPECT_LE(r.width(), 760.5);
+                EXPECT_GE(r.width(), 600);
+                EXPECT_NEAR(r.left() - around.left(), around.right() - r.right(), 1.0);
+            } else {
+                // The page's whole width (a list column beside a post pane is one).
+                EXPECT_GE(r.width(), around.width() - 48.5);
+            }
+            EXPECT_GE(r.left(), -0.5);
+            EXPECT_LE(r.right(), window.right() + 0.5) << r.left() << "+" << r.width() << " in " << window.width();
+            if (width < 1000)
+                EXPECT_EQ(TruncatedTexts(column, window), QStringList());
+            if (HasFailure())
+                Grab(QStringLiteral("column-%1-%2").arg(width).arg(p.page));
+            Click(WaitShown(QStringLiteral("btnBack")));
+            ASSERT_TRUE(WaitUntil([&] { return ShownPage() == QLatin1String("PostListView"); }));
+            Settle();
+        }
+        Close();
+    }
+}
+
+// In the app's own window: the list's entrance on the real post list, the header band's
+// frosted backdrop over the page frame that scrolls under it, and the slide-in reveal on the
+// picture of a post opened from the list.
+TEST_F(JourneyTest, TheBuiltBehavioursAreAttachedInTheAppsWindow)
+{
+    Open(1100);
+    QQuickItem *list = WaitShown(QStringLiteral("lstPosts"));
+    ASSERT_TRUE(list);
+    bool entrance = false;
+    for (QQuickItem *item : Drawn(list->window()->contentItem()))
+        for (auto *behaviour : item->findChildren<behaviors::AnimatedListViewBehavior *>(Qt::FindDirectChildrenOnly))
+            entrance = entrance || behaviour->AssociatedObject() == list;
+    EXPECT_TRUE(entrance);
+
+    QQuickItem *header = WaitShown(QStringLiteral("header"));
+    ASSERT_TRUE(header);
+    auto *backdrop = header->findChild<customcontrols::BackDrop *>(QStringLiteral("headerBackdrop"));
+    ASSERT_TRUE(backdrop);
+    ASSERT_TRUE(backdrop->Source());
+    EXPECT_TRUE(backdrop->Source()->isAncestorOf(list));
+    EXPECT_EQ(backdrop->size(), header->size());
+
+    const auto posts = Vm()->PostList();
+    int index = -1;
+    for (qsizetype i = 0; i < posts->Count() && index < 0; ++i)
+        if (!posts->At(i)->imgUrl().isEmpty() && !posts->At(i)->imgUrl().endsWith(QLatin1String(".gif")))
+            index = int(i);
+    ASSERT_GE(index, 0) << "the demo's front page has a picture post";
+    const QString picture = posts->At(index)->imgUrl();
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1 /* ListView.Center */));
+    Settle();
+    Click(Row(list, index));
+    EXPECT_TRUE(WaitUntil([&] {
+        for (QQuickItem *img : AllShown(QStringLiteral("img")))
+            if (auto *reveal = qobject_cast<attachedproperties::AutoSlideImage *>(qmlAttachedPropertiesObject<attachedproperties::AutoSlideImage>(img, false));
+                reveal && reveal->Url().toString() == picture)
+                return true;
+        return false;
+    })) << picture.toStdString();
+}
