@@ -3,6 +3,7 @@
 #include "core/app/FirstFrameReport.h"
 #include "core/session/AgentNetworkFactory.h"
 #include "DemoTour/DemoTour.h"
+#include "NavigationReport.h"
 #include "Program.h"
 #include "Views/Placeholders/PlaceholderPages.h"
 #include "platform/AppIcon.h"
@@ -166,6 +167,9 @@ int Program::Main(int argc, char **argv)
     const bool reportMemory = arguments.contains(QStringLiteral("--report-memory"));
     if (reportPosts || reportMemory || arguments.contains(QStringLiteral("--report-first-frame")))
         startreport::Report(app.Window(), reportPosts, reportMemory);
+    // Memory over navigation (bench/startup): the posts of those links, space-separated, opened and left.
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--report-navigation")); at >= 0 && at + 1 < arguments.size())
+        navreport::Run(app, arguments.at(at + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts));
     if (!shots.isEmpty())
         RunDemoTour(app, shots, width);
     return QGuiApplication::exec();
