@@ -93,6 +93,20 @@ void LoadImgurAlbumAttachedBase::SetLoadImgurAlbum(const QString &value)
     OnPropertyChanged(value, ++m_generation);
 }
 
+void LoadImgurAlbumAttachedBase::retry()
+{
+    if (m_running == 0)
+        OnPropertyChanged(m_value, ++m_generation);
+}
+
+void LoadImgurAlbumAttachedBase::SetFailed(bool failed)
+{
+    if (failed == m_failed)
+        return;
+    m_failed = failed;
+    emit FailedChanged();
+}
+
 QCoro::Task<> LoadImgurAlbumAttachedBase::OnPropertyChanged(QString value, quint64 generation)
 {
     QObject *grid = m_target.data();
@@ -111,7 +125,10 @@ QCoro::Task<> LoadImgurAlbumAttachedBase::OnPropertyChanged(QString value, quint
         if (self && --self->m_running == 0)
             emit self->settled();
     });
-    auto setTitle = [&](const QString &title) {
+    // By value: g++ 12 takes an implicit `this` of a coroutine from the stack it has left.
+    auto setTitle = [self, post, link](const QString &title) {
+        if (self)
+            self->SetFailed(title == kError);
         if (post)
             post->setAlbumTitle(title);
         else

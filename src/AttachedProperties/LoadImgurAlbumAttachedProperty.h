@@ -14,25 +14,33 @@ class LoadImgurAlbumAttachedBase : public QObject
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QString loadImgurAlbum READ LoadImgurAlbum WRITE SetLoadImgurAlbum NOTIFY LoadImgurAlbumChanged)
+    // The last load ended in "Error loading album...": the panel offers Retry and the browser.
+    Q_PROPERTY(bool failed READ Failed NOTIFY FailedChanged)
 public:
     enum class Twin { FlipView, FullScreen };
     LoadImgurAlbumAttachedBase(QObject *target, Twin twin);
     QString LoadImgurAlbum() const { return m_value; }
     void SetLoadImgurAlbum(const QString &value);
     bool IsSettled() const { return m_running == 0; }
+    bool Failed() const { return m_failed; }
+    // Loads the same album again.
+    Q_INVOKABLE void retry();
 
 signals:
     void LoadImgurAlbumChanged();
+    void FailedChanged();
     void settled();
 
 private:
     QCoro::Task<> OnPropertyChanged(QString value, quint64 generation);
+    void SetFailed(bool failed);
 
     QPointer<QObject> m_target;
     Twin m_twin;
     QString m_value;
     quint64 m_generation = 0;
     int m_running = 0;
+    bool m_failed = false;
 };
 
 class LoadImgurAlbumAttachedProperty : public LoadImgurAlbumAttachedBase

@@ -507,10 +507,17 @@ std::optional<QString> AlbumId(const QString &link)
     const QUrl url(link);
     if (!url.isValid())
         return std::nullopt;
-    QString id = url.path();
-    id.remove(QLatin1String("/a/"));
-    id.remove(QLatin1String("/gallery/"));
-    id.remove(QLatin1String("/album/"));
+    // The id is the segment after "a", "gallery" or "album", and the last one: links that keep the
+    // host's name as a folder in front ("/imgur.com/a/ID") or end in "/" name the same album.
+    QStringList segments = url.path().split(QLatin1Char('/'));
+    if (segments.size() > 1 && segments.last().isEmpty())
+        segments.removeLast();
+    if (segments.size() < 2)
+        return std::nullopt;
+    const QString marker = segments.at(segments.size() - 2);
+    if (marker != QLatin1String("a") && marker != QLatin1String("gallery") && marker != QLatin1String("album"))
+        return std::nullopt;
+    const QString id = segments.last();
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]+$"));
     if (!plain.match(id).hasMatch())
         return std::nullopt;

@@ -86,7 +86,8 @@ struct AlbumImage {
 AlbumImage BuildAlbumImage(const QString &id, const QString &description, const QString &type, const QString &link);
 // The thumbnail of a picture link: ".jpg" -> "m.jpg", then ".png" -> "m.png".
 QString PictureThumbnail(QString link);
-// The album id of a link ("/a/ID", "/gallery/ID", "/album/ID"); none unless it is [A-Za-z0-9]+.
+// The album id of a link: its last path segment after "a", "gallery" or "album" ("/a/ID",
+// "/imgur.com/gallery/ID/"); none unless it is [A-Za-z0-9]+.
 std::optional<QString> AlbumId(const QString &link);
 // The album, or the gallery when the album answers "status" 404; none on any failure,
 // "success" false included.

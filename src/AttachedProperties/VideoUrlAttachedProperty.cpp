@@ -81,6 +81,7 @@ QCoro::Task<> VideoUrlAttachedProperty::PropertyChanged(QString value, quint64 g
         sound->Stop();
         sound->SetLooping(false);
         sound->SetSource(streams.sound);
+        sound->SetVolume(element->EffectiveVolume());
     } else if (element->HasSoundPlayer()) {
         element->SoundPlayer()->SetSource({});
     }
@@ -107,6 +108,7 @@ void VideoUrlAttachedProperty::SetUpElement(MediaElementBase *element, const QUr
     if (hasSound && !m_soundHandlersAttached) {
         m_soundHandlersAttached = true;
         connect(element, &MediaElementBase::VolumeChanged, this, &VideoUrlAttachedProperty::MpElement_VolumeChanged);
+        connect(element, &MediaElementBase::IsMutedChanged, this, &VideoUrlAttachedProperty::MpElement_VolumeChanged);
         connect(element, &MediaElementBase::SeekCompleted, this, &VideoUrlAttachedProperty::MpElement_SeekCompleted);
         connect(element, &MediaElementBase::PositionChanged, this, &VideoUrlAttachedProperty::KeepSoundInStep);
     }
@@ -134,7 +136,7 @@ void VideoUrlAttachedProperty::MpElement_VolumeChanged()
 {
     auto *element = qobject_cast<MediaElementBase *>(m_target.data());
     if (element && element->HasSoundPlayer() && !element->SoundPlayer()->Source().isEmpty())
-        element->SoundPlayer()->SetVolume(element->Volume());
+        element->SoundPlayer()->SetVolume(element->EffectiveVolume());
 }
 
 void VideoUrlAttachedProperty::MpElement_SeekCompleted()

@@ -71,7 +71,8 @@ bool Converters::FullscreenButtonVisibilityConverter(const QVariant &value) cons
 {
     if (!IsText(value))
         return true;
-    static const QStringList hidden{QStringLiteral("gif"), QStringLiteral("video"), QStringLiteral("self"), QStringLiteral("album")};
+    // Animations and videos open full screen too; text posts and albums have no one thing to open.
+    static const QStringList hidden{QStringLiteral("self"), QStringLiteral("album")};
     return !hidden.contains(value.toString());
 }
 

@@ -2,11 +2,18 @@
 
 #include "platform/Delay.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QStyleHints>
 #include <QTimer>
 #include <QVariant>
 
 using namespace std::chrono_literals;
+
+int DoubleTapZoom::DoubleTapInterval()
+{
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
 
 void DoubleTapZoom::sv_DoubleTapped(QObject *viewer, qreal x, qreal y)
 {

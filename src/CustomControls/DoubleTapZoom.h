@@ -10,8 +10,11 @@ class DoubleTapZoom : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // How long a first tap waits for a second before it counts as one tap (the desktop's setting).
+    Q_PROPERTY(int doubleTapInterval READ DoubleTapInterval CONSTANT)
 public:
     using QObject::QObject;
+    static int DoubleTapInterval();
     // `viewer` is a ZoomScrollViewer (its zoomFactor and changeView); x, y the tap relative to it.
     Q_INVOKABLE static void sv_DoubleTapped(QObject *viewer, qreal x, qreal y);
     // The factor the step goes to from `current`.

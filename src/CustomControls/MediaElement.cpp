@@ -24,6 +24,7 @@ void MediaElementBase::SetPlayerFactory(MediaPlayerFactory factory)
 
 MediaElementBase::MediaElementBase(QQuickItem *parent) : QQuickItem(parent), m_player(MakePlayer())
 {
+    m_volume = m_player->Volume();
     connect(m_player.get(), &IMediaPlayer::StateChanged, this, &MediaElementBase::CurrentStateChanged);
     connect(m_player.get(), &IMediaPlayer::PositionChanged, this, &MediaElementBase::PositionChanged);
     connect(m_player.get(), &IMediaPlayer::DurationChanged, this, &MediaElementBase::DurationChanged);
@@ -82,16 +83,26 @@ void MediaElementBase::SetAreTransportControlsEnabled(bool value)
 
 double MediaElementBase::Volume() const
 {
-    return m_player->Volume();
+    return m_volume;
 }
 
 void MediaElementBase::SetVolume(double volume)
 {
     volume = qBound(0.0, volume, 1.0);
-    if (qFuzzyCompare(volume + 1, m_player->Volume() + 1))
+    if (qFuzzyCompare(volume + 1, m_volume + 1))
         return;
-    m_player->SetVolume(volume);
+    m_volume = volume;
+    m_player->SetVolume(EffectiveVolume());
     emit VolumeChanged();
+}
+
+void MediaElementBase::SetIsMuted(bool muted)
+{
+    if (muted == m_muted)
+        return;
+    m_muted = muted;
+    m_player->SetVolume(EffectiveVolume());
+    emit IsMutedChanged();
 }
 
 qint64 MediaElementBase::Position() const

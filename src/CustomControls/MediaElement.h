@@ -20,6 +20,8 @@ class MediaElementBase : public QQuickItem
     Q_PROPERTY(bool IsLooping READ IsLooping WRITE SetIsLooping NOTIFY IsLoopingChanged)
     Q_PROPERTY(bool AreTransportControlsEnabled READ AreTransportControlsEnabled WRITE SetAreTransportControlsEnabled NOTIFY AreTransportControlsEnabledChanged)
     Q_PROPERTY(double Volume READ Volume WRITE SetVolume NOTIFY VolumeChanged)
+    // Silent without losing the volume set; the separate sound of a video follows.
+    Q_PROPERTY(bool IsMuted READ IsMuted WRITE SetIsMuted NOTIFY IsMutedChanged)
     // Milliseconds.
     Q_PROPERTY(double Position READ PositionValue NOTIFY PositionChanged)
     Q_PROPERTY(double Duration READ DurationValue NOTIFY DurationChanged)
@@ -42,6 +44,10 @@ public:
     void SetAreTransportControlsEnabled(bool value);
     double Volume() const;
     void SetVolume(double volume);
+    bool IsMuted() const { return m_muted; }
+    void SetIsMuted(bool muted);
+    // What the players play at: 0 while muted.
+    double EffectiveVolume() const { return m_muted ? 0.0 : m_volume; }
     qint64 Position() const;
     qint64 Duration() const;
     double PositionValue() const { return double(Position()); }
@@ -71,6 +77,7 @@ signals:
     void IsLoopingChanged();
     void AreTransportControlsEnabledChanged();
     void VolumeChanged();
+    void IsMutedChanged();
     void PositionChanged();
     void DurationChanged();
     void CurrentStateChanged();
@@ -93,4 +100,6 @@ private:
     bool m_looping = false;
     bool m_transportControls = false;
     bool m_unloadedSent = false;
+    bool m_muted = false;
+    double m_volume = 1.0;
 };

@@ -11,6 +11,29 @@ MediaElementBase {
     implicitHeight: 270
     videoOutput: output
 
+    // A still picture shown until the video first plays.
+    property url poster: ""
+    // In a post: a click on the picture (or Enter) asks for full screen instead of playing.
+    property bool clickOpens: false
+    signal openRequested()
+    property bool started: false
+    readonly property bool playing: root.IsPlaying
+    onPlayingChanged: if (playing) started = true
+    readonly property url playingSource: root.Source
+    onPlayingSourceChanged: started = false
+
+    activeFocusOnTab: clickOpens
+    Keys.onReturnPressed: event => { event.accepted = clickOpens; if (clickOpens) root.openRequested() }
+    Keys.onEnterPressed: event => { event.accepted = clickOpens; if (clickOpens) root.openRequested() }
+
+    // "m:ss", or "h:mm:ss" from an hour on.
+    function clock(ms) {
+        const total = Math.max(0, Math.floor(ms / 1000))
+        const h = Math.floor(total / 3600), m = Math.floor(total / 60) % 60, s = total % 60
+        const ss = (s < 10 ? "0" : "") + s
+        return h > 0 ? h + ":" + (m < 10 ? "0" : "") + m + ":" + ss : m + ":" + ss
+    }
+
     VideoOutput {
         id: output
         objectName: "videoOutput"
@@ -18,11 +41,28 @@ MediaElementBase {
         fillMode: VideoOutput.PreserveAspectFit
     }
 
+    Image {
+        objectName: "posterImage"
+        anchors.fill: parent
+        fillMode: Image.PreserveAspectFit
+        asynchronous: true
+        sourceSize.width: Math.ceil(width)
+        sourceSize.height: Math.ceil(height)
+        visible: !root.started && String(root.poster) !== ""
+        source: visible ? root.poster : ""
+    }
+
     MouseArea {
         anchors.fill: parent
-        visible: root.AreTransportControlsEnabled
+        visible: root.AreTransportControlsEnabled || root.clickOpens
         acceptedButtons: Qt.LeftButton
-        onClicked: root.IsPlaying ? root.Pause() : root.Play()
+        cursorShape: root.clickOpens ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: {
+            if (root.clickOpens)
+                root.openRequested()
+            else
+                root.IsPlaying ? root.Pause() : root.Play()
+        }
     }
 
     Rectangle {
@@ -59,9 +99,21 @@ MediaElementBase {
                 value: root.Position
                 onMoved: root.Seek(value)
             }
-            Icon {
-                name: root.Volume > 0 ? "volume-high" : "volume-off"
+            Label {
+                objectName: "timeReadout"
+                textFormat: Text.PlainText
                 color: "white"
+                text: root.clock(root.Position) + " / " + root.clock(root.Duration)
+            }
+            IconButton {
+                objectName: "btnMute"
+                checkable: true
+                checked: root.IsMuted
+                glyph: root.IsMuted || root.Volume <= 0 ? "volume-off" : "volume-high"
+                text: root.IsMuted ? qsTr("Unmute") : qsTr("Mute")
+                showLabel: false
+                glyphColor: "white"
+                onToggled: root.IsMuted = checked
             }
             Slider {
                 objectName: "sliderVolume"

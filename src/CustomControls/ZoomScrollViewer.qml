@@ -1,4 +1,5 @@
 import QtQuick
+import Brindlecap.CustomControls
 
 // A scroll viewer that zooms its content: changeView moves to an offset at a zoom factor, the
 // offsets clamped to what the content allows at that factor.
@@ -10,6 +11,8 @@ Flickable {
     readonly property int decodeScale: zoomFactor > 2.0 ? 4 : (zoomFactor > 1.0 ? 2 : 1)
     default property alias content: zoomed.data
     signal doubleTapped(real x, real y)
+    // One tap that no second one followed within the double-tap time.
+    signal tapped()
 
     clip: true
     contentWidth: width * zoomFactor
@@ -31,7 +34,18 @@ Flickable {
         transformOrigin: Item.TopLeft
     }
 
+    Timer {
+        id: singleTap
+        interval: DoubleTapZoom.doubleTapInterval
+        onTriggered: root.tapped()
+    }
+
     TapHandler {
-        onDoubleTapped: function(eventPoint) { root.doubleTapped(eventPoint.position.x, eventPoint.position.y) }
+        acceptedButtons: Qt.LeftButton
+        onSingleTapped: singleTap.restart()
+        onDoubleTapped: function(eventPoint) {
+            singleTap.stop()
+            root.doubleTapped(eventPoint.position.x, eventPoint.position.y)
+        }
     }
 }

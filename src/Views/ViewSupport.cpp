@@ -48,15 +48,6 @@ void HookPagedLists(QObject *context, MainPageViewModel *vm, std::initializer_li
     }
 }
 
-std::optional<ViewCommand> FullScreenLinkOf(const SubRedditPost &post)
-{
-    if (post.postType() == QLatin1String("image"))
-        return ViewCommand::Link(post.imgUrl());
-    if (post.postType() == QLatin1String("link"))
-        return ViewCommand::Link(post.postUrl());
-    return std::nullopt;
-}
-
 MainPageViewModel *MainViewModel()
 {
     return ::MainViewModel::Instance().Current();

@@ -44,10 +44,6 @@ struct PagedList {
 };
 void HookPagedLists(QObject *context, MainPageViewModel *vm, std::initializer_list<PagedList> lists);
 
-// What a post's full-screen button opens: an "image" post its picture, a "link" post its address,
-// other kinds nothing.
-std::optional<ViewCommand> FullScreenLinkOf(const SubRedditPost &post);
-
 // Whether a control between `item` and `root` (both included) takes a press itself: a button,
 // a box, a menu item.
 bool IsInsideControl(QQuickItem *item, QQuickItem *root);

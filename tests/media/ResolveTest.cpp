@@ -5,6 +5,7 @@
 #include "core/session/GetAppVersion.h"
 #include "core/session/MediaHosts.h"
 
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -281,8 +282,21 @@ TEST_F(MediaTest, AlbumImagesAreBuiltFromTheirType)
         EXPECT_FALSE(image.hasText);
     }
     EXPECT_TRUE(BuildAlbumImage(QStringLiteral("x"), QStringLiteral("a caption"), QStringLiteral("image/jpeg"), QString()).hasText);
-    EXPECT_EQ(AlbumId(QStringLiteral("https://imgur.com/a/x1y2z")), QStringLiteral("x1y2z"));
-    EXPECT_EQ(AlbumId(QStringLiteral("https://imgur.com/gallery/x1y2z")), QStringLiteral("x1y2z"));
-    EXPECT_FALSE(AlbumId(QStringLiteral("https://imgur.com/a/x1/../../3/image")));
-    EXPECT_FALSE(AlbumId(QStringLiteral("https://imgur.com/a/x%3Fy")));
+    // The id is the last segment after "a", "gallery" or "album", whatever folder comes first.
+    const struct {
+        const char *link;
+        std::optional<QString> id;
+    } ids[] = {
+        {"https://imgur.com/a/x1y2z", QStringLiteral("x1y2z")},
+        {"https://imgur.com/gallery/x1y2z", QStringLiteral("x1y2z")},
+        {"https://imgur.com/album/x1y2z/", QStringLiteral("x1y2z")},
+        {"http://127.0.0.1:4000/imgur.com/a/Alfs04", QStringLiteral("Alfs04")},
+        {"https://imgur.com/a/x1/../../3/image", std::nullopt},
+        {"https://imgur.com/a/x%3Fy", std::nullopt},
+        {"https://imgur.com/x1y2z", std::nullopt},
+        {"https://imgur.com/a/", std::nullopt},
+        {"https://imgur.com/a/x1/extra", std::nullopt},
+    };
+    for (const auto &c : ids)
+        EXPECT_EQ(AlbumId(QString::fromLatin1(c.link)), c.id) << c.link;
 }

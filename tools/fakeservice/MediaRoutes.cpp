@@ -295,7 +295,7 @@ void FakeService::RegisterMediaRoutes()
     // Ids: "twopics" (two pictures, titled), "notitle", "gifs" (a long GIF id, an id ending in h),
     // "galonly" (404 as an album, a gallery of one picture), "failing" ("success" false),
     // "singlejpg", "singlegif" (one image each), "linkonly" (no images, the link a picture), and
-    // "Al..." (the demo's albums).
+    // "Al..." (the demo's albums), "Ga..." (the demo's galleries).
     Route("GET", R"(/3/(album|gallery)/([A-Za-z0-9]+))", [this](const httplib::Request &req, httplib::Response &res, const std::smatch &m) {
         if (req.get_header_value("Authorization") != "Client-ID " + m_options.imageClientId) {
             JsonError(res, 403);
@@ -313,8 +313,9 @@ void FakeService::RegisterMediaRoutes()
         };
         QJsonObject data{{"id", QString::fromStdString(id)}, {"link", QString::fromStdString(MediaOrigin("imgur.com") + "/imgur.com/a/" + id)}};
         QJsonArray images;
-        if (id == "galonly" && !gallery) {
-            Json(res, {{"data", QJsonObject{{"error", "Unable to find an album with the id, galonly"}}}, {"success", false}, {"status", 404}});
+        // Gallery ids are no albums: the host answers 404 there and the pictures as a gallery.
+        if ((id == "galonly" || id.rfind("Ga", 0) == 0) && !gallery) {
+            Json(res, {{"data", QJsonObject{{"error", QString::fromStdString("Unable to find an album with the id, " + id)}}}, {"success", false}, {"status", 404}});
             return;
         }
         if (id == "failing") {
@@ -349,6 +350,10 @@ void FakeService::RegisterMediaRoutes()
             data.insert("title", QString::fromStdString("Album " + id.substr(2)));
             images << image(id + "p1", "image/jpeg", "The first of three") << image(id + "p2", "image/png", "")
                    << image("Gif1eeeh", "image/gif", "And one that moves");
+        } else if (id.rfind("Ga", 0) == 0 && gallery) {
+            // The demo's galleries: two pictures.
+            data.insert("title", QString::fromStdString("Gallery " + id.substr(2)));
+            images << image(id + "g1", "image/jpeg", "") << image(id + "g2", "image/jpeg", "The second");
         } else {
             Json(res, {{"data", QJsonObject{{"error", "Not found"}}}, {"success", false}, {"status", 404}});
             return;

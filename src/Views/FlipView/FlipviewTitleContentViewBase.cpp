@@ -73,6 +73,6 @@ void FlipviewTitleContentViewBase::btnFullScreen_Click()
 {
     if (!m_post)
         return;
-    if (const auto link = views::FullScreenLinkOf(*m_post))
+    if (const auto link = FullScreenCommandOf(*m_post))
         emit CardEvents().OpenPostFullscreen(*link);
 }

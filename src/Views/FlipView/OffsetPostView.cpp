@@ -265,6 +265,6 @@ void OffsetPostViewBase::btnFullScreen_Click()
         emit fullScreenClicked();
         return;
     }
-    if (const auto link = views::FullScreenLinkOf(*m_post))
+    if (const auto link = FullScreenCommandOf(*m_post))
         emit Events(m_fancy).OpenPostFullscreen(*link);
 }

@@ -4,8 +4,9 @@ import Brindlecap.Core.Models
 import Brindlecap.CustomControls
 import Brindlecap.AttachedProperties
 import Brindlecap.Views.Functions
+import Brindlecap.ViewModel
 
-// An animated picture post inside a flip item.
+// An animated picture post inside a flip item; full screen by a click or Enter.
 Item {
     id: root
     property SubRedditPost dataContext: null
@@ -14,6 +15,10 @@ Item {
         id: mpElement
         objectName: "mpElement"
         anchors.fill: parent
+        clickOpens: true
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Open the animation full screen")
+        onOpenRequested: if (MainViewModel.current && root.dataContext) MainViewModel.current.OpenPostFullScreen(root.dataContext)
         GifUrlAttachedProperty.gifUrl: root.dataContext ? root.dataContext.gifUrl : ""
         MouseArea {
             anchors.fill: parent

@@ -5,11 +5,23 @@ import Brindlecap.Core.Models
 import Brindlecap.CustomControls
 import Brindlecap.AttachedProperties
 import Brindlecap.Views.Functions
+import Brindlecap.ViewModel
 
-// A picture post inside a flip item: zoom by double tap, save from its menu.
+// A picture post inside a flip item: full screen by a click or Enter, zoom by double tap, save
+// from its menu.
 Item {
     id: root
+    objectName: "imagePanel"
     property SubRedditPost dataContext: null
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTr("Open the picture full screen")
+    Keys.onReturnPressed: root.openFullScreen()
+    Keys.onEnterPressed: root.openFullScreen()
+    function openFullScreen() {
+        if (MainViewModel.current && root.dataContext)
+            MainViewModel.current.OpenPostFullScreen(root.dataContext)
+    }
 
     Item {
         id: gridImage
@@ -21,6 +33,8 @@ Item {
             objectName: "sv"
             anchors.fill: parent
             onDoubleTapped: function(x, y) { DoubleTapZoom.sv_DoubleTapped(sv, x, y) }
+            // Not while zoomed: then a click belongs to moving the picture about.
+            onTapped: if (sv.zoomFactor <= 1.0) root.openFullScreen()
             Image {
                 id: img
                 objectName: "img"

@@ -37,6 +37,28 @@ Item {
             }
         }
 
+        // A failed album: again, or the album's page in the browser.
+        Row {
+            objectName: "albumFailed"
+            anchors.top: header.bottom
+            anchors.topMargin: 12
+            anchors.horizontalCenter: parent.horizontalCenter
+            // Over the empty grid, which would take the clicks.
+            z: 1
+            spacing: 8
+            visible: gridView.LoadImgurAlbumAttachedProperty.failed
+            Button {
+                objectName: "btnAlbumRetry"
+                text: qsTr("Retry")
+                onClicked: gridView.LoadImgurAlbumAttachedProperty.retry()
+            }
+            Button {
+                objectName: "btnAlbumOpenInBrowser"
+                text: qsTr("Open in browser")
+                onClicked: MediaPanelActions.OpenInBrowser(root.dataContext ? root.dataContext.postUrl : "")
+            }
+        }
+
         GridView {
             id: gridView
             objectName: "gridView"
@@ -62,11 +84,11 @@ Item {
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                     // Decoded 140 high and faded in.
-                    AutoFadeImageLowQuality.url: thumb.modelData.Thumbnail
+                    AutoFadeImageLowQuality.url: (thumb.modelData?.Thumbnail ?? "")
                 }
                 Rectangle {
                     objectName: "gifMarker"
-                    visible: thumb.modelData.IsGif
+                    visible: (thumb.modelData?.IsGif ?? false)
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     anchors.margins: 6
@@ -111,7 +133,7 @@ Item {
                     id: sv
                     objectName: "sv"
                     anchors.fill: parent
-                    visible: !page.modelData.IsGif
+                    visible: !(page.modelData?.IsGif ?? false)
                     onDoubleTapped: function(x, y) { DoubleTapZoom.sv_DoubleTapped(sv, x, y) }
                     Image {
                         objectName: "img"
@@ -125,7 +147,7 @@ Item {
                         // first shows, not when a zoom decodes it larger.
                         sourceSize.width: Math.ceil(page.width * Screen.devicePixelRatio * sv.decodeScale)
                         sourceSize.height: Math.ceil(page.height * Screen.devicePixelRatio * sv.decodeScale)
-                        AutoSlideImage.url: page.width > 0 && page.height > 0 ? page.modelData.UrlToLoad : ""
+                        AutoSlideImage.url: page.width > 0 && page.height > 0 ? (page.modelData?.UrlToLoad ?? "") : ""
                         onSourceChanged: opened = false
                         onStatusChanged: if (status === Image.Ready && !opened) { opened = true; sv.changeView(sv.contentX, sv.contentY, 1.0) }
                         MouseArea {
@@ -137,12 +159,12 @@ Item {
                 }
                 MediaElement {
                     anchors.fill: parent
-                    visible: page.modelData.IsGif
-                    GifUrlAttachedPropertyNoAutoPlay.gifUrl: page.modelData.IsGif ? page.modelData.Url : ""
+                    visible: (page.modelData?.IsGif ?? false)
+                    GifUrlAttachedPropertyNoAutoPlay.gifUrl: (page.modelData?.IsGif ?? false) ? (page.modelData?.Url ?? "") : ""
                 }
                 Button {
                     objectName: "btnFullscren"
-                    visible: !page.modelData.IsGif
+                    visible: !(page.modelData?.IsGif ?? false)
                     anchors.right: parent.right
                     anchors.top: parent.top
                     anchors.margins: 6
@@ -155,7 +177,7 @@ Item {
                     onClicked: if (MainViewModel.current) MainViewModel.current.OpenTappedLink(page.modelData.Url)
                 }
                 Rectangle {
-                    visible: page.modelData.ImageHasText
+                    visible: (page.modelData?.ImageHasText ?? false)
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
@@ -168,7 +190,7 @@ Item {
                         anchors.margins: 6
                         color: "white"
                         wrapMode: Text.Wrap
-                        text: page.modelData.Text
+                        text: (page.modelData?.Text ?? "")
                     }
                 }
             }

@@ -4,8 +4,9 @@ import Brindlecap.Core.Models
 import Brindlecap.CustomControls
 import Brindlecap.AttachedProperties
 import Brindlecap.Views.Functions
+import Brindlecap.ViewModel
 
-// A video post inside a flip item.
+// A video post inside a flip item: its picture until it plays, full screen by a click or Enter.
 Item {
     id: root
     property SubRedditPost dataContext: null
@@ -14,6 +15,11 @@ Item {
         id: mediaElement
         objectName: "mediaElement"
         anchors.fill: parent
+        poster: root.dataContext ? root.dataContext.imgUrl : ""
+        clickOpens: true
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Open the video full screen")
+        onOpenRequested: if (MainViewModel.current && root.dataContext) MainViewModel.current.OpenPostFullScreen(root.dataContext)
         VideoUrlAttachedProperty.videoUrl: root.dataContext ? root.dataContext.youTubeUrl : ""
         MouseArea {
             anchors.fill: parent

@@ -38,6 +38,19 @@ Item {
             }
         }
 
+        // A failed album: again; the browser's button stays at the corner.
+        Button {
+            objectName: "btnAlbumRetry"
+            anchors.top: header.bottom
+            anchors.topMargin: 12
+            anchors.horizontalCenter: parent.horizontalCenter
+            // Over the empty grid, which would take the clicks.
+            z: 1
+            visible: gridView.LoadImgurAlbumFullscreenAttachedProperty.failed
+            text: qsTr("Retry")
+            onClicked: gridView.LoadImgurAlbumFullscreenAttachedProperty.retry()
+        }
+
         GridView {
             id: gridView
             objectName: "gridView"
@@ -66,11 +79,11 @@ Item {
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                     // Decoded 140 high and faded in.
-                    AutoFadeImageLowQuality.url: thumb.modelData.Thumbnail
+                    AutoFadeImageLowQuality.url: (thumb.modelData?.Thumbnail ?? "")
                 }
                 Rectangle {
                     objectName: "gifMarker"
-                    visible: thumb.modelData.IsGif
+                    visible: (thumb.modelData?.IsGif ?? false)
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     anchors.margins: 8
@@ -116,7 +129,7 @@ Item {
                     id: sv
                     objectName: "sv"
                     anchors.fill: parent
-                    visible: !page.modelData.IsGif
+                    visible: !(page.modelData?.IsGif ?? false)
                     onDoubleTapped: function(x, y) { DoubleTapZoom.sv_DoubleTapped(sv, x, y) }
                     Image {
                         id: img
@@ -132,7 +145,7 @@ Item {
                         sourceSize.width: Math.ceil(page.width * Screen.devicePixelRatio * sv.decodeScale)
                         sourceSize.height: Math.ceil(page.height * Screen.devicePixelRatio * sv.decodeScale)
                         // Fetched only once the item has been selected.
-                        AutoSlideImage.url: page.width > 0 && page.height > 0 ? page.modelData.UrlToLoad : ""
+                        AutoSlideImage.url: page.width > 0 && page.height > 0 ? (page.modelData?.UrlToLoad ?? "") : ""
                         onSourceChanged: opened = false
                         onStatusChanged: if (status === Image.Ready && !opened) { opened = true; sv.changeView(sv.contentX, sv.contentY, 1.0) }
                         MouseArea {
@@ -145,12 +158,12 @@ Item {
                 MediaElement {
                     objectName: "gifElement"
                     anchors.fill: parent
-                    visible: page.modelData.IsGif
-                    GifUrlAttachedPropertyNoAutoPlay.gifUrl: page.modelData.IsGif ? page.modelData.Url : ""
+                    visible: (page.modelData?.IsGif ?? false)
+                    GifUrlAttachedPropertyNoAutoPlay.gifUrl: (page.modelData?.IsGif ?? false) ? (page.modelData?.Url ?? "") : ""
                 }
                 Rectangle {
                     objectName: "captionArea"
-                    visible: page.modelData.ImageHasText
+                    visible: (page.modelData?.ImageHasText ?? false)
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
@@ -163,7 +176,7 @@ Item {
                         anchors.margins: 8
                         color: "white"
                         wrapMode: Text.Wrap
-                        text: page.modelData.Text
+                        text: (page.modelData?.Text ?? "")
                     }
                 }
             }

@@ -38,6 +38,7 @@ Item {
         objectName: "mediaElement"
         anchors.fill: parent
         VideoUrlAttachedProperty.videoUrl: root.dataContext ? root.dataContext.Url : ""
+        poster: root.dataContext ? root.dataContext.Poster : ""
         VideoUrlAttachedProperty.onSettled: if (root.dataContext) root.dataContext.IsLoading = false
 
         MouseArea {

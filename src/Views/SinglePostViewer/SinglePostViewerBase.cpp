@@ -48,10 +48,13 @@ QCoro::Task<> SinglePostViewerBase::FullScreen()
     const auto post = vm ? vm->SelectedProfilePost() : nullptr;
     if (!post)
         co_return;
-    if (post->postType() == QLatin1String("image"))
-        co_await vm->OpenTappedLink(post->imgUrl(), false);
-    else if (post->postType() == QLatin1String("link"))
-        co_await vm->OpenTappedLink(post->postUrl(), false);
+    const auto link = FullScreenCommandOf(*post);
+    if (!link)
+        co_return;
+    if (link->kind == ViewCommand::Kind::Link)
+        co_await vm->OpenTappedLink(link->text, false);
+    else
+        vm->SelfPostContentPanel_LinkTapped(*link);
 }
 
 void SinglePostViewerBase::btnFullScreen_Click()

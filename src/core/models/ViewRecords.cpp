@@ -36,6 +36,7 @@ void TappedLink::ClosePanel()
     setIsPanelOpen(false);
     setIsLoading(false);
     setUrl(QStringLiteral(""));
+    setPoster(QString());
 }
 
 void TappedLink::Close()

@@ -377,6 +377,8 @@ class TappedLink : public ViewModelBase
     QML_UNCREATABLE("records are made by the app")
     Q_PROPERTY(QString Url READ Url WRITE setUrl NOTIFY UrlChanged)
     Q_PROPERTY(QString LinkType READ LinkType WRITE setLinkType NOTIFY LinkTypeChanged)
+    // A video's still picture, shown until it plays; empty for every other kind.
+    Q_PROPERTY(QString Poster READ Poster WRITE setPoster NOTIFY PosterChanged)
     Q_PROPERTY(bool IsLoading READ IsLoading WRITE setIsLoading NOTIFY IsLoadingChanged)
     Q_PROPERTY(bool IsPanelOpen READ IsPanelOpen WRITE setIsPanelOpen NOTIFY IsPanelOpenChanged)
     Q_PROPERTY(bool ShowOpenInBrowserButton READ ShowOpenInBrowserButton WRITE setShowOpenInBrowserButton NOTIFY ShowOpenInBrowserButtonChanged)
@@ -391,6 +393,8 @@ public:
     void setUrl(const QString &value) { if (!SetIfChanged(m_Url, value, "Url")) m_Url = value; }
     QString LinkType() const { return m_LinkType; }
     void setLinkType(const QString &value) { SetIfChanged(m_LinkType, value, "LinkType"); }
+    QString Poster() const { return m_Poster; }
+    void setPoster(const QString &value) { SetIfChanged(m_Poster, value, "Poster"); }
     bool IsLoading() const { return m_IsLoading; }
     void setIsLoading(bool value) { SetIfChanged(m_IsLoading, value, "IsLoading"); }
     bool IsPanelOpen() const { return m_IsPanelOpen; }
@@ -419,6 +423,7 @@ signals:
     void albumImageListChanged();
     void UrlChanged();
     void LinkTypeChanged();
+    void PosterChanged();
     void IsLoadingChanged();
     void IsPanelOpenChanged();
     void ShowOpenInBrowserButtonChanged();
@@ -430,6 +435,7 @@ signals:
 private:
     QString m_Url;
     QString m_LinkType;
+    QString m_Poster;
     std::shared_ptr<ObservableCollection<ImgurAlbumImageModel>> m_albumImageList;
     QString m_AlbumTitle;
     QString m_ImgurAlbumImageCount;

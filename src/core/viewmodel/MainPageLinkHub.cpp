@@ -104,6 +104,21 @@ QUrl MailLink(const QUrl &uri)
         mail.setQuery(kept.query(QUrl::FullyEncoded), QUrl::StrictMode);
     return mail;
 }
+
+// A link the overlay may show: http or https with a host, "http:" raised to "https:" off this
+// machine.
+QString WebLink(QString url)
+{
+    const QUrl uri(url, QUrl::StrictMode);
+    if (!uri.isValid() || uri.isRelative())
+        throw LinkRefused();
+    const QString scheme = uri.scheme().toLower();
+    if ((scheme != u"http" && scheme != u"https") || uri.host().isEmpty())
+        throw LinkRefused();
+    if (scheme == u"http" && !QHostAddress(uri.host()).isLoopback())
+        url = QStringLiteral("https") + url.mid(4);
+    return url;
+}
 } // namespace
 
 QString MainPageViewModel::QualifyLink(QString &url)
@@ -136,9 +151,17 @@ void MainPageViewModel::OpenTappedLink(const QString &url)
     StartDetached(OpenTappedLink(url, false));
 }
 
+void MainPageViewModel::OpenPostFullScreen(SubRedditPost *post)
+{
+    if (const auto command = post ? FullScreenCommandOf(*post) : std::nullopt)
+        SelfPostContentPanel_LinkTapped(*command);
+}
+
 void MainPageViewModel::SelfPostContentPanel_LinkTapped(const ViewCommand &command)
 {
-    if (command.kind == ViewCommand::Kind::Link)
+    if (command.kind == ViewCommand::Kind::Gif || command.kind == ViewCommand::Kind::Video)
+        StartDetached(OpenMedia(command));
+    else if (command.kind == ViewCommand::Kind::Link)
         StartDetached(OpenTappedLink(command.text, false));
     else
         StartDetached(OpenCommand(command.kind, command.fullname, command.text));
@@ -263,19 +286,46 @@ QCoro::Task<> MainPageViewModel::OpenLink(QString url, bool fromClipboard)
             throw LinkRefused();
         co_return;
     }
-    if ((scheme != u"http" && scheme != u"https") || uri.host().isEmpty())
-        throw LinkRefused();
-    if (scheme == u"http" && !QHostAddress(uri.host()).isLoopback())
-        url = QStringLiteral("https") + url.mid(4);
+    url = WebLink(url);
     const std::shared_ptr<::TappedLink> overlay = TappedLink();
     if (!overlay)
         throw LinkRefused();
     overlay->setIsPanelOpen(true);
     overlay->setIsLoading(true);
     overlay->setShowOpenInBrowserButton(false);
+    overlay->setPoster(QString());
     const QString kind = QualifyLink(url);
     overlay->setLinkType(kind);
     overlay->setUrl(url);
+}
+
+QCoro::Task<> MainPageViewModel::OpenMedia(ViewCommand command)
+{
+    QPointer<MainPageViewModel> self(this);
+    const std::shared_ptr<::TappedLink> overlay = TappedLink();
+    bool failed = !overlay;
+    if (overlay) {
+        try {
+            // The post knows its kind: a video link ending in ".mp4" is no animation.
+            const QString url = WebLink(command.text);
+            const bool video = command.kind == ViewCommand::Kind::Video;
+            QString poster;
+            try {
+                poster = video && !command.poster.isEmpty() ? WebLink(command.poster) : QString();
+            } catch (const std::exception &) {
+            }
+            overlay->setIsPanelOpen(true);
+            overlay->setIsLoading(true);
+            overlay->setShowOpenInBrowserButton(false);
+            overlay->setPoster(poster);
+            overlay->setLinkType(video ? QStringLiteral("video") : QStringLiteral("gif"));
+            overlay->setUrl(url);
+        } catch (const std::exception &) {
+            failed = true;
+        }
+    }
+    if (failed && self)
+        co_await Show(kOpenFailed);
 }
 
 QCoro::Task<> MainPageViewModel::OpenCommand(ViewCommand::Kind kind, QString fullname, QString text)
@@ -290,6 +340,8 @@ QCoro::Task<> MainPageViewModel::OpenCommand(ViewCommand::Kind kind, QString ful
     bool failed = !overlay;
     switch (failed ? K::Link : kind) {
     case K::Link:
+    case K::Gif:
+    case K::Video:
         failed = true;
         break;
     case K::AccountLogin:

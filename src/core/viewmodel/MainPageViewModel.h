@@ -246,6 +246,8 @@ public:
     virtual QCoro::Task<> OpenCommand(ViewCommand::Kind kind, QString fullname, QString text);
     // The overlay kind of a web link ("image", "gif", "video", "album", "link"); may rewrite it.
     static QString QualifyLink(QString &url);
+    // A click on a post's picture, animation or video: what its full-screen button opens.
+    Q_INVOKABLE void OpenPostFullScreen(SubRedditPost *post);
 
     // --- the views' event handlers (connected once at start-up) ---
     virtual void SelfPostContentPanel_LinkTapped(const ViewCommand &command);
@@ -471,6 +473,8 @@ private:
     QCoro::Task<> ClipboardOffer();
     // The link hub's steps; a refused link throws.
     QCoro::Task<> OpenLink(QString url, bool fromClipboard);
+    // A post's animation or video, full screen, as the kind the post says.
+    QCoro::Task<> OpenMedia(ViewCommand command);
     QCoro::Task<> DeleteComment(QString fullname);
     void RecordScreenSize();
 

@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 // What a view asks the link hub for: a link to open, or a panel command with its arguments.
 struct ViewCommand
@@ -17,6 +18,7 @@ struct ViewCommand
     Q_PROPERTY(Kind kind MEMBER kind)
     Q_PROPERTY(QString fullname MEMBER fullname)
     Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QString poster MEMBER poster)
 public:
     enum class Kind {
         Link,            // text: the link
@@ -29,24 +31,33 @@ public:
         GetSetFlair,     // the selected post
         EditComment,     // fullname: the comment
         DeleteComment,   // fullname: the comment
+        Gif,             // text: an animation to play full screen
+        Video,           // text: a video to play full screen; poster: its still picture
     };
     Q_ENUM(Kind)
 
     Kind kind = Kind::Link;
     QString fullname;
     QString text;
+    QString poster;
 
-    static ViewCommand Link(const QString &url) { return {Kind::Link, {}, url}; }
+    static ViewCommand Link(const QString &url) { return {Kind::Link, {}, url, {}}; }
     static ViewCommand Command(Kind kind, const QString &fullname = {}, const QString &text = {})
     {
-        return {kind, fullname, text};
+        return {kind, fullname, text, {}};
     }
+    static ViewCommand Media(Kind kind, const QString &url, const QString &poster = {}) { return {kind, {}, url, poster}; }
     bool operator==(const ViewCommand &other) const
     {
-        return kind == other.kind && fullname == other.fullname && text == other.text;
+        return kind == other.kind && fullname == other.fullname && text == other.text && poster == other.poster;
     }
 };
 Q_DECLARE_METATYPE(ViewCommand)
+
+// What a post's full-screen button (and a click on its media) opens: an "image" post its picture,
+// a "link" post its address, a "gif" post its animation, a "video" post its video with the post's
+// picture as the poster; other kinds nothing.
+std::optional<ViewCommand> FullScreenCommandOf(const SubRedditPost &post);
 
 // One instance per hub type for the process, owned by C++. A hub type is abstract, so the QML
 // engine cannot make one of its own with `new` (it would, for a default-constructible singleton)

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <optional>
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -289,10 +290,15 @@ TEST_F(FlipViewTest, TapItemBoxesVoteAndSave)
 TEST_F(FlipViewTest, TapItemFullScreenByPostType)
 {
     auto &m = Start();
-    struct Case { const char *type; bool shown; const char *opened; };
-    const Case cases[] = {{"image", true, "https://i.example/pic.jpg"}, {"link", true, "https://example.org/page"},
-                          {"video", false, nullptr}, {"self", false, nullptr}, {"gif", false, nullptr},
-                          {"album", false, nullptr}, {"", true, nullptr}};
+    struct Case { const char *type; bool shown; std::optional<ViewCommand> opened; };
+    // Animations and videos open as their kind (a video with the post's picture before it plays).
+    const Case cases[] = {{"image", true, ViewCommand::Link(QStringLiteral("https://i.example/pic.jpg"))},
+                          {"link", true, ViewCommand::Link(QStringLiteral("https://example.org/page"))},
+                          {"video", true, ViewCommand::Media(ViewCommand::Kind::Video, QStringLiteral("https://v.example/DASH_240.mp4"),
+                                                              QStringLiteral("https://i.example/pic.jpg"))},
+                          {"self", false, std::nullopt},
+                          {"gif", true, ViewCommand::Media(ViewCommand::Kind::Gif, QStringLiteral("https://i.example/loop.gifv"))},
+                          {"album", false, std::nullopt}, {"", true, std::nullopt}};
     QSignalSpy opened(&FlipviewTitleContentViewBase::Events(), &FlipviewTitleContentViewEvents::OpenPostFullscreen);
     auto list = m.PostList();
     list->Clear();
@@ -301,6 +307,8 @@ TEST_F(FlipViewTest, TapItemFullScreenByPostType)
         post->setPostType(QString::fromLatin1(c.type));
         post->setImgUrl(QStringLiteral("https://i.example/pic.jpg"));
         post->setPostUrl(QStringLiteral("https://example.org/page"));
+        post->setGifUrl(QStringLiteral("https://i.example/loop.gifv"));
+        post->setYouTubeUrl(QStringLiteral("https://v.example/DASH_240.mp4"));
         post->setCommentList(std::make_shared<CommentCollection>());
         list->Add(post);
     }
@@ -321,7 +329,7 @@ TEST_F(FlipViewTest, TapItemFullScreenByPostType)
         item->btnFullScreen_Click(); // a click that arrives anyway
         ASSERT_EQ(opened.size(), c.opened ? 1 : 0) << c.type;
         if (c.opened) {
-            EXPECT_EQ(opened.at(0).at(0).value<ViewCommand>(), ViewCommand::Link(QString::fromLatin1(c.opened))) << c.type;
+            EXPECT_EQ(opened.at(0).at(0).value<ViewCommand>(), *c.opened) << c.type;
         }
     }
 }

@@ -318,7 +318,7 @@ TEST_F(OffsetPostViewTest, BoxesAndFullScreenRaiseTheirOwnClasssEvents)
         const char *type;
         bool shown;
         const char *opened;
-    } types[] = {{"image", true, "https://i.example.org/p.jpg"}, {"link", true, "https://example.org/page"}, {"gif", false, nullptr},
+    } types[] = {{"image", true, "https://i.example.org/p.jpg"}, {"link", true, "https://example.org/page"}, {"album", false, nullptr},
                  {"self", false, nullptr}, {"text", true, nullptr}};
     for (const auto &t : types) {
         SCOPED_TRACE(t.type);

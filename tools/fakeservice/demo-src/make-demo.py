@@ -55,10 +55,10 @@ def kinds(sub, pid, word, i):
     if k == 6:
         return post(pid, sub, "%s clip still processing" % t, m("v.redd.it", "p" + pid), "v.redd.it", **common)
     if k == 7:
-        # The album API reads the id right after "/a/", so the link has no host folder.
-        return post(pid, sub, "%s album" % t, "{{origin:imgur.com}}/a/Al" + pid, "imgur.com", hint="link", **common)
+        return post(pid, sub, "%s album" % t, m("imgur.com", "a/Al" + pid), "imgur.com", hint="link", **common)
     if k == 8:
-        return post(pid, sub, "%s gallery" % t, "{{base}}/gallery/" + pid, "reddit.com", **common)
+        # A gallery of the image host: its album API answers 404 and its gallery API the pictures.
+        return post(pid, sub, "%s gallery" % t, m("imgur.com", "gallery/Ga" + pid), "imgur.com", hint="link", **common)
     if k == 9:
         return post(pid, sub, "Question about the %s &amp; more" % word, "{{base}}/r/%s/comments/%s/%s/" % (sub, pid, slug),
                     "self." + sub, is_self=True,
