@@ -7,7 +7,6 @@
 #include "core/viewmodel/MainPageViewModel.h"
 
 #include <QCoroTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -21,21 +20,10 @@ namespace navreport {
 namespace {
 using namespace std::chrono_literals;
 
-long long ResidentKib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
 void Print(int opened)
 {
     const struct mallinfo2 heap = mallinfo2();
-    std::printf("nav %d rss-kib %lld heap-kib %zu held-kib %zu\n", opened, ResidentKib(), (heap.uordblks + heap.hblkhd) / 1024,
+    std::printf("nav %d rss-kib %lld heap-kib %zu held-kib %zu\n", opened, startreport::ResidentKib(), (heap.uordblks + heap.hblkhd) / 1024,
                 (heap.arena + heap.hblkhd) / 1024);
     std::fflush(stdout);
 }

@@ -34,18 +34,22 @@ inline QQuickItem *FindNamed(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// The resident set, or -1.
+inline long long ResidentKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
 inline void ReportMemoryLater()
 {
     QTimer::singleShot(2000, qGuiApp, [] {
-        QFile status(QStringLiteral("/proc/self/status"));
-        long long kib = -1;
-        if (status.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &line : status.readAll().split('\n')) {
-                if (line.startsWith("VmRSS:"))
-                    kib = line.mid(6).trimmed().split(' ').first().toLongLong();
-            }
-        }
-        std::printf("rss-kib %lld\n", kib);
+        std::printf("rss-kib %lld\n", ResidentKib());
         std::fflush(stdout);
         QGuiApplication::quit();
     });
