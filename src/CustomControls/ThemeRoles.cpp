@@ -18,6 +18,8 @@ const QList<ThemeRoles::Role> &ThemeRoles::Roles()
         {"saved", QColor(0x8A, 0x65, 0x00), QColor(0xFF, 0xD5, 0x4F), Kind::Icon},
         {"depthGuide", QColor(0x8C, 0x8C, 0x8C), QColor(0x80, 0x80, 0x80), Kind::Icon},
         {"divider", QColor(0x8C, 0x8C, 0x8C), QColor(0x80, 0x80, 0x80), Kind::Icon},
+        // The keyboard focus ring's line, around whatever has the focus.
+        {"focusRing", QColor(0x21, 0x21, 0x21), QColor(0xFF, 0xFF, 0xFF), Kind::Icon},
     };
     return roles;
 }

@@ -4,6 +4,8 @@
 #include "markdown/Helpers/DebuggingReporter.h"
 #include "markdown/Parse/MarkdownDocument.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFont>
@@ -18,6 +20,7 @@
 #include <QQuickWindow>
 #include <QSGRectangleNode>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCharFormat>
 #include <QScopeGuard>
 #include <QTextCursor>
@@ -37,11 +40,15 @@ const QEvent::Type ClickGuardReset = QEvent::Type(QEvent::registerEventType());
 struct Components
 {
     QQmlComponent *text = nullptr;
+    // The same text item as a screen reader reads it, made while one listens.
+    QQmlComponent *spokenText = nullptr;
+    // A link for the keyboard and a screen reader: over the link's words, with its target.
+    QQmlComponent *link = nullptr;
     QQmlComponent *probe = nullptr;
     QQmlComponent *toolTip = nullptr;
     // The text item's properties, looked up once: a lookup by name per write showed in profiles.
     QMetaProperty font, color, selectByMouse, wrapMode, textDocument;
-    QMetaMethod linkActivated, linkHovered;
+    QMetaMethod linkActivated, linkHovered, linkItemActivated;
     bool resolved = false;
 
     void Resolve(const QObject *item)
@@ -81,6 +88,33 @@ Components &ComponentsFor(QQmlEngine *engine)
                      "import QtQuick\n"
                      "TextEdit { readOnly: true; textFormat: TextEdit.PlainText }\n",
                      "TextItem.qml");
+    c.spokenText = Compile(engine,
+                           "import QtQuick\n"
+                           "TextEdit {\n"
+                           "    readOnly: true; textFormat: TextEdit.PlainText\n"
+                           "    property string spoken\n"
+                           "    Accessible.role: Accessible.StaticText; Accessible.name: spoken\n"
+                           "}\n",
+                           "SpokenTextItem.qml");
+    c.link = Compile(engine,
+                     "import QtQuick\n"
+                     "Item {\n"
+                     "    id: link\n"
+                     "    property string anchor\n"
+                     "    property string label\n"
+                     "    property string target\n"
+                     "    signal activated(string anchor)\n"
+                     "    activeFocusOnTab: true\n"
+                     "    Accessible.role: Accessible.Link\n"
+                     "    Accessible.name: link.label\n"
+                     "    Accessible.description: link.target\n"
+                     "    Accessible.focusable: true\n"
+                     "    Accessible.onPressAction: link.activated(link.anchor)\n"
+                     "    Keys.onReturnPressed: link.activated(link.anchor)\n"
+                     "    Keys.onEnterPressed: link.activated(link.anchor)\n"
+                     "    Keys.onSpacePressed: link.activated(link.anchor)\n"
+                     "}\n",
+                     "LinkItem.qml");
     // One per control, made on the first hover of a link.
     c.toolTip = Compile(engine, "import QtQuick.Controls\nToolTip { delay: 400 }\n", "LinkToolTip.qml");
     c.probe = Compile(engine,
@@ -263,6 +297,13 @@ struct LayoutNode
     double measuredFor = -2;
     double measuredWidth = 0, measuredHeight = 0;
     std::vector<double> rowTops; // a list's, at that measure
+    // A text's links: the item over each and the document range of its words.
+    struct Link
+    {
+        QQuickItem *item;
+        int start, end;
+    };
+    std::vector<Link> links;
 };
 
 } // namespace detail
@@ -277,7 +318,16 @@ struct Builder
     QColor linkColor;
     QList<QQuickItem *> *textItems;
     std::function<void(QQuickItem *)> hookText;
+    std::function<void(QQuickItem *)> hookLink;
+    bool spoken = false; // a screen reader listens: text items carry their words
     bool filledLink = false; // the last filled document holds a link
+    struct FilledLink
+    {
+        int start, end;
+        qint64 index;
+        QString url;
+    };
+    std::vector<FilledLink> filledLinks; // those of the last filled document
 
     static QQuickItem *Plain(QQuickItem *parent)
     {
@@ -320,8 +370,9 @@ struct Builder
     template <typename Fill>
     void TextItem(LayoutNode &node, QQuickItem *parent, const TextSettings &s, double width, Fill &&fill)
     {
-        node.item = BeginCreate(components.text, parent);
-        auto complete = qScopeGuard([this] { components.text->completeCreate(); });
+        QQmlComponent *component = spoken ? components.spokenText : components.text;
+        node.item = BeginCreate(component, parent);
+        auto complete = qScopeGuard([component] { component->completeCreate(); });
         components.Resolve(node.item);
         if (width >= 0)
             node.item->setWidth(width);
@@ -338,13 +389,28 @@ struct Builder
         // Read-only text needs no undo steps; recording them costs time and memory per run.
         node.document->setUndoRedoEnabled(false);
         complete.dismiss();
-        components.text->completeCreate();
+        component->completeCreate();
         textItems->append(node.item);
         filledLink = false;
+        filledLinks.clear();
         fill(node.document);
         // Most texts hold no link: they need no click or hover listener.
         if (filledLink)
             hookText(node.item);
+        if (spoken)
+            node.item->setProperty("spoken", node.document->toPlainText());
+        for (const FilledLink &link : filledLinks) {
+            QQuickItem *item = BeginCreate(components.link, node.item);
+            QTextCursor words(node.document);
+            words.setPosition(link.start);
+            words.setPosition(link.end, QTextCursor::KeepAnchor);
+            item->setProperty("anchor", QString(QLatin1String("link:") + QString::number(link.index)));
+            item->setProperty("label", words.selectedText().replace(QChar::LineSeparator, u' ').trimmed());
+            item->setProperty("target", link.url);
+            components.link->completeCreate();
+            hookLink(item);
+            node.links.push_back({item, link.start, link.end});
+        }
     }
 
     static QString Shown(QString text)
@@ -387,6 +453,11 @@ struct Builder
                     f.setAnchorHref(QLatin1String("link:") + QString::number(link.Index));
                     f.setForeground(linkColor);
                     f.setFontUnderline(true);
+                    const int start = cursor.position();
+                    Inlines(cursor, span.Children, f, level);
+                    if (cursor.position() > start)
+                        filledLinks.push_back({start, cursor.position(), link.Index, link.Url});
+                    break;
                 }
                 Inlines(cursor, span.Children, f, level);
                 break;
@@ -640,6 +711,25 @@ void Place(QQuickItem *item, double x, double y, double w, double h)
     item->setSize(QSizeF(std::max(w, 0.0), std::max(h, 0.0)));
 }
 
+// Each link's item over the first line of its words, where the focus ring shows it.
+void PlaceLinks(const LayoutNode &node)
+{
+    for (const LayoutNode::Link &link : node.links) {
+        const QTextBlock block = node.document->findBlock(link.start);
+        const QTextLayout *layout = block.layout();
+        if (!layout)
+            continue;
+        const QRectF box = node.document->documentLayout()->blockBoundingRect(block);
+        const int from = link.start - block.position();
+        const QTextLine line = layout->lineForTextPosition(from);
+        if (!line.isValid())
+            continue;
+        const int to = std::min(link.end - block.position(), line.textStart() + line.textLength());
+        const double x = line.cursorToX(from), right = line.cursorToX(to);
+        Place(link.item, box.x() + x, box.y() + line.y(), std::max(right - x, 1.0), line.height());
+    }
+}
+
 // Layout comes in two passes that each visit a node once per width: Measure works out sizes
 // (and keeps them on the node), Position places the items from the kept sizes. Laying a child
 // out once to measure it and again to place it would cost two to the power of the nesting depth.
@@ -737,7 +827,10 @@ void Position(LayoutNode &node, double x, double y, double width)
     const double ox = node.item ? 0 : x + node.margin.Left, oy = node.item ? 0 : y + node.margin.Top;
     switch (node.kind) {
     case ElementKind::RichTextBlock:
-    case ElementKind::TextBlock: TextHeight(node, w); break; // the document at the width it is shown at
+    case ElementKind::TextBlock: // the document at the width it is shown at
+        TextHeight(node, w);
+        PlaceLinks(node);
+        break;
     case ElementKind::StackPanel:
     case ElementKind::Border: {
         const double left = node.borderThickness.Left + node.padding.Left;
@@ -790,12 +883,60 @@ double Arrange(LayoutNode &node, double x, double y, double width)
 
 } // namespace
 
+namespace {
+// The texts shown, so a screen reader that starts listening hears those already drawn.
+QSet<MarkdownTextBlock *> &LiveBlocks()
+{
+    static QSet<MarkdownTextBlock *> blocks;
+    return blocks;
+}
+
+class ReaderObserver : public QAccessible::ActivationObserver
+{
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (std::exchange(listening, active) == active || !active)
+            return;
+        for (MarkdownTextBlock *block : LiveBlocks())
+            QMetaObject::invokeMethod(block, "OnReaderListening");
+    }
+    bool listening = false;
+};
+
+ReaderObserver &Observer()
+{
+    static ReaderObserver *observer = [] {
+        auto *made = new ReaderObserver;
+        QAccessible::installActivationObserver(made);
+        return made;
+    }();
+    return *observer;
+}
+} // namespace
+
+bool MarkdownTextBlock::ReaderListening()
+{
+    return Observer().listening || QAccessible::isActive();
+}
+
 MarkdownTextBlock::MarkdownTextBlock(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents, false);
+    Observer();
+    LiveBlocks().insert(this);
 }
 
-MarkdownTextBlock::~MarkdownTextBlock() = default;
+MarkdownTextBlock::~MarkdownTextBlock()
+{
+    LiveBlocks().remove(this);
+}
+
+void MarkdownTextBlock::OnReaderListening()
+{
+    if (m_content)
+        OnPropertyChanged();
+}
 
 bool MarkdownTextBlock::IsDarkTheme() const
 {
@@ -1020,10 +1161,18 @@ void MarkdownTextBlock::Render()
     static const QMetaMethod onHovered =
         staticMetaObject.method(staticMetaObject.indexOfSlot("OnLinkHovered(QString)"));
     Builder builder{components, accent.isValid() ? accent : QColor(IsDarkTheme() ? 0x6CB4EE : 0x1565C0),
-                    &textItems, [this, &components](QQuickItem *item) {
+                    &textItems,
+                    [this, &components](QQuickItem *item) {
                         connect(item, components.linkActivated, this, onActivated);
                         connect(item, components.linkHovered, this, onHovered);
-                    }};
+                    },
+                    [this, &components](QQuickItem *link) {
+                        // The link type is the engine's own: its signal is looked up once per engine.
+                        if (!components.linkItemActivated.isValid())
+                            components.linkItemActivated = link->metaObject()->method(link->metaObject()->indexOfSignal("activated(QString)"));
+                        connect(link, components.linkItemActivated, this, onActivated);
+                    },
+                    ReaderListening()};
     // Built aside and swapped in whole, so a failure keeps the old content.
     try {
         builder.Build(*content, *tree, nullptr, LayoutWidth());

@@ -190,6 +190,10 @@ private:
     Q_SLOT void OnLinkActivated(const QString &anchor);
     Q_SLOT void OnLinkHovered(const QString &anchor);
     Q_SLOT void OnThemeChanged();
+    // Drawn again with the words a screen reader reads.
+    Q_INVOKABLE void OnReaderListening();
+    // A screen reader listens: text items carry their words for it.
+    static bool ReaderListening();
 
     struct Listening
     {

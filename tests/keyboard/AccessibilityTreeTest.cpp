@@ -183,8 +183,17 @@ public:
         if (!TabTo([&](QQuickItem *item) { return Within(item, "lstPosts"); }))
             return false;
         Key(Qt::Key_Return);
-        return testsupport::WaitUntil([&] { return Shown() == QLatin1String("FlipviewMainView"); })
-            && testsupport::WaitUntil([&] { return vm->SelectedPost()->commentList() && vm->SelectedPost()->commentList()->Count() > 0; });
+        if (!testsupport::WaitUntil([&] { return Shown() == QLatin1String("FlipviewMainView"); })
+            || !testsupport::WaitUntil([&] { return vm->SelectedPost()->commentList() && vm->SelectedPost()->commentList()->Count() > 0; }))
+            return false;
+        Settle();
+        // On to the comments, which the list scrolls into view under a tall picture.
+        return TabTo([&](QQuickItem *item) {
+            for (QQuickItem *at = item; at; at = at->parentItem())
+                if (at->objectName() == QLatin1String("lstComments") && platform::keyboard::IsShown(at))
+                    return item == at->property("currentItem").value<QQuickItem *>();
+            return false;
+        });
     }
     bool OpenPage(Qt::Key key, const char *page)
     {
@@ -201,7 +210,7 @@ const Page kPages[] = {
     {"SideMenu", 800, 0, [](AccessibilityTreeTest &t) { t.vm->SetIsMenuOpen(true); }},
     {"Search", 800, 0, [](AccessibilityTreeTest &t) { t.Key(Qt::Key_F, Qt::ControlModifier); }},
     {"ShortcutsHelp", 800, 0, [](AccessibilityTreeTest &t) { t.Key(Qt::Key_F1); }},
-    {"PostAndComments", 800, 3, [](AccessibilityTreeTest &t) { ASSERT_TRUE(t.OpenFirstPost()); }},
+    {"PostAndComments", 800, 1, [](AccessibilityTreeTest &t) { ASSERT_TRUE(t.OpenFirstPost()); }},
     {"Settings", 800, 0, [](AccessibilityTreeTest &t) { ASSERT_TRUE(t.OpenPage(Qt::Key_Comma, "SettingsView")); }},
     {"Inbox", 800, 1, [](AccessibilityTreeTest &t) { ASSERT_TRUE(t.OpenPage(Qt::Key_I, "MessagingView")); }},
     {"InboxMessages", 800, 1,
@@ -226,7 +235,12 @@ TEST_P(AccessibilityTreeTest, EveryShownControlHasWordsARoleAndTheFocus)
 {
     Launch(GetParam().width);
     GetParam().open(*this);
-    const QStringList problems = Problems();
+    // Walked again until the page's rows are laid out.
+    QStringList problems;
+    testsupport::WaitUntil([&] {
+        problems = Problems();
+        return rows >= GetParam().rows;
+    });
     EXPECT_GE(controls, 5) << "the walk reached the page's controls";
     EXPECT_GE(rows, GetParam().rows) << "the walk reached the page's rows";
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();

@@ -128,6 +128,11 @@ TEST_F(FocusChainTest, AnOpenLayerKeepsTabFromThePageUnderIt)
         QQuickItem *area = Find(layer.area);
         ASSERT_TRUE(area);
         ASSERT_TRUE(testsupport::WaitUntil([&] { return Within(Focused(), layer.area); })) << "the layer takes the focus";
+        // Once it has slid in (the user sees it).
+        ASSERT_TRUE(testsupport::WaitUntil([&] {
+            const platform::FocusLayer *top = platform::FocusLayer::Top(window);
+            return top && Within(top->Area(), layer.area) && platform::keyboard::IsShown(top->Area());
+        }));
         Settle();
         const QList<QQuickItem *> round = TabRound();
         ASSERT_GE(round.size(), 1);

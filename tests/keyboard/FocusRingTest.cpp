@@ -2,24 +2,13 @@
 // list and still there after the arrows move it, and clear against what lies around it in both
 // themes (3:1, as for icons and borders).
 #include "AppFixture.h"
+#include "CustomControls/ThemeRoles.h"
 #include "platform/ApplicationData.h"
 #include "platform/KeyboardFocus.h"
 
 #include <QQuickWindow>
 
 namespace {
-double Luminance(const QColor &color)
-{
-    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    const QColor rgb = color.toRgb();
-    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
-}
-double Contrast(const QColor &a, const QColor &b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 class FocusRingTest : public AppFixture, public ::testing::WithParamInterface<const char *>
 {
 protected:
@@ -64,10 +53,13 @@ TEST_P(FocusRingTest, MarksTheFocusedRowAfterArrowMovesAndStandsOut)
         const struct {
             int onLine, outside, inside;
         } edges[] = {{r.top() + 1, r.top() - 2, r.top() + 5}, {r.bottom() - 1, r.bottom() + 2, r.bottom() - 5}};
+        // Drawn in the theme's focus-ring colour, which the contrast table holds.
+        const QColor role = customcontrols::ThemeRoles::Instance().role(QStringLiteral("focusRing"), QLatin1String(GetParam()) == QLatin1String("Dark") ? 1 : 0);
         for (const auto &edge : edges) {
             const QColor ringColor = pixel(x, edge.onLine);
-            EXPECT_GE(Contrast(ringColor, pixel(x, edge.outside)), 3.0) << ringColor.name().toStdString() << " beside " << pixel(x, edge.outside).name().toStdString();
-            EXPECT_GE(Contrast(ringColor, pixel(x, edge.inside)), 3.0) << ringColor.name().toStdString() << " over " << pixel(x, edge.inside).name().toStdString();
+            EXPECT_EQ(ringColor.rgb(), role.rgb()) << ringColor.name().toStdString();
+            EXPECT_GE(customcontrols::ThemeRoles::Contrast(ringColor, pixel(x, edge.outside)), 3.0) << ringColor.name().toStdString() << " beside " << pixel(x, edge.outside).name().toStdString();
+            EXPECT_GE(customcontrols::ThemeRoles::Contrast(ringColor, pixel(x, edge.inside)), 3.0) << ringColor.name().toStdString() << " over " << pixel(x, edge.inside).name().toStdString();
         }
         Key(Qt::Key_Down);
     }

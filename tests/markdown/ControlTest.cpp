@@ -5,7 +5,9 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QFile>
+#include <QScopeGuard>
 #include <QImage>
 #include <QJsonDocument>
 #include <QSet>
@@ -486,4 +488,63 @@ TEST_F(ControlTest, DeepListsAndLargeTablesLayOutAtOnce)
         EXPECT_GT(pos(last).y(), pos(3).y() + rows * cells[3]->height());
         EXPECT_LE(pos(last).x() + cells[last]->width(), view->width());
     }
+}
+
+namespace {
+// The nodes of the accessibility tree under `node` with that role.
+void Collect(QAccessibleInterface *node, QAccessible::Role role, QList<QAccessibleInterface *> &found)
+{
+    if (!node || !node->isValid())
+        return;
+    if (node->role() == role)
+        found << node;
+    for (int i = 0; i < node->childCount(); ++i)
+        Collect(node->child(i), role, found);
+}
+} // namespace
+
+TEST_F(ControlTest, ScreenReadersHearTheTextAndEachLinkWithItsTarget)
+{
+    MarkdownTextBlock *view = Make(QStringLiteral("markdown: \"see [the docs](https://example.org/a) and /r/pics\\n\\nplain words\""));
+    ASSERT_TRUE(view);
+    Listener listener;
+    view->add_OnMarkdownLinkTapped(&listener, &Listener::Tapped);
+    // A screen reader starts listening: the text is drawn again with its words for it.
+    const int renders = view->RenderCount();
+    QAccessible::setActive(true);
+    const auto stopListening = qScopeGuard([] { QAccessible::setActive(false); });
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return view->RenderCount() > renders; }));
+
+    QList<QAccessibleInterface *> texts, links;
+    Collect(QAccessible::queryAccessibleInterface(window.get()), QAccessible::StaticText, texts);
+    Collect(QAccessible::queryAccessibleInterface(window.get()), QAccessible::Link, links);
+    QStringList spoken;
+    for (QAccessibleInterface *text : texts)
+        spoken << text->text(QAccessible::Name);
+    EXPECT_EQ(spoken.join(u'\n'), QStringLiteral("see the docs and /r/pics\nplain words"));
+    const struct {
+        const char *words, *target, *inText;
+    } expected[] = {{"the docs", "https://example.org/a", "docs"}, {"/r/pics", "/r/pics", "pics"}};
+    ASSERT_EQ(links.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(expected[i].words);
+        EXPECT_EQ(links[i]->text(QAccessible::Name), QLatin1String(expected[i].words));
+        EXPECT_EQ(links[i]->text(QAccessible::Description), QLatin1String(expected[i].target));
+        EXPECT_TRUE(links[i]->state().focusable);
+        // Over its words, where the focus ring shows it.
+        auto *item = qobject_cast<QQuickItem *>(links[i]->object());
+        ASSERT_TRUE(item);
+        const auto point = LinkPoint(view, QLatin1String(expected[i].inText));
+        ASSERT_TRUE(point);
+        EXPECT_TRUE(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).contains(*point));
+    }
+
+    // Tab reaches each link in reading order; Enter opens it.
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        ASSERT_EQ(window->activeFocusItem(), links[i]->object()) << i;
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(listener.links, (QStringList{QStringLiteral("https://example.org/a"), QStringLiteral("/r/pics")}));
 }
