@@ -1,19 +1,18 @@
 #include "JourneyFixture.h"
 
 #include "AppQmlModules.h"
+#include "FakeServiceSetup.h"
 #include "Views/Placeholders/PlaceholderPages.h"
 #include "core/app/App.h"
 #include "core/app/Navigation.h"
 #include "core/app/ThemeAwareFrame.h"
 #include "core/session/GetAppVersion.h"
-#include "core/session/ServiceHosts.h"
 #include "platform/ApplicationData.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Frame.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QNetworkProxy>
 #include <QQmlListReference>
 #include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
@@ -50,11 +49,8 @@ bool Showing(const QQuickItem *item)
 
 void JourneyTest::SetUpTestSuite()
 {
-    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    fakeservice::Options options;
-    options.dataDir = DEMO_DATA_DIR;
-    demo = std::make_unique<fakeservice::FakeService>(options);
-    ASSERT_GT(demo->Start(), 0);
+    demo = testsupport::StartFakeService(DEMO_DATA_DIR);
+    ASSERT_TRUE(demo);
     RegisterAppPageModules();
 }
 
@@ -70,14 +66,9 @@ void JourneyTest::SetUp()
     dialogs = std::make_unique<DialogAnswerer>();
     App::SetShowUpdateNotes(false);
     platform::SetClipboardText(QString());
-    auto &local = platform::ApplicationData::LocalSettings();
-    const QString base = QString::fromStdString(demo->BaseUrl());
-    for (const QString &key : {ServiceHosts::PublicWebHostKey, ServiceHosts::OAuthApiHostKey, ServiceHosts::ImageHostKey})
-        local.Insert(key, base);
-    for (const auto &[key, value] : demo->MediaSettings())
-        local.Insert(QString::fromStdString(key), QString::fromStdString(value));
+    testsupport::PointHostsAt(*demo, true);
     // Not this version's first start: no update notes over the page.
-    local.Insert(GetAppVersion::Get(), GetAppVersion::Get());
+    platform::ApplicationData::LocalSettings().Insert(GetAppVersion::Get(), GetAppVersion::Get());
 }
 
 void JourneyTest::TearDown()
@@ -88,14 +79,11 @@ void JourneyTest::TearDown()
 
 void JourneyTest::Open(int width, bool signedIn)
 {
-    auto &roaming = platform::ApplicationData::RoamingSettings();
     if (signedIn) {
-        roaming.Insert(QStringLiteral("AccountName"), QStringLiteral("demo_user"));
-        roaming.Insert(QStringLiteral("AccessToken"), QStringLiteral("demo-access-token"));
-        roaming.Insert(QStringLiteral("RefreshToken"), QStringLiteral("demo-refresh-token"));
+        testsupport::StoreDemoAccount();
     } else {
         for (const char *key : {"AccountName", "AccessToken", "RefreshToken"})
-            roaming.Remove(QString::fromLatin1(key));
+            platform::ApplicationData::RoamingSettings().Remove(QString::fromLatin1(key));
     }
     if (!engine) {
         engine = std::make_unique<QQmlEngine>();

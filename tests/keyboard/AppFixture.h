@@ -1,20 +1,18 @@
 #pragma once
 // The whole app as it starts: its window, main page and real pages, over the fake service with the
 // demo data, signed in as the demo account. Driven by synthesized keys only.
-#include "FakeService.h"
+#include "FakeServiceSetup.h"
 #include "TestSupport.h"
 #include "Views/Placeholders/PlaceholderPages.h"
 #include "core/app/App.h"
 #include "core/app/Navigation.h"
 #include "core/session/GetAppVersion.h"
-#include "core/session/ServiceHosts.h"
 #include "core/viewmodel/MainPageViewModel.h"
 #include "platform/ApplicationData.h"
 #include "platform/DialogHost.h"
 #include "platform/Notices.h"
 #include "platform/Frame.h"
 
-#include <QNetworkProxy>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -27,11 +25,8 @@ class AppFixture : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-        fakeservice::Options options;
-        options.dataDir = DEMO_DATA_DIR;
-        service = std::make_unique<fakeservice::FakeService>(options);
-        ASSERT_GT(service->Start(), 0);
+        service = testsupport::StartFakeService(DEMO_DATA_DIR);
+        ASSERT_TRUE(service);
         RegisterAppPageModules();
     }
     static void TearDownTestSuite() { service.reset(); }
@@ -39,18 +34,13 @@ protected:
     void SetUp() override
     {
         testsupport::ResetAppState();
+        testsupport::PointHostsAt(*service);
         auto &local = platform::ApplicationData::LocalSettings();
-        const QString base = QString::fromStdString(service->BaseUrl());
-        for (const QString &key : {ServiceHosts::PublicWebHostKey, ServiceHosts::OAuthApiHostKey, ServiceHosts::ImageHostKey})
-            local.Insert(key, base);
         // Not a first start: no update notes or keyring notice over the page.
         local.Insert(QStringLiteral("KeyringFallbackNoticeShown"), true);
         platform::Notices::Instance().TakePending();
         local.Insert(GetAppVersion::Get(), GetAppVersion::Get());
-        auto &roaming = platform::ApplicationData::RoamingSettings();
-        roaming.Insert(QStringLiteral("AccessToken"), QStringLiteral("demo-access-token"));
-        roaming.Insert(QStringLiteral("RefreshToken"), QStringLiteral("demo-refresh-token"));
-        roaming.Insert(QStringLiteral("AccountName"), QStringLiteral("demo_user"));
+        testsupport::StoreDemoAccount();
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/"));
         dialogs = QObject::connect(&platform::DialogHost::Instance(), &platform::DialogHost::Shown,

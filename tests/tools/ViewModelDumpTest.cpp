@@ -1,5 +1,5 @@
 // The real tool against the demo data on loopback.
-#include "FakeService.h"
+#include "FakeServiceSetup.h"
 #include "TestSupport.h"
 
 #include <QJsonArray>
@@ -14,10 +14,8 @@ class ViewModelDump : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        fakeservice::Options options;
-        options.dataDir = DEMO_DATA_DIR;
-        service = std::make_unique<fakeservice::FakeService>(options);
-        ASSERT_GT(service->Start(), 0);
+        service = testsupport::StartFakeService(DEMO_DATA_DIR);
+        ASSERT_TRUE(service);
     }
     static void TearDownTestSuite() { service.reset(); }
 

@@ -48,14 +48,7 @@ private:
 class ComposingTest : public ViewModelTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-        fakeservice::Options options;
-        options.dataDir = DEMO_DATA_DIR;
-        service = std::make_unique<fakeservice::FakeService>(options);
-        ASSERT_GT(service->Start(), 0);
-    }
+    static void SetUpTestSuite() { StartService(DEMO_DATA_DIR); }
 
     void SetUp() override
     {

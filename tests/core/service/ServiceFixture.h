@@ -1,6 +1,6 @@
 #pragma once
 // A fake service on loopback, the app's hosts pointed at it, and scripted dialog answers.
-#include "FakeService.h"
+#include "FakeServiceSetup.h"
 #include "TestSupport.h"
 #include "core/session/Prompts.h"
 #include "core/session/ServiceHosts.h"
@@ -53,13 +53,11 @@ private:
 class ServiceTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { StartService(testsupport::FixturePath(QStringLiteral("fakeservice")).toStdString()); }
+    static void StartService(const std::string &dataDir)
     {
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-        fakeservice::Options options;
-        options.dataDir = testsupport::FixturePath(QStringLiteral("fakeservice")).toStdString();
-        service = std::make_unique<fakeservice::FakeService>(options);
-        ASSERT_GT(service->Start(), 0);
+        service = testsupport::StartFakeService(dataDir);
+        ASSERT_TRUE(service);
     }
     static void TearDownTestSuite() { service.reset(); }
 
@@ -80,11 +78,8 @@ protected:
     // The service, OAuth and image hosts at `peer`.
     static void PointHostsAt(const fakeservice::FakeService &peer)
     {
-        const QString base = QString::fromStdString(peer.BaseUrl());
-        auto &local = platform::ApplicationData::LocalSettings();
-        for (const QString &key : {ServiceHosts::PublicWebHostKey, ServiceHosts::OAuthApiHostKey, ServiceHosts::ImageHostKey})
-            local.Insert(key, base);
-        Session::BaseUrl = base;
+        testsupport::PointHostsAt(peer);
+        Session::BaseUrl = QString::fromStdString(peer.BaseUrl());
     }
 
     void TearDown() override
