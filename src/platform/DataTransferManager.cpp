@@ -34,7 +34,10 @@ int RowOf(QAbstractItemModel *model, int id)
 }
 } // namespace
 
-DataTransferManager::DataTransferManager() : m_sheets(new SheetModel(this)) {}
+DataTransferManager::DataTransferManager() : m_sheets(new SheetModel(this)), m_devices(new DeviceList(this))
+{
+    connect(m_devices, &DeviceList::Changed, this, &DataTransferManager::DevicesChanged);
+}
 
 DataTransferManager::~DataTransferManager() = default;
 
@@ -83,33 +86,13 @@ void DataTransferManager::Request()
 
 void DataTransferManager::WatchDevices()
 {
-    // Listed afresh for each sheet (the service may have come or gone since), then followed.
-    m_devices.clear();
-    emit DevicesChanged();
-    m_watcher = std::make_unique<DeviceWatcher>();
-    connect(m_watcher.get(), &DeviceWatcher::DeviceAdded, this, [this](const QString &id, const QString &name) {
-        for (auto &device : m_devices)
-            if (device.id == id) {
-                device.name = name;
-                emit DevicesChanged();
-                return;
-            }
-        m_devices.append(Device{id, name});
-        emit DevicesChanged();
-    });
-    connect(m_watcher.get(), &DeviceWatcher::DeviceRemoved, this, [this](const QString &id) {
-        if (m_devices.removeIf([&](const Device &device) { return device.id == id; }))
-            emit DevicesChanged();
-    });
-    m_watcher->Start();
+    // Listed afresh for each sheet, then followed.
+    m_devices->Rebuild();
 }
 
 QVariantList DataTransferManager::Devices() const
 {
-    QVariantList list;
-    for (const auto &device : m_devices)
-        list.append(QVariantMap{{QStringLiteral("id"), device.id}, {QStringLiteral("name"), device.name}});
-    return list;
+    return m_devices->Entries();
 }
 
 QString DataTransferManager::Field(int sheetId, int role) const

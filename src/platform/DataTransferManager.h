@@ -17,7 +17,7 @@
 
 namespace platform {
 
-class DeviceWatcher;
+class DeviceList;
 
 struct DataPackage
 {
@@ -97,12 +97,7 @@ private:
     int m_nextSheet = 1;
     bool m_requestPending = false;
     QAbstractItemModel *m_sheets = nullptr;
-    struct Device
-    {
-        QString id, name;
-    };
-    QList<Device> m_devices;
-    std::unique_ptr<DeviceWatcher> m_watcher;
+    DeviceList *m_devices = nullptr;
 };
 
 } // namespace platform

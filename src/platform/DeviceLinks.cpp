@@ -7,6 +7,7 @@
 #include <QDBusVariant>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QVariantMap>
 
 namespace platform {
 namespace {
@@ -111,6 +112,47 @@ QCoro::Task<bool> DeviceWatcher::ShareUrlAsync(QString deviceId, QString url)
     QDBusPendingReply<> reply = QDBusConnection::sessionBus().asyncCall(call, 10000);
     co_await reply;
     co_return reply.isValid();
+}
+
+DeviceList::DeviceList(QObject *parent) : QObject(parent) {}
+
+DeviceList::~DeviceList() = default;
+
+QCoro::Task<> DeviceList::Rebuild()
+{
+    m_devices.clear();
+    emit Changed();
+    // The earlier watcher goes with its subscriptions, so a device is not listed twice.
+    m_watcher = std::make_unique<DeviceWatcher>();
+    connect(m_watcher.get(), &DeviceWatcher::DeviceAdded, this, &DeviceList::Added);
+    connect(m_watcher.get(), &DeviceWatcher::DeviceRemoved, this, &DeviceList::Removed);
+    return m_watcher->Start();
+}
+
+QVariantList DeviceList::Entries() const
+{
+    QVariantList list;
+    for (const auto &device : m_devices)
+        list.append(QVariantMap{{QStringLiteral("id"), device.id}, {QStringLiteral("name"), device.name}});
+    return list;
+}
+
+void DeviceList::Added(const QString &id, const QString &name)
+{
+    for (auto &device : m_devices)
+        if (device.id == id) {
+            device.name = name;
+            emit Changed();
+            return;
+        }
+    m_devices.append(Device{id, name});
+    emit Changed();
+}
+
+void DeviceList::Removed(const QString &id)
+{
+    if (m_devices.removeIf([&](const Device &device) { return device.id == id; }))
+        emit Changed();
 }
 
 } // namespace platform

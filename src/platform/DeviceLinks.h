@@ -2,8 +2,11 @@
 // The user's other devices, through the desktop's device-link service on the session bus: its
 // paired, reachable devices, and sending an address to one of them.
 #include <QCoroTask>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
+#include <memory>
 
 namespace platform {
 
@@ -37,6 +40,35 @@ private slots:
 private:
     QCoro::Task<> Announce(QString id);
     bool m_started = false;
+};
+
+// The devices a menu offers, in the order they were reported: listed afresh by Rebuild (the
+// service may have come or gone since), then kept up to date while the list lives.
+class DeviceList : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DeviceList(QObject *parent = nullptr);
+    ~DeviceList() override;
+
+    // Empties the list, then lists the devices there are now; done once they are listed.
+    QCoro::Task<> Rebuild();
+    // Each as {id, name}.
+    QVariantList Entries() const;
+
+signals:
+    void Changed();
+
+private:
+    void Added(const QString &id, const QString &name);
+    void Removed(const QString &id);
+
+    struct Device
+    {
+        QString id, name;
+    };
+    QList<Device> m_devices;
+    std::unique_ptr<DeviceWatcher> m_watcher;
 };
 
 } // namespace platform

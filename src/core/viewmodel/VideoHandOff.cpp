@@ -7,13 +7,15 @@
 #include "platform/DeviceLinks.h"
 #include "platform/OpenUri.h"
 
-#include <QVariantMap>
 
 namespace {
 const QString LaunchError = QStringLiteral("Error launching browser.");
 }
 
-VideoHandOff::VideoHandOff(QObject *parent) : QObject(parent) {}
+VideoHandOff::VideoHandOff(QObject *parent) : QObject(parent), m_menu(new platform::DeviceList(this))
+{
+    connect(m_menu, &platform::DeviceList::Changed, this, &VideoHandOff::DevicesChanged);
+}
 
 VideoHandOff::~VideoHandOff() = default;
 
@@ -49,10 +51,7 @@ bool VideoHandOff::LinkIsVideoSite() const
 
 QVariantList VideoHandOff::Devices() const
 {
-    QVariantList list;
-    for (const auto &device : m_menu)
-        list.append(QVariantMap{{QStringLiteral("id"), device.id}, {QStringLiteral("name"), device.name}});
-    return list;
+    return m_menu->Entries();
 }
 
 std::optional<QUrl> VideoHandOff::VideoAddress() const
@@ -83,33 +82,8 @@ QCoro::Task<> VideoHandOff::OpenInMyTube()
 
 QCoro::Task<> VideoHandOff::BuildDeviceList()
 {
-    m_menu.clear();
-    emit DevicesChanged();
-    // The earlier watcher goes with its subscriptions, so a device is not listed twice.
-    m_remoteSystemWatcher = std::make_unique<platform::DeviceWatcher>();
-    connect(m_remoteSystemWatcher.get(), &platform::DeviceWatcher::DeviceAdded, this, &VideoHandOff::RemoteSystemAdded);
-    connect(m_remoteSystemWatcher.get(), &platform::DeviceWatcher::DeviceRemoved, this, &VideoHandOff::RemoteSystemRemoved);
-    auto start = m_remoteSystemWatcher->Start();
-    co_await std::move(start);
-}
-
-void VideoHandOff::RemoteSystemAdded(const QString &id, const QString &name)
-{
-    for (auto &device : m_menu)
-        if (device.id == id) {
-            device.name = name;
-            emit DevicesChanged();
-            return;
-        }
-    m_menu.append(Device{id, name});
-    emit DevicesChanged();
-}
-
-void VideoHandOff::RemoteSystemRemoved(const QString &id)
-{
-    const auto removed = m_menu.removeIf([&](const Device &device) { return device.id == id; });
-    if (removed)
-        emit DevicesChanged();
+    auto listed = m_menu->Rebuild();
+    co_await std::move(listed);
 }
 
 QCoro::Task<> VideoHandOff::SendToDevice(QString id)

@@ -13,7 +13,7 @@
 
 class MainPageViewModel;
 namespace platform {
-class DeviceWatcher;
+class DeviceList;
 }
 
 class VideoHandOff : public QObject
@@ -60,16 +60,8 @@ signals:
     void DevicesChanged();
 
 private:
-    void RemoteSystemAdded(const QString &id, const QString &name);
-    void RemoteSystemRemoved(const QString &id);
-
     QPointer<MainPageViewModel> m_viewModel;
     PostActions::Host m_host = PostActions::Host::FlipviewMainView;
     QString m_link;
-    struct Device
-    {
-        QString id, name;
-    };
-    QList<Device> m_menu;
-    std::unique_ptr<platform::DeviceWatcher> m_remoteSystemWatcher;
+    platform::DeviceList *m_menu = nullptr;
 };
