@@ -1,7 +1,11 @@
 # Project-wide helpers: sanitizers, test registration, optional subfolders.
 
 if(BRINDLECAP_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    # No vptr check: the web engine's own items (in the window's item tree beside ours) come from a
+    # library built without type information, so any member call on one from our code, a walk of
+    # the item tree say, reads as a call on an object of the wrong type.
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
