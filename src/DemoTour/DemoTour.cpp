@@ -219,7 +219,17 @@ QCoro::Task<int> Tour::Run(QList<Step> steps)
         std::fprintf(stderr, "demo tour: cannot make %s\n", qPrintable(m_directory));
         co_return 2;
     }
+    // BRINDLECAP_TOUR_STEPS="a,b" walks only the steps named, in the tour's order (a short run).
+    const QStringList only = qEnvironmentVariable("BRINDLECAP_TOUR_STEPS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &name : only) {
+        if (std::none_of(steps.cbegin(), steps.cend(), [&name](const Step &step) { return step.name == name; })) {
+            std::fprintf(stderr, "demo tour: no step \"%s\"\n", qPrintable(name));
+            co_return 2;
+        }
+    }
     for (const Step &step : steps) {
+        if (!only.isEmpty() && !only.contains(step.name))
+            continue;
         try {
             co_await step.run(*this);
             if (!m_window)
