@@ -39,6 +39,7 @@ QList<Step> ShellSteps();
 QList<Step> PostListSteps();
 QList<Step> FlipSteps();
 QList<Step> MediaSteps();
+QList<Step> MediaClickSteps();
 QList<Step> FlipModeSteps();
 QList<Step> InboxProfileSteps();
 QList<Step> ComposeSteps();

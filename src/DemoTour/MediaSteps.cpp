@@ -1,5 +1,5 @@
-// The full-screen media panels: a picture, a GIF, the service's split video, an album, a web page,
-// each grabbed once its content has come.
+// The full-screen media panels: a picture, a video site's options, a web page, each grabbed once
+// its content has come.
 #include "DemoTour/DemoTour.h"
 
 #include "core/models/ViewRecords.h"
@@ -42,25 +42,6 @@ QCoro::Task<> Picture(Tour &tour)
     co_await tour.Settle(600ms);
 }
 
-QCoro::Task<> Gif(Tour &tour)
-{
-    TappedLink &link = Open(tour, QStringLiteral("gif"), MediaHosts::ImageHostWeb() + QStringLiteral("/Gv1demo.gifv"));
-    co_await tour.WaitFor([&] { return !link.IsLoading(); }, QStringLiteral("the GIF to resolve"));
-    QQuickItem *element = tour.Item(QStringLiteral("mpElement"));
-    co_await tour.WaitFor([&] { return element->property("IsPlaying").toBool() && element->property("Position").toDouble() > 300; },
-                          QStringLiteral("the GIF to play"));
-}
-
-QCoro::Task<> Video(Tour &tour)
-{
-    const QString host = MediaHosts::ServiceVideoHosts().value(0);
-    TappedLink &link = Open(tour, QStringLiteral("video"), Http(host) + QStringLiteral("/v.redd.it/demo/DASH_240.mp4"));
-    co_await tour.WaitFor([&] { return !link.IsLoading(); }, QStringLiteral("the video to resolve"));
-    QQuickItem *element = tour.Item(QStringLiteral("mediaElement"));
-    QMetaObject::invokeMethod(element, "Play");
-    co_await tour.WaitFor([&] { return element->property("Position").toDouble() > 1200; }, QStringLiteral("the video to play"));
-}
-
 // A video-site link: the options menu with the other app and the device list.
 QCoro::Task<> VideoOptions(Tour &tour)
 {
@@ -84,20 +65,14 @@ QCoro::Task<> Web(Tour &tour)
     co_await tour.Settle(600ms);
 }
 
-QCoro::Task<> Album(Tour &tour)
-{
-    TappedLink &link = Open(tour, QStringLiteral("album"), Http(MediaHosts::ImageHostMainName()) + QStringLiteral("/a/twopics"));
-    co_await tour.WaitFor([&] { return !link.IsLoading() && link.albumImageList() && link.albumImageList()->Count() == 2; },
-                          QStringLiteral("the album to load"));
-    co_await tour.Settle(1000ms);
-}
-
 } // namespace
 
 QList<Step> MediaSteps()
 {
-    return {{QStringLiteral("image"), Picture}, {QStringLiteral("gif"), Gif},   {QStringLiteral("video"), Video},
-            {QStringLiteral("video-options"), VideoOptions}, {QStringLiteral("album"), Album},   {QStringLiteral("web"), Web}};
+    // The animation, the video and the album are reached by clicks: MediaClickSteps.cpp.
+    return {{QStringLiteral("image"), Picture},
+            {QStringLiteral("video-options"), VideoOptions},
+            {QStringLiteral("web"), Web}};
 }
 
 } // namespace demotour

@@ -182,8 +182,9 @@ QCoro::Task<> ServiceVideo(Tour &tour)
         return element && element->isVisible() && element->height() > 0 && element->HasSoundPlayer()
                && !element->SoundPlayer()->Source().isEmpty();
     }, QStringLiteral("the video and its sound beside the list"));
+    // Its bar's play button: a click on the picture opens the video full screen.
     if (!element->IsPlaying())
-        co_await tour.Click(element);
+        co_await tour.Click(Tour::ItemIn(element, QStringLiteral("btnPlayPause")));
     co_await tour.WaitFor([&] { return element->PositionValue() > 1200 && element->SoundPlayer()->Position() > 0; },
                           QStringLiteral("the picture and the sound to play"), 30s);
     std::printf("demo tour: the service video plays %s with its sound from %s\n", qPrintable(element->Source().toString()),

@@ -198,8 +198,9 @@ Item {
 
         Button {
             objectName: "btnAlbumBack"
+            // At the top: the caption runs along the bottom.
             anchors.left: parent.left
-            anchors.bottom: parent.bottom
+            anchors.top: flipView.top
             anchors.margins: 6
             visible: root.flipShown
             text: "\u2190"
