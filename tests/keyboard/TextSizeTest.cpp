@@ -18,15 +18,15 @@ protected:
         QGuiApplication::setFont(desktopFont);
         AppFixture::TearDown();
     }
-    struct Shown
+    struct Drawn
     {
         QPointer<QQuickItem> item;
         double pixels;
     };
     // Every shown item that draws text, with its font's size in pixels.
-    QList<Shown> Texts() const
+    QList<Drawn> Texts() const
     {
-        QList<Shown> texts;
+        QList<Drawn> texts;
         QList<QQuickItem *> queue{window->contentItem()};
         while (!queue.isEmpty()) {
             QQuickItem *item = queue.takeFirst();
@@ -38,7 +38,7 @@ protected:
             // Icons keep their size, as the desktop's do.
             if (customcontrols::IconSet::Instance().Available() && font.family() == customcontrols::IconSet::Instance().Family())
                 continue;
-            texts << Shown{item, platform::TextSize::Pixels(font)};
+            texts << Drawn{item, platform::TextSize::Pixels(font)};
         }
         return texts;
     }
@@ -57,26 +57,49 @@ protected:
 TEST_F(TextSizeTest, EveryShownTextGrowsWithTheDesktopFont)
 {
     Launch(1100);
-    const QList<Shown> before = Texts();
-    ASSERT_GT(before.size(), 20);
     EXPECT_DOUBLE_EQ(platform::TextSize::Instance().Scale(), 1.0) << "the views' sizes were drawn for Qt's default font";
-
     QFont larger = desktopFont;
     larger.setPointSizeF(desktopFont.pointSizeF() * 1.5);
-    QGuiApplication::setFont(larger);
-    ASSERT_TRUE(testsupport::WaitUntil([] { return std::abs(platform::TextSize::Instance().Scale() - 1.5) < 0.01; }));
-    Settle();
-    QStringList fixed;
-    int compared = 0;
-    for (const Shown &text : before) {
-        if (!text.item)
-            continue; // made again at the new size
-        ++compared;
-        const double now = platform::TextSize::Pixels(text.item->property("font").value<QFont>());
-        if (std::abs(now - text.pixels * 1.5) > 1.0)
-            fixed << QStringLiteral("%1: %2 px, then %3 px").arg(Describe(text.item)).arg(text.pixels).arg(now);
+    const struct {
+        const char *name;
+        Qt::Key key;
+        const char *page;
+    } pages[] = {{"post list and post", Qt::Key_unknown, "PostListView"},
+                 {"settings", Qt::Key_Comma, "SettingsView"},
+                 {"inbox", Qt::Key_I, "MessagingView"}};
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.name);
+        if (page.key != Qt::Key_unknown) {
+            Key(page.key, Qt::ControlModifier);
+            ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String(page.page); }));
+        }
+        Settle();
+        const QList<Drawn> before = Texts();
+        ASSERT_GT(before.size(), 5);
+
+        QGuiApplication::setFont(larger);
+        ASSERT_TRUE(testsupport::WaitUntil([] { return std::abs(platform::TextSize::Instance().Scale() - 1.5) < 0.01; }));
+        Settle();
+        QStringList fixed;
+        int compared = 0;
+        for (const Drawn &text : before) {
+            if (!text.item)
+                continue; // made again at the new size
+            ++compared;
+            const double now = platform::TextSize::Pixels(text.item->property("font").value<QFont>());
+            if (std::abs(now - text.pixels * 1.5) > 1.0)
+                fixed << QStringLiteral("%1: %2 px, then %3 px").arg(Describe(text.item)).arg(text.pixels).arg(now);
+        }
+        EXPECT_GT(compared, 5);
+        fixed.removeDuplicates();
+        EXPECT_TRUE(fixed.isEmpty()) << fixed.join(u'\n').toStdString();
+
+        // Back to the desktop's size, and to the post list.
+        QGuiApplication::setFont(desktopFont);
+        ASSERT_TRUE(testsupport::WaitUntil([] { return std::abs(platform::TextSize::Instance().Scale() - 1.0) < 0.01; }));
+        if (page.key != Qt::Key_unknown) {
+            Key(Qt::Key_Escape);
+            ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String("PostListView"); }));
+        }
     }
-    EXPECT_GT(compared, 20);
-    fixed.removeDuplicates();
-    EXPECT_TRUE(fixed.isEmpty()) << fixed.join(u'\n').toStdString();
 }
