@@ -107,6 +107,8 @@ ToolBar {
         Row {
             id: leadingRow
             height: parent.height
+            // A leading button shown or hidden leaves the commands more or less room.
+            onImplicitWidthChanged: later.restart()
         }
         Row {
             id: row

@@ -96,6 +96,11 @@ TEST_F(JourneyTest, AppBarsHoldTheirCommandsAtEachWidth)
             ExpectCommandsHeld(bar);
         for (qsizetype i = 1; i < bars.size(); ++i)
             EXPECT_FALSE(SceneRect(bars[0]).adjusted(0.5, 0.5, -0.5, -0.5).intersects(SceneRect(bars[i])));
+        // The post and its comments in the narrow window: every label whole.
+        if (width < 1000) {
+            QQuickItem *content = list->window()->contentItem();
+            EXPECT_EQ(TruncatedTexts(content, QRectF(0, 0, content->width(), content->height())), QStringList());
+        }
         if (HasFailure())
             Grab(QStringLiteral("bars-%1").arg(width));
         Close();
@@ -142,6 +147,13 @@ TEST_F(JourneyTest, SecondaryPagesReadInACentredColumnAndShowWhole)
                 // The page's whole width (a list column beside a post pane is one).
                 EXPECT_GE(r.width(), around.width() - 48.5);
             }
+            // Nothing the page writes spills out of its column (a tab bar as wide as the window did).
+            for (QQuickItem *item : Drawn(column))
+                if (item->property("truncated").isValid() && !item->property("text").toString().isEmpty()) {
+                    const QRectF t = SceneRect(item);
+                    EXPECT_TRUE(t.left() >= r.left() - 0.5 && t.right() <= r.right() + 0.5)
+                        << item->property("text").toString().toStdString() << " at " << t.left() << "+" << t.width();
+                }
             EXPECT_GE(r.left(), -0.5);
             EXPECT_LE(r.right(), window.right() + 0.5) << r.left() << "+" << r.width() << " in " << window.width();
             if (width < 1000)
@@ -195,4 +207,31 @@ TEST_F(JourneyTest, TheBuiltBehavioursAreAttachedInTheAppsWindow)
                 return true;
         return false;
     })) << picture.toStdString();
+}
+
+// Every entry of the side menu carries its glyph: the built-in lists before the subreddits, and
+// the account, inbox and settings buttons.
+TEST_F(JourneyTest, EverySideMenuEntryShowsItsGlyph)
+{
+    Open(1100);
+    OpenMenu();
+    const auto glyphOf = [](QQuickItem *entry) {
+        for (QQuickItem *item : Drawn(entry))
+            if (item->property("size").isValid() && !item->property("name").toString().isEmpty() && !item->property("text").toString().isEmpty())
+                return item->property("name").toString();
+        return QString();
+    };
+    int builtIn = 0;
+    for (const char *name : {"frontpage", "popular", "all", "saved"}) {
+        if (QQuickItem *entry = Shown(QStringLiteral("sub_") + QLatin1String(name))) {
+            ++builtIn;
+            EXPECT_FALSE(glyphOf(entry).isEmpty()) << name;
+        }
+    }
+    EXPECT_GE(builtIn, 2);
+    for (const char *button : {"btnAccount", "btnMessaging", "btnGoToSettings"}) {
+        QQuickItem *entry = WaitShown(QString::fromLatin1(button));
+        ASSERT_TRUE(entry) << button;
+        EXPECT_FALSE(glyphOf(entry).isEmpty()) << button;
+    }
 }

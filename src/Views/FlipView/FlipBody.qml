@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brindlecap.CustomControls
 import Brindlecap.ViewModel
 import Brindlecap.Core.Models
 import Brindlecap.Views.FlipView
@@ -26,6 +27,9 @@ Item {
     signal listRefilled(int index)
     signal goToUser()
     signal goToSub()
+    // The narrow layout's flip page has no list bar beside it: the side menu opens from this bar.
+    property bool showMenuButton: false
+    signal menuClicked()
 
     readonly property string commentViewingMode: viewModel && viewModel.AppSettings ? viewModel.AppSettings.CommentViewingMode : ""
 
@@ -106,6 +110,13 @@ Item {
             post: root.post
             onGoToUser: root.goToUser()
             onGoToSub: root.goToSub()
+            leading: IconButton {
+                objectName: "btnHamburgerBottom"
+                glyph: "menu"
+                text: qsTr("Menu")
+                shown: root.showMenuButton
+                onClicked: root.menuClicked()
+            }
         }
     }
 }

@@ -33,6 +33,8 @@ FlipviewMainViewBase {
             host: PostActions.FlipviewMainView
             onSelectionChanged: (index, count) => page.flipView_SelectionChanged(index, count)
             onListRefilled: index => page.adoptShownPost(index)
+            showMenuButton: true
+            onMenuClicked: page.MainPageViewModel?.OpenSideMenuCommand.Execute()
         }
         // A strip over the top of the post that shows or hides its comments.
         Item {
@@ -42,19 +44,6 @@ FlipviewMainViewBase {
             anchors.right: parent.right
             height: 24
             TapHandler { onTapped: page.gridToShowComments_Tapped() }
-        }
-        ToolButton {
-            id: btnHamburgerBottom
-            objectName: "btnHamburgerBottom"
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            text: IconSet.glyph("menu") // own text: a glyph
-            font.family: IconSet.family
-            font.pixelSize: Math.round(20 * TextSize.scale)
-            ToolTip.text: qsTr("Menu")
-            ToolTip.visible: hovered
-            Accessible.name: qsTr("Menu")
-            onClicked: page.MainPageViewModel?.OpenSideMenuCommand.Execute()
         }
     }
 }
