@@ -326,6 +326,8 @@ TEST_F(LookTest, TextAndIconColoursMeetContrastInBothThemes)
             pairs.append({QStringLiteral("accent text ") + name, roles.readable(accent, style.background), style.background, 4.5});
             pairs.append({QStringLiteral("accent icon ") + name, roles.readableIcon(accent, style.background), style.background, 3.0});
             pairs.append({QStringLiteral("text on accent ") + name, roles.onColor(accent), accent, 4.5});
+            // One's own message bubble: the theme's text on a tint of the accent.
+            pairs.append({QStringLiteral("text on own message bubble ") + name, style.foreground, ThemeRoles::Over(accent, 0.3, style.background), 4.5});
         }
 
         // What the real views draw: the list's command bar labels on the bar, the markdown's

@@ -34,7 +34,10 @@ MessageBubbleBase {
             x: root.ownMessage ? rootPanel.width - width - 8 : 8
             y: 4
             radius: 8
-            color: root.ownMessage ? Converters.MainColor : Qt.rgba(0.5, 0.5, 0.5, 0.3)
+            // A tint of the accent, not the accent itself: the theme's text stays readable on it
+            // whatever accent the user picked.
+            color: root.ownMessage ? Qt.rgba(Converters.MainColor.r, Converters.MainColor.g, Converters.MainColor.b, 0.3)
+                                   : Qt.rgba(0.5, 0.5, 0.5, 0.3)
 
             Column {
                 id: column
