@@ -155,6 +155,9 @@ QCoro::Task<> Tour::Drag(QPointF from, QPointF to, int moves)
 QCoro::Task<> Tour::Click(QQuickItem *item)
 {
     const QPointF at = CenterOf(item);
+    // Onto the target first, as a hand moves: whatever the pointer hovered before lets go of its tooltip.
+    Mouse(QEvent::MouseMove, at, Qt::NoButton);
+    co_await QCoro::sleepFor(30ms);
     Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
     co_await QCoro::sleepFor(30ms);
     Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
@@ -185,9 +188,10 @@ QCoro::Task<> Tour::Key(int key, Qt::KeyboardModifiers modifiers)
 
 void Tour::PointerAway()
 {
-    // No hover highlight or tooltip in the grab.
+    // No hover highlight or tooltip in the grab: the middle of the top edge, where no control sits (the
+    // corners hold the back button and the command bar's overflow).
     if (m_window)
-        Mouse(QEvent::MouseMove, QPointF(m_window->width() - 2, m_window->height() - 2), Qt::NoButton);
+        Mouse(QEvent::MouseMove, QPointF(m_window->width() / 2.0, 1), Qt::NoButton);
 }
 
 void Tour::StartFrameProbe()
@@ -243,6 +247,9 @@ QCoro::Task<int> Tour::Run(QList<Step> steps)
                 co_await step.after(*this);
         } catch (const std::exception &error) {
             std::fprintf(stderr, "demo tour: step \"%s\" failed: %s\n", qPrintable(step.name), error.what());
+            // What the window showed when the step gave up, for whoever reads the failure.
+            if (m_window)
+                m_window->grabWindow().save(QDir(m_directory).filePath(step.name + QStringLiteral("-failed.png")));
             co_return 3;
         }
     }
