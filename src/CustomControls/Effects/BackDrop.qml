@@ -3,7 +3,7 @@ import Qt5Compat.GraphicalEffects
 import Brindlecap.CustomControls
 
 // The glass over the content behind it: blur, a soft-light colour, a saturation boost and a
-// screen of noise. The software renderer has no shader effects: there it is a translucent fill.
+// faint grain of noise. The software renderer has no shader effects: there it is a translucent fill.
 BackDropBase {
     id: root
 
@@ -44,23 +44,18 @@ BackDropBase {
     HueSaturation {
         id: saturated
         anchors.fill: parent
-        visible: false
+        visible: root.shaderEffects
         source: softLight
         saturation: 0.75
     }
+    // A faint grain over the glass; at full strength the noise reads as static.
     Image {
         id: noise
         anchors.fill: parent
-        visible: false
+        visible: root.shaderEffects
+        opacity: 0.04
         source: root.noiseSource
         fillMode: Image.PreserveAspectCrop
-    }
-    Blend {
-        anchors.fill: parent
-        visible: root.shaderEffects
-        mode: "screen"
-        source: saturated
-        foregroundSource: noise
     }
     Rectangle {
         anchors.fill: parent
