@@ -425,6 +425,8 @@ void JourneyTest::OpenFromSearch(const QString &query, const QString &name)
     ASSERT_TRUE(field);
     Choose(WaitShown(QStringLiteral("cbSearchType")), QStringLiteral("SubReddit"));
     Click(field);
+    // What the box kept from the last search goes.
+    QTest::keyClick(g_app->Window(), Qt::Key_A, Qt::ControlModifier);
     Type(query);
     Key(Qt::Key_Return);
     QQuickItem *result = WaitShown(QStringLiteral("result_") + name);

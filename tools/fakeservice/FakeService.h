@@ -175,7 +175,8 @@ private:
     void LayWrites(QJsonArray &posts, QJsonArray &comments) const;
     // A post submitted in this run, as a listing child in JSON; empty when there is none.
     std::string WrittenPost(const std::string &id) const;
-    // The run's posts of a subreddit put before the first page of its listing in `res`.
+    // The run's posts of a subreddit (of every one when `subreddit` is empty: the account's own
+    // list) put before the first page of its listing in `res`.
     void ListWrittenPosts(const std::string &subreddit, const httplib::Request &req, httplib::Response &res) const;
     void RegisterInboxRoutes();
     // Demo posts whose title or self text holds the search text, paged as the service pages them.

@@ -272,6 +272,9 @@ void FakeService::RegisterInboxRoutes()
               }
               if (!ServeData(user + "/" + m[2].str(), req, res))
                   emptyListing(res);
+              // The account's posts of this run lead its own list, as on the service.
+              if (m[1].str() == "demo_user" && m[2].str() == "submitted")
+                  ListWrittenPosts(std::string(), req, res);
           });
 }
 

@@ -215,10 +215,15 @@ void FakeService::ListWrittenPosts(const std::string &subreddit, const httplib::
     std::vector<std::string> written;
     {
         std::lock_guard lock(m_mutex);
-        const auto it = m_writes.posts.find(QString::fromStdString(subreddit).toLower().toStdString());
-        if (it == m_writes.posts.end())
-            return;
-        written = it->second;
+        if (subreddit.empty()) {
+            for (const auto &[sub, posts] : m_writes.posts)
+                written.insert(written.end(), posts.begin(), posts.end());
+        } else {
+            const auto it = m_writes.posts.find(QString::fromStdString(subreddit).toLower().toStdString());
+            if (it == m_writes.posts.end())
+                return;
+            written = it->second;
+        }
     }
     QJsonObject listing = QJsonDocument::fromJson(QByteArray::fromStdString(res.body)).object();
     QJsonObject data = listing.value(QLatin1String("data")).toObject();

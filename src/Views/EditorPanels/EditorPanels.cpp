@@ -383,6 +383,8 @@ bool NewCommentPanelBase::InsertLocalRow(const QString &fullname, const QString 
     row->setCommentDepth(depth);
     row->setIsInContext(true);
     list.Insert(at, std::move(row));
+    // The count on the post's card and header follows the thread.
+    post->setNum_comments(post->num_comments() + 1);
     return true;
 }
 
@@ -443,9 +445,12 @@ QCoro::Task<> NewPostPanelBase::Submit()
     const QString body = SubmitBody(m_isLinkPost, sendReplies, subReddit, content, title);
     bool accepted = false;
     QString reason;
+    std::optional<QString> address;
     try {
         const QString reply = co_await RedditAPICalls::PostAndReturnJson(QStringLiteral("/api/submit"), body);
         accepted = ComposeReplies::Accepted(reply);
+        if (accepted)
+            address = ComposeReplies::NewPostPath(reply);
         // A refusal at 200 names its reason ("that link has already been submitted").
         reason = ServiceRefusals::Refusal(reply.toUtf8()).value_or(QString());
     } catch (...) {
@@ -455,6 +460,9 @@ QCoro::Task<> NewPostPanelBase::Submit()
         co_return;
     const QString said = accepted ? QStringLiteral("Your post has been submitted.")
                                   : ServiceRefusals::WithReason(QStringLiteral("Error submitting post."), reason);
+    // The new post shows where the user will look for it, while the message is read.
+    if (QPointer<MainPageViewModel> vm = ViewModel(); vm && address)
+        MainPageViewModel::StartDetached(vm->ShowSubmittedPost(*address));
     if (accepted)
         co_await prompts::ShowDone(said);
     else

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 #include <QPropertyAnimation>
+#include <QPointer>
+#include <QTimer>
 #include <QQuickItem>
 
 namespace {
@@ -36,6 +38,31 @@ qreal MaxContentY(const QQuickItem *list)
 qreal Clamped(const QQuickItem *list, qreal contentY)
 {
     return std::clamp(contentY, list->property("originY").toReal(), MaxContentY(list));
+}
+
+// Puts row `index` `margin` below the top, again on later frames while its place still moves;
+// a scroll by the reader or a new jump ends it.
+void Settle(QPointer<QQuickItem> list, int index, qreal margin, int round)
+{
+    constexpr int Rounds = 12;
+    // The first round runs as the jump's own animation finishes.
+    if (!list || list->property("moving").toBool()
+        || (round > 0 && !list->findChildren<QPropertyAnimation *>(QStringLiteral("nextTopCommentScroll"), Qt::FindDirectChildrenOnly).isEmpty()))
+        return;
+    QMetaObject::invokeMethod(list, "forceLayout");
+    QQuickItem *row = ItemAt(list, index);
+    if (!row) {
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1 /* ListView.Beginning */));
+        QMetaObject::invokeMethod(list, "forceLayout");
+        row = ItemAt(list, index);
+    }
+    if (row) {
+        const qreal wanted = Clamped(list, row->y() - margin);
+        if (std::abs(list->property("contentY").toReal() - wanted) > 1)
+            list->setProperty("contentY", wanted);
+    }
+    if (round + 1 < Rounds)
+        QTimer::singleShot(40, list, [list, index, margin, round] { Settle(list, index, margin, round + 1); });
 }
 
 } // namespace
@@ -80,13 +107,16 @@ int NextTopComment::go(QQuickItem *list, qreal threshold, qreal margin)
         const qreal target = Clamped(list, y - margin);
         if (target <= start)
             continue;
-        ScrollTo(list, target);
+        // Rows made on the way (above the target too) take their real heights only as they come,
+        // which moves the row: once there, it is put exactly in its place until the rows settle.
+        QPropertyAnimation *animation = ScrollTo(list, target);
+        QObject::connect(animation, &QAbstractAnimation::finished, list, [list = QPointer<QQuickItem>(list), i, margin] { Settle(list, i, margin, 0); });
         return i;
     }
     return -1;
 }
 
-void NextTopComment::ScrollTo(QQuickItem *list, qreal contentY)
+QPropertyAnimation *NextTopComment::ScrollTo(QQuickItem *list, qreal contentY)
 {
     for (auto *running : list->findChildren<QPropertyAnimation *>(QStringLiteral("nextTopCommentScroll"), Qt::FindDirectChildrenOnly))
         running->stop();
@@ -96,4 +126,5 @@ void NextTopComment::ScrollTo(QQuickItem *list, qreal contentY)
     animation->setEasingCurve(QEasingCurve::OutCubic);
     animation->setEndValue(contentY);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+    return animation;
 }

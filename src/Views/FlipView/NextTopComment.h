@@ -3,6 +3,7 @@
 // reader's position to the top of the comment list, `margin` below the viewport's top. A row less
 // than `threshold` below the viewport's top counts as already reached.
 #include <QObject>
+#include <QPropertyAnimation>
 #include <QtQml/qqmlregistration.h>
 
 #include <QQuickItem>
@@ -23,5 +24,5 @@ public:
     Q_INVOKABLE static int goTapMode(QQuickItem *list) { return go(list, TapThreshold, TapMargin); }
     Q_INVOKABLE static int goOffsetMode(QQuickItem *list) { return go(list, OffsetThreshold, OffsetMargin); }
     // The list's animated scroll to `contentY`, which replaces one still running.
-    static void ScrollTo(QQuickItem *list, qreal contentY);
+    static QPropertyAnimation *ScrollTo(QQuickItem *list, qreal contentY);
 };

@@ -36,6 +36,13 @@ OffsetPostViewBase {
         header: OffsetPostHeader { body: root }
         // qmllint enable unqualified
 
+        // Room under the last comment for the buttons that float over the list's foot: at the
+        // end of the list they cover none of its controls.
+        footer: Item {
+            width: 1
+            height: buttons.height + 16
+        }
+
         delegate: CommentsView {
             id: row
             required property Comment modelData
@@ -46,6 +53,7 @@ OffsetPostViewBase {
     }
 
     RowLayout {
+        id: buttons
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

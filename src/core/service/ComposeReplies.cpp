@@ -36,6 +36,26 @@ std::optional<QString> FindName(const QJsonValue &value)
     return std::nullopt;
 }
 
+std::optional<QString> FindPostPath(const QJsonValue &value)
+{
+    static const QRegularExpression path(QStringLiteral("/r/[A-Za-z0-9_]{1,32}/comments/[0-9a-z]{1,16}(?:/[^?#\\s]*)?"));
+    if (value.isString()) {
+        const QRegularExpressionMatch match = path.match(value.toString());
+        if (match.hasMatch())
+            return match.captured(0);
+    } else if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray())
+            if (auto found = FindPostPath(item))
+                return found;
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (auto found = FindPostPath(it.value()))
+                return found;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool CommentAccepted(const QString &reply)
@@ -62,6 +82,12 @@ std::optional<QString> NewCommentName(const QString &reply)
 {
     const QJsonDocument document = QJsonDocument::fromJson(reply.toUtf8());
     return FindName(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
+}
+
+std::optional<QString> NewPostPath(const QString &reply)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(reply.toUtf8());
+    return FindPostPath(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
 }
 
 } // namespace ComposeReplies

@@ -14,5 +14,8 @@ bool Accepted(const QString &reply);
 // The new comment's fullname: the first "name" whose value is "t1_" and an id of lower-case
 // letters and digits, at any depth of the reply; none when there is no such value.
 std::optional<QString> NewCommentName(const QString &reply);
+// The new post's address: the first text at any depth of the reply that holds a service comment
+// page path ("/r/NAME/comments/ID/..."), as the path from "/r/" on; none when there is no such text.
+std::optional<QString> NewPostPath(const QString &reply);
 
 } // namespace ComposeReplies

@@ -437,6 +437,7 @@ QCoro::Task<> MainPageViewModel::DeleteComment(QString fullname)
         for (qsizetype i = 0; rows && i < rows->Count(); ++i)
             if (rows->At(i)->id() == id) {
                 rows->RemoveAt(i);
+                post->setNum_comments(std::max(0, post->num_comments() - 1));
                 break;
             }
     }

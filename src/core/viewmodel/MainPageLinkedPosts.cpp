@@ -200,6 +200,44 @@ std::optional<QString> MainPageViewModel::LinkedPostPath(const QString &url)
     return *plain + QStringLiteral(".json") + (uri.hasQuery() ? QLatin1Char('?') + uri.query(QUrl::FullyEncoded) : QString());
 }
 
+QCoro::Task<std::optional<MainPageViewModel::LinkedPost>> MainPageViewModel::ReadLinkedPost(QString url)
+{
+    QPointer<MainPageViewModel> self(this);
+    if (IsVideoHostLink(QUrl(url))) {
+        auto followed = FollowVideoLink(url);
+        const std::optional<QString> target = co_await std::move(followed);
+        if (!self || !target)
+            co_return std::nullopt;
+        url = *target;
+    }
+    const std::optional<QString> path = LinkedPostPath(url);
+    if (!path)
+        co_return std::nullopt;
+    auto read = RedditAPICalls::GetBytesAsync(*path);
+    std::optional<QByteArray> reply = co_await std::move(read);
+    if (!self || !reply)
+        co_return std::nullopt;
+    const std::optional<QString> account = vmsession::SignedIn() ? vmsession::AccountName() : std::nullopt;
+    auto parse = service::ReadOnPool(std::move(*reply), [account](const QByteArray &bytes) { return ReadSinglePage(bytes, account); });
+    SinglePage page = co_await std::move(parse);
+    if (!self || !page.array)
+        co_return std::nullopt;
+    // An unreadable post part leaves the placeholder in the post's place; an empty listing, nothing.
+    LinkedPost linked{std::make_shared<SubRedditPost>(), page.comments.has_value()};
+    linked.post->setTitle(QStringLiteral("Loading..."));
+    if (page.post) {
+        const auto built = CreatePostCollection(*page.post, AppSettings() && AppSettings()->FilterNSFW());
+        if (!built || built->IsEmpty())
+            co_return std::nullopt;
+        linked.post = built->At(0);
+    }
+    linked.post->setCommentList(std::make_shared<CommentCollection>());
+    if (page.comments)
+        GetComments::Deliver(*page.comments, *linked.post->commentList());
+    linked.post->setLoadingComments(false);
+    co_return linked;
+}
+
 QCoro::Task<> MainPageViewModel::LoadAndInsertLinkedPost(QString url, bool loadIntoFlipView)
 {
     QPointer<MainPageViewModel> self(this);
@@ -212,38 +250,12 @@ QCoro::Task<> MainPageViewModel::LoadAndInsertLinkedPost(QString url, bool loadI
         return qsizetype(-1);
     };
     const bool wasListed = indexOf(listAtStart, selectedAtStart) >= 0;
-    if (IsVideoHostLink(QUrl(url))) {
-        auto followed = FollowVideoLink(url);
-        const std::optional<QString> target = co_await std::move(followed);
-        if (!self || !target)
-            co_return;
-        url = *target;
-    }
-    const std::optional<QString> path = LinkedPostPath(url);
-    if (!path)
+    auto reading = ReadLinkedPost(std::move(url));
+    const std::optional<LinkedPost> linked = co_await std::move(reading);
+    if (!self || !linked)
         co_return;
-    auto read = RedditAPICalls::GetBytesAsync(*path);
-    std::optional<QByteArray> reply = co_await std::move(read);
-    if (!self || !reply)
-        co_return;
-    const std::optional<QString> account = vmsession::SignedIn() ? vmsession::AccountName() : std::nullopt;
-    auto parse = service::ReadOnPool(std::move(*reply), [account](const QByteArray &bytes) { return ReadSinglePage(bytes, account); });
-    SinglePage page = co_await std::move(parse);
-    if (!self || !page.array)
-        co_return;
-    // An unreadable post part leaves the placeholder in the post's place; an empty listing, nothing.
-    std::shared_ptr<SubRedditPost> post = std::make_shared<SubRedditPost>();
-    post->setTitle(QStringLiteral("Loading..."));
-    if (page.post) {
-        const auto built = CreatePostCollection(*page.post, AppSettings() && AppSettings()->FilterNSFW());
-        if (!built || built->IsEmpty())
-            co_return;
-        post = built->At(0);
-    }
-    post->setCommentList(std::make_shared<CommentCollection>());
-    if (page.comments)
-        GetComments::Deliver(*page.comments, *post->commentList());
-    post->setLoadingComments(false);
+    const std::shared_ptr<SubRedditPost> post = linked->post;
+    const bool commentsCame = linked->commentsCame;
     if (!loadIntoFlipView) {
         // Off, current, on: a viewer already on screen loads the new post's panel afresh.
         post->setLoadContent(false);
@@ -264,7 +276,7 @@ QCoro::Task<> MainPageViewModel::LoadAndInsertLinkedPost(QString url, bool loadI
     for (const auto &listed : *list) {
         if (!listed || listed->article().isEmpty() || listed->article() != post->article())
             continue;
-        if (listed != SelectedPost() && page.comments) {
+        if (listed != SelectedPost() && commentsCame) {
             listed->setCommentList(post->commentList());
             listed->setLoadingComments(false);
             listed->setProperty(CommentsCameWithPost, true);
@@ -274,6 +286,38 @@ QCoro::Task<> MainPageViewModel::LoadAndInsertLinkedPost(QString url, bool loadI
     }
     const qsizetype at = index >= 1 ? index : 0;
     list->Insert(at, post);
-    post->setProperty(CommentsCameWithPost, page.comments.has_value());
+    post->setProperty(CommentsCameWithPost, commentsCame);
     SetSelectedPost(list->At(at));
+}
+
+QCoro::Task<> MainPageViewModel::ShowSubmittedPost(QString address)
+{
+    QPointer<MainPageViewModel> self(this);
+    auto reading = ReadLinkedPost(std::move(address));
+    const std::optional<LinkedPost> linked = co_await std::move(reading);
+    if (!self || !linked || linked->post->article().isEmpty())
+        co_return;
+    const std::shared_ptr<SubRedditPost> post = linked->post;
+    post->setProperty(CommentsCameWithPost, linked->commentsCame);
+    // First in the list of its subreddit, when that is the list shown; picked there.
+    const auto list = PostList();
+    if (list && CurrentSubReddit().compare(QStringLiteral("/r/") + post->subReddit(), Qt::CaseInsensitive) == 0) {
+        bool listed = false;
+        for (const auto &row : *list)
+            listed = listed || (row && row->article() == post->article());
+        if (!listed) {
+            list->Insert(0, post);
+            SetSelectedPost(post);
+        }
+    }
+    // First among the account's own posts, when its profile is open.
+    const auto profile = Profile();
+    const auto own = UserSubmittedPosts();
+    if (own && profile && profile->data() && vmsession::AccountName() && profile->data()->name == *vmsession::AccountName()) {
+        bool listed = false;
+        for (const auto &row : *own)
+            listed = listed || (row && row->article() == post->article());
+        if (!listed)
+            own->Insert(0, post);
+    }
 }

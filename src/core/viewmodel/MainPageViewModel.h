@@ -309,6 +309,9 @@ public:
     // A post link's post with its comments: beside the selected post in the main list
     // (`loadIntoFlipView`), else as the profile's post.
     QCoro::Task<> LoadAndInsertLinkedPost(QString url, bool loadIntoFlipView);
+    // A post the account just submitted, read from its address: first in the list shown when that
+    // is its subreddit's (and picked), first among the account's posts when its profile is open.
+    QCoro::Task<> ShowSubmittedPost(QString address);
     // Where a video-host link leads after its redirects, each kept to the service's own hosts (at
     // most 5); none when one leaves them or the link is not the video host's.
     static QCoro::Task<std::optional<QString>> FollowVideoLink(QString url);
@@ -338,6 +341,13 @@ public:
     // Set on a post whose comments came with it (a linked post's page): selecting it then reads
     // them no second time.
     static constexpr const char *CommentsCameWithPost = "brindlecapCommentsCameWithPost";
+    // A linked post as read, its comments with it; whether the page had them.
+    struct LinkedPost
+    {
+        std::shared_ptr<SubRedditPost> post;
+        bool commentsCame = false;
+    };
+    QCoro::Task<std::optional<LinkedPost>> ReadLinkedPost(QString url);
     // The view model of the first ancestor of `item` (itself included) whose "DataContext" is one.
     static MainPageViewModel *FindFrom(const QQuickItem *item);
 
