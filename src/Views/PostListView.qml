@@ -6,6 +6,7 @@ import Brindlecap.Core.Models
 import Brindlecap.Converters
 import Brindlecap.Platform
 import Brindlecap.Views
+import Brindlecap.ViewModel
 import Brindlecap.CustomControls
 import Brindlecap.Behaviors
 
@@ -31,6 +32,15 @@ PostListViewBase {
         anchors.fill: parent
         spacing: 0
 
+        // The app header lies over the page's top: while it shows, the list starts below it, so
+        // no card rests under it; when it slides away on scrolling, the list takes its place.
+        Item {
+            objectName: "headerSpace"
+            Layout.fillWidth: true
+            Layout.preferredHeight: MainViewModel.current && MainViewModel.current.HeaderMode === 2 /* Mode.Default */ ? 48 : 0
+            Behavior on Layout.preferredHeight { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+        }
+
         ListView {
             id: lstPosts
             objectName: "lstPosts"
@@ -43,9 +53,6 @@ PostListViewBase {
             currentIndex: page.selectedIndex
             highlightFollowsCurrentItem: false
             ScrollBar.vertical: ScrollBar {}
-            // The app header lies over the page's top: the first card starts below it, and the
-            // cards scroll on under it. Offsets count from the top of the first card.
-            topMargin: 48
             activeFocusOnTab: true
             Accessible.role: Accessible.List
             Accessible.name: qsTr("Posts")
@@ -59,7 +66,8 @@ PostListViewBase {
                 }
             }
 
-            onContentYChanged: page.Sv_ViewChanged(contentY - originY + topMargin)
+            // Offsets count from the top of the first card.
+            onContentYChanged: page.Sv_ViewChanged(contentY - originY)
             // The first rows of a listing slide in one after the other.
             AnimatedListViewBehavior {}
             onCurrentIndexChanged: page.lstPosts_SelectionChanged()
@@ -134,9 +142,17 @@ PostListViewBase {
                     Repeater {
                         model: ["hot", "new", "rising", "top", "controversial"]
                         delegate: MenuItem {
+                            id: sortEntry
                             required property string modelData
+                            readonly property bool current: MainViewModel.current ? MainViewModel.current.CurrentSortMode === modelData : false
                             text: modelData // own text
-                            onTriggered: page.btnSortPosts_Click(modelData)
+                            // The list's sort shows its mark; a click that would clear it keeps it.
+                            checkable: true
+                            checked: current
+                            onTriggered: {
+                                sortEntry.checked = Qt.binding(() => sortEntry.current);
+                                page.btnSortPosts_Click(modelData);
+                            }
                         }
                     }
                 }

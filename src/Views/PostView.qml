@@ -316,14 +316,10 @@ PostViewBase {
             opacity: 0.4
         }
 
-        Menu {
+        PostCardMenu {
             id: flyoutMenu
-            objectName: "flyoutMenu"
-            MenuItem {
-                objectName: "HidePostButton"
-                text: "Hide post"
-                onTriggered: root.HidePostButton_Click()
-            }
+            post: root.post
+            onHideRequested: root.HidePostButton_Click()
         }
     }
 }

@@ -1,6 +1,8 @@
 // What a user expects to see after acting: a submitted post where they will look for it.
 #include "JourneyFixture.h"
 
+#include "platform/DeviceInfo.h"
+
 using testsupport::WaitUntil;
 
 class FeedbackJourney : public JourneyTest
@@ -54,4 +56,87 @@ TEST_F(FeedbackJourney, ASubmittedPostLeadsItsSubredditsListAndTheProfile)
     QQuickItem *ownTitle = WaitShown(QStringLiteral("tbTitle"), firstOwn);
     ASSERT_TRUE(ownTitle);
     EXPECT_EQ(ownTitle->property("text").toString(), title);
+}
+
+namespace {
+// The entries of the menu that shows, by their words.
+QList<QQuickItem *> MenuEntries(const QList<QQuickItem *> &all)
+{
+    QList<QQuickItem *> entries;
+    for (QQuickItem *item : all)
+        if (item->inherits("QQuickMenuItem"))
+            entries << item;
+    return entries;
+}
+} // namespace
+
+// Each sort menu marks the sort in force, and the mark moves with a pick.
+TEST_F(FeedbackJourney, TheSortMenusMarkTheCurrentSort)
+{
+    const struct
+    {
+        const char *name;
+        QString within; // the view that holds the menu's button
+        QString current, pick;
+    } kMenus[] = {
+        {"the post list's", QStringLiteral("PostListView"), QStringLiteral("hot"), QStringLiteral("new")},
+        {"the comments'", QStringLiteral("FlipviewMainUserControl"), QStringLiteral("best"), QStringLiteral("top")},
+    };
+    Open(1100);
+    for (const auto &m : kMenus) {
+        SCOPED_TRACE(m.name);
+        const auto marked = [&](const QString &sort) {
+            QQuickItem *button = WaitShown(QStringLiteral("btnSortPosts"), WaitShown(m.within));
+            if (!button)
+                return QString();
+            Click(button);
+            QString found;
+            const bool shown = WaitUntil([&] {
+                found.clear();
+                int entries = 0;
+                for (QQuickItem *entry : MenuEntries(AllShown(QString()))) {
+                    ++entries;
+                    if (entry->property("checked").toBool())
+                        found += entry->property("text").toString();
+                }
+                return entries >= 5 && found == sort;
+            });
+            Q_UNUSED(shown);
+            return found;
+        };
+        EXPECT_EQ(marked(m.current), m.current);
+        // The pick closes the menu and reads again; opened once more, the mark is on the pick.
+        QQuickItem *choice = nullptr;
+        for (QQuickItem *entry : MenuEntries(AllShown(QString())))
+            if (entry->property("text").toString() == m.pick)
+                choice = entry;
+        ASSERT_TRUE(choice);
+        Click(choice);
+        ASSERT_TRUE(WaitUntil([&] { return MenuEntries(AllShown(QString())).isEmpty(); }));
+        Settle();
+        EXPECT_EQ(marked(m.pick), m.pick);
+        Key(Qt::Key_Escape);
+        ASSERT_TRUE(WaitUntil([&] { return MenuEntries(AllShown(QString())).isEmpty(); }));
+    }
+}
+
+// A right click on a card offers the post's actions, and they act on that card's post.
+TEST_F(FeedbackJourney, ARightClickOnACardOffersThePostsActions)
+{
+    Open(1100);
+    QQuickItem *list = WaitShown(QStringLiteral("lstPosts"));
+    ASSERT_TRUE(list);
+    QQuickItem *card = Row(list, 2);
+    ASSERT_TRUE(card);
+    const auto post = Vm()->PostList()->At(2);
+    ASSERT_NE(Vm()->SelectedPost(), post);
+    Click(WaitShown(QStringLiteral("tbTitle"), card), Qt::RightButton);
+    for (const char *entry : {"cardComment", "cardShare", "cardOpenInBrowser", "cardCopyUrl", "cardCopyPerm", "HidePostButton"})
+        EXPECT_TRUE(WaitShown(QString::fromLatin1(entry))) << entry;
+    Click(WaitShown(QStringLiteral("cardCopyPerm")));
+    ASSERT_TRUE(WaitUntil([&] { return Vm()->SelectedPost() == post; }));
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::optional<QString> text = testsupport::Run(platform::ClipboardTextAsync());
+        return text && text->endsWith(post->permalink());
+    }));
 }

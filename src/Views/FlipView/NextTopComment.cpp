@@ -29,22 +29,30 @@ int IndexAt(QQuickItem *list, qreal y)
     return index;
 }
 
+// The list's own bounds, its margins included (room kept under the last row, say).
+qreal MinContentY(const QQuickItem *list)
+{
+    return list->property("originY").toReal() - list->property("topMargin").toReal();
+}
+
 qreal MaxContentY(const QQuickItem *list)
 {
-    const qreal origin = list->property("originY").toReal();
-    return std::max(origin, origin + list->property("contentHeight").toReal() - list->height());
+    const qreal end = list->property("originY").toReal() + list->property("contentHeight").toReal() + list->property("bottomMargin").toReal()
+                      - list->height();
+    return std::max(MinContentY(list), end);
 }
 
 qreal Clamped(const QQuickItem *list, qreal contentY)
 {
-    return std::clamp(contentY, list->property("originY").toReal(), MaxContentY(list));
+    return std::clamp(contentY, MinContentY(list), MaxContentY(list));
 }
 
-// Puts row `index` `margin` below the top, again on later frames while its place still moves;
-// a scroll by the reader or a new jump ends it.
-void Settle(QPointer<QQuickItem> list, int index, qreal margin, int round)
+// Puts row `index` `margin` below the top, again on later frames until its place has held a few
+// rounds (rows made on the way take their heights late, more so on a loaded machine); a scroll
+// by the reader or a new jump ends it.
+void Settle(QPointer<QQuickItem> list, int index, qreal margin, int round, int steady)
 {
-    constexpr int Rounds = 12;
+    constexpr int Rounds = 40, Steady = 4;
     // The first round runs as the jump's own animation finishes.
     if (!list || list->property("moving").toBool()
         || (round > 0 && !list->findChildren<QPropertyAnimation *>(QStringLiteral("nextTopCommentScroll"), Qt::FindDirectChildrenOnly).isEmpty()))
@@ -56,13 +64,17 @@ void Settle(QPointer<QQuickItem> list, int index, qreal margin, int round)
         QMetaObject::invokeMethod(list, "forceLayout");
         row = ItemAt(list, index);
     }
+    bool moved = !row;
     if (row) {
         const qreal wanted = Clamped(list, row->y() - margin);
-        if (std::abs(list->property("contentY").toReal() - wanted) > 1)
+        if (std::abs(list->property("contentY").toReal() - wanted) > 1) {
             list->setProperty("contentY", wanted);
+            moved = true;
+        }
     }
-    if (round + 1 < Rounds)
-        QTimer::singleShot(40, list, [list, index, margin, round] { Settle(list, index, margin, round + 1); });
+    steady = moved ? 0 : steady + 1;
+    if (steady < Steady && round + 1 < Rounds)
+        QTimer::singleShot(100, list, [list, index, margin, round, steady] { Settle(list, index, margin, round + 1, steady); });
 }
 
 } // namespace
@@ -110,7 +122,7 @@ int NextTopComment::go(QQuickItem *list, qreal threshold, qreal margin)
         // Rows made on the way (above the target too) take their real heights only as they come,
         // which moves the row: once there, it is put exactly in its place until the rows settle.
         QPropertyAnimation *animation = ScrollTo(list, target);
-        QObject::connect(animation, &QAbstractAnimation::finished, list, [list = QPointer<QQuickItem>(list), i, margin] { Settle(list, i, margin, 0); });
+        QObject::connect(animation, &QAbstractAnimation::finished, list, [list = QPointer<QQuickItem>(list), i, margin] { Settle(list, i, margin, 0, 0); });
         return i;
     }
     return -1;

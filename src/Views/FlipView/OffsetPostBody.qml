@@ -36,13 +36,6 @@ OffsetPostViewBase {
         header: OffsetPostHeader { body: root }
         // qmllint enable unqualified
 
-        // Room under the last comment for the buttons that float over the list's foot: at the
-        // end of the list they cover none of its controls.
-        footer: Item {
-            width: 1
-            height: buttons.height + 16
-        }
-
         delegate: CommentsView {
             id: row
             required property Comment modelData
@@ -52,22 +45,22 @@ OffsetPostViewBase {
         }
     }
 
+    // Over the list's foot; at the list's end they step aside, so no comment's controls lie under them.
     RowLayout {
-        id: buttons
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 8
         Button {
             objectName: "btnShowPost"
-            visible: root.buttonsVisible
+            visible: root.buttonsVisible && !lstComments.atYEnd
             text: qsTr("Show post")
             onClicked: root.btnShowPost_Click()
         }
         Item { Layout.fillWidth: true }
         Button {
             objectName: "btnGoToNextTopComment"
-            visible: root.buttonsVisible
+            visible: root.buttonsVisible && !lstComments.atYEnd
             text: qsTr("Next comment")
             onClicked: root.btnGoToNextTopComment_Click()
         }

@@ -37,9 +37,17 @@ CommandBar {
             Repeater {
                 model: ["best", "top", "new", "controversial", "old", "qa"]
                 MenuItem {
+                    id: sortEntry
                     required property string modelData
+                    readonly property bool current: root.post ? root.post.commentSort === modelData : false
                     text: modelData // own text
-                    onTriggered: root.viewModel?.LoadCommentsCommand.Execute(modelData)
+                    // The comments' sort shows its mark; a click that would clear it keeps it.
+                    checkable: true
+                    checked: current
+                    onTriggered: {
+                        sortEntry.checked = Qt.binding(() => sortEntry.current);
+                        root.viewModel?.LoadCommentsCommand.Execute(modelData);
+                    }
                 }
             }
         }
