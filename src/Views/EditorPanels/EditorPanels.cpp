@@ -65,7 +65,7 @@ QCoro::Task<> PictureUploader::Run()
     if (!self)
         co_return;
     if (failed) {
-        co_await App::ShowDialog(QStringLiteral("An error occured during upload."));
+        co_await App::ShowDialog(QStringLiteral("An error occurred during upload."));
         if (!self)
             co_return;
     } else if (!link.isEmpty() && link != QLatin1String("Error")) {

@@ -120,7 +120,7 @@ QCoro::Task<> GlimraSetupViewModel::OnGetLights()
     if (!self)
         co_return;
     SetIsLoading(false);
-    auto shown = prompts::ShowDialog(QStringLiteral("An unknown error occured."));
+    auto shown = prompts::ShowDialog(QStringLiteral("An unknown error occurred."));
     co_await std::move(shown);
 }
 
@@ -136,7 +136,7 @@ QCoro::Task<> GlimraSetupViewModel::OnSendTest()
     }
     auto flashed = CompanionLink::Flash(ids);
     if (!co_await std::move(flashed)) {
-        auto shown = prompts::ShowDialog(QStringLiteral("An unknown error occured sending the command."));
+        auto shown = prompts::ShowDialog(QStringLiteral("An unknown error occurred sending the command."));
         co_await std::move(shown);
     }
 }

@@ -25,7 +25,7 @@ QFuture<QByteArray> Serialise(ImgurImage::ImgurFile file)
 
 QCoro::Task<QString> UploadFailed()
 {
-    auto shown = prompts::ShowDialog(QStringLiteral("An error occured during upload."));
+    auto shown = prompts::ShowDialog(QStringLiteral("An error occurred during upload."));
     co_await std::move(shown);
     co_return kError;
 }

@@ -18,6 +18,6 @@ public:
     static constexpr qint64 MaxUploadBytes = 20 * 1024 * 1024;
 
     // The uploaded image's link; "Error" when nothing was picked, the file is too large (said so)
-    // or the upload failed (after "An error occured during upload."); a null string when the host answered without a link.
+    // or the upload failed (after "An error occurred during upload."); a null string when the host answered without a link.
     static QCoro::Task<QString> SelectAndUploadImage();
 };

@@ -52,7 +52,7 @@ QCoro::Task<> PostActions::Share()
     }
     SubRedditPost *post = Post();
     if (!post) {
-        co_await App::ShowDialog(QStringLiteral("An error occured while attempting to share."));
+        co_await App::ShowDialog(QStringLiteral("An error occurred while attempting to share."));
         co_return;
     }
     shareContent = post->postType() == QLatin1String("link") ? post->postUrl()

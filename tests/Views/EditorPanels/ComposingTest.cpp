@@ -105,10 +105,10 @@ TEST_F(EditorTest, CancelledOrFailedUploadsInsertNothing)
     picker.picks = {PictureFile()};
     service->AddFault(Once(Reply("/3/image", 502, "<html>bad gateway</html>")));
     Click("btnUpload");
-    ASSERT_TRUE(WaitForDialog(QStringLiteral("An error occured during upload.")));
+    ASSERT_TRUE(WaitForDialog(QStringLiteral("An error occurred during upload.")));
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !Part("imageUploadingProgressRing")->property("running").toBool(); }));
     EXPECT_EQ(Text("txtBody"), QLatin1String("kept"));
-    EXPECT_EQ(dialogs.Count(QStringLiteral("An error occured during upload.")), 1);
+    EXPECT_EQ(dialogs.Count(QStringLiteral("An error occurred during upload.")), 1);
 }
 
 TEST_F(EditorTest, TwoOverlappingUploadsBothAppend)

@@ -156,6 +156,6 @@ TEST_F(CompanionTest, TestFlashFailures)
     desktop.reset();
     dialogs->shown.clear();
     testsupport::Run(model.OnSendTest());
-    EXPECT_EQ(dialogs->shown, QStringList{QStringLiteral("An unknown error occured sending the command.")});
+    EXPECT_EQ(dialogs->shown, QStringList{QStringLiteral("An unknown error occurred sending the command.")});
 }
 } // namespace

@@ -17,7 +17,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
 
 namespace {
 using fakeservice::Fault;
-const QString kUploadError = QStringLiteral("An error occured during upload.");
+const QString kUploadError = QStringLiteral("An error occurred during upload.");
 const QByteArray kPng = QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000001000000010806000000");
 
 // Answers every picker request with `path` (null: the user closes it) and keeps what was asked.

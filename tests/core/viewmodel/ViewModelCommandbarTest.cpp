@@ -96,7 +96,7 @@ TEST_F(CommandbarTest, ShareFillsTheSheetOnceWithTheHostsPost)
     platform::SetDeviceFamily(QStringLiteral("Windows.Xbox"));
     testsupport::Run(none.Share());
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialogs.shown, QStringList({"An error occured while attempting to share.", "Sharing is not supported on Xbox."}));
+    EXPECT_EQ(dialogs.shown, QStringList({"An error occurred while attempting to share.", "Sharing is not supported on Xbox."}));
     EXPECT_EQ(manager.DataRequestedCount(), 0);
 }
 
