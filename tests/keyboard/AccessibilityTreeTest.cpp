@@ -235,11 +235,11 @@ TEST_P(AccessibilityTreeTest, EveryShownControlHasWordsARoleAndTheFocus)
 {
     Launch(GetParam().width);
     GetParam().open(*this);
-    // Walked again until the page's rows are laid out.
+    // Walked again until the page's controls and rows are laid out.
     QStringList problems;
     testsupport::WaitUntil([&] {
         problems = Problems();
-        return rows >= GetParam().rows;
+        return rows >= GetParam().rows && controls >= 5;
     });
     EXPECT_GE(controls, 5) << "the walk reached the page's controls";
     EXPECT_GE(rows, GetParam().rows) << "the walk reached the page's rows";

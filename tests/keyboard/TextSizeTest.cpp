@@ -73,23 +73,33 @@ TEST_F(TextSizeTest, EveryShownTextGrowsWithTheDesktopFont)
             Key(page.key, Qt::ControlModifier);
             ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String(page.page); }));
         }
-        Settle();
-        const QList<Drawn> before = Texts();
-        ASSERT_GT(before.size(), 5);
+        // The page's texts are made as it fills in, later on a slow machine.
+        QList<Drawn> before;
+        ASSERT_TRUE(testsupport::WaitUntil([&] {
+            Settle();
+            before = Texts();
+            return before.size() > 5;
+        })) << before.size() << " texts shown";
 
         QGuiApplication::setFont(larger);
         ASSERT_TRUE(testsupport::WaitUntil([] { return std::abs(platform::TextSize::Instance().Scale() - 1.5) < 0.01; }));
-        Settle();
+        // Texts take the new size as each lays itself out again: read until all have, or the wait ends.
         QStringList fixed;
         int compared = 0;
-        for (const Drawn &text : before) {
-            if (!text.item)
-                continue; // made again at the new size
-            ++compared;
-            const double now = platform::TextSize::Pixels(text.item->property("font").value<QFont>());
-            if (std::abs(now - text.pixels * 1.5) > 1.0)
-                fixed << QStringLiteral("%1: %2 px, then %3 px").arg(Describe(text.item)).arg(text.pixels).arg(now);
-        }
+        testsupport::WaitUntil([&] {
+            Settle();
+            fixed.clear();
+            compared = 0;
+            for (const Drawn &text : before) {
+                if (!text.item)
+                    continue; // made again at the new size
+                ++compared;
+                const double now = platform::TextSize::Pixels(text.item->property("font").value<QFont>());
+                if (std::abs(now - text.pixels * 1.5) > 1.0)
+                    fixed << QStringLiteral("%1: %2 px, then %3 px").arg(Describe(text.item)).arg(text.pixels).arg(now);
+            }
+            return fixed.isEmpty();
+        });
         EXPECT_GT(compared, 5);
         fixed.removeDuplicates();
         EXPECT_TRUE(fixed.isEmpty()) << fixed.join(u'\n').toStdString();
