@@ -508,11 +508,11 @@ MainPageBase {
                         font.bold: true
                         Layout.fillWidth: true
                     }
-                    ToolButton {
+                    IconButton {
                         id: btnMulti
                         objectName: "btnMulti"
+                        glyph: "view-list"
                         text: qsTr("Multis")
-                        font.pixelSize: Math.round(12 * TextSize.scale)
                         Material.foreground: "white"
                         onClicked: panelMenuPaneRoot.page.btnMulti_Tapped()
                     }

@@ -56,6 +56,7 @@ AppHeaderControlBase {
                 objectName: "btnHamburgerTop"
                 glyph: "menu"
                 showLabel: false
+                text: qsTr("Menu")
                 onClicked: if (control.vm) control.vm.IsMenuOpen = !control.vm.IsMenuOpen
             }
             IconButton {

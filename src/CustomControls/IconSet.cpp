@@ -96,6 +96,11 @@ const QHash<QString, IconSet::Glyph> &IconSet::Glyphs()
         {QStringLiteral("subdirectory-arrow-right"), {0xF60D, "↳"}},
         {QStringLiteral("view-list"), {0xF572, "☰"}},
         {QStringLiteral("alert"), {0xF026, "⚠"}},
+        {QStringLiteral("paperclip"), {0xF3E2, "⌇"}},
+        {QStringLiteral("file-document"), {0xF219, "▤"}},
+        {QStringLiteral("history"), {0xF2DA, "↺"}},
+        {QStringLiteral("new-box"), {0xF394, "✦"}},
+        {QStringLiteral("message-alert"), {0xF362, "✉"}},
     };
     return table;
 }

@@ -81,11 +81,12 @@ SearchBarHeaderBase {
                         font.bold: true
                         Layout.fillWidth: true
                     }
-                    ToolButton {
+                    IconButton {
                         id: btnExitSearch
                         objectName: "btnExitSearch"
-                        text: "✕"
-                        Accessible.name: qsTr("Close the search")
+                        glyph: "close"
+                        showLabel: false
+                        text: qsTr("Close the search")
                         onClicked: searchHeader.btnExitSearch_Tapped()
                     }
                 }
@@ -106,9 +107,10 @@ SearchBarHeaderBase {
                         selectByMouse: true
                         Keys.onPressed: function (event) { searchHeader.txtSearch_KeyDown(event.key) }
                     }
-                    Button {
+                    ActionButton {
                         id: btnSearch
                         objectName: "btnSearch"
+                        glyph: "magnify"
                         text: qsTr("Search")
                         highlighted: true
                         onClicked: searchHeader.btnSearch_Tapped()

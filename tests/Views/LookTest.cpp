@@ -17,6 +17,7 @@
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewPlugin)
@@ -166,6 +167,51 @@ TEST_F(LookTest, EveryGlyphTheMarkupNamesIsInTheInstalledIconSet)
     EXPECT_GT(used.size(), 30);
     for (auto it = used.cbegin(); it != used.cend(); ++it)
         EXPECT_TRUE(glyphs.contains(it.key())) << it.key().toStdString() << " in " << it.value().toStdString();
+}
+
+// No view declares a button that shows words alone or a symbol for a glyph: the views' commands
+// go through the icon set's buttons. The share sheet and the notification's reply window belong to
+// modules the icon set is built on, and keep their text buttons.
+TEST_F(LookTest, NoViewDeclaresAButtonOfWordsAlone)
+{
+    static const QRegularExpression opens(QStringLiteral("^\\s*(Button|ToolButton|RoundButton|DelayButton)\\s*\\{"));
+    static const QRegularExpression words(QStringLiteral("^\\s*text\\s*:"));
+    static const QRegularExpression icon(QStringLiteral("^\\s*(icon\\.(source|name)|contentItem)\\s*:"));
+    const QStringList below = {QStringLiteral("src/platform/"), QStringLiteral("src/background/")};
+    QStringList bare;
+    int scanned = 0;
+    QDirIterator it(QStringLiteral(SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(path.indexOf(QLatin1String("/src/")) + 1);
+        if (std::any_of(below.cbegin(), below.cend(), [&](const QString &b) { return relative.startsWith(b); }))
+            continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
+        ++scanned;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            // The file's own root type is the icon button it defines.
+            if (!opens.match(lines[i]).hasMatch() || !lines[i].startsWith(u' '))
+                continue;
+            int depth = 0;
+            bool hasWords = false, hasIcon = false;
+            for (qsizetype j = i; j < lines.size(); ++j) {
+                // Only the button's own lines, not those of items nested in it.
+                if (depth == 1) {
+                    hasWords = hasWords || words.match(lines[j]).hasMatch();
+                    hasIcon = hasIcon || icon.match(lines[j]).hasMatch();
+                }
+                depth += int(lines[j].count(u'{')) - int(lines[j].count(u'}'));
+                if (depth <= 0)
+                    break;
+            }
+            if (hasWords && !hasIcon)
+                bare << QStringLiteral("%1:%2").arg(relative).arg(i + 1);
+        }
+    }
+    EXPECT_GT(scanned, 50);
+    EXPECT_TRUE(bare.isEmpty()) << bare.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(LookTest, VoteBoxesReadAsVotesAndSayWhatTheyActOn)
@@ -364,6 +410,25 @@ TEST_F(LookTest, TextAndIconColoursMeetContrastInBothThemes)
             pairs.append({QStringLiteral("%1 icon").arg(QLatin1String(name)),
                           Evaluate(button, QStringLiteral("contentItem.children[0].color")).value<QColor>(), under, 3.0});
         }
+        // A button standing on its own, on its raised face; highlighted, on the accent's.
+        QQuickItem *action = CreateThemed(QStringLiteral("Brindlecap.CustomControls"), QStringLiteral("ActionButton"), theme, 160,
+                                          QStringLiteral("glyph: \"send\"; text: \"Send\""));
+        ASSERT_TRUE(action);
+        const QColor face = Evaluate(action, QStringLiteral("background.color")).value<QColor>();
+        pairs.append({QStringLiteral("button label"), Evaluate(action, QStringLiteral("contentItem.children[1].color")).value<QColor>(),
+                      ThemeRoles::Over(face, 1.0, style.background), 4.5});
+        pairs.append({QStringLiteral("button icon"), Evaluate(action, QStringLiteral("contentItem.children[0].color")).value<QColor>(),
+                      ThemeRoles::Over(face, 1.0, style.background), 3.0});
+        for (const QString &name : accents) {
+            QQuickItem *highlighted = CreateThemed(QStringLiteral("Brindlecap.CustomControls"), QStringLiteral("ActionButton"), theme, 160,
+                                                   QStringLiteral("glyph: \"send\"; text: \"Send\"; highlighted: true; Material.accent: \"%1\"")
+                                                       .arg(platform::ColorFromName(name)->name()));
+            ASSERT_TRUE(highlighted);
+            const QColor accentFace = Evaluate(highlighted, QStringLiteral("background.color")).value<QColor>();
+            pairs.append({QStringLiteral("highlighted button label on ") + name,
+                          Evaluate(highlighted, QStringLiteral("contentItem.children[1].color")).value<QColor>(),
+                          ThemeRoles::Over(accentFace, 1.0, style.background), 4.5});
+        }
         // The overlay's back arrow on its scrim (the sign-in panel's among others).
         QQuickItem *overlay = CreateThemed(QStringLiteral("Brindlecap.Views.FullscreenContentPanels"), QStringLiteral("BaseFullScreenPanel"), theme,
                                            600, QStringLiteral("height: 400"));
@@ -421,24 +486,31 @@ TEST_F(LookTest, TheBuiltBehavioursAreAttachedInTheAppsMarkup)
         EXPECT_TRUE(testsupport::WaitUntil([&] { return !progress->isVisible(); }));
     }
 
-    // The header band's frosted backdrop over what scrolls under it; the software renderer
+    // The header bands' frosted backdrop over what lies under them: the compact band's over the
+    // page that scrolls under it, the full band's over its header picture. The software renderer
     // (these tests' offscreen one) draws its translucent fill instead.
     QQuickItem *header = CreateThemed(QStringLiteral("Brindlecap.CustomControls"), QStringLiteral("AppHeaderControlCompact"), Dark, 500,
                                       QStringLiteral("height: 48"));
     header->setProperty("backdropSource", QVariant::fromValue<QObject *>(list));
-    auto *backdrop = Named<customcontrols::BackDrop>(header, "headerBackdrop");
-    ASSERT_TRUE(backdrop);
-    EXPECT_EQ(backdrop->Source(), list);
-    EXPECT_EQ(backdrop->size(), header->size());
-    ASSERT_FALSE(backdrop->property("shaderEffects").toBool());
-    QQuickItem *fill = nullptr;
-    for (QQuickItem *child : backdrop->childItems())
-        if (child->isVisible() && child->property("color").isValid())
-            fill = child;
-    ASSERT_TRUE(fill);
-    const QColor tint = fill->property("color").value<QColor>();
-    EXPECT_GT(tint.alphaF(), 0.5);
-    EXPECT_LT(tint.alphaF(), 1.0);
+    QQuickItem *fullHeader = CreateThemed(QStringLiteral("Brindlecap.CustomControls"), QStringLiteral("AppHeaderControl"), Light, 500,
+                                          QStringLiteral("height: 96"));
+    ASSERT_TRUE(header && fullHeader);
+    for (const auto &[band, under] : {std::pair{header, static_cast<QQuickItem *>(list)}, std::pair{fullHeader, Named(fullHeader, "imgHeader")}}) {
+        SCOPED_TRACE(band->metaObject()->className());
+        auto *backdrop = Named<customcontrols::BackDrop>(band, "headerBackdrop");
+        ASSERT_TRUE(backdrop && under);
+        EXPECT_EQ(backdrop->Source(), under);
+        EXPECT_EQ(backdrop->size(), band->size());
+        ASSERT_FALSE(backdrop->property("shaderEffects").toBool());
+        QQuickItem *fill = nullptr;
+        for (QQuickItem *child : backdrop->childItems())
+            if (child->isVisible() && child->property("color").isValid())
+                fill = child;
+        ASSERT_TRUE(fill);
+        const QColor tint = fill->property("color").value<QColor>();
+        EXPECT_GT(tint.alphaF(), 0.5);
+        EXPECT_LT(tint.alphaF(), 1.0);
+    }
 
     // The picture reveals: the slide on the flip item's and the full-screen picture, the small
     // fade on the album's thumbnails, the slide on its large picture.

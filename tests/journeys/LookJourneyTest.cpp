@@ -5,8 +5,12 @@
 #include "AttachedProperties/ImageReveal.h"
 #include "Behaviors/FadeBehaviors.h"
 #include "CustomControls/BackDrop.h"
+#include "CustomControls/IconSet.h"
+#include "core/settings/AppSettings.h"
 
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQmlListReference>
 #include <QQuickWindow>
 
@@ -74,6 +78,54 @@ QStringList TruncatedTexts(QQuickItem *root, const QRectF &window)
         if (item->property("truncated").toBool() && window.intersects(SceneRect(item)))
             cut << item->property("text").toString();
     return cut;
+}
+
+// Buttons that show words and nothing else, or a symbol standing in for a glyph: a button that
+// draws no icon of the set.
+QStringList BareButtons(QQuickItem *root, const QRectF &window)
+{
+    QStringList bare;
+    for (QQuickItem *item : Drawn(root)) {
+        if (!item->inherits("QQuickButton") || item->property("text").toString().isEmpty() || !window.intersects(SceneRect(item)))
+            continue;
+        // A pinned subreddit's button is its name, as a tab is.
+        if (item->property("glyph").toString().isEmpty() && !item->objectName().startsWith(QLatin1String("pin_")))
+            bare << item->objectName() + QLatin1String(" \"") + item->property("text").toString() + u'"';
+    }
+    return bare;
+}
+
+QVariant Evaluate(QObject *scope, const QString &expression)
+{
+    QQmlExpression e(qmlContext(scope), scope, expression);
+    return e.evaluate();
+}
+
+// A command standing on its own: its glyph drawn from the icon set, its words its accessible
+// name and tooltip, whole inside the window, and shown whole when it shows them.
+void ExpectIconWithWords(QQuickItem *button, const QRectF &window)
+{
+    ASSERT_TRUE(button);
+    SCOPED_TRACE(button->objectName().toStdString());
+    const QString words = button->property("text").toString();
+    EXPECT_FALSE(words.isEmpty());
+    EXPECT_FALSE(button->property("glyph").toString().isEmpty());
+    auto *content = button->property("contentItem").value<QQuickItem *>();
+    ASSERT_TRUE(content && !content->childItems().isEmpty());
+    QQuickItem *glyph = content->childItems().first();
+    EXPECT_FALSE(glyph->property("text").toString().isEmpty());
+    EXPECT_EQ(glyph->property("font").value<QFont>().family(), customcontrols::IconSet::Instance().Family());
+    EXPECT_EQ(Evaluate(button, QStringLiteral("Accessible.name")).toString(), words);
+    EXPECT_EQ(Evaluate(button, QStringLiteral("ToolTip.text")).toString(), words);
+    EXPECT_TRUE(window.contains(SceneRect(button))) << SceneRect(button).x() << "+" << button->width();
+    EXPECT_GE(button->width() + 0.5, button->implicitWidth());
+    if (button->property("showLabel").toBool()) {
+        ASSERT_GE(content->childItems().size(), 2);
+        QQuickItem *label = content->childItems().at(1);
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_EQ(label->property("text").toString(), words);
+        EXPECT_TRUE(SceneRect(button).adjusted(-0.5, -0.5, 0.5, 0.5).contains(SceneRect(label)));
+    }
 }
 } // namespace
 
@@ -233,5 +285,81 @@ TEST_F(JourneyTest, EverySideMenuEntryShowsItsGlyph)
         QQuickItem *entry = WaitShown(QString::fromLatin1(button));
         ASSERT_TRUE(entry) << button;
         EXPECT_FALSE(glyphOf(entry).isEmpty()) << button;
+    }
+}
+
+// The commands that stand on their own (the comment list's Next comment and Show post, a
+// conversation's Attach and Send) show their icon with their words, and no page the walk
+// passes shows a button of words alone.
+TEST_F(JourneyTest, CommandsOnTheirOwnShowTheirIconWithTheirWords)
+{
+    for (const int width : {400, 1400}) {
+        SCOPED_TRACE(std::to_string(width) + " px");
+        // The buttons under the post's strip of the tap mode: Show comments, then Next comment
+        // and Show post over the comments.
+        {
+            Open(width);
+            Vm()->AppSettings()->SetCommentViewingMode(QStringLiteral("Tap to view"));
+            QQuickItem *list = WaitShown(QStringLiteral("lstPosts"));
+            ASSERT_TRUE(list);
+            QQuickItem *content = list->window()->contentItem();
+            const QRectF window(0, 0, content->width(), content->height());
+            EXPECT_EQ(BareButtons(content, window).join(QStringLiteral(", ")), QString()) << "the post list";
+            Click(Row(list, 0));
+            const auto post = Vm()->SelectedPost();
+            ASSERT_TRUE(post);
+            ASSERT_TRUE(WaitUntil([&] { return post->commentList() && post->commentList()->Count() > 0 && !post->loadingComments(); },
+                                  std::chrono::seconds(30)));
+            QQuickItem *flip = WaitShown(QStringLiteral("flipView"));
+            ASSERT_TRUE(flip);
+            QQuickItem *pane = flip->property("currentItem").value<QQuickItem *>();
+            ASSERT_TRUE(pane);
+            QQuickItem *showComments = WaitShown(QStringLiteral("btnShowPost"), pane);
+            ASSERT_TRUE(showComments);
+            Settle();
+            ExpectIconWithWords(showComments, window);
+            Click(showComments);
+            ASSERT_TRUE(WaitUntil([&] { return post->ViewingComments(); }));
+            QQuickItem *next = WaitShown(QStringLiteral("btnGoToNextTopComment"), pane);
+            QQuickItem *showPost = WaitShown(QStringLiteral("btnShowPost"), pane);
+            ASSERT_TRUE(next && showPost);
+            Settle();
+            ExpectIconWithWords(next, window);
+            ExpectIconWithWords(showPost, window);
+            EXPECT_FALSE(SceneRect(next).intersects(SceneRect(showPost).adjusted(0.5, 0.5, -0.5, -0.5)));
+            EXPECT_EQ(BareButtons(content, window).join(QStringLiteral(", ")), QString()) << "the post's comments";
+            if (HasFailure())
+                Grab(QStringLiteral("commands-%1-post").arg(width));
+            Close();
+        }
+
+        // A conversation's Attach and Send, reached through the inbox's messages.
+        Open(width);
+        QQuickItem *list = WaitShown(QStringLiteral("lstPosts"));
+        ASSERT_TRUE(list);
+        QQuickItem *content = list->window()->contentItem();
+        const QRectF window(0, 0, content->width(), content->height());
+        OpenFromMenuButton(QStringLiteral("btnMessaging"), QStringLiteral("MessagingView"));
+        QQuickItem *tabs = WaitShown(QStringLiteral("pivot"));
+        ASSERT_TRUE(tabs);
+        QQuickItem *messagesTab = nullptr;
+        QMetaObject::invokeMethod(tabs, "itemAt", Q_RETURN_ARG(QQuickItem *, messagesTab), Q_ARG(int, 2));
+        ASSERT_TRUE(messagesTab);
+        Click(messagesTab);
+        QQuickItem *view = WaitShown(QStringLiteral("btnViewConversation"));
+        ASSERT_TRUE(view);
+        Settle();
+        ExpectIconWithWords(view, window);
+        EXPECT_EQ(BareButtons(content, window).join(QStringLiteral(", ")), QString()) << "the inbox";
+        Click(view);
+        QQuickItem *send = WaitShown(QStringLiteral("btnSend"));
+        QQuickItem *attach = WaitShown(QStringLiteral("btnAttach"));
+        Settle();
+        ExpectIconWithWords(send, window);
+        ExpectIconWithWords(attach, window);
+        EXPECT_EQ(BareButtons(content, window).join(QStringLiteral(", ")), QString()) << "the conversation";
+        if (HasFailure())
+            Grab(QStringLiteral("commands-%1-conversation").arg(width));
+        Close();
     }
 }

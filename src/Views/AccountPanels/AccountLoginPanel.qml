@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Brindlecap.CustomControls
 import QtWebEngine
 import Brindlecap.Views.AccountPanels
 import Brindlecap.Platform
@@ -61,8 +62,9 @@ AccountLoginPanelBase {
                 text: panel.Message
                 font.pixelSize: Math.round(22 * TextSize.scale)
             }
-            Button {
+            ActionButton {
                 objectName: "btnLogin"
+                glyph: "login"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: panel.ButtonText // own text
                 visible: panel.ButtonVisible

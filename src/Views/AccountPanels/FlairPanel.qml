@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Brindlecap.CustomControls
 import QtQuick.Layouts
 import Brindlecap.Views.AccountPanels
 import Brindlecap.Platform
@@ -68,15 +69,17 @@ FlairPanelBase {
             }
             RowLayout {
                 spacing: 8
-                Button {
+                ActionButton {
                     objectName: "btnSave"
+                    glyph: "check"
                     text: "Save"
                     highlighted: true
                     enabled: !panel.Saving
                     onClicked: panel.Save()
                 }
-                Button {
+                ActionButton {
                     objectName: "btnCancel"
+                    glyph: "close"
                     text: "Cancel"
                     enabled: !panel.Saving
                     onClicked: panel.Cancel()

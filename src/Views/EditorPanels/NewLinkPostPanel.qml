@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Brindlecap.CustomControls
 import QtQuick.Layouts
 import Brindlecap.Views.EditorPanels
 import Brindlecap.Platform
@@ -42,8 +43,9 @@ NewPostPanelBase {
                     placeholderText: qsTr("Address")
                     inputMethodHints: Qt.ImhUrlCharactersOnly
                 }
-                Button {
+                ActionButton {
                     objectName: "btnUpload"
+                    glyph: "image"
                     text: qsTr("Picture")
                     onClicked: uploader.start()
                 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Brindlecap.CustomControls
 import QtQuick.Layouts
 import Brindlecap.Views.EditorPanels
 
@@ -18,14 +19,16 @@ RowLayout {
         implicitWidth: 36
         implicitHeight: 36
     }
-    Button {
+    ActionButton {
         objectName: "btnCancel"
+        glyph: "close"
         text: qsTr("Cancel")
         enabled: !(row.panel?.sending ?? false)
         onClicked: row.panel?.btnCancel_Click()
     }
-    Button {
+    ActionButton {
         objectName: "btnSubmit"
+        glyph: "send"
         text: qsTr("Submit")
         enabled: !(row.panel?.sending ?? false)
         onClicked: row.submitClicked()

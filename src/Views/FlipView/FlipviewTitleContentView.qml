@@ -103,13 +103,15 @@ FlipviewTitleContentViewBase {
                 FlipViewLoadTriggerProperty.loadContent: root.post ? root.post.LoadContent : false
             }
 
-            RoundButton {
+            ActionButton {
                 id: btnFullScreen
                 objectName: "btnFullScreen"
+                glyph: "fullscreen"
+                showLabel: false
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.margins: 8
-                text: "\u2197"
+                text: qsTr("Full screen")
                 visible: root.post ? Converters.FullscreenButtonVisibilityConverter(root.post.postType) : false
                 onClicked: root.btnFullScreen_Click()
             }
@@ -325,16 +327,18 @@ FlipviewTitleContentViewBase {
                         anchors.bottom: parent.bottom
                         anchors.margins: 4
                         spacing: 4
-                        Button {
+                        ActionButton {
                             id: btnGoToNextTopComment
                             objectName: "btnGoToNextTopComment"
+                            glyph: "chevron-double-down"
                             visible: root.viewingComments
                             text: qsTr("Next comment")
                             onClicked: root.btnGoToNextTopComment_Click()
                         }
-                        Button {
+                        ActionButton {
                             id: btnShowPost
                             objectName: "btnShowPost"
+                            glyph: root.viewingComments ? "file-document" : "comment-outline"
                             text: root.viewingComments ? qsTr("Show post") : qsTr("Show comments")
                             onClicked: root.btnShowPost_Click()
                         }

@@ -4,6 +4,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brindlecap.Core.Models
 import Brindlecap.Views
+import Brindlecap.CustomControls
 import Brindlecap.Views.FlipView
 
 // The swipe and fancy post views' body: the post part, one view tall, heads the comment list and
@@ -51,15 +52,17 @@ OffsetPostViewBase {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 8
-        Button {
+        ActionButton {
             objectName: "btnShowPost"
+            glyph: "file-document"
             visible: root.buttonsVisible && !lstComments.atYEnd
             text: qsTr("Show post")
             onClicked: root.btnShowPost_Click()
         }
         Item { Layout.fillWidth: true }
-        Button {
+        ActionButton {
             objectName: "btnGoToNextTopComment"
+            glyph: "chevron-double-down"
             visible: root.buttonsVisible && !lstComments.atYEnd
             text: qsTr("Next comment")
             onClicked: root.btnGoToNextTopComment_Click()

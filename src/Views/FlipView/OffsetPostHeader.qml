@@ -200,13 +200,14 @@ Item {
                         Translate { y: mainGrid.body.parallaxOffset }
                     ]
                 }
-                Button {
+                ActionButton {
                     objectName: "btnFullScreen"
+                    glyph: "fullscreen"
+                    showLabel: false
                     anchors.top: parent.top
                     anchors.right: parent.right
                     anchors.margins: 6
                     text: qsTr("Full screen")
-                    contentItem: Icon { name: "fullscreen" }
                     visible: mainGrid.body.post ? Converters.FullscreenButtonVisibilityConverter(mainGrid.body.post.postType) : false
                     onClicked: mainGrid.body.btnFullScreen_Click()
                 }

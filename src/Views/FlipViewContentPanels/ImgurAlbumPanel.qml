@@ -47,13 +47,15 @@ Item {
             z: 1
             spacing: 8
             visible: gridView.LoadImgurAlbumAttachedProperty.failed
-            Button {
+            ActionButton {
                 objectName: "btnAlbumRetry"
+                glyph: "refresh"
                 text: qsTr("Retry")
                 onClicked: gridView.LoadImgurAlbumAttachedProperty.retry()
             }
-            Button {
+            ActionButton {
                 objectName: "btnAlbumOpenInBrowser"
+                glyph: "open-in-new"
                 text: qsTr("Open in browser")
                 onClicked: MediaPanelActions.OpenInBrowser(root.dataContext ? root.dataContext.postUrl : "")
             }
@@ -162,18 +164,15 @@ Item {
                     visible: (page.modelData?.IsGif ?? false)
                     GifUrlAttachedPropertyNoAutoPlay.gifUrl: (page.modelData?.IsGif ?? false) ? (page.modelData?.Url ?? "") : ""
                 }
-                Button {
+                ActionButton {
                     objectName: "btnFullscren"
+                    glyph: "fullscreen"
+                    showLabel: false
                     visible: !(page.modelData?.IsGif ?? false)
                     anchors.right: parent.right
                     anchors.top: parent.top
                     anchors.margins: 6
-                    text: IconSet.glyph("fullscreen") // own text: a glyph
-                    font.family: IconSet.family
-                    font.pixelSize: Math.round(20 * TextSize.scale)
-                    ToolTip.text: qsTr("Full screen")
-                    ToolTip.visible: hovered
-                    Accessible.name: qsTr("Full screen")
+                    text: qsTr("Full screen")
                     onClicked: if (MainViewModel.current) MainViewModel.current.OpenTappedLink(page.modelData.Url)
                 }
                 Rectangle {
@@ -196,14 +195,16 @@ Item {
             }
         }
 
-        Button {
+        ActionButton {
             objectName: "btnAlbumBack"
+            glyph: "arrow-left"
+            showLabel: false
             // At the top: the caption runs along the bottom.
             anchors.left: parent.left
             anchors.top: flipView.top
             anchors.margins: 6
             visible: root.flipShown
-            text: "\u2190"
+            text: qsTr("Back to the album")
             onClicked: MediaPanelActions.AlbumBackTapped(root.dataContext)
         }
     }

@@ -42,8 +42,9 @@ Item {
             textFormat: Text.PlainText
             text: mediaElement.VideoUrlAttachedProperty.resolverProblem
         }
-        Button {
+        ActionButton {
             objectName: "btnOpenInBrowserInstead"
+            glyph: "open-in-new"
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Open in browser")
             onClicked: MediaPanelActions.OpenInBrowser(root.dataContext ? root.dataContext.youTubeUrl : "")

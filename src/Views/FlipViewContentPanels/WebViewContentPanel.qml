@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Brindlecap.CustomControls
 import Brindlecap.Core.Models
 import Brindlecap.AttachedProperties
 import Brindlecap.WebContent
@@ -28,28 +29,35 @@ Item {
         anchors.bottom: parent.bottom
         anchors.margins: 8
         spacing: 4
-        Button {
+        ActionButton {
             objectName: "btnLeaveReadingView"
+            glyph: "web"
             visible: webView.ReadingView
             text: qsTr("Page")
             onClicked: webView.LeaveReadingView()
         }
-        Button {
+        ActionButton {
             objectName: "btnBack"
+            glyph: "arrow-left"
+            showLabel: false
             visible: webView.CanGoBack && !webView.ReadingView
-            text: "\u2190"
+            text: qsTr("Back")
             onClicked: webView.GoBack()
         }
-        Button {
+        ActionButton {
             objectName: "btnForward"
+            glyph: "arrow-right"
+            showLabel: false
             visible: webView.CanGoForward && !webView.ReadingView
-            text: "\u2192"
+            text: qsTr("Forward")
             onClicked: webView.GoForward()
         }
-        Button {
+        ActionButton {
             id: btnOptions
             objectName: "btnOptions"
-            text: "\u22EF"
+            glyph: "dots-horizontal"
+            showLabel: false
+            text: qsTr("More")
             onClicked: flyoutMenu.popup(btnOptions, 0, 0)
         }
     }

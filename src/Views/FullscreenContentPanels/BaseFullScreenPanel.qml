@@ -78,9 +78,10 @@ BaseFullScreenPanelBase {
             onClicked: root.btnBack_Tapped()
         }
 
-        Button {
+        ActionButton {
             id: btnOpenInBrowser
             objectName: "btnOpenInBrowser"
+            glyph: "open-in-new"
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.margins: 4

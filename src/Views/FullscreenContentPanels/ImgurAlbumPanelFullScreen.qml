@@ -39,8 +39,9 @@ Item {
         }
 
         // A failed album: again; the browser's button stays at the corner.
-        Button {
+        ActionButton {
             objectName: "btnAlbumRetry"
+            glyph: "refresh"
             anchors.top: header.bottom
             anchors.topMargin: 12
             anchors.horizontalCenter: parent.horizontalCenter
@@ -182,19 +183,22 @@ Item {
             }
         }
 
-        Button {
+        ActionButton {
             objectName: "btnAlbumBack"
+            glyph: "arrow-left"
+            showLabel: false
             // At the top: the caption runs along the bottom.
             anchors.left: parent.left
             anchors.top: flipView.top
             anchors.margins: 8
             visible: root.flipShown
-            text: "\u2190"
+            text: qsTr("Back to the album")
             onClicked: MediaPanelActions.AlbumBackTapped(root.dataContext)
         }
-        Button {
+        ActionButton {
             id: btnOpenInBrowser
             objectName: "btnOpenInBrowser"
+            glyph: "open-in-new"
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: 8

@@ -62,22 +62,25 @@ Item {
             textFormat: Text.PlainText
             text: mediaElement.VideoUrlAttachedProperty.resolverProblem
         }
-        Button {
+        ActionButton {
             objectName: "btnOpenInBrowserInstead"
+            glyph: "open-in-new"
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Open in browser")
             onClicked: MediaPanelActions.OpenInBrowser(root.dataContext ? root.dataContext.Url : "")
         }
     }
 
-    Button {
+    ActionButton {
         id: btnOptions
         objectName: "btnOptions"
+        glyph: "dots-horizontal"
+        showLabel: false
         // Above the picture, clear of the transport bar along the bottom.
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: 8
-        text: "\u22EF"
+        text: qsTr("More")
         onClicked: flyoutMenu1.popup(btnOptions, 0, 0)
     }
 

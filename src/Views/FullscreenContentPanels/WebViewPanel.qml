@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Brindlecap.CustomControls
 import Brindlecap.Core.Models
 import Brindlecap.Platform
 import Brindlecap.AttachedProperties
@@ -32,30 +33,37 @@ Item {
         anchors.rightMargin: root.phone ? 20 : 8
         anchors.bottomMargin: root.phone ? 20 : 8
         spacing: 4
-        Button {
+        ActionButton {
             objectName: "btnLeaveReadingView"
+            glyph: "web"
             visible: webView.ReadingView
             text: qsTr("Page")
             onClicked: webView.LeaveReadingView()
         }
-        Button {
+        ActionButton {
             id: btnBack
             objectName: "btnBack"
+            glyph: "arrow-left"
+            showLabel: false
             visible: webView.CanGoBack && !webView.ReadingView
-            text: "\u2190"
+            text: qsTr("Back")
             onClicked: webView.GoBack()
         }
-        Button {
+        ActionButton {
             id: btnForward
             objectName: "btnForward"
+            glyph: "arrow-right"
+            showLabel: false
             visible: webView.CanGoForward && !webView.ReadingView
-            text: "\u2192"
+            text: qsTr("Forward")
             onClicked: webView.GoForward()
         }
-        Button {
+        ActionButton {
             id: btnOptions
             objectName: "btnOptions"
-            text: "\u22EF"
+            glyph: "dots-horizontal"
+            showLabel: false
+            text: qsTr("More")
             onClicked: flyoutMenu.popup(btnOptions, 0, 0)
         }
     }

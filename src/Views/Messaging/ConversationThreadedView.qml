@@ -91,8 +91,10 @@ ConversationThreadedViewBase {
                 }
             }
             ColumnLayout {
-                Button {
+                ActionButton {
                     objectName: "btnAttach"
+                    Layout.fillWidth: true
+                    glyph: "paperclip"
                     text: qsTr("Attach")
                     enabled: !page.uploading
                     onClicked: page.btnAttach_Tapped()
@@ -103,8 +105,10 @@ ConversationThreadedViewBase {
                         visible: running
                     }
                 }
-                Button {
+                ActionButton {
                     objectName: "btnSend"
+                    Layout.fillWidth: true
+                    glyph: "send"
                     text: qsTr("Send")
                     enabled: !page.sending
                     onClicked: page.btnSend_Tapped()

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Brindlecap.CustomControls
 import QtQuick.Layouts
 import Brindlecap.Markdown
 import Brindlecap.Converters
@@ -83,15 +84,19 @@ MessagePreviewViewBase {
                     Layout.fillWidth: true
                     markdown: root.thread ? root.thread.LastMessageText ?? "" : "messagebody"
                 }
-                RowLayout {
-                    Button {
+                // The two commands wrap under each other when the window is narrow.
+                Flow {
+                    Layout.fillWidth: true
+                    ActionButton {
                         objectName: "btnViewConversation"
+                        glyph: "forum"
                         text: qsTr("view conversation")
                         flat: true
                         onClicked: root.btnViewConversation_Click()
                     }
-                    Button {
+                    ActionButton {
                         objectName: "btnMarkAsUnreadRead"
+                        glyph: "email-outline"
                         text: root.thread ? root.thread.MarkAsButtonText ?? "" : "mark as unread" // own text
                         flat: true
                         onClicked: root.btnMarkAsUnreadRead_Click()

@@ -66,8 +66,9 @@ NewMessageViewBase {
                 placeholderText: qsTr("Message")
             }
         }
-        Button {
+        ActionButton {
             objectName: "btnSend"
+            glyph: "send"
             Layout.alignment: Qt.AlignRight
             text: qsTr("Send")
             enabled: !root.sending

@@ -75,17 +75,19 @@ ProfileViewBase {
                 Layout.columnSpan: 4
                 Layout.fillWidth: true
                 implicitHeight: Math.max(btnLogout.implicitHeight, btnSendMessage.implicitHeight)
-                Button {
+                ActionButton {
                     id: btnLogout
                     objectName: "btnLogout"
+                    glyph: "logout"
                     flat: true
                     text: qsTr("sign out")
                     visible: page.vm ? Converters.BooleanToVisibilityConverter(page.vm.ShowLogoutButton) : false
                     onClicked: page.btnLogout_Tapped()
                 }
-                Button {
+                ActionButton {
                     id: btnSendMessage
                     objectName: "btnSendMessage"
+                    glyph: "email-outline"
                     flat: true
                     text: qsTr("send message")
                     visible: page.vm ? Converters.BooleanToVisibilityInverter(page.vm.ShowLogoutButton) : true

@@ -70,13 +70,15 @@ PageBase {
         }
         RowLayout {
             spacing: 8
-            Button {
+            ActionButton {
                 objectName: "btnGetLights"
+                glyph: "magnify"
                 text: "Find lights"
                 onClicked: page.viewModel.GetLights()
             }
-            Button {
+            ActionButton {
                 objectName: "btnSendTest"
+                glyph: "lightbulb"
                 text: "Send test"
                 onClicked: page.viewModel.SendTest()
             }

@@ -230,8 +230,9 @@ SettingsViewBase {
                 opacity: 0.7
                 text: "Scripts let pages work as their authors meant, and let them track you and slow the app down."
             }
-            Button {
+            ActionButton {
                 objectName: "btnResetHistory"
+                glyph: "history"
                 text: "Reset browsing history"
                 onClicked: page.ResetHistory()
             }
@@ -257,14 +258,16 @@ SettingsViewBase {
                       + (page.StoreLinkAvailable ? "" : " Install it and come back to this page to set it up.")
             }
             RowLayout {
-                Button {
+                ActionButton {
                     objectName: "SetupGlimraButton"
+                    glyph: "lightbulb"
                     text: "Set up light notifications"
                     visible: page.GlimraInstalled
                     onClicked: page.SetupGlimra()
                 }
-                Button {
+                ActionButton {
                     objectName: "InstallGlimraButton"
+                    glyph: "download"
                     text: "Get the light companion app"
                     visible: !page.GlimraInstalled && page.StoreLinkAvailable
                     onClicked: page.InstallGlimra()
@@ -377,14 +380,16 @@ SettingsViewBase {
             Heading { text: "About" }
             RowLayout {
                 spacing: 12
-                Button {
+                ActionButton {
                     objectName: "btnShowChangelog"
+                    glyph: "new-box"
                     flat: true
                     text: "What's new"
                     onClicked: page.ShowChangelog()
                 }
-                Button {
+                ActionButton {
                     objectName: "btnContactDev"
+                    glyph: "message-alert"
                     flat: true
                     text: "Send feedback"
                     onClicked: page.ContactDev()
