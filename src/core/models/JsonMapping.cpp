@@ -13,6 +13,10 @@
 #include <mutex>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace jsonmap {
 
 namespace {
@@ -382,24 +386,34 @@ bool MapItems(size_t count, const std::function<bool(size_t)> &map, const std::f
     return false;
 }
 
+namespace {
+// Whether every byte is ASCII, sixteen at a time (the compiler leaves the byte loop scalar).
+bool IsAscii(const char *p, size_t n)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    __m128i any = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16)
+        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)));
+    if (_mm_movemask_epi8(any) != 0)
+        return false;
+#endif
+    unsigned char high = 0;
+    for (; i < n; ++i)
+        high |= static_cast<unsigned char>(p[i]);
+    return (high & 0x80) == 0;
+}
+} // namespace
+
 QString ToQString(std::string_view s)
 {
     if (s.empty())
         return QStringLiteral("");
-    // Most of a reply is ASCII: widening it byte by byte (vectorised by the compiler) is several
+    // Most of a reply is ASCII, which widens as Latin-1 does (Qt's widening is vectorised), several
     // times faster than the general decoder, which takes everything else.
-    const auto *bytes = reinterpret_cast<const unsigned char *>(s.data());
-    const size_t n = s.size();
-    unsigned char high = 0;
-    for (size_t i = 0; i < n; ++i)
-        high |= bytes[i];
-    if (high & 0x80)
-        return QString::fromUtf8(s.data(), qsizetype(n));
-    QString text(qsizetype(n), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (size_t i = 0; i < n; ++i)
-        out[i] = bytes[i];
-    return text;
+    if (!IsAscii(s.data(), s.size()))
+        return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
 }
 
 namespace {

@@ -230,6 +230,33 @@ TEST(MappingRules, RepeatedTextAcrossRecords)
     EXPECT_EQ(children[1].data->title, "a");
 }
 
+// Texts are widened sixteen bytes at a time: a character past ASCII anywhere in a block or in the
+// tail, escaped or not, must still decode as UTF-8.
+TEST(MappingRules, TextOfEveryLengthAndPlaceOfAWideCharacter)
+{
+    for (int length = 1; length <= 40; ++length) {
+        for (int wide = -1; wide < length; ++wide) {
+            for (const char *character : {"\xc3\xa9", "\xe2\x82\xac", "\\u00e9"}) {
+                SCOPED_TRACE(testing::Message() << length << " " << wide << " " << character);
+                QByteArray raw;
+                QString expected;
+                for (int i = 0; i < length; ++i) {
+                    if (i == wide) {
+                        raw += character;
+                        expected += character[0] == '\\' ? QString(u'\u00e9') : QString::fromUtf8(character);
+                    } else {
+                        raw += char('a' + i % 26);
+                        expected += QLatin1Char(char('a' + i % 26));
+                    }
+                }
+                const auto post = Map<Post>(("{\"title\":\"" + raw + "\"}").constData());
+                ASSERT_TRUE(post);
+                EXPECT_EQ(post->title, expected);
+            }
+        }
+    }
+}
+
 namespace {
 // A comment page with `top` top-level comments, each with two levels of replies; `broken` maps an
 // index of a top-level comment to a key whose value is made null (a read failure).
