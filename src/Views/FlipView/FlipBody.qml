@@ -47,24 +47,49 @@ Item {
     }
 
     property bool syncing: false
+    // The list was emptied: the rows that come next are a new list, which starts at its first post
+    // (the flip view's index belongs to the list that went).
+    property bool emptied: false
     function showSelected() {
-        const index = root.selectedIndex;
-        if (index >= 0 && index !== flipView.currentIndex) {
+        root.showIndex(root.selectedIndex);
+    }
+    // Also when the index is right but the view is not: a list read anew leaves the view at its
+    // start with the old index and no current item.
+    function showIndex(index) {
+        const shown = flipView.currentItem ? flipView.currentItem.modelData : null;
+        if (index >= 0 && (index !== flipView.currentIndex || shown !== root.post)) {
             root.syncing = true;
             flipView.positionViewAtIndex(index, ListView.Beginning);
             flipView.currentIndex = index;
             root.syncing = false;
         }
     }
+    function rowOfSelected() {
+        const list = root.viewModel ? root.viewModel.PostList : null;
+        for (let i = 0; list && root.post && i < list.count; ++i)
+            if (list.get(i) === root.post)
+                return i;
+        return -1;
+    }
     Component.onCompleted: showSelected()
     Connections {
         target: root.viewModel ? root.viewModel.PostList : null
+        // After the rows changed (every row signal comes first): the owner adopts a post when the
+        // selected one went, then the view goes to wherever the selected post stands now.
         function onCountChanged() {
-            if (!root.syncing && root.viewModel.PostList.count > 0)
-                root.listRefilled(Math.max(flipView.currentIndex, 0));
+            const count = root.viewModel.PostList.count;
+            if (count === 0) {
+                root.emptied = true;
+                return;
+            }
+            if (root.syncing)
+                return;
+            const shown = root.emptied ? 0 : Math.max(flipView.currentIndex, 0);
+            root.emptied = false;
+            root.listRefilled(Math.min(shown, count - 1));
+            root.showIndex(root.rowOfSelected());
         }
     }
-
 
     ColumnLayout {
         anchors.fill: parent

@@ -26,8 +26,9 @@ void ReturnedBack(MainPageViewModel *vm);
 void Leaving(MainPageViewModel *vm, const QString &targetPageType);
 // Where the selected post stands in the post list; -1 when it is not listed.
 int SelectedIndex(MainPageViewModel *vm);
-// The list was filled anew under the flip view, which stays on its index without a change: the post
-// it shows there becomes the selection when the selected one is no longer listed.
+// The list's rows changed under the flip view: when the selected post is no longer listed, the post
+// at `shownIndex` becomes the selection (the first post of a list read anew, the next one after a
+// removed post).
 void AdoptShownPost(MainPageViewModel *vm, int shownIndex);
 // The strip over the page's post: shows or hides the comments while the page is the current one.
 void ToggleComments(const QString &currentPageType);
