@@ -98,8 +98,8 @@ TEST(DocumentModel, TextForms)
     EXPECT_EQ(reference.ToString(), QStringLiteral("[x]: /u t"));
 }
 
-// Parsed elements share their document's memory, yet any of them may outlive the document, be
-// dropped on another thread, or be built outside any document.
+// Parsed elements and their lists share their document's memory, yet any of them may outlive the
+// document, grow or be dropped on another thread, or be built outside any document.
 TEST(DocumentModel, ElementsOutliveTheirDocumentOnAnyThread)
 {
     BlockList kept;
@@ -112,10 +112,16 @@ TEST(DocumentModel, ElementsOutliveTheirDocumentOnAnyThread)
     });
     builder.join();
     ASSERT_EQ(kept.size(), 2u);
-    const auto *table = dynamic_cast<const TableBlock *>(kept[0].get());
+    auto *table = dynamic_cast<TableBlock *>(kept[0].get());
     ASSERT_TRUE(table);
     ASSERT_EQ(table->Rows.size(), 2u);
     EXPECT_EQ(JoinInlines(table->Rows[1].Cells[1].Inlines), QStringLiteral("`d`"));
+    InlineList &cell = table->Rows[1].Cells[0].Inlines;
+    for (int i = 0; i < 20; ++i)
+        cell.push_back(TextRunInline::Parse(QStringLiteral("e"), 0, 1));
+    EXPECT_EQ(JoinInlines(cell), QStringLiteral("c") + QString(20, u'e'));
+    table->Rows.push_back(std::move(table->Rows[0]));
+    EXPECT_EQ(JoinInlines(table->Rows[2].Cells[1].Inlines), QStringLiteral("b"));
     EXPECT_EQ(kept[1]->ToString(), QStringLiteral("plain **bold** text"));
     kept.erase(kept.begin()); // one block gone, the other still readable
     EXPECT_EQ(kept[0]->ToString(), QStringLiteral("plain **bold** text"));

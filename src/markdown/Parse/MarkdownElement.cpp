@@ -88,7 +88,7 @@ struct alignas(ElementArena::kAlign) ElementHead
 };
 } // namespace
 
-void *MarkdownElement::operator new(std::size_t size)
+void *AllocateInTree(std::size_t size)
 {
     ElementArena *arena = t_arena;
     void *raw = arena ? arena->Allocate(sizeof(ElementHead) + size) : ::operator new(sizeof(ElementHead) + size);
@@ -97,15 +97,25 @@ void *MarkdownElement::operator new(std::size_t size)
     return head + 1;
 }
 
-void MarkdownElement::operator delete(void *element) noexcept
+void FreeInTree(void *memory) noexcept
 {
-    if (!element)
+    if (!memory)
         return;
-    auto *head = static_cast<ElementHead *>(element) - 1;
+    auto *head = static_cast<ElementHead *>(memory) - 1;
     if (head->arena)
         head->arena->Release();
     else
         ::operator delete(head);
+}
+
+void *MarkdownElement::operator new(std::size_t size)
+{
+    return AllocateInTree(size);
+}
+
+void MarkdownElement::operator delete(void *element) noexcept
+{
+    FreeInTree(element);
 }
 
 ElementArenaScope::ElementArenaScope()

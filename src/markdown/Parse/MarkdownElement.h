@@ -96,8 +96,30 @@ private:
     ElementArena *m_own = nullptr;
 };
 
-using BlockList = std::vector<std::unique_ptr<MarkdownBlock>>;
-using InlineList = std::vector<std::unique_ptr<MarkdownInline>>;
+// Memory for the tree's lists, from the open scope's arena like the elements (a table's cells each
+// hold one), else from the heap; given back from any thread.
+void *AllocateInTree(std::size_t bytes);
+void FreeInTree(void *memory) noexcept;
+
+template <typename T>
+struct TreeAllocator
+{
+    using value_type = T;
+    TreeAllocator() noexcept = default;
+    template <typename U>
+    TreeAllocator(const TreeAllocator<U> &) noexcept
+    {
+    }
+    T *allocate(std::size_t n) { return static_cast<T *>(AllocateInTree(n * sizeof(T))); }
+    void deallocate(T *memory, std::size_t) noexcept { FreeInTree(memory); }
+    friend bool operator==(const TreeAllocator &, const TreeAllocator &) noexcept { return true; }
+};
+
+template <typename T>
+using TreeVector = std::vector<T, TreeAllocator<T>>;
+
+using BlockList = TreeVector<std::unique_ptr<MarkdownBlock>>;
+using InlineList = TreeVector<std::unique_ptr<MarkdownInline>>;
 
 // The markdown text form of a run of inlines (their ToString, joined).
 QString JoinInlines(const InlineList &inlines);

@@ -179,7 +179,7 @@ public:
 class TableRow
 {
 public:
-    std::vector<TableCell> Cells;
+    TreeVector<TableCell> Cells;
 
     // Fills Cells from the line at startingPos; returns the position after the line, or
     // startingPos when the line is not a table row.
@@ -194,7 +194,7 @@ class TableBlock : public MarkdownBlock
 {
 public:
     TableBlock() : MarkdownBlock(MarkdownBlockType::Table) {}
-    std::vector<TableRow> Rows;
+    TreeVector<TableRow> Rows;
     std::vector<TableColumnDefinition> ColumnDefinitions;
 
     static std::unique_ptr<TableBlock> Parse(const QString &markdown, int start, int endOfFirstLine, int maxEnd,
