@@ -111,6 +111,9 @@ void PostListView::ItemTapped(QQuickItem *cell, int index, qreal x, qreal y)
     if (!source)
         return;
     SelectIndex(index);
+    // The keys move on from the clicked row, as from a row reached by Tab.
+    if (m_lstPosts)
+        m_lstPosts->forceActiveFocus(Qt::MouseFocusReason);
     ListView_Tapped(*source);
 }
 

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QQmlListReference>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 Q_IMPORT_QML_PLUGIN(Brindlecap_WebContentPlugin)
@@ -351,6 +352,27 @@ void JourneyTest::Key(Qt::Key key)
 {
     QTest::keyClick(g_app->Window(), key);
     QCoreApplication::processEvents();
+}
+
+void JourneyTest::Wheel(QQuickItem *over, int notches)
+{
+    ASSERT_TRUE(over);
+    QQuickWindow *w = g_app->Window();
+    const QPointF at = over->mapToScene(QPointF(over->width() / 2, over->height() / 2));
+    // A list reads its wheel speed from the events' times: they grow as a real wheel's do.
+    static QElapsedTimer clock;
+    static ulong stamp = 0;
+    if (!clock.isValid())
+        clock.start();
+    QTest::mouseMove(w, at.toPoint());
+    for (int turn = 0; turn < std::abs(notches); ++turn) {
+        stamp = std::max<ulong>(stamp + 16, ulong(clock.elapsed()));
+        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        wheel.setTimestamp(stamp);
+        QCoreApplication::sendEvent(w, &wheel);
+        QTest::qWait(16);
+    }
 }
 
 void JourneyTest::Grab(const QString &name) const

@@ -47,6 +47,8 @@ protected:
     // Drags over the item until `name` shows whole inside it (or the drags run out).
     QQuickItem *ScrollTo(QQuickItem *over, const QString &name);
     void Key(Qt::Key key);
+    // Turns of the mouse wheel over the item's centre, down for positive `notches`.
+    void Wheel(QQuickItem *over, int notches);
     // A grab of the window into $JOURNEY_GRABS/NAME.png, when that is set: what a failure saw.
     void Grab(const QString &name) const;
     // Events until the service has been quiet a moment and the scene is drawn.

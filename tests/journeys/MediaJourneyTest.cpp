@@ -28,7 +28,7 @@ protected:
         return nullptr;
     }
 
-    // The post in the pane: the list scrolled on (its later pages loading) to its row, a click.
+    // The post in the pane: the list wheeled on (its later pages loading) to its row, a click.
     void ShowPost(const QString &article)
     {
         QQuickItem *list = WaitShown(QStringLiteral("lstPosts"));
@@ -36,11 +36,9 @@ protected:
         ASSERT_TRUE(WaitUntil([&] {
             if (Listed(article))
                 return true;
-            // The next page, as the list's end asks for it (paging is not what these tests are about).
-            if (!Vm()->IsSubLoading() && !Vm()->LoadingMorePosts())
-                Vm()->LoadMorePostsCommand()->Execute(QVariant());
+            Wheel(list, 4);
             return false;
-        }, std::chrono::seconds(20))) << article.toStdString() << " never listed, " << Vm()->PostList()->Count() << " rows in "
+        }, std::chrono::seconds(30))) << article.toStdString() << " never listed, " << Vm()->PostList()->Count() << " rows in "
                                        << Vm()->CurrentSubReddit().toStdString();
         const int index = int(Vm()->PostList()->Items().indexOf(Listed(article)));
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1 /* ListView.Center */));

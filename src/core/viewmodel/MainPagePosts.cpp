@@ -32,6 +32,13 @@ std::shared_ptr<SubRedditPostCollection> MainPageViewModel::CreatePostCollection
     return PostCollectionBuilder::Build(subs, state);
 }
 
+void MainPageViewModel::NoteListingEnd(const SubRedditPostsModel::SubPosts &page, quint64 generation)
+{
+    // A failed read (no data) is no end: the next scroll to the end asks again.
+    if (page.data && page.data->after.isEmpty() && generation == m_postGeneration)
+        m_postsEndedAt = generation;
+}
+
 QCoro::Task<bool> MainPageViewModel::LeaveFlipPageFor(quint64 generation)
 {
     QPointer<MainPageViewModel> self(this);
@@ -67,6 +74,7 @@ QCoro::Task<> MainPageViewModel::LoadPosts(std::shared_ptr<SubRedditInfo> sub)
     auto listing = co_await GetSubRedditPosts::Load(sub, m_CurrentSortMode);
     if (!self || generation != m_postGeneration)
         co_return;
+    NoteListingEnd(listing, generation);
     isFrontPage = sub->Name() == u"frontpage";
     isAllPage = sub->Name() == u"all";
     const auto posts = CreatePostCollection(listing, m_AppSettings && m_AppSettings->FilterNSFW());
@@ -89,8 +97,8 @@ QCoro::Task<> MainPageViewModel::LoadPosts(std::shared_ptr<SubRedditInfo> sub)
 
 QCoro::Task<> MainPageViewModel::LoadMorePosts()
 {
-    // One page at a time; a second request while paging is ignored.
-    if (m_paging)
+    // One page at a time; a second request while paging is ignored, as is one past the last page.
+    if (m_paging || m_postsEndedAt == m_postGeneration)
         co_return;
     QPointer<MainPageViewModel> self(this);
     const auto generation = m_postGeneration;
@@ -125,6 +133,7 @@ QCoro::Task<> MainPageViewModel::LoadMorePosts()
     auto listing = co_await GetSubRedditPosts::LoadMore(sub, m_CurrentSortMode, query);
     if (!self || generation != m_postGeneration)
         co_return;
+    NoteListingEnd(listing, generation);
     const auto posts = CreatePostCollection(listing, m_AppSettings && m_AppSettings->FilterNSFW());
     if (!posts)
         co_return;

@@ -117,6 +117,7 @@ QCoro::Task<> MainPageViewModel::LoadSearchPosts(QString searchValue, QString so
     std::optional<SubRedditPostsModel::SubPosts> listing = co_await std::move(parse);
     if (!self || generation != m_postGeneration || !listing)
         co_return;
+    NoteListingEnd(*listing, generation);
     const auto posts = CreatePostCollection(*listing, m_AppSettings && m_AppSettings->FilterNSFW());
     if (!posts)
         co_return;

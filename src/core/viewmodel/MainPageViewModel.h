@@ -630,6 +630,10 @@ private:
     ListLoad m_messagesLoad, m_postRepliesLoad, m_commentRepliesLoad, m_profilePostsLoad, m_profileCommentsLoad;
     quint64 m_postGeneration = 0;
     bool m_paging = false;
+    // The listing whose last page has come (a page without a cursor to the next): no more pages
+    // are asked of it, however often its end is scrolled to.
+    std::optional<quint64> m_postsEndedAt;
+    void NoteListingEnd(const SubRedditPostsModel::SubPosts &page, quint64 generation);
     QMetaObject::Connection m_pinConnections[3];
     // The shared entry of the side list behind a pointer QML handed back; null when not listed.
     std::shared_ptr<SubRedditInfo> ListedEntry(const QObject *entry) const;

@@ -68,20 +68,31 @@ TEST_F(PostsTest, FirstPageMarksAndPagingAppendsOnlyNewPosts)
     EXPECT_TRUE(posts.At(3)->NewCommentCount().isNull());
     EXPECT_FALSE(model.LoadingMorePosts());
 
-    // A page repeating listed posts: they are neither moved nor updated.
+    // The second page names no next one: past it, nothing more is asked.
+    testsupport::Run(model.LoadMorePosts());
+    EXPECT_EQ(Articles(posts), (QStringList{"mwevy", "50yqs", "a0l5f", "bek0a"}));
+    QStringList targets = Targets(service->Requests());
+    ASSERT_EQ(targets.size(), 1) << targets.join(' ').toStdString();
+    EXPECT_TRUE(targets[0].endsWith("count=2&after=t3_50yqs")) << targets[0].toStdString();
+
+    // A page repeating listed posts: they are neither moved nor updated; as it names a next page,
+    // the listing goes on.
+    testsupport::Run(model.LoadPosts(pics));
     const auto first = posts.At(0);
     const QString title = first->title();
     std::string repeat = Page1();
     repeat.replace(repeat.find("\"title\": \""), 10, "\"title\": \"Changed ");
-    service->AddFault({.path = "/r/pics/hot.json", .query = "after=t3_bek0a", .status = 200, .body = repeat});
+    service->AddFault({.path = "/r/pics/hot/.json", .query = "after=t3_50yqs", .status = 200, .body = repeat});
+    service->ClearRequests();
     testsupport::Run(model.LoadMorePosts());
-    EXPECT_EQ(Articles(posts), (QStringList{"mwevy", "50yqs", "a0l5f", "bek0a"}));
+    testsupport::Run(model.LoadMorePosts());
+    EXPECT_EQ(Articles(posts), (QStringList{"mwevy", "50yqs"}));
     EXPECT_EQ(posts.At(0), first);
     EXPECT_EQ(first->title(), title);
-    const QStringList targets = Targets(service->Requests());
+    targets = Targets(service->Requests());
     ASSERT_EQ(targets.size(), 2) << targets.join(' ').toStdString();
-    EXPECT_TRUE(targets[0].endsWith("count=2&after=t3_50yqs")) << targets[0].toStdString();
-    EXPECT_TRUE(targets[1].endsWith("count=4&after=t3_bek0a")) << targets[1].toStdString();
+    for (const QString &target : targets)
+        EXPECT_TRUE(target.endsWith("count=2&after=t3_50yqs")) << target.toStdString();
 
     // An empty list pages nothing.
     model.PostList()->Clear();
