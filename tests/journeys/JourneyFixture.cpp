@@ -80,6 +80,37 @@ void JourneyTest::TearDown()
 
 void JourneyTest::Open(int width, bool signedIn)
 {
+    platform::IActivatedEventArgs launch;
+    launch.Kind = platform::ActivationKind::Launch;
+    Start(width, signedIn, launch);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(WaitUntil([&] {
+        page = g_app->RootFrame() ? qobject_cast<MainPage *>(g_app->RootFrame()->Content()) : nullptr;
+        return page && Vm() && Vm()->StartUpFinished() && !Vm()->IsSubLoading() && Vm()->PostList() && Vm()->PostList()->Count() > 0;
+    }, std::chrono::seconds(20))) << "the start-up";
+    Settle();
+    // The one notice of a home without a keyring is not the journey's.
+    testsupport::CloseOpenDialogs();
+    dialogs->shown.clear();
+}
+
+void JourneyTest::OpenWithLink(const QUrl &link)
+{
+    platform::IActivatedEventArgs handed;
+    handed.Kind = platform::ActivationKind::Protocol;
+    handed.Uri = link;
+    Start(1100, true, handed);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(WaitUntil([&] {
+        page = g_app->RootFrame() ? qobject_cast<MainPage *>(g_app->RootFrame()->Content()) : nullptr;
+        return page && Vm();
+    }, std::chrono::seconds(20))) << "the main page";
+}
+
+void JourneyTest::Start(int width, bool signedIn, const platform::IActivatedEventArgs &activation)
+{
     if (signedIn) {
         testsupport::StoreDemoAccount();
     } else {
@@ -92,21 +123,11 @@ void JourneyTest::Open(int width, bool signedIn)
     }
     g_app = std::make_unique<App>(engine.get());
     testsupport::Run(App::LoadTokensAsync());
-    platform::IActivatedEventArgs launch;
-    launch.Kind = platform::ActivationKind::Launch;
-    ASSERT_TRUE(testsupport::Run(g_app->Activate(launch)));
+    ASSERT_TRUE(testsupport::Run(g_app->Activate(activation)));
     window.reset();
     QQuickWindow *shown = g_app->Window();
     ASSERT_TRUE(shown);
     shown->resize(width, 760);
-    ASSERT_TRUE(WaitUntil([&] {
-        page = g_app->RootFrame() ? qobject_cast<MainPage *>(g_app->RootFrame()->Content()) : nullptr;
-        return page && Vm() && Vm()->StartUpFinished() && !Vm()->IsSubLoading() && Vm()->PostList() && Vm()->PostList()->Count() > 0;
-    }, std::chrono::seconds(20))) << "the start-up";
-    Settle();
-    // The one notice of a home without a keyring is not the journey's.
-    testsupport::CloseOpenDialogs();
-    dialogs->shown.clear();
 }
 
 void JourneyTest::Close()

@@ -5,6 +5,7 @@
 #include "MainPage.h"
 #include "ServiceFixture.h"
 #include "core/viewmodel/MainPageViewModel.h"
+#include "platform/Activation.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -22,6 +23,8 @@ protected:
 
     // The main page in a window of that width, its start-up done and its first list shown.
     void Open(int width = 1100, bool signedIn = true);
+    // The same, started as the desktop starts it for a link handed to it (the start-up not waited for).
+    void OpenWithLink(const QUrl &link);
     void Close();
     void Resize(int width);
     MainPageViewModel *Vm() const;
@@ -64,6 +67,7 @@ protected:
     void Choose(QQuickItem *comboBox, const QString &text);
 
     static inline std::unique_ptr<fakeservice::FakeService> demo;
+    void Start(int width, bool signedIn, const platform::IActivatedEventArgs &activation);
     static inline std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
     MainPage *page = nullptr;
