@@ -30,7 +30,14 @@ PostViewSmallBase {
     // The accent as text on the card: the user's accent may be too light or too dark for it.
     readonly property color accentText: ThemeRoles.readable(root.mainColor, root.Material.background)
 
-    onFlyoutRequested: (x, y) => flyoutMenu.popup(mainPanel, x, y)
+    // The card's menu is made at its first right click: one for every card would give each
+    // card its entries and a shadowed popup before any is asked for.
+    property Menu flyoutMenu: null
+    onFlyoutRequested: (x, y) => {
+        if (!root.flyoutMenu)
+            root.flyoutMenu = flyoutMenuComponent.createObject(mainPanel)
+        root.flyoutMenu.popup(mainPanel, x, y)
+    }
 
     Item {
         id: mainPanel
@@ -275,10 +282,12 @@ PostViewSmallBase {
             opacity: 0.4
         }
 
-        PostCardMenu {
-            id: flyoutMenu
-            post: root.post
-            onHideRequested: root.HidePostButton_Click()
+        Component {
+            id: flyoutMenuComponent
+            PostCardMenu {
+                post: root.post
+                onHideRequested: root.HidePostButton_Click()
+            }
         }
     }
 }
