@@ -89,16 +89,12 @@ CommentsViewBase {
             }
 
             // One quiet guide per level the comment is nested under.
-            Repeater {
+            DepthGuides {
                 objectName: "depthGuides"
-                model: root.comment ? Math.min(root.comment.commentDepth, 30) : 0
-                delegate: Rectangle {
-                    required property int index
-                    x: index * 10 + 4
-                    width: 1
-                    height: mainPanel.height
-                    color: ThemeRoles.role("depthGuide", root.Material.theme)
-                }
+                levels: root.comment ? Math.min(root.comment.commentDepth, 30) : 0
+                width: levels * 10
+                height: mainPanel.height
+                color: ThemeRoles.role("depthGuide", root.Material.theme)
             }
 
             ColumnLayout {

@@ -3,10 +3,13 @@
 #include "ViewsFixture.h"
 #include "CustomControls/ThemeRoles.h"
 #include "Views/CommentsView.h"
+#include "Views/DepthGuides.h"
 #include "Views/ViewSupport.h"
 
 #include <QGuiApplication>
 #include <QClipboard>
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 
 namespace {
@@ -44,6 +47,25 @@ TEST_F(ViewsTest, RowFallbacksDepthAndMarks)
         QCoreApplication::processEvents();
         EXPECT_EQ(Named(row, "mainPanel")->y(), d.top);
         EXPECT_EQ(Named(row, "mainPanelInside")->x(), d.indent);
+        // One guide line per level, in the guide colour, nothing between them.
+        auto *guides = qobject_cast<DepthGuides *>(Named(row, "depthGuides"));
+        ASSERT_TRUE(guides);
+        EXPECT_EQ(guides->Levels(), d.depth);
+        EXPECT_EQ(guides->width(), d.depth * 10);
+        if (d.depth > 0) {
+            QImage image(int(guides->width()), 4, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            guides->paint(&painter);
+            painter.end();
+            for (int x = 0; x < image.width(); ++x) {
+                SCOPED_TRACE(x);
+                EXPECT_EQ(image.pixelColor(x, 2).alpha() == 255, x % 10 == 4);
+                EXPECT_EQ(image.pixelColor(x, 2).alpha() == 0, x % 10 != 4);
+            }
+            EXPECT_EQ(guides->Color().alpha(), 255);
+            EXPECT_EQ(image.pixelColor(14, 2), guides->Color());
+        }
     }
 
     // Own comments offer edit and delete; the post's author gets the accent badge and white text.
