@@ -5,7 +5,7 @@
 // frames_over_16ms, and for the comment lists the most rows alive at once (live_rows); for a
 // collapse and a show of the comment list's longest thread through the row's button and the view
 // model's handlers, the list's model changes (collapse_model_changes, show_model_changes) and those
-// frames' times (collapse_frame_ms, show_frame_ms).
+// frames' times (collapse_frame_ms, show_frame_ms, medians of seven rounds).
 #include "CommentGen.h"
 #include "core/models/CommentRecords.h"
 #include "core/models/ObservableCollection.h"
@@ -229,19 +229,30 @@ void CollapseAndShow(benchmark::State &state, Scene &scene)
         QObject::connect(&list, &QAbstractItemModel::rowsMoved, count), QObject::connect(&list, &QAbstractItemModel::modelReset, count),
         QObject::connect(&list, &QAbstractItemModel::layoutChanged, count)};
     const qsizetype before = list.Count();
-    const auto press = [&](const char *content, const char *changesName, const char *frameName) {
+    const auto press = [&](const char *content, const char *changesName) {
         changes = 0;
         QElapsedTimer timer;
         timer.start();
         QMetaObject::invokeMethod(row, "btnCollapse_Click", Q_ARG(QString, QString::fromLatin1(content)));
         QCoreApplication::processEvents();
         scene.window->grabWindow();
-        state.counters[frameName] = double(timer.nsecsElapsed()) / 1e6;
         state.counters[changesName] = changes;
+        return double(timer.nsecsElapsed()) / 1e6;
     };
-    press("collapse", "collapse_model_changes", "collapse_frame_ms");
-    state.counters["thread_rows"] = double(before - list.Count());
-    press("show", "show_model_changes", "show_frame_ms");
+    // One frame each is at the mercy of a shared machine: the median of several rounds.
+    constexpr int kRounds = 7;
+    std::vector<double> collapses, shows;
+    for (int round = 0; round < kRounds; ++round) {
+        collapses.push_back(press("collapse", "collapse_model_changes"));
+        state.counters["thread_rows"] = double(before - list.Count());
+        shows.push_back(press("show", "show_model_changes"));
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["collapse_frame_ms"] = median(collapses);
+    state.counters["show_frame_ms"] = median(shows);
     for (const auto &connection : connections)
         QObject::disconnect(connection);
     if (list.Count() != before)
