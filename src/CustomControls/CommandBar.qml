@@ -123,6 +123,7 @@ ToolBar {
             glyph: "dots-horizontal"
             text: qsTr("More")
             visible: bar.overflowCommands.length > 0
+            menu: moreMenu
             onClicked: bar.openMenu(moreMenu, more)
             Menu {
                 id: moreMenu

@@ -16,6 +16,8 @@ ToolButton {
     property bool secondary: false
     // Set by the bar: false while the command is listed in the overflow menu.
     property bool fits: true
+    // The menu the button opens: read out as a menu button, expanded while the menu shows.
+    property QtObject menu: null
     property color glyphColor: control.enabled ? control.Material.foreground : control.Material.hintTextColor
 
     visible: control.shown && control.fits && !control.secondary

@@ -8,6 +8,8 @@ import Brindlecap.Platform
 ToolButton {
     id: control
     property string glyph
+    // The menu the button opens, if any (see IconButton).
+    property QtObject menu: null
     font.capitalization: Font.MixedCase
     font.pixelSize: Math.round(12 * TextSize.scale)
     leftPadding: 6

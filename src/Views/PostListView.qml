@@ -114,6 +114,7 @@ PostListViewBase {
                 objectName: "btnAddNewPost"
                 glyph: "plus"
                 text: qsTr("New post")
+                menu: newPostMenu
                 onClicked: page.openNewPostMenu()
                 Menu {
                     id: newPostMenu
@@ -136,6 +137,7 @@ PostListViewBase {
                 objectName: "btnSortPosts"
                 glyph: "sort"
                 text: qsTr("Sort")
+                menu: sortMenu
                 onClicked: commandBar.openMenu(sortMenu, btnSortPosts)
                 Menu {
                     id: sortMenu

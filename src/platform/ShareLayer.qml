@@ -68,6 +68,8 @@ Instantiator {
                 flat: true
                 visible: sheet.hasLink && DataTransferManager.devices.length > 0
                 text: qsTr("Send to device")
+                // Read out as a menu button (see IconButton).
+                property QtObject menu: sheet.deviceMenu
                 onClicked: sheet.deviceMenu.popup()
             }
             Button {

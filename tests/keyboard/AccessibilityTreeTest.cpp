@@ -1,5 +1,6 @@
 // What a screen reader finds on each page the app walks through: every control it shows has a
-// worded name, the role of what it is, and takes the focus (or is reached with its list's row).
+// worded name, the role of what it is, its state, and takes the focus (or is reached with its
+// list's row).
 #include "AppFixture.h"
 #include "platform/KeyboardFocus.h"
 
@@ -77,6 +78,15 @@ QAccessibleInterface *RowOf(QAccessibleInterface *node)
     return nullptr;
 }
 
+// A button with a menu declared inside it, which it opens.
+bool OpensMenu(const QQuickItem *item)
+{
+    if (!item->inherits("QQuickAbstractButton"))
+        return false;
+    const QObjectList children = item->children();
+    return std::any_of(children.cbegin(), children.cend(), [](const QObject *child) { return child->inherits("QQuickMenu"); });
+}
+
 int Letters(const QString &text)
 {
     return int(std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }));
@@ -127,8 +137,17 @@ public:
             const QList<QAccessible::Role> roles = RolesFor(item);
             if (!roles.isEmpty() && !roles.contains(role))
                 problems << what + QStringLiteral(": role %1").arg(int(role));
-            if (!node->state().focusable && !InListRow(item))
+            const QAccessible::State state = node->state();
+            if (!state.focusable && !InListRow(item))
                 problems << what + QStringLiteral(": cannot take the focus");
+            // Its state as the reader hears it.
+            if (item->property("checkable").toBool()
+                && (!state.checkable || state.checked != item->property("checked").toBool()))
+                problems << what + QStringLiteral(": read as %1, shown %2").arg(state.checked ? "ticked" : "clear", item->property("checked").toBool() ? "ticked" : "clear");
+            if (state.focused != item->hasActiveFocus())
+                problems << what + QStringLiteral(": the focused state is not the focus");
+            if (OpensMenu(item) && (role != QAccessible::ButtonMenu || !state.expandable))
+                problems << what + QStringLiteral(": opens a menu, not read as a menu button");
             // A row of content is read as one item: its name, then the rest of it.
             const QQuickItem *list = item->parentItem() ? item->parentItem()->parentItem() : nullptr;
             if (role == QAccessible::ListItem && list && kContentLists.contains(list->objectName())) {

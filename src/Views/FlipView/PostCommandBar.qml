@@ -31,6 +31,7 @@ CommandBar {
         objectName: "btnSortPosts"
         glyph: "sort"
         text: qsTr("Sort")
+        menu: sortMenu
         onClicked: root.openMenu(sortMenu, btnSortPosts)
         Menu {
             id: sortMenu
@@ -69,6 +70,7 @@ CommandBar {
         text: qsTr("Send to device")
         secondary: true
         shown: (root.post ? root.post.isYoutube : false) && handOff.devices.length > 0
+        menu: devicesFlyout
         onClicked: root.openMenu(devicesFlyout, btnSendToDevice)
         Menu {
             id: devicesFlyout

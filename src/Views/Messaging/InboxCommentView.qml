@@ -131,6 +131,7 @@ InboxCommentViewBase {
                     objectName: "btnMore"
                     glyph: "dots-horizontal"
                     text: qsTr("more")
+                    menu: moreMenu
                     onClicked: moreMenu.popup(btnMore, 0, btnMore.height)
                     Menu {
                         id: moreMenu

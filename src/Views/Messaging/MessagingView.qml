@@ -47,9 +47,9 @@ MessagingViewBase {
             objectName: "pivot"
             Layout.fillWidth: true
             // Each at least its words' width: the bar scrolls on a narrow window rather than cut them.
-            TabButton { text: qsTr("comment replies"); width: Math.max(implicitWidth, column.width / 3) }
-            TabButton { text: qsTr("post replies"); width: Math.max(implicitWidth, column.width / 3) }
-            TabButton { text: qsTr("messages"); width: Math.max(implicitWidth, column.width / 3) }
+            PageTabButton { text: qsTr("comment replies"); width: Math.max(implicitWidth, column.width / 3) }
+            PageTabButton { text: qsTr("post replies"); width: Math.max(implicitWidth, column.width / 3) }
+            PageTabButton { text: qsTr("messages"); width: Math.max(implicitWidth, column.width / 3) }
         }
         StackLayout {
             Layout.fillWidth: true

@@ -99,8 +99,8 @@ ProfileViewBase {
             id: pivot
             objectName: "pivot"
             Layout.fillWidth: true
-            TabButton { text: qsTr("posts") }
-            TabButton { text: qsTr("comments") }
+            PageTabButton { text: qsTr("posts") }
+            PageTabButton { text: qsTr("comments") }
         }
         StackLayout {
             Layout.fillWidth: true

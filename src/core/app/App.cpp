@@ -12,6 +12,7 @@
 #include "platform/Colors.h"
 #include "platform/Delay.h"
 #include "platform/Lifecycle.h"
+#include "platform/MenuButtonAccessible.h"
 #include "platform/SystemNavigation.h"
 #include "platform/Notices.h"
 #include "platform/Notifications.h"
@@ -54,6 +55,7 @@ std::optional<QString> RoamingText(const QString &key)
 App::App(QQmlEngine *engine, QObject *parent) : QObject(parent), m_engine(engine)
 {
     SetCurrent(this);
+    platform::InstallMenuButtonAccessibility();
     auto &lifecycle = platform::Lifecycle::Instance();
     lifecycle.InstallQuitHandling();
     connect(&lifecycle, &platform::Lifecycle::Suspending, this, [this](platform::SuspendingEventArgs *args) {
