@@ -17,6 +17,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -79,17 +80,29 @@ protected:
         EXPECT_TRUE(shownDialogs.isEmpty()) << shownDialogs.join(u'\n').toStdString();
     }
     QString Shown() const { return Navigation::Instance() ? Navigation::Instance()->CurrentPageType() : QString(); }
-    // Until animations and loads are over: the window's focus and geometry stop changing.
-    void Settle() { testsupport::WaitUntilQuiet([&] { return service->Requests().size(); }, std::chrono::milliseconds(250)); }
+    // Until loads are over and the window has laid out what they brought.
+    void Settle()
+    {
+        testsupport::WaitUntilQuiet([&] { return service->Requests().size(); }, std::chrono::milliseconds(250));
+        LaidOut();
+    }
+    // Until the window has laid itself out (rows made and placed, panes moved), at most a second:
+    // a list fills its rows at its next layout, so keys sent before it find none. Bounded, for a
+    // running animation keeps scheduling layouts.
+    void LaidOut() { QQuickTest::qWaitForPolish(window, 1000); }
 
+    // Keys come as a user's do: the window lays itself out between them.
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(window, Qt::Key(key), modifiers);
+        LaidOut();
     }
     void Type(const QString &text)
     {
-        for (const QChar c : text)
+        for (const QChar c : text) {
             QTest::keyClick(window, c.toLatin1());
+            LaidOut();
+        }
     }
     QQuickItem *Focused() const { return window->activeFocusItem(); }
     // Presses Tab (or Shift+Tab) until the focus is on an item that passes, at most `presses` times.
