@@ -11,6 +11,8 @@ Button {
     id: control
     property string glyph
     property bool showLabel: true
+    // The menu the button opens, if any (see IconButton).
+    property QtObject menu: null
     // On the accent's face when highlighted: white or black, whichever reads on it.
     readonly property color glyphColor: !control.enabled ? control.Material.hintTextColor
         : control.highlighted && !control.flat ? ThemeRoles.onColor(control.Material.accentColor) : control.Material.foreground

@@ -81,6 +81,7 @@ Item {
         anchors.top: parent.top
         anchors.margins: 8
         text: qsTr("More")
+        menu: flyoutMenu1
         onClicked: flyoutMenu1.popup(btnOptions, 0, 0)
     }
 

@@ -64,6 +64,7 @@ Item {
             glyph: "dots-horizontal"
             showLabel: false
             text: qsTr("More")
+            menu: flyoutMenu
             onClicked: flyoutMenu.popup(btnOptions, 0, 0)
         }
     }
