@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
@@ -78,23 +79,35 @@ protected:
     }
     QString Title() const { return engineView->property("title").toString(); }
     // A mouse click on the page's element with that id; its place is read by a script of the
-    // app's own, which runs whether or not the page's scripts may.
+    // app's own, which runs whether or not the page's scripts may. The page notes the press: a
+    // click the engine dropped (its page not yet taking input, as under load) is given again.
     bool ClickLink(const QString &id)
     {
         const QString script = QStringLiteral("var r = document.getElementById('%1').getBoundingClientRect();"
+                                              "document.addEventListener('mousedown', function() { document.title = 'pressed'; }, {once: true});"
                                               "document.title = 'at ' + Math.round(r.x + r.width / 2) + ' ' + Math.round(r.y + r.height / 2);")
                                    .arg(id);
         QMetaObject::invokeMethod(engineView, "runJavaScript", Q_ARG(QString, script), Q_ARG(quint32, 1u));
         if (!testsupport::WaitUntil([&] { return Title().startsWith(QLatin1String("at ")); }))
             return false;
         const QStringList at = Title().split(QLatin1Char(' '));
+        const QUrl page = engineView->property("url").toUrl();
         const QPointF point = engineView->mapToScene(QPointF(at.value(1).toDouble(), at.value(2).toDouble()));
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, point.toPoint());
-        return true;
+        return testsupport::WaitUntil([&] {
+            if (Title() == QLatin1String("pressed") || engineView->property("url").toUrl() != page)
+                return true;
+            QTest::mouseClick(window.get(), Qt::LeftButton, {}, point.toPoint());
+            // Long enough for the press to reach the page before it is given again.
+            return testsupport::WaitUntil([&] { return Title() == QLatin1String("pressed") || engineView->property("url").toUrl() != page; },
+                                          std::chrono::seconds(2));
+        }, std::chrono::seconds(20));
     }
     QQuickItem *Button(const char *name) const { return panel->findChild<QQuickItem *>(QString::fromLatin1(name)); }
     void Click(QQuickItem *item)
     {
+        // A button just shown moves its row once the row is laid out again: the click goes where it
+        // stands then.
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window.get()));
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
     }
