@@ -1,0 +1,94 @@
+// The journeys of a narrow window (400 px): the list and the post are pages of their own, and the
+// side menu opens over the page.
+#include "JourneyFixture.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QWheelEvent>
+
+using testsupport::WaitUntil;
+
+class NarrowJourney : public JourneyTest
+{
+protected:
+    static constexpr int kWidth = 400;
+
+    QQuickItem *FlipPage() const
+    {
+        return ShownPage() == QLatin1String("FlipviewMainView") ? Shown(QStringLiteral("FlipviewMainView")) : nullptr;
+    }
+
+    // The flip view's item that shows the selected post.
+    QQuickItem *ShownFlipItem() const
+    {
+        QQuickItem *flip = Shown(QStringLiteral("flipView"));
+        return flip ? flip->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+
+    // A click on the row's title, as a user opens a post, and the flip page once it shows it.
+    void OpenPost(int index)
+    {
+        QQuickItem *list = WaitShown(QStringLiteral("lstPosts"));
+        ASSERT_TRUE(list);
+        QQuickItem *row = Row(list, index);
+        ASSERT_TRUE(row);
+        QQuickItem *title = WaitShown(QStringLiteral("tbTitle"), row);
+        ASSERT_TRUE(title);
+        const auto post = Vm()->PostList()->At(index);
+        Click(title);
+        ASSERT_TRUE(WaitUntil([&] { return FlipPage() && Vm()->SelectedPost() == post; })) << ShownPage().toStdString();
+        Settle();
+    }
+
+    void Back()
+    {
+        const QString was = ShownPage();
+        Click(WaitShown(QStringLiteral("btnBack")));
+        ASSERT_TRUE(WaitUntil([&] { return ShownPage() != was; }));
+        Settle();
+    }
+};
+
+// A post opened from the list shows from its top: its title, its boxes and its content, not its
+// comments; each post opened afterwards too, and back returns to the list.
+TEST_F(NarrowJourney, APostOpensAtItsTopAndBackReturnsToTheList)
+{
+    Open(kWidth);
+    for (const int index : {1, 4, 2}) {
+        SCOPED_TRACE("row " + std::to_string(index));
+        OpenPost(index);
+        if (HasFatalFailure())
+            return;
+        QQuickItem *item = ShownFlipItem();
+        ASSERT_TRUE(item);
+        // Once the page has slid in and its rows have settled.
+        for (const char *part : {"tbTitle", "cbUpvote", "cbSaved", "flipViewContentControl"})
+            EXPECT_TRUE(WaitShown(QString::fromLatin1(part), item)) << part;
+        QQuickItem *comments = Shown(QStringLiteral("lstComments"), item);
+        ASSERT_TRUE(comments);
+        Settle();
+        const auto down = [comments] { return comments->property("contentY").toReal() - comments->property("originY").toReal(); };
+        EXPECT_LE(down(), 0.5) << "opened scrolled into the comments";
+        if (HasFailure())
+            Grab(QStringLiteral("narrow-open-%1").arg(index));
+        // The wheel takes the reader down to the comments, and there the list stays.
+        const QPoint over = comments->mapToScene(QPointF(comments->width() / 2, comments->height() / 2)).toPoint();
+        QElapsedTimer clock;
+        clock.start();
+        for (int turn = 0; turn < 3; ++turn) {
+            QWheelEvent wheel(over, comments->window()->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            // The list measures the wheel's speed by the events' times.
+            wheel.setTimestamp(ulong(clock.elapsed()));
+            QCoreApplication::sendEvent(comments->window(), &wheel);
+            // A hand turns a wheel notch by notch.
+            QTest::qWait(60);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return !comments->property("moving").toBool(); }));
+        Settle();
+        EXPECT_GT(down(), 100) << "the wheel did not scroll the post away";
+        Back();
+        EXPECT_EQ(ShownPage(), QStringLiteral("PostListView"));
+        EXPECT_TRUE(WaitShown(QStringLiteral("lstPosts")));
+    }
+}
