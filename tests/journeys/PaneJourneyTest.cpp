@@ -153,6 +153,21 @@ public:
         Click(entry);
     }
 
+    // From the card's own menu, opened by a right click (which picks the card's post).
+    void Hide(int row)
+    {
+        QQuickItem *list = WaitShown(QStringLiteral("lstPosts"));
+        ASSERT_TRUE(list);
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 4 /* ListView.Contain */));
+        Settle();
+        QQuickItem *card = Row(list, row);
+        ASSERT_TRUE(card);
+        const qsizetype count = Vm()->PostList()->Count();
+        Click(WaitShown(QStringLiteral("tbTitle"), card), Qt::RightButton);
+        Click(WaitShown(QStringLiteral("HidePostButton")));
+        ASSERT_TRUE(WaitUntil([&] { return Vm()->PostList()->Count() == count - 1; }));
+    }
+
     void SignOut()
     {
         OpenMenu();
@@ -194,12 +209,16 @@ TEST_F(PaneJourney, AfterEveryListChangeThePaneShowsTheHighlightedPostWhole)
         std::function<void(PaneJourney &)> change;
         // Narrow, made on the flip page (its bar opens the side menu), which the new list replaces.
         bool fromPost;
+        // The row the pane shows after it: a list read anew starts at its first post; the next
+        // post takes the place of the picked one (row 2) when that is hidden.
+        int shows = 0;
     } kChanges[] = {
         {"a subreddit from the menu", [](PaneJourney &t) { t.OpenFromMenu(QStringLiteral("linux")); }, true},
         {"home", [](PaneJourney &t) { t.OpenFromMenu(QStringLiteral("frontpage")); }, true},
         {"a subreddit from search", [](PaneJourney &t) { t.OpenFromSearch(QStringLiteral("cook"), QStringLiteral("cooking")); }, false},
         {"a sort", [](PaneJourney &t) { t.SortBy(QStringLiteral("new")); }, false},
         {"refresh", [](PaneJourney &t) { ASSERT_TRUE(t.ClickCommand(QStringLiteral("btnRefreshPostListBtm"))); }, false},
+        {"the picked post hidden", [](PaneJourney &t) { t.Hide(2); }, false, 2},
         {"sign-out", [](PaneJourney &t) { t.SignOut(); }, false},
         {"sign-in", [](PaneJourney &t) { t.SignIn(); }, false},
     };
@@ -217,14 +236,14 @@ TEST_F(PaneJourney, AfterEveryListChangeThePaneShowsTheHighlightedPostWhole)
             ExpectPaneShows(2, when + ", before");
             if (!c.fromPost)
                 BackToList();
-            const auto first = Vm()->PostList()->At(0);
+            const auto rows = Vm()->PostList()->Items();
             c.change(*this);
             if (HasFatalFailure())
                 return;
-            // The list read anew: new rows, the list page on screen, no panel over it.
+            // The rows changed, the list page on screen, no panel over it.
             ASSERT_TRUE(WaitUntil([&] {
                 const auto list = Vm()->PostList();
-                return !Vm()->IsSubLoading() && list->Count() > 2 && list->At(0) != first && ShownPage() == QLatin1String("PostListView")
+                return !Vm()->IsSubLoading() && list->Count() > 2 && list->Items() != rows && ShownPage() == QLatin1String("PostListView")
                     && !Vm()->TappedLink()->IsPanelOpen();
             }, std::chrono::seconds(20))) << when;
             Settle();
@@ -236,7 +255,7 @@ TEST_F(PaneJourney, AfterEveryListChangeThePaneShowsTheHighlightedPostWhole)
                 ExpectPaneShows(1, when + ", tapped");
                 BackToList();
             } else {
-                ExpectPaneShows(0, when);
+                ExpectPaneShows(c.shows, when);
             }
         }
         Close();
