@@ -32,7 +32,7 @@ PostViewSmallBase {
 
     // The card's menu is made at its first right click: one for every card would give each
     // card its entries and a shadowed popup before any is asked for.
-    property Menu flyoutMenu: null
+    property PostCardMenu flyoutMenu: null
     onFlyoutRequested: (x, y) => {
         if (!root.flyoutMenu)
             root.flyoutMenu = flyoutMenuComponent.createObject(mainPanel)
