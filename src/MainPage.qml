@@ -800,6 +800,8 @@ MainPageBase {
                         text: sideBar.about ? Number(sideBar.about.subscribers).toLocaleString(Qt.locale(), "f", 0) + " " + qsTr("subscribers") : ""
                         opacity: 0.7
                         Layout.fillWidth: true
+                        // Beside the box in a narrow bar or at large text: on two lines, never under it.
+                        wrapMode: Text.Wrap
                     }
                     CheckBox {
                         id: btnSubscribe

@@ -12,6 +12,15 @@
 namespace {
 class TextSizeTest : public AppFixture
 {
+public:
+    using AppFixture::Find;
+    using AppFixture::Focused;
+    using AppFixture::Key;
+    using AppFixture::TabTo;
+    using AppFixture::Type;
+    using AppFixture::vm;
+    using AppFixture::window;
+
 protected:
     void TearDown() override
     {
@@ -49,6 +58,69 @@ protected:
             if (!at->objectName().isEmpty())
                 path += u'/' + at->objectName();
         return QStringLiteral("\"%1\" %2").arg(item->property("text").toString().left(30), path);
+    }
+    // Placed by one layout or row near both (a layer over the page may cover what is under it).
+    static bool SameArrangement(const QQuickItem *a, const QQuickItem *b)
+    {
+        QList<const QQuickItem *> above;
+        for (const QQuickItem *at = a->parentItem(); at && above.size() < 3; at = at->parentItem())
+            above << at;
+        int levels = 0;
+        for (const QQuickItem *at = b->parentItem(); at && levels < 3; at = at->parentItem(), ++levels)
+            if (above.contains(at))
+                return at->inherits("QQuickLayout") || at->inherits("QQuickBasePositioner");
+        return false;
+    }
+    // Where the text itself is drawn, in the window.
+    static QRectF Ink(const QQuickItem *item)
+    {
+        const double wide = std::min(item->property("contentWidth").toDouble(), item->width());
+        const double high = std::min(item->property("contentHeight").toDouble(), item->height());
+        return item->mapRectToScene(QRectF(0, 0, wide, high));
+    }
+    // What of the shown texts runs past its own box: a layout gave it less than it needs.
+    static QStringList Spills(const QList<Drawn> &texts)
+    {
+        QStringList found;
+        for (const Drawn &text : texts) {
+            QQuickItem *item = text.item;
+            if (!item)
+                continue;
+            // An editable field scrolls its text; an elided or wrapping text gives way by design.
+            if (item->inherits("QQuickTextInput") && !item->property("readOnly").toBool())
+                continue;
+            if (item->property("truncated").toBool())
+                continue;
+            const double wide = item->property("contentWidth").toDouble(), high = item->property("contentHeight").toDouble();
+            // The room inside the text's own padding.
+            const double across = item->width() - item->property("leftPadding").toDouble() - item->property("rightPadding").toDouble();
+            const double down = item->height() - item->property("topPadding").toDouble() - item->property("bottomPadding").toDouble();
+            if (item->property("wrapMode").toInt() == 0 && wide > across + 1)
+                found << QStringLiteral("%1: %2 px wide in %3").arg(Describe(item)).arg(wide).arg(across);
+            if (high > down + 1)
+                found << QStringLiteral("%1: %2 px high in %3").arg(Describe(item)).arg(high).arg(down);
+        }
+        // A combo box's value that runs under its arrow.
+        for (const Drawn &text : texts) {
+            QQuickItem *box = text.item ? text.item->parentItem() : nullptr;
+            while (box && !box->inherits("QQuickComboBox"))
+                box = box->parentItem();
+            QQuickItem *arrow = box ? box->property("indicator").value<QQuickItem *>() : nullptr;
+            if (arrow && arrow->isVisible() && Ink(text.item).right() > arrow->mapRectToScene(QRectF(0, 0, arrow->width(), arrow->height())).left() + 1)
+                found << QStringLiteral("%1: under its box's arrow").arg(Describe(text.item));
+        }
+        // Two texts drawn over each other.
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            for (qsizetype j = i + 1; j < texts.size(); ++j) {
+                QQuickItem *a = texts[i].item, *b = texts[j].item;
+                if (!a || !b || !SameArrangement(a, b))
+                    continue;
+                const QRectF both = Ink(a) & Ink(b);
+                if (both.width() > 2 && both.height() > 2)
+                    found << QStringLiteral("%1 over %2").arg(Describe(a), Describe(b));
+            }
+        }
+        return found;
     }
     const QFont desktopFont = QGuiApplication::font();
 };
@@ -111,5 +183,54 @@ TEST_F(TextSizeTest, EveryShownTextGrowsWithTheDesktopFont)
             Key(Qt::Key_Escape);
             ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String("PostListView"); }));
         }
+    }
+}
+
+TEST_F(TextSizeTest, AtOneAndAHalfNoTextRunsPastItsBox)
+{
+    QFont larger = desktopFont;
+    larger.setPointSizeF(desktopFont.pointSizeF() * 1.5);
+    QGuiApplication::setFont(larger);
+    Launch(1100);
+    const struct {
+        const char *name;
+        std::function<void(TextSizeTest &)> open;
+    } pages[] = {
+        {"post list", [](TextSizeTest &) {}},
+        {"settings", [](TextSizeTest &t) { t.Key(Qt::Key_Comma, Qt::ControlModifier); }},
+        {"inbox", [](TextSizeTest &t) { t.Key(Qt::Key_I, Qt::ControlModifier); }},
+        // Searching for subreddits: the longest of the types in its box.
+        {"search", [](TextSizeTest &t) {
+             t.Key(Qt::Key_F, Qt::ControlModifier);
+             ASSERT_TRUE(testsupport::WaitUntil([&] { return Named(t.Focused(), "txtSearch") && platform::keyboard::IsShown(t.Find("cbSearchType")); }));
+             ASSERT_TRUE(t.TabTo([](QQuickItem *item) { return Named(item, "cbSearchType"); }));
+             t.Key(Qt::Key_Down);
+             ASSERT_EQ(t.Find("cbSearchType")->property("currentText").toString(), QStringLiteral("SubReddit"));
+         }},
+        // A subreddit's, with its count of subscribers beside the box.
+        {"side bar", [](TextSizeTest &t) {
+             // The bar is as wide at any width; the list alone beside it.
+             t.window->resize(800, t.window->height());
+             t.vm->SetIsMenuOpen(true);
+             ASSERT_TRUE(testsupport::WaitUntil([&] { return Named(t.Focused(), "txtAutoSuggestBox"); }));
+             t.Type(QStringLiteral("linux"));
+             t.Key(Qt::Key_Return);
+             ASSERT_TRUE(testsupport::WaitUntil([&] { return t.vm->CurrentSubReddit().contains(QLatin1String("linux")) && !t.vm->IsSubLoading(); }))
+                 << t.vm->CurrentSubReddit().toStdString();
+             t.vm->SetIsSideBarOpen(true);
+             ASSERT_TRUE(testsupport::WaitUntil([&] {
+                 QQuickItem *count = t.Find("sideBarUserCount");
+                 return count && platform::keyboard::IsShown(count) && !count->property("text").toString().isEmpty();
+             }));
+         }},
+    };
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.name);
+        page.open(*this);
+        Settle();
+        const QStringList spills = Spills(Texts());
+        EXPECT_TRUE(spills.isEmpty()) << spills.join(u'\n').toStdString();
+        Key(Qt::Key_Escape);
+        Settle();
     }
 }

@@ -27,7 +27,7 @@ SettingsViewBase {
         property string value
         signal picked(string text)
         signal chosen
-        Layout.preferredWidth: 280
+        Layout.preferredWidth: Math.max(Math.round(280 * TextSize.scale), implicitWidth)
         currentIndex: chooser.model ? chooser.model.indexOf(chooser.value) : -1
         onActivated: index => {
             const text = chooser.model[index]
@@ -86,7 +86,7 @@ SettingsViewBase {
                 id: accentColorComboBox
                 objectName: "AccentColorComboBox"
                 Accessible.name: accentColorComboBoxLabel.text
-                Layout.preferredWidth: 280
+                Layout.preferredWidth: Math.max(Math.round(280 * TextSize.scale), implicitWidth)
                 model: page.settings ? page.settings.ColorChoices : []
                 textRole: "Name"
                 currentIndex: page.colorIndex()
@@ -286,7 +286,7 @@ SettingsViewBase {
             TextField {
                 objectName: "txtLiveTileSubReddit"
                 Accessible.name: txtLiveTileSubRedditLabel.text
-                Layout.preferredWidth: 280
+                Layout.preferredWidth: Math.round(280 * TextSize.scale)
                 text: page.settings ? page.settings.LiveTileSubReddit : ""
                 onEditingFinished: page.settings.LiveTileSubReddit = text
             }
@@ -345,7 +345,7 @@ SettingsViewBase {
                     id: clientIdField
                     objectName: "txtClientId"
                     Accessible.name: txtClientIdLabel.text
-                    Layout.preferredWidth: 280
+                    Layout.preferredWidth: Math.round(280 * TextSize.scale)
                     text: page.ClientId
                     readOnly: page.SignedIn
                     onEditingFinished: clientIdError.text = page.SetClientId(text)
