@@ -70,6 +70,7 @@ void SearchBarHeader::Animate(QObject *target, const char *property, qreal to, i
 
 void SearchBarHeader::ShowSearchPrompt()
 {
+    setEnabled(true);
     setVisible(true);
     setOpacity(0);
     SetOffsetY(m_header, -PanelOffset);
@@ -80,6 +81,9 @@ void SearchBarHeader::ShowSearchPrompt()
 QCoro::Task<> SearchBarHeader::HideSearchPrompt()
 {
     QPointer<SearchBarHeader> self(this);
+    // While it fades, the page under it takes the clicks: the menu or the search button clicked
+    // at once opens at the first click.
+    setEnabled(false);
     Animate(this, "opacity", 0, 300);
     Animate(m_header ? behaviors::OffsetTransform(m_header, false) : nullptr, "y", -PanelOffset, 400);
     co_await platform::Delay(400ms);

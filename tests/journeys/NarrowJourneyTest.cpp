@@ -92,3 +92,44 @@ TEST_F(NarrowJourney, APostOpensAtItsTopAndBackReturnsToTheList)
         EXPECT_TRUE(WaitShown(QStringLiteral("lstPosts")));
     }
 }
+
+// The side menu and the search open at the first click right after a search has closed: the
+// closing search panel takes no click that lands on the page.
+TEST_F(NarrowJourney, TheMenuAndTheSearchOpenAtOnceAfterASearch)
+{
+    Open(kWidth);
+    const auto searchFor = [&](const QString &query, const QString &name) {
+        Click(WaitShown(QStringLiteral("btnSearch")));
+        QQuickItem *field = WaitShown(QStringLiteral("txtSearch"));
+        ASSERT_TRUE(field);
+        Choose(WaitShown(QStringLiteral("cbSearchType")), QStringLiteral("SubReddit"));
+        Click(field);
+        QTest::keyClick(field->window(), Qt::Key_A, Qt::ControlModifier);
+        Type(query);
+        Key(Qt::Key_Return);
+        QQuickItem *result = WaitShown(QStringLiteral("result_") + name);
+        ASSERT_TRUE(result);
+        Click(result);
+        // At once, as a user goes on: while the panel is still fading.
+        ASSERT_TRUE(WaitUntil([&] { return !Vm()->ShowSearchPrompt(); }));
+    };
+    searchFor(QStringLiteral("cook"), QStringLiteral("cooking"));
+    if (HasFatalFailure())
+        return;
+    QQuickItem *hamburger = Shown(QStringLiteral("btnHamburgerTop"));
+    ASSERT_TRUE(hamburger);
+    Click(hamburger);
+    EXPECT_TRUE(WaitUntil([&] { return Vm()->IsMenuOpen(); })) << "the first click on the menu button was lost";
+    EXPECT_TRUE(WaitShown(QStringLiteral("lstSubReddits")));
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([&] { return !Vm()->IsMenuOpen(); }));
+
+    searchFor(QStringLiteral("linux"), QStringLiteral("linux"));
+    if (HasFatalFailure())
+        return;
+    QQuickItem *search = Shown(QStringLiteral("btnSearch"));
+    ASSERT_TRUE(search);
+    Click(search);
+    EXPECT_TRUE(WaitUntil([&] { return Vm()->ShowSearchPrompt(); })) << "the first click on the search button was lost";
+    EXPECT_TRUE(WaitShown(QStringLiteral("txtSearch")));
+}
