@@ -1,8 +1,8 @@
 // The pool's job for one reply (the display fixes, the UTF-8 check, the records, the comment rows),
 // on this thread, against a bare simdjson parse and walk of the same bytes in the same run; and the
-// display fixes alone against the same walk. Pages: the comment page and listings the project keeps
-// as fixtures, generated real-shaped comment pages of 50, 200 and 500 comments, and the generated
-// 5,000-comment pages (deep and real-shaped).
+// display fixes alone against the same walk, apart and paired round by round. Pages: the comment
+// page and listings the project keeps as fixtures, generated real-shaped comment pages of 50, 200
+// and 500 comments, and the generated 5,000-comment pages (deep and real-shaped).
 #include "CommentGen.h"
 #include "core/models/JsonMapping.h"
 #include "core/models/RecordReaders.h"
@@ -10,6 +10,8 @@
 #include "core/service/ReadOnPool.h"
 
 #include <QFile>
+#include <algorithm>
+#include <chrono>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
@@ -103,38 +105,74 @@ void FixesOnly(benchmark::State &state, const Page &page)
     state.SetBytesProcessed(int64_t(state.iterations()) * page.bytes.size());
 }
 
-// As the comment load's and the listing load's pool jobs read them.
+// As the comment load's and the listing load's pool jobs read them; the records are dropped after
+// `read` stops the clock (freeing them is not reading them). False when the page does not read.
+template <typename Stop>
+bool ReadOnce(const Page &page, Stop stop)
+{
+    static const std::optional<QString> account = QStringLiteral("someone");
+    auto comments = [](const QByteArray &bytes) { return GetComments::ReadPage(bytes, account, QStringLiteral("18n2k3a")); };
+    auto listing = [](const QByteArray &bytes) { return RecordReaders::ReadListing(bytes); };
+    bool read = false;
+    if (page.kind == Kind::Comments) {
+        auto flat = service::FixAndRead(page.bytes, comments);
+        stop();
+        read = flat.has_value();
+    } else {
+        auto posts = service::FixAndRead(page.bytes, listing);
+        stop();
+        read = posts.has_value();
+    }
+    free(malloc(64 * 1024)); // glibc's merge of the freed chunks, now rather than in the next round
+    return read;
+}
+
 void ToRecords(benchmark::State &state, const Page &page)
 {
-    const std::optional<QString> account = QStringLiteral("someone");
-    auto comments = [&account](const QByteArray &bytes) {
-        return GetComments::ReadPage(bytes, account, QStringLiteral("18n2k3a"));
-    };
-    auto listing = [](const QByteArray &bytes) { return RecordReaders::ReadListing(bytes); };
     for (auto _ : state) {
-        if (page.kind == Kind::Comments) {
-            auto flat = service::FixAndRead(page.bytes, comments);
-            if (!flat) {
-                state.SkipWithError("reading failed");
-                return;
-            }
-            state.PauseTiming(); // freeing the records is not reading them
-            flat.reset();
-            free(malloc(64 * 1024)); // glibc's merge of the freed chunks, now rather than in the next round
-            state.ResumeTiming();
-        } else {
-            auto posts = service::FixAndRead(page.bytes, listing);
-            if (!posts) {
-                state.SkipWithError("reading failed");
-                return;
-            }
-            state.PauseTiming();
-            posts.reset();
-            free(malloc(64 * 1024));
-            state.ResumeTiming();
+        if (!ReadOnce(page, [&state] { state.PauseTiming(); })) {
+            state.SkipWithError("reading failed");
+            return;
         }
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * page.bytes.size());
+}
+
+// The walk, the fixes and the records in turn in every round, each timed on its own: a shared
+// machine's load falls on the three alike, so the medians of the rounds' ratios (records_per_walk,
+// fixes_per_walk) are steadier than ratios of separate runs.
+void Paired(benchmark::State &state, const Page &page)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> records, fixes;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        jsonmap::Element root;
+        if (!jsonmap::Parse(page.bytes, root)) {
+            state.SkipWithError("parse failed");
+            return;
+        }
+        benchmark::DoNotOptimize(Walk(root));
+        const auto walked = Clock::now();
+        benchmark::DoNotOptimize(RedditAPICalls::ForReading(page.bytes));
+        const auto fixed = Clock::now();
+        Clock::time_point read;
+        if (!ReadOnce(page, [&read] { read = Clock::now(); })) {
+            state.SkipWithError("reading failed");
+            return;
+        }
+        const double walk = std::chrono::duration<double>(walked - start).count();
+        fixes.push_back(std::chrono::duration<double>(fixed - walked).count() / walk);
+        records.push_back(std::chrono::duration<double>(read - fixed).count() / walk);
+        state.SetIterationTime(std::chrono::duration<double>(read - start).count());
+    }
+    const auto median = [](std::vector<double> &values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["records_per_walk"] = median(records);
+    state.counters["fixes_per_walk"] = median(fixes);
 }
 
 struct Registration {
@@ -148,6 +186,9 @@ struct Registration {
             benchmark::RegisterBenchmark(("Pipeline/" + name + "/fixes").c_str(), [page](benchmark::State &s) { FixesOnly(s, *page); })
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("Pipeline/" + name + "/records").c_str(), [page](benchmark::State &s) { ToRecords(s, *page); })
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("Pipeline/" + name + "/paired").c_str(), [page](benchmark::State &s) { Paired(s, *page); })
+                ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
         }
     }
