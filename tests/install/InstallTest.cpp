@@ -2,7 +2,7 @@
 // the desktop's own validators see them, and the installed program in the demo answering a link
 // handed over D-Bus by a second start found on PATH.
 #include "DemoHome.h"
-#include "FakeService.h"
+#include "FakeServiceStart.h"
 #include "TestSupport.h"
 
 #include <QDBusConnection>
@@ -133,10 +133,9 @@ TEST_F(InstallTest, TheDesktopsValidatorsAcceptEntryAndMetainfo)
 TEST_F(InstallTest, TheInstalledProgramAnswersALinkOverDBus)
 {
     ASSERT_EQ(installed.code, 0);
-    fakeservice::Options options;
-    options.dataDir = DEMO_DATA_DIR;
-    fakeservice::FakeService service(options);
-    ASSERT_GT(service.Start(), 0);
+    const auto started = testsupport::StartFakeServiceOn(DEMO_DATA_DIR);
+    ASSERT_TRUE(started);
+    fakeservice::FakeService &service = *started;
 
     const QString home = testsupport::TempHome() + QStringLiteral("/installed-home");
     QProcessEnvironment environment = testsupport::MakeDemoHome(home, service, false);

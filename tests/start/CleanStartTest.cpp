@@ -2,6 +2,7 @@
 // app, signed in, until its first page and its background tasks are in place and it is told to
 // quit. Everything either prints on its error stream must be one of the desktop's one-liners.
 #include "DemoHome.h"
+#include "FakeServiceStart.h"
 #include "DesktopLines.h"
 #include "TestSupport.h"
 
@@ -30,10 +31,9 @@ std::string Listed(const QStringList &lines)
 
 TEST(CleanStart, TheDemoStartPrintsOnlyTheDesktopsOneLiners)
 {
-    fakeservice::Options options;
-    options.dataDir = DEMO_DATA_DIR;
-    fakeservice::FakeService service(options);
-    ASSERT_GT(service.Start(), 0);
+    const auto started = testsupport::StartFakeServiceOn(DEMO_DATA_DIR);
+    ASSERT_TRUE(started);
+    fakeservice::FakeService &service = *started;
     const QString home = testsupport::TempHome() + QStringLiteral("/demo-home");
     QProcessEnvironment environment = testsupport::MakeDemoHome(home, service, true);
     // A runtime folder of its own, as a session has: no user manager or sound server in it.

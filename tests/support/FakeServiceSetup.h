@@ -2,6 +2,7 @@
 // The fake service as the suites start it, and the app's settings pointed at it. For the test
 // programs that link the fake service and the app's core.
 #include "FakeService.h"
+#include "FakeServiceStart.h"
 #include "core/session/ServiceHosts.h"
 #include "platform/ApplicationData.h"
 
@@ -15,12 +16,7 @@ namespace testsupport {
 inline std::unique_ptr<fakeservice::FakeService> StartFakeService(const std::string &dataDir)
 {
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    fakeservice::Options options;
-    options.dataDir = dataDir;
-    auto service = std::make_unique<fakeservice::FakeService>(options);
-    if (service->Start() <= 0)
-        service.reset();
-    return service;
+    return StartFakeServiceOn(dataDir);
 }
 
 // Every host setting on it; with `media`, each media host on its origin too.
