@@ -17,6 +17,9 @@ ToolBar {
     readonly property alias overflowMenu: moreMenu
     // Which edge of the window the bar sits on: its menus open away from that edge.
     property bool atBottom: true
+    // The "More" entries are made when that menu first opens: made with every bar, and again at
+    // each relayout, they cost the start its menu items for nothing.
+    property bool overflowMade: false
 
     // A surface of its own, apart from the content, with the theme's text colours on it: the
     // style's default bar is the primary colour, whose text colour did not follow the theme.
@@ -78,6 +81,8 @@ ToolBar {
     }
 
     function openMenu(menu, button) {
+        if (menu === moreMenu)
+            bar.overflowMade = true
         if (button.visible)
             menu.popup(button, 0, bar.atBottom ? -menu.implicitHeight : button.height)
         else
@@ -128,8 +133,9 @@ ToolBar {
             Menu {
                 id: moreMenu
                 objectName: "overflowMenu"
+                onAboutToShow: bar.overflowMade = true
                 Repeater {
-                    model: bar.overflowCommands
+                    model: bar.overflowMade ? bar.overflowCommands : []
                     delegate: IconMenuItem {
                         required property IconButton modelData
                         // The command goes before its entry when the bar is torn down.

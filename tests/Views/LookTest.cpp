@@ -301,7 +301,12 @@ TEST_F(LookTest, CommandBarsHoldEveryCommandAtEachWindowWidth)
                 Settle();
                 return bar->width() == width;
             }));
-            Settle();
+            // The bar places its buttons a turn after a command starts applying, and its rows
+            // move them at the next frame's polish: a grab runs that polish now.
+            for (int i = 0; i < 2; ++i) {
+                Settle();
+                bar->window()->grabWindow();
+            }
             const QRectF barRect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
             QList<QObject *> overflow;
             const QQmlListReference listed(bar, "overflowCommands");
