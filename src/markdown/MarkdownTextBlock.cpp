@@ -84,14 +84,41 @@ Components &ComponentsFor(QQmlEngine *engine)
         return *it;
     Components c;
     // Plain text only: nothing the tree holds is read as HTML or markdown again.
+    // A finger's drag over the text scrolls the list or page that holds it, as on any touch
+    // screen (the text would keep the touch to itself); the mouse still selects.
+#define BRINDLECAP_TOUCH_SCROLLS \
+    "    DragHandler {\n" \
+    "        acceptedDevices: PointerDevice.TouchScreen\n" \
+    "        target: null\n" \
+    "        xAxis.enabled: false\n" \
+    "        grabPermissions: PointerHandler.CanTakeOverFromAnything\n" \
+    "        property Item view\n" \
+    "        property real startY\n" \
+    "        onActiveChanged: {\n" \
+    "            if (active) {\n" \
+    "                view = parent.parent\n" \
+    "                while (view && view.contentY === undefined) view = view.parent\n" \
+    "                if (view) startY = view.contentY\n" \
+    "            } else if (view) {\n" \
+    "                view.flick(0, centroid.velocity.y)\n" \
+    "                view = null\n" \
+    "            }\n" \
+    "        }\n" \
+    "        onTranslationChanged: if (active && view) {\n" \
+    "            const top = view.originY, bottom = view.originY + Math.max(0, view.contentHeight - view.height)\n" \
+    "            view.contentY = Math.min(bottom, Math.max(top, startY - translation.y))\n" \
+    "        }\n" \
+    "    }\n"
     c.text = Compile(engine,
                      "import QtQuick\n"
-                     "TextEdit { readOnly: true; textFormat: TextEdit.PlainText }\n",
+                     "TextEdit {\n"
+                     "    readOnly: true; textFormat: TextEdit.PlainText\n" BRINDLECAP_TOUCH_SCROLLS
+                     "}\n",
                      "TextItem.qml");
     c.spokenText = Compile(engine,
                            "import QtQuick\n"
                            "TextEdit {\n"
-                           "    readOnly: true; textFormat: TextEdit.PlainText\n"
+                           "    readOnly: true; textFormat: TextEdit.PlainText\n" BRINDLECAP_TOUCH_SCROLLS
                            "    property string spoken\n"
                            "    Accessible.role: Accessible.StaticText; Accessible.name: spoken\n"
                            "}\n",

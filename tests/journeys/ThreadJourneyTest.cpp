@@ -280,3 +280,62 @@ TEST_F(ThreadJourney, TheCommentCountFollowsACommentAddedOrDeleted)
     EXPECT_TRUE(shows(count)) << header->property("text").toString().toStdString();
     EXPECT_EQ(post->num_comments(), count);
 }
+
+// A drag over a comment's text: a finger's scrolls the thread, the mouse's selects the text (and
+// leaves the thread where it is).
+TEST_F(ThreadJourney, AFingerDragOverACommentScrollsTheThreadAMouseDragSelectsItsText)
+{
+    Open(1100);
+    Vm()->AppSettings()->SetCommentViewingMode(kModes[0]);
+    OpenFromMenu(QStringLiteral("pics"));
+    Pick(QStringLiteral("pi000"));
+    QQuickItem *list = OpenComments(kModes[0]);
+    ASSERT_TRUE(list);
+    QQuickWindow *w = list->window();
+    // A comment's selectable text that shows whole in the thread's view, and a point on its first line.
+    const auto textInView = [&]() -> QQuickItem * {
+        const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        for (int row = 0; row < list->property("count").toInt(); ++row) {
+            QList<QQuickItem *> queue{RowAt(list, row)};
+            while (!queue.isEmpty()) {
+                QQuickItem *item = queue.takeFirst();
+                if (!item)
+                    continue;
+                if (item->inherits("QQuickTextEdit") && item->property("selectByMouse").toBool() && item->isVisible() && item->width() > 80
+                    && view.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))))
+                    return item;
+                queue << item->childItems();
+            }
+        }
+        return nullptr;
+    };
+    const auto onText = [](QQuickItem *text) { return text->mapToScene(QPointF(std::min<qreal>(60, text->width() / 3), 8)).toPoint(); };
+    const auto settled = [&] { return WaitUntil([&] { return !list->property("moving").toBool(); }); };
+
+    QQuickItem *text = textInView();
+    ASSERT_TRUE(text);
+    static QPointingDevice *finger = QTest::createTouchDevice();
+    const qreal before = list->property("contentY").toReal();
+    const QPoint from = onText(text);
+    QTest::touchEvent(w, finger).press(0, from, w);
+    for (int step = 1; step <= 10; ++step)
+        QTest::touchEvent(w, finger).move(0, from - QPoint(0, 12 * step), w);
+    QTest::touchEvent(w, finger).release(0, from - QPoint(0, 120), w);
+    ASSERT_TRUE(settled());
+    EXPECT_GT(list->property("contentY").toReal(), before + 60) << "the finger's drag scrolled the thread";
+    EXPECT_TRUE(text->property("selectedText").toString().isEmpty());
+
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    Settle();
+    text = textInView();
+    ASSERT_TRUE(text);
+    const qreal at = list->property("contentY").toReal();
+    const QPoint start = onText(text);
+    QTest::mousePress(w, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 5; ++step)
+        QTest::mouseMove(w, start + QPoint(12 * step, 0), 16);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, start + QPoint(60, 0), 16);
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(text->property("selectedText").toString().isEmpty()) << "the mouse's drag selected the text";
+    EXPECT_EQ(list->property("contentY").toReal(), at);
+}
