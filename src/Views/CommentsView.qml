@@ -229,19 +229,18 @@ CommentsViewBase {
                         text: qsTr("reply")
                         onClicked: root.btnReplyComment_Click()
                     }
-                    RowButton {
-                        objectName: "btnEditComment"
-                        glyph: "pencil"
-                        text: qsTr("edit")
-                        visible: root.comment ? root.comment.isCommenter : false
-                        onClicked: root.btnEditComment_Click()
-                    }
-                    RowButton {
-                        objectName: "btnDeleteComment"
-                        glyph: "delete"
-                        text: qsTr("delete")
-                        visible: root.comment ? root.comment.isCommenter : false
-                        onClicked: root.btnDeleteComment_Click()
+                    // The commenter's own commands, made only on their own comments.
+                    Loader {
+                        id: ownerButtons
+                        active: root.comment ? root.comment.isCommenter : false
+                        visible: active
+                        // By its file: a component declared here would be bound to this file's context.
+                        source: "CommentOwnerButtons.qml"
+                        onLoaded: {
+                            const buttons = ownerButtons.item as CommentOwnerButtons;
+                            buttons.editClicked.connect(root.btnEditComment_Click);
+                            buttons.deleteClicked.connect(root.btnDeleteComment_Click);
+                        }
                     }
                     RowButton {
                         objectName: "btnPermalink"

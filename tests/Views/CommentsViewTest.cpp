@@ -22,6 +22,13 @@ void Show(QQuickItem *row, const std::shared_ptr<modelComments::Data2> &comment)
 {
     row->setProperty("Comment", QVariant::fromValue(comment.get()));
 }
+
+// Whether the row shows the named part; a part made only when it applies may not be there.
+bool Shows(QQuickItem *row, const char *name)
+{
+    auto *item = row->findChild<QQuickItem *>(QString::fromLatin1(name));
+    return item && item->isVisible();
+}
 } // namespace
 
 TEST_F(ViewsTest, RowFallbacksDepthAndMarks)
@@ -89,12 +96,12 @@ TEST_F(ViewsTest, RowFallbacksDepthAndMarks)
     };
     EXPECT_GE(contrast("authorText", accent), 4.5);
     own->setIsCommenter(false);
-    EXPECT_FALSE(Named(row, "btnEditComment")->isVisible());
+    EXPECT_FALSE(Shows(row, "btnEditComment"));
 
     auto other = CommentAt(0);
     Show(row, other);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(Named(row, "btnDeleteComment")->isVisible());
+    EXPECT_FALSE(Shows(row, "btnDeleteComment"));
     EXPECT_EQ(Named(row, "authorBadge")->property("color").value<QColor>().alpha(), 0);
     EXPECT_GE(contrast("authorText", QColor(0xFA, 0xFA, 0xFA)), 4.5);
     EXPECT_EQ(Text(row, "authorText"), "writer");
