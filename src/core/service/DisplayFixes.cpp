@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace service {
 
@@ -66,9 +69,45 @@ inline bool AnyRewriteAt(const char *p, const char *end)
     }
 }
 
+#if defined(__x86_64__)
+// The same look as below, thirty-two bytes a step on processors that have AVX2.
+__attribute__((target("avx2"))) const char *NextOccurrenceWide(const char *p, const char *end)
+{
+    const __m256i amp = _mm256_set1_epi8('&'), open = _mm256_set1_epi8('['), star = _mm256_set1_epi8('*');
+    for (; p + 32 <= end; p += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        const __m256i hits =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, amp), _mm256_cmpeq_epi8(v, open)), _mm256_cmpeq_epi8(v, star));
+        for (unsigned mask = unsigned(_mm256_movemask_epi8(hits)); mask; mask &= mask - 1) {
+            const char *at = p + __builtin_ctz(mask);
+            if (AnyRewriteAt(at, end))
+                return at;
+        }
+    }
+    for (; p < end; ++p) {
+        if (AnyRewriteAt(p, end))
+            return p;
+    }
+    return end;
+}
+
+bool HasWideVectors()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
 // Where the next pattern of any rewrite starts in the bytes as they came, or end.
 const char *NextOccurrence(const char *p, const char *end)
 {
+#if defined(__x86_64__)
+    if (HasWideVectors())
+        return NextOccurrenceWide(p, end);
+#endif
 #if defined(__SSE2__)
     const __m128i amp = _mm_set1_epi8('&'), open = _mm_set1_epi8('['), star = _mm_set1_epi8('*');
     const auto hits = [&](const char *at) {
