@@ -262,3 +262,32 @@ TEST_F(PaneJourney, AfterEveryListChangeThePaneShowsTheHighlightedPostWhole)
     }
 }
 
+
+// The window made taller and shorter again, the pane's post stays shown from its top: its title
+// inside the pane, not scrolled above it by a post that grew with the view.
+TEST_F(PaneJourney, ThePanesPostStaysWholeAsTheWindowChangesSize)
+{
+    Open(1100);
+    ExpectPaneShows(0, "1100 x 760");
+    for (const QSize size : {QSize(1400, 900), QSize(1100, 760), QSize(1400, 900)}) {
+        const std::string when = std::to_string(size.width()) + " x " + std::to_string(size.height());
+        SCOPED_TRACE(when);
+        page->window()->resize(size);
+        Settle();
+        ExpectPaneShows(0, when);
+        QQuickItem *flip = Shown(QStringLiteral("flipView"));
+        ASSERT_TRUE(flip);
+        auto *item = flip->property("currentItem").value<QQuickItem *>();
+        ASSERT_TRUE(item);
+        QQuickItem *title = Descendant(item, QStringLiteral("tbTitle"));
+        ASSERT_TRUE(title);
+        qreal titleTop = 0;
+        const qreal paneTop = flip->mapToScene(QPointF(0, 0)).y();
+        EXPECT_TRUE(WaitUntil([&] {
+            titleTop = title->mapToScene(QPointF(0, 0)).y();
+            return titleTop >= paneTop - 0.5 && Shown(QStringLiteral("tbTitle"), item) == title;
+        })) << "the title's top at " << titleTop << ", the pane's at " << paneTop;
+        if (HasFailure())
+            Grab(QStringLiteral("pane-size-%1x%2").arg(size.width()).arg(size.height()));
+    }
+}

@@ -32,6 +32,13 @@ OffsetPostViewBase {
         Accessible.name: qsTr("Comments")
         ListKeyNavigation {}
 
+        // A taller view makes a taller post at the list's head, which moves the list's start up:
+        // a list that showed the post from its top goes on doing so, rather than keeping an
+        // offset that now lies inside the post (its title above the view).
+        property bool atTop: true
+        onContentYChanged: atTop = contentY <= originY + 0.5
+        onOriginYChanged: if (atTop && !moving) contentY = originY
+
         // The list makes its header in a context of its own, which a bound component refuses.
         // qmllint disable unqualified
         header: OffsetPostHeader { body: root }
