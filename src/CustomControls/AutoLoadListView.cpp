@@ -29,6 +29,30 @@ void AutoLoadListView::AutoLoadListView_Loaded()
     if (!m_list || m_list->metaObject()->indexOfProperty("contentY") < 0)
         return;
     connect(m_list, SIGNAL(contentYChanged()), this, SLOT(ContentYChanged()));
+    // A page too short to fill the list can never be scrolled to its end: its end shows already.
+    connect(m_list, SIGNAL(contentHeightChanged()), this, SLOT(CheckFilled()));
+    connect(m_list, SIGNAL(heightChanged()), this, SLOT(CheckFilled()));
+    connect(this, &AutoLoadListView::SuppressEndOfListEventChanged, this, &AutoLoadListView::CheckFilled);
+}
+
+void AutoLoadListView::SetEndWhenShort(bool ask)
+{
+    m_endWhenShort = ask;
+    CheckFilled();
+}
+
+void AutoLoadListView::CheckFilled()
+{
+    if (!m_list || !m_endWhenShort || suppressEndOfListEvent)
+        return;
+    const qreal content = m_list->property("contentHeight").toReal();
+    const qreal shown = m_list->height();
+    // Once for each length of content: a page that failed, or brought nothing, is not asked for again
+    // until the list changes.
+    if (content <= 0 || shown <= 0 || content > shown || content == m_filledAt)
+        return;
+    m_filledAt = content;
+    emit endDetectedEvent(m_list);
 }
 
 void AutoLoadListView::ContentYChanged()

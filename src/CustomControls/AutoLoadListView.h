@@ -28,6 +28,10 @@ public:
     bool SuppressEndOfListEvent() const { return suppressEndOfListEvent; }
     void SetSuppressEndOfListEvent(bool suppress);
 
+    // Also tells the end when the content is too short to fill the list (so it cannot be scrolled to
+    // its end), once for each length of content.
+    void SetEndWhenShort(bool ask);
+
     // Past the end: more than 95 % of a scroll range that is not empty.
     static bool IsNearEnd(qreal value, qreal maximum) { return maximum > 0 && value / maximum > 0.95; }
     // One change of the scroll value.
@@ -39,12 +43,16 @@ signals:
 
 private Q_SLOTS:
     void ContentYChanged();
+    void CheckFilled();
 
 private:
     void AutoLoadListView_Loaded();
 
     QPointer<QQuickItem> m_list;
     bool suppressEndOfListEvent = false;
+    // The content height for which a list that does not fill its height last told its end.
+    qreal m_filledAt = -1;
+    bool m_endWhenShort = false;
 };
 
 } // namespace customcontrols

@@ -3,8 +3,8 @@
 #include "DemoTour/DemoTour.h"
 
 #include "core/app/Navigation.h"
-#include "core/session/ServiceHosts.h"
 #include "core/viewmodel/MainPageViewModel.h"
+#include "platform/DialogHost.h"
 
 #include <QQuickItem>
 
@@ -38,41 +38,57 @@ QQuickItem *VisibleItem(Tour &tour, const QString &name)
     return nullptr;
 }
 
+// The row of `id` scrolled into the comment list's view (its scroll bar dragged); its reply button.
+QCoro::Task<QQuickItem *> ReplyButtonOf(Tour &tour, QQuickItem *comments, const CommentCollection &list, const QString &id)
+{
+    const qsizetype index = IndexOf(list, id);
+    if (index < 0)
+        throw TourError("no comment " + id.toStdString());
+    const QRectF area = comments->mapRectToScene(QRectF(0, 0, comments->width(), comments->height()));
+    for (int turn = 0; turn < 60; ++turn) {
+        QQuickItem *row = nullptr;
+        QMetaObject::invokeMethod(comments, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, int(index)));
+        if (QQuickItem *reply = row ? tour.Shown(QStringLiteral("btnReplyComment"), row) : nullptr)
+            if (area.contains(reply->mapRectToScene(QRectF(0, 0, reply->width(), reply->height()))))
+                co_return reply;
+        const bool up = row && row->mapToScene(QPointF(0, 0)).y() < area.top();
+        const qreal step = up ? -0.05 : 0.05;
+        co_await tour.ScrollBy(comments, step);
+    }
+    throw TourError("the reply button of " + id.toStdString() + " never came into view");
+}
+
 QCoro::Task<> EditorPreview(Tour &tour)
 {
     co_await tour.WaitFor([] { return MainViewModel::Instance().Current() != nullptr; }, QStringLiteral("the main page"));
     MainPageViewModel *vm = tour.ViewModel();
     co_await tour.WaitFor([&] { return vm->StartUpFinished() && !vm->IsSubLoading() && vm->PostList() && vm->PostList()->Count() > 0; },
                           QStringLiteral("the start-up"));
-    co_await tour.Settle(1000ms);
     tour.ClearOverlays();
-    // The show-comments toggle below is the tap mode's.
-    vm->AppSettings()->SetCommentViewingMode(QStringLiteral("Tap to view"));
-    // The demo thread ten deep, beside the list, so the reply lands in the shown comments. The
-    // insert is dropped when the list changed while the post loaded: asked again then.
-    const auto shown = [&] {
-        const auto post = vm->SelectedPost();
-        return post && post->article() == QLatin1String("as400") && post->commentList() && IndexOf(*post->commentList(), kParent) >= 0;
-    };
-    for (int attempt = 0; attempt < 4 && !shown(); ++attempt) {
-        co_await vm->LoadAndInsertLinkedPost(ServiceHosts::PublicWebHost() + QStringLiteral("/r/askscience/comments/as400/"), true);
-        co_await tour.Settle(500ms);
-    }
-    co_await tour.WaitFor(shown, QStringLiteral("the comments of as400"), 5s);
+    // The show-comments button below is the tap mode's.
+    co_await tour.ChangeSetting(QStringLiteral("cbCommentView"), QStringLiteral("Tap to view"));
+    // The demo thread ten deep: r/askscience from the menu, its post picked.
+    co_await tour.OpenSubreddit(QStringLiteral("askscience"));
+    co_await tour.PickPost(QStringLiteral("as400"));
+    const auto post = vm->SelectedPost();
+    co_await tour.WaitFor([&] { return post->commentList() && IndexOf(*post->commentList(), kParent) >= 0; }, QStringLiteral("the comments of as400"));
     co_await tour.Settle(600ms);
     QQuickItem *showComments = nullptr;
     co_await tour.WaitFor([&] { return (showComments = VisibleItem(tour, QStringLiteral("btnShowPost"))) != nullptr; },
                           QStringLiteral("the show-comments button"));
-    co_await tour.Click(showComments);
+    if (!post->ViewingComments())
+        co_await tour.Click(showComments);
+    co_await tour.WaitFor([&] { return post->ViewingComments(); }, QStringLiteral("the comments to open"));
     co_await tour.Settle(1000ms);
-    const auto list = vm->SelectedPost()->commentList();
-    co_await vm->OpenCommand(ViewCommand::Kind::CommentPost, QStringLiteral("t1_") + kParent, list->At(IndexOf(*list, kParent))->body());
-    co_await tour.WaitFor([&] { return tour.FindItem(QStringLiteral("txtBody")) != nullptr; }, QStringLiteral("the new-comment panel"));
-    tour.Item(QStringLiteral("txtBody"))
-        ->setProperty("text", QStringLiteral("That matches what I saw, **mostly**:\n\n"
-                                             "- the first run was slow\n- the second was not\n\n"
-                                             "> the cache was cold\n\n"
-                                             "More in [the notes](https://example.org/notes)."));
+    QQuickItem *comments = nullptr;
+    co_await tour.WaitFor([&] { return (comments = VisibleItem(tour, QStringLiteral("lstComments"))) != nullptr; }, QStringLiteral("the comment list"));
+    co_await tour.Click(co_await ReplyButtonOf(tour, comments, *post->commentList(), kParent));
+    QQuickItem *body = co_await tour.WaitShown(QStringLiteral("txtBody"));
+    co_await tour.Click(body);
+    co_await tour.Type(QStringLiteral("That matches what I saw, **mostly**:\n\n"
+                                      "- the first run was slow\n- the second was not\n\n"
+                                      "> the cache was cold\n\n"
+                                      "More in [the notes](https://example.org/notes)."));
     QQuickItem *preview = tour.Item(QStringLiteral("txtMarkdown"));
     co_await tour.WaitFor([&] { return preview->property("markdown").toString().contains(QLatin1String("**mostly**")); },
                           QStringLiteral("the preview"));
@@ -91,42 +107,47 @@ QCoro::Task<> CommentInserted(Tour &tour)
     co_await tour.Settle(1200ms);
 }
 
+// NEW POST → Text post on r/linux's list, a title and a body typed.
 QCoro::Task<> NewPost(Tour &tour)
 {
-    MainPageViewModel *vm = tour.ViewModel();
-    vm->SetSearchedSubName(QStringLiteral("linux"));
-    vm->LoadSearchedSub()->Execute(QStringLiteral("hot"));
-    vm->SetSearchedSubName(QStringLiteral(""));
-    co_await tour.WaitFor([&] { return vm->CurrentSubReddit() == QLatin1String("/r/linux") && !vm->IsSubLoading(); },
-                          QStringLiteral("r/linux to load"));
-    co_await tour.Settle(600ms);
-    co_await vm->OpenCommand(ViewCommand::Kind::SelfTextPost, QString(), QString());
-    co_await tour.WaitFor([&] { return tour.FindItem(QStringLiteral("txtSubReddit")) != nullptr; }, QStringLiteral("the new-post panel"));
-    QQuickItem *sub = tour.Item(QStringLiteral("txtSubReddit"));
+    co_await tour.OpenSubreddit(QStringLiteral("linux"));
+    co_await tour.ClickShown(QStringLiteral("btnAddNewPost"));
+    co_await tour.ClickShown(QStringLiteral("btnSelfText"));
+    QQuickItem *sub = co_await tour.WaitShown(QStringLiteral("txtSubReddit"));
     co_await tour.WaitFor([&] { return sub->property("text").toString() == QLatin1String("linux"); }, QStringLiteral("the subreddit box"));
-    tour.Item(QStringLiteral("txtTitle"))->setProperty("text", QStringLiteral("Which file system for a home server?"));
-    tour.Item(QStringLiteral("txtBody"))->setProperty("text", QStringLiteral("Four disks, mostly *photos* and backups."));
+    co_await tour.ClickShown(QStringLiteral("txtTitle"));
+    co_await tour.Type(QStringLiteral("Which file system for a home server?"));
+    co_await tour.ClickShown(QStringLiteral("txtBody"));
+    co_await tour.Type(QStringLiteral("Four disks, mostly *photos* and backups."));
     co_await tour.Settle(1000ms);
 }
 
+// Cancel, and yes to throwing the post away.
+QCoro::Task<> NewPostCancelled(Tour &tour)
+{
+    co_await tour.ClickShown(QStringLiteral("btnCancel"));
+    co_await tour.Settle(400ms);
+    if (platform::DialogHost::Instance().LatestId())
+        co_await tour.ClickShown(QStringLiteral("dialogButton0"));
+    co_await tour.WaitFor([&] { return !tour.ViewModel()->TappedLink()->IsPanelOpen(); }, QStringLiteral("the new-post panel to close"));
+}
+
+// A user found by search, the profile's message button, a subject and a text typed.
 QCoro::Task<> NewMessage(Tour &tour)
 {
-    tour.ClearOverlays();
     MainPageViewModel *vm = tour.ViewModel();
-    vm->GoToProfilePage()->Execute(QStringLiteral("quietfern"));
+    co_await tour.Search(QStringLiteral("User"), QStringLiteral("quietfern"));
     co_await tour.WaitFor([&] { return vm->Profile() && vm->Profile()->data() && vm->Profile()->data()->name == QLatin1String("quietfern"); },
                           QStringLiteral("quietfern's profile"));
     co_await tour.Settle(600ms);
-    Navigation *navigation = Navigation::Instance();
-    if (!navigation)
-        throw TourError("no navigation");
-    MainPageViewModel::StartDetached(navigation->NavigateTo(QStringLiteral("NewMessageView"), QStringLiteral("quietfern")));
-    co_await tour.WaitFor([&] { return navigation->CurrentPageType() == QLatin1String("NewMessageView") && tour.FindItem(QStringLiteral("txtTo")); },
-                          QStringLiteral("the new-message page"));
-    QQuickItem *to = tour.Item(QStringLiteral("txtTo"));
+    co_await tour.ClickShown(QStringLiteral("btnSendMessage"));
+    co_await tour.WaitFor([&] { return Tour::CurrentPage() == QLatin1String("NewMessageView"); }, QStringLiteral("the new-message page"));
+    QQuickItem *to = co_await tour.WaitShown(QStringLiteral("txtTo"));
     co_await tour.WaitFor([&] { return to->property("text").toString() == QLatin1String("quietfern"); }, QStringLiteral("the recipient"));
-    tour.Item(QStringLiteral("txtSubject"))->setProperty("text", QStringLiteral("Your fern photos"));
-    tour.Item(QStringLiteral("txtMessage"))->setProperty("text", QStringLiteral("Which lens did you use for the close ones?"));
+    co_await tour.ClickShown(QStringLiteral("txtSubject"));
+    co_await tour.Type(QStringLiteral("Your fern photos"));
+    co_await tour.ClickShown(QStringLiteral("txtMessage"));
+    co_await tour.Type(QStringLiteral("Which lens did you use for the close ones?"));
     co_await tour.Settle(1200ms);
 }
 } // namespace
@@ -135,7 +156,7 @@ QList<Step> ComposeSteps()
 {
     return {{QStringLiteral("editor-preview"), EditorPreview},
             {QStringLiteral("comment-inserted"), CommentInserted},
-            {QStringLiteral("new-post"), NewPost},
+            {QStringLiteral("new-post"), NewPost, NewPostCancelled},
             {QStringLiteral("new-message"), NewMessage}};
 }
 

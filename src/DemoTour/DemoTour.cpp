@@ -8,6 +8,7 @@
 #include <QCoroTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTest>
@@ -31,17 +32,6 @@ QElapsedTimer &Clock()
 } // namespace
 
 Tour::Tour(QQuickWindow *window, QString directory) : m_window(window), m_directory(std::move(directory)) {}
-
-bool Tour::DismissMessages()
-{
-    auto &dialogs = platform::DialogHost::Instance();
-    bool any = false;
-    for (int id = dialogs.LatestId(); id; id = dialogs.LatestId()) {
-        dialogs.Dismiss(id);
-        any = true;
-    }
-    return any;
-}
 
 namespace {
 // Over the item tree: pages in frames have a parent item but no parent object.
@@ -82,11 +72,16 @@ QQuickItem *Tour::Item(const QString &objectName) const
 
 void Tour::ClearOverlays()
 {
-    DismissMessages();
+    // Escape, as a user closes them: the top layer first (a message, the search, a panel).
     MainPageViewModel *vm = ViewModel();
-    vm->SetShowSearchPrompt(false);
-    if (TappedLink *link = vm->TappedLink().get())
-        link->Close();
+    const auto open = [&] {
+        TappedLink *link = vm->TappedLink().get();
+        return platform::DialogHost::Instance().LatestId() || vm->ShowSearchPrompt() || (link && link->IsPanelOpen());
+    };
+    for (int i = 0; i < 6 && open(); ++i) {
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
 }
 
 QString Tour::CurrentPage()
@@ -130,12 +125,12 @@ void Tour::Mouse(int type, QPointF at, Qt::MouseButtons buttons)
         return;
     // Through the window system's queue, as the display server's events come: the pointer's
     // press position is tracked there, which drags need.
-    Q_UNUSED(buttons);
     const QPoint point = at.toPoint();
+    const Qt::MouseButton button = buttons & Qt::RightButton ? Qt::RightButton : Qt::LeftButton;
     if (type == QEvent::MouseButtonPress)
-        QTest::mousePress(m_window, Qt::LeftButton, {}, point);
+        QTest::mousePress(m_window, button, {}, point);
     else if (type == QEvent::MouseButtonRelease)
-        QTest::mouseRelease(m_window, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(m_window, button, {}, point);
     else
         QTest::mouseMove(m_window, point);
 }
@@ -152,30 +147,50 @@ QCoro::Task<> Tour::Drag(QPointF from, QPointF to, int moves)
     PointerAway();
 }
 
-QCoro::Task<> Tour::Click(QQuickItem *item)
+QCoro::Task<> Tour::Hold(QPointF from, QPointF to, int moves)
+{
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int i = 1; i <= moves; ++i) {
+        co_await QCoro::sleepFor(16ms);
+        Mouse(QEvent::MouseMove, from + (to - from) * (double(i) / moves), Qt::LeftButton);
+    }
+}
+
+void Tour::Release(QPointF at)
+{
+    Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    PointerAway();
+}
+
+QCoro::Task<> Tour::Press(QQuickItem *item, Qt::MouseButton button)
 {
     const QPointF at = CenterOf(item);
     // Onto the target first, as a hand moves: whatever the pointer hovered before lets go of its tooltip.
     Mouse(QEvent::MouseMove, at, Qt::NoButton);
     co_await QCoro::sleepFor(30ms);
-    Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonPress, at, button);
     co_await QCoro::sleepFor(30ms);
-    Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    Mouse(QEvent::MouseButtonRelease, at, button);
     PointerAway();
+}
+
+QCoro::Task<> Tour::Click(QQuickItem *item)
+{
+    co_await Press(item, Qt::LeftButton);
 }
 
 QCoro::Task<> Tour::RightClick(QQuickItem *item)
 {
-    const QPoint at = CenterOf(item).toPoint();
-    QTest::mousePress(m_window, Qt::RightButton, {}, at);
-    co_await QCoro::sleepFor(30ms);
-    QTest::mouseRelease(m_window, Qt::RightButton, {}, at);
+    co_await Press(item, Qt::RightButton);
 }
 
 QCoro::Task<> Tour::Type(const QString &text)
 {
     for (const QChar c : text) {
-        QTest::keyClick(m_window, c.toLatin1());
+        if (c == u'\n')
+            QTest::keyClick(m_window, Qt::Key_Return);
+        else
+            QTest::keyClick(m_window, c.toLatin1());
         co_await QCoro::sleepFor(30ms);
     }
 }
@@ -184,6 +199,322 @@ QCoro::Task<> Tour::Key(int key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(m_window, Qt::Key(key), modifiers);
     co_await QCoro::sleepFor(60ms);
+}
+
+bool Tour::Showing(const QQuickItem *item)
+{
+    if (!item || !item->isVisible() || !item->window() || item->width() <= 0 || item->height() <= 0)
+        return false;
+    for (const QQuickItem *at = item; at; at = at->parentItem())
+        if (at->opacity() <= 0.01)
+            return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    // What a clip cuts away does not show.
+    for (const QQuickItem *at = item->parentItem(); at; at = at->parentItem())
+        if (at->clip() && !at->mapRectToScene(QRectF(0, 0, at->width(), at->height())).contains(centre))
+            return false;
+    return QRectF(QPointF(), item->window()->size()).contains(centre);
+}
+
+QQuickItem *Tour::Shown(const QString &objectName, QQuickItem *root) const
+{
+    QList<QQuickItem *> queue{root ? root : m_window ? m_window->contentItem() : nullptr};
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (!item)
+            continue;
+        if (item->objectName() == objectName && Showing(item))
+            return item;
+        queue << item->childItems();
+    }
+    return nullptr;
+}
+
+QCoro::Task<QQuickItem *> Tour::WaitShown(QString objectName, QQuickItem *root, std::chrono::milliseconds timeout)
+{
+    QPointer<QQuickItem> within = root;
+    QQuickItem *item = nullptr;
+    QPointF at(-1, -1);
+    QElapsedTimer still;
+    co_await WaitFor([&] {
+        item = root && !within ? nullptr : Shown(objectName, within);
+        const QPointF now = item ? CenterOf(item) : QPointF(-1, -1);
+        if (now != at || !still.isValid()) {
+            at = now;
+            still.start();
+        }
+        return item && still.elapsed() > 200;
+    }, QStringLiteral("\"%1\" to show").arg(objectName), timeout);
+    co_return item;
+}
+
+QCoro::Task<> Tour::ClickShown(QString objectName, QQuickItem *root)
+{
+    QQuickItem *item = co_await WaitShown(std::move(objectName), root);
+    co_await Click(item);
+}
+
+QCoro::Task<> Tour::Choose(QQuickItem *comboBox, QString text)
+{
+    auto *popup = comboBox->property("popup").value<QObject *>();
+    if (!popup)
+        throw TourError("\"" + comboBox->objectName().toStdString() + "\" has no popup");
+    co_await Click(comboBox);
+    co_await WaitFor([&] { return popup->property("opened").toBool(); }, QStringLiteral("the choices"));
+    QQuickItem *choice = nullptr;
+    co_await WaitFor([&] {
+        QList<QQuickItem *> queue{m_window->contentItem()};
+        while (!queue.isEmpty() && !choice) {
+            QQuickItem *item = queue.takeFirst();
+            if (item != comboBox && item->inherits("QQuickAbstractButton") && item->property("text").toString() == text && Showing(item))
+                choice = item;
+            queue << item->childItems();
+        }
+        return choice != nullptr;
+    }, QStringLiteral("the choice ") + text);
+    co_await Click(choice);
+    co_await WaitFor([&] { return !popup->property("visible").toBool() && comboBox->property("currentText").toString() == text; },
+                     QStringLiteral("the choice %1 taken").arg(text));
+}
+
+QCoro::Task<> Tour::OpenMenu()
+{
+    // A menu still sliding in (or left open under an overlay that just closed) is waited for, not
+    // clicked shut.
+    if (Shown(QStringLiteral("lstSubReddits")) || ViewModel()->IsMenuOpen()) {
+        co_await WaitShown(QStringLiteral("lstSubReddits"));
+        co_return;
+    }
+    QQuickItem *hamburger = Shown(QStringLiteral("btnHamburgerTop"));
+    if (!hamburger)
+        hamburger = co_await WaitShown(QStringLiteral("btnHamburgerBottom"));
+    // A menu still sliding out takes a click beside it as one to close it: its slide waited for.
+    QQuickItem *split = Item(QStringLiteral("splitView"));
+    co_await WaitFor([&] { return !split->property("IsPaneOpen").toBool(); }, QStringLiteral("the menu to close"));
+    co_await Click(hamburger);
+    co_await WaitShown(QStringLiteral("lstSubReddits"));
+}
+
+QCoro::Task<> Tour::BackToTheList()
+{
+    for (int i = 0; i < 8; ++i) {
+        const bool overlay = Shown(QStringLiteral("fullScreenPanel")) || Shown(QStringLiteral("searchBarHeader"))
+                             || platform::DialogHost::Instance().LatestId();
+        if (CurrentPage() == QLatin1String("PostListView") && !overlay)
+            break;
+        // A message first (its first button: OK, or yes to leaving what was written), then an
+        // overlay or a page: its back button, else Escape.
+        // An overlay's own back button (Escape may go to a web page inside it); a page's back button.
+        QQuickItem *panel = Shown(QStringLiteral("fullScreenPanel"));
+        QQuickItem *back = panel ? Shown(QStringLiteral("btnBack"), panel) : overlay ? nullptr : Shown(QStringLiteral("btnBack"));
+        if (platform::DialogHost::Instance().LatestId() && Shown(QStringLiteral("dialogButton0")))
+            co_await Click(Shown(QStringLiteral("dialogButton0")));
+        else if (back && back->isEnabled())
+            co_await Click(back);
+        else
+            co_await Key(Qt::Key_Escape);
+        co_await Settle(500ms);
+    }
+    co_await WaitFor([&] { return CurrentPage() == QLatin1String("PostListView") && !Shown(QStringLiteral("fullScreenPanel")); },
+                     QStringLiteral("the post list"));
+    co_await WaitShown(QStringLiteral("lstPosts"));
+}
+
+QCoro::Task<> Tour::Command(QString objectName)
+{
+    if (QQuickItem *shown = Shown(objectName)) {
+        co_await Click(shown);
+        co_return;
+    }
+    // The bar that holds the command, and its "More" button.
+    QQuickItem *more = nullptr;
+    QList<QQuickItem *> queue{m_window->contentItem()};
+    while (!queue.isEmpty() && !more) {
+        QQuickItem *item = queue.takeFirst();
+        if (item->objectName() == QLatin1String("btnMoreCommands") && Showing(item)) {
+            for (QQuickItem *bar = item->parentItem(); bar && !more; bar = bar->parentItem())
+                if (bar->objectName() == QLatin1String("commandBar"))
+                    more = Find(bar, objectName) ? item : nullptr;
+        }
+        queue << item->childItems();
+    }
+    if (!more)
+        throw TourError("no command \"" + objectName.toStdString() + "\" in a shown bar");
+    co_await Click(more);
+    co_await ClickShown(objectName + QStringLiteral("_overflow"));
+}
+
+QCoro::Task<> Tour::Search(QString type, QString text)
+{
+    co_await BackToTheList();
+    co_await ClickShown(QStringLiteral("btnSearch"));
+    co_await Choose(co_await WaitShown(QStringLiteral("cbSearchType")), type);
+    co_await ClickShown(QStringLiteral("txtSearch"));
+    // What the box kept from an earlier search goes.
+    co_await Key(Qt::Key_A, Qt::ControlModifier);
+    co_await Type(text);
+    co_await Key(Qt::Key_Return);
+}
+
+QCoro::Task<> Tour::OpenSubreddit(QString name)
+{
+    MainPageViewModel *vm = ViewModel();
+    co_await BackToTheList();
+    co_await OpenMenu();
+    // The entry scrolled into the menu's list when it lies below.
+    co_await Click(co_await ScrollTo(co_await WaitShown(QStringLiteral("lstSubReddits")), QStringLiteral("sub_") + name));
+    const QString shown = name == QLatin1String("frontpage") ? name : QStringLiteral("/r/") + name;
+    co_await WaitFor([&] { return vm->CurrentSubReddit().compare(shown, Qt::CaseInsensitive) == 0 && !vm->IsSubLoading(); },
+                     QStringLiteral("the list of ") + name);
+    if (vm->IsMenuOpen())
+        co_await Key(Qt::Key_Escape);
+    co_await WaitShown(QStringLiteral("lstPosts"));
+    co_await Settle(600ms);
+}
+
+QCoro::Task<QQuickItem *> Tour::CardOf(QString article)
+{
+    MainPageViewModel *vm = ViewModel();
+    QQuickItem *list = co_await WaitShown(QStringLiteral("lstPosts"));
+    int index = -1;
+    const auto listed = [&] {
+        for (qsizetype i = 0; vm->PostList() && i < vm->PostList()->Count(); ++i)
+            if (vm->PostList()->At(i)->article() == article)
+                index = int(i);
+        return index >= 0;
+    };
+    // A post of a later page: down to the list's end, as a user scrolls on, until it comes.
+    for (int turn = 0; turn < 30 && !listed(); ++turn) {
+        co_await WaitFor([&] { return !vm->IsSubLoading() && !vm->LoadingMorePosts(); }, QStringLiteral("the list to load"));
+        if (!listed())
+            co_await ScrollBy(list, 1.0);
+    }
+    co_await WaitFor(listed, QStringLiteral("post ") + article + QStringLiteral(" in the list"));
+    const QRectF area = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    for (int turn = 0; turn < 80; ++turn) {
+        QQuickItem *cell = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, index));
+        QQuickItem *title = cell ? Shown(QStringLiteral("tbTitle"), cell) : nullptr;
+        if (title && area.contains(title->mapRectToScene(QRectF(0, 0, title->width(), title->height())))) {
+            co_await Settle(300ms);
+            co_return cell;
+        }
+        const bool up = cell && cell->mapToScene(QPointF(0, 0)).y() < area.top();
+        const qreal step = up ? -0.05 : 0.05;
+        co_await ScrollBy(list, step);
+    }
+    throw TourError("the card of " + article.toStdString() + " never came into view");
+}
+
+QCoro::Task<> Tour::PickPost(QString article)
+{
+    MainPageViewModel *vm = ViewModel();
+    QQuickItem *cell = co_await CardOf(article);
+    const auto post = vm->PostList()->At(cell->property("index").toInt());
+    co_await ClickShown(QStringLiteral("tbTitle"), cell);
+    co_await WaitFor([&] { return vm->SelectedPost() == post; }, QStringLiteral("post ") + article + QStringLiteral(" to be picked"));
+}
+
+namespace {
+// The settings page opened from the side menu, on whatever page the tour is.
+QCoro::Task<QQuickItem *> OpenSettings(Tour &tour)
+{
+    if (Tour::CurrentPage() != QLatin1String("SettingsView")) {
+        co_await tour.BackToTheList();
+        co_await tour.OpenMenu();
+        co_await tour.ClickShown(QStringLiteral("btnGoToSettings"));
+        co_await tour.WaitFor([] { return Tour::CurrentPage() == QLatin1String("SettingsView"); }, QStringLiteral("the settings page"));
+    }
+    co_return co_await tour.WaitShown(QStringLiteral("SettingsView"));
+}
+
+// A question the change asked ("... close the app now?"), answered no; then back to the post list.
+QCoro::Task<> LeaveSettings(Tour &tour)
+{
+    co_await tour.Settle(400ms);
+    if (platform::DialogHost::Instance().LatestId()) {
+        QQuickItem *no = nullptr;
+        for (int i = 0; i < 3 && !no; ++i)
+            if (QQuickItem *button = tour.Shown(QStringLiteral("dialogButton%1").arg(i)); button && button->property("text").toString() == QLatin1String("No"))
+                no = button;
+        if (!no)
+            no = co_await tour.WaitShown(QStringLiteral("dialogButton0"));
+        co_await tour.Click(no);
+    }
+    co_await tour.BackToTheList();
+}
+} // namespace
+
+QCoro::Task<> Tour::ChangeSetting(QString control, QString choice)
+{
+    QQuickItem *page = co_await OpenSettings(*this);
+    QQuickItem *box = co_await ScrollTo(page, control);
+    if (box->property("currentText").toString() != choice)
+        co_await Choose(box, choice);
+    co_await LeaveSettings(*this);
+}
+
+QCoro::Task<> Tour::TurnSetting(QString control, bool on)
+{
+    QQuickItem *page = co_await OpenSettings(*this);
+    QQuickItem *toggle = co_await ScrollTo(page, control);
+    if (toggle->property("checked").toBool() != on) {
+        co_await Click(toggle);
+        co_await WaitFor([&] { return toggle->property("checked").toBool() == on; }, QStringLiteral("the switch ") + control);
+    }
+    co_await LeaveSettings(*this);
+}
+
+namespace {
+QQuickItem *ScrollBarIn(QQuickItem *over)
+{
+    QList<QQuickItem *> queue{over};
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        // A bar fades out while idle; the pointer over it brings it back.
+        if (item->inherits("QQuickScrollBar") && item->property("orientation").toInt() == Qt::Vertical && item->isVisible() && item->height() > 0)
+            return item;
+        queue << item->childItems();
+    }
+    return nullptr;
+}
+} // namespace
+
+QCoro::Task<> Tour::ScrollBy(QQuickItem *over, qreal share)
+{
+    QQuickItem *bar = ScrollBarIn(over);
+    auto *handle = bar ? bar->property("contentItem").value<QQuickItem *>() : nullptr;
+    if (!handle)
+        throw TourError("no scroll bar in \"" + over->objectName().toStdString() + "\"");
+    // The bar shows its handle once the pointer is over it.
+    const QPointF from = CenterOf(handle);
+    QTest::mouseMove(m_window, from.toPoint());
+    co_await Settle(100ms);
+    // No further than the bar's ends: the pointer stays on the window.
+    const QRectF track = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+    const qreal to = std::clamp(from.y() + bar->height() * share, track.top(), track.bottom() - 1);
+    co_await Drag(from, QPointF(from.x(), to), 12);
+    co_await Settle(300ms);
+}
+
+QCoro::Task<QQuickItem *> Tour::ScrollTo(QQuickItem *over, QString objectName)
+{
+    const QRectF area = over->mapRectToScene(QRectF(0, 0, over->width(), over->height()));
+    for (int turn = 0; turn < 60; ++turn) {
+        if (QQuickItem *item = Shown(objectName, over))
+            if (area.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))))
+                co_return co_await WaitShown(objectName, over);
+        // Up when the item lies above the view.
+        QQuickItem *somewhere = FindItem(objectName);
+        const bool up = somewhere && somewhere->isVisible() && somewhere->mapToScene(QPointF(0, 0)).y() < area.top();
+        QQuickItem *bar = ScrollBarIn(over);
+        auto *handle = bar ? bar->property("contentItem").value<QQuickItem *>() : nullptr;
+        if (!handle)
+            break;
+        const qreal step = (up ? -1 : 1) * std::max(0.02, handle->height() / bar->height() / 3);
+        co_await ScrollBy(over, step);
+    }
+    throw TourError("\"" + objectName.toStdString() + "\" never scrolled into view");
 }
 
 void Tour::PointerAway()

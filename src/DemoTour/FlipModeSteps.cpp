@@ -6,7 +6,6 @@
 #include "core/viewmodel/MainPageViewModel.h"
 
 #include <QQuickItem>
-#include <QTimer>
 
 using namespace std::chrono_literals;
 
@@ -27,41 +26,44 @@ QQuickItem *ShownItem(Tour &tour, const QString &type)
     return item && item->objectName() == type ? item : nullptr;
 }
 
-// The demo picture post, shown in `mode` with its comments; the shown item's body.
+// The demo picture post, shown in `mode` (picked on the settings page) with its comments, picked
+// by a click on its card; the shown item's body.
 QCoro::Task<QObject *> Show(Tour &tour, const QString &mode, const QString &type)
 {
     MainPageViewModel *vm = tour.ViewModel();
-    vm->SetShowSearchPrompt(false);
-    if (TappedLink *link = vm->TappedLink().get())
-        link->Close();
-    vm->AppSettings()->SetCommentViewingMode(mode);
-    const auto listed = [vm]() -> std::shared_ptr<SubRedditPost> {
+    co_await tour.ChangeSetting(QStringLiteral("cbCommentView"), mode);
+    const auto listed = [vm]() -> int {
         for (qsizetype i = 0; vm->PostList() && i < vm->PostList()->Count(); ++i)
             if (vm->PostList()->At(i)->article() == kPost)
-                return vm->PostList()->At(i);
-        return nullptr;
+                return int(i);
+        return -1;
     };
-    if (!listed()) {
-        vm->LoadHomePageCommand()->Execute();
-        co_await tour.WaitFor([&] { return !vm->IsSubLoading() && listed(); }, QStringLiteral("the front page with ") + kPost);
+    if (listed() < 0) {
+        co_await tour.ClickShown(QStringLiteral("btnLoadHomeSub"));
+        co_await tour.WaitFor([&] { return !vm->IsSubLoading() && listed() >= 0; }, QStringLiteral("the front page with ") + kPost);
     }
-    const std::shared_ptr<SubRedditPost> post = listed();
-    vm->SetSelectedPost(post);
-    co_await tour.WaitFor([&] { return ShownItem(tour, type) != nullptr; }, QStringLiteral("the flip item of ") + mode);
+    QQuickItem *list = co_await tour.WaitShown(QStringLiteral("lstPosts"));
+    const std::shared_ptr<SubRedditPost> post = vm->PostList()->At(listed());
+    QQuickItem *cell = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, listed()));
+    if (!cell)
+        throw TourError("no card of " + kPost.toStdString());
+    co_await tour.ClickShown(QStringLiteral("tbTitle"), cell);
+    co_await tour.WaitFor([&] { return vm->SelectedPost() == post && ShownItem(tour, type) != nullptr; }, QStringLiteral("the flip item of ") + mode);
     co_await tour.WaitFor([&] { return post->commentList() && post->commentList()->Count() > 0 && !post->loadingComments(); },
                           QStringLiteral("the comments of ") + kPost);
     co_await tour.Settle(1000ms);
     co_return ShownItem(tour, type)->property("body").value<QObject *>();
 }
 
-void ScrollTo(QObject *body, qreal offset)
+// The comment list's scroll bar dragged down by `share` of its length.
+QCoro::Task<> ScrollComments(Tour &tour, QObject *body, qreal share)
 {
     auto *list = body->property("lstComments").value<QQuickItem *>();
     if (!list)
         throw TourError("no comment list");
-    const qreal origin = list->property("originY").toReal();
-    const qreal end = origin + list->property("contentHeight").toReal() - list->height();
-    list->setProperty("contentY", std::min(origin + offset, end));
+    co_await tour.ScrollBy(list, share);
+    co_await tour.WaitFor([&] { return !list->property("moving").toBool(); }, QStringLiteral("the comments to rest"));
 }
 
 QCoro::Task<> Swipe(Tour &tour)
@@ -69,26 +71,31 @@ QCoro::Task<> Swipe(Tour &tour)
     PreviousMode() = tour.ViewModel()->AppSettings()->CommentViewingMode();
     QObject *body = co_await Show(tour, QStringLiteral("Swipe to view"), QStringLiteral("FlipviewTitleContentViewSwipeComments"));
     // Down to the comments' end: the post part's foot above them, the two buttons over them.
-    ScrollTo(body, 100000);
+    co_await ScrollComments(tour, body, 1);
     co_await tour.Settle(1000ms);
 }
 
 QCoro::Task<> Fancy(Tour &tour)
 {
     QObject *body = co_await Show(tour, QStringLiteral("Swipe to view fancy"), QStringLiteral("FlipviewTitleContentViewFancy"));
-    ScrollTo(body, body->property("clampSize").toReal() * 0.6);
+    // Down a little way, until the post shrinks and blurs.
+    auto *list = body->property("lstComments").value<QQuickItem *>();
+    for (int i = 0; i < 20 && !body->property("blurAttached").toBool(); ++i)
+        co_await tour.ScrollBy(list, 0.03);
     co_await tour.WaitFor([&] { return body->property("blurAttached").toBool(); }, QStringLiteral("the blur over the post"));
     co_await tour.Settle(1000ms);
-    // After the grab.
-    MainPageViewModel *vm = tour.ViewModel();
-    QTimer::singleShot(0, vm, [vm] { vm->AppSettings()->SetCommentViewingMode(PreviousMode()); });
 }
 
+// The mode the tour found, picked again on the settings page.
+QCoro::Task<> PutBack(Tour &tour)
+{
+    co_await tour.ChangeSetting(QStringLiteral("cbCommentView"), PreviousMode());
+}
 } // namespace
 
 QList<Step> FlipModeSteps()
 {
-    return {{QStringLiteral("flip-swipe"), Swipe}, {QStringLiteral("flip-fancy"), Fancy}};
+    return {{QStringLiteral("flip-swipe"), Swipe}, {QStringLiteral("flip-fancy"), Fancy, PutBack}};
 }
 
 } // namespace demotour

@@ -1,5 +1,5 @@
 // The flip view in tap mode: the pinned welcome post with its links, then its comments opened
-// with the show-post button; the mode and the selection are put back afterwards.
+// with the show-post button, and the post shown again with it afterwards.
 #include "DemoTour/DemoTour.h"
 
 #include "core/viewmodel/MainPageViewModel.h"
@@ -11,13 +11,6 @@ using namespace std::chrono_literals;
 
 namespace demotour {
 namespace {
-struct Before
-{
-    QString mode;
-    std::shared_ptr<SubRedditPost> selected;
-};
-Before g_before;
-
 std::shared_ptr<SubRedditPost> Listed(MainPageViewModel *vm, const QString &article)
 {
     const auto list = vm->PostList();
@@ -55,14 +48,22 @@ void CollectDevices(QQuickItem *item, QStringList &names)
         CollectDevices(child, names);
 }
 
+// The welcome post (the front page's first) picked by a click on its card, in the tap mode.
 QCoro::Task<> TapPost(Tour &tour)
 {
     MainPageViewModel *vm = tour.ViewModel();
-    g_before = {vm->AppSettings()->CommentViewingMode(), vm->SelectedPost()};
-    vm->AppSettings()->SetCommentViewingMode(QStringLiteral("Tap to view"));
+    co_await tour.ChangeSetting(QStringLiteral("cbCommentView"), QStringLiteral("Tap to view"));
+    if (vm->CurrentSubReddit() != QLatin1String("frontpage")) {
+        co_await tour.ClickShown(QStringLiteral("btnLoadHomeSub"));
+        co_await tour.WaitFor([&] { return !vm->IsSubLoading() && vm->CurrentSubReddit() == QLatin1String("frontpage"); }, QStringLiteral("the front page"));
+    }
     const auto post = Listed(vm, QStringLiteral("fs00"));
-    post->setViewingComments(false);
-    vm->SetSelectedPost(post);
+    QQuickItem *list = co_await tour.WaitShown(QStringLiteral("lstPosts"));
+    QQuickItem *cell = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, 0));
+    if (!cell)
+        throw TourError("no first card");
+    co_await tour.ClickShown(QStringLiteral("tbTitle"), cell);
     co_await tour.WaitFor([&] { return Part(Shown(tour, post.get()), QStringLiteral("SelfPostContentPanel")) != nullptr; },
                           QStringLiteral("the welcome post's text in the flip view"));
     co_await tour.Settle(1200ms);
@@ -80,9 +81,8 @@ QCoro::Task<> TapComments(Tour &tour)
     QQuickItem *item = Shown(tour, post.get());
     if (!item)
         throw TourError("the flip view does not show the selected post");
-    // The button's own handler: a first run's notes and notices may still lie over the window.
-    if (!Part(item, QStringLiteral("btnShowPost")) || !QMetaObject::invokeMethod(item, "btnShowPost_Click"))
-        throw TourError("the flip item has no show-post button");
+    tour.ClearOverlays();
+    co_await tour.ClickShown(QStringLiteral("btnShowPost"), item);
     co_await tour.WaitFor([&] { return post->ViewingComments() && !post->loadingComments() && post->commentList()
                                        && post->commentList()->Count() > 0; },
                           QStringLiteral("the comments to open"));
@@ -91,15 +91,15 @@ QCoro::Task<> TapComments(Tour &tour)
     co_await tour.Settle(800ms);
 }
 
-// Back as the tour found it.
+// The post shown again with the same button.
 QCoro::Task<> PutBack(Tour &tour)
 {
     MainPageViewModel *vm = tour.ViewModel();
-    if (const auto post = vm->SelectedPost())
-        post->setViewingComments(false);
-    vm->AppSettings()->SetCommentViewingMode(g_before.mode);
-    if (g_before.selected)
-        vm->SetSelectedPost(g_before.selected);
+    const auto post = vm->SelectedPost();
+    if (QQuickItem *item = post ? Shown(tour, post.get()) : nullptr; item && post->ViewingComments()) {
+        co_await tour.ClickShown(QStringLiteral("btnShowPost"), item);
+        co_await tour.WaitFor([&] { return !post->ViewingComments(); }, QStringLiteral("the post to show again"));
+    }
     co_await tour.Settle(600ms);
 }
 } // namespace

@@ -2,10 +2,7 @@
 // another user's, and a post opened beside it.
 #include "DemoTour/DemoTour.h"
 
-#include "core/app/Navigation.h"
-#include "core/settings/AppSettings.h"
 #include "core/viewmodel/MainPageViewModel.h"
-#include "core/viewmodel/ViewEvents.h"
 
 #include <QQuickItem>
 
@@ -13,92 +10,123 @@ using namespace std::chrono_literals;
 
 namespace demotour {
 namespace {
+// The tab of the page's pivot at `index`, clicked.
+QCoro::Task<> Tab(Tour &tour, QQuickItem *page, int index)
+{
+    QQuickItem *tab = nullptr;
+    QMetaObject::invokeMethod(Tour::ItemIn(page, QStringLiteral("pivot")), "itemAt", Q_RETURN_ARG(QQuickItem *, tab), Q_ARG(int, index));
+    if (!tab)
+        throw TourError("no tab " + std::to_string(index));
+    co_await tour.Click(tab);
+}
+
+// The menu's Inbox button.
 QCoro::Task<> Inbox(Tour &tour)
 {
     MainPageViewModel *vm = tour.ViewModel();
-    vm->SetShowSearchPrompt(false);
-    // A panel the steps before left open would cover the pages.
-    if (TappedLink *link = vm->TappedLink().get()) {
-        link->Close();
-        co_await tour.WaitFor([&] { return !link->IsPanelOpen(); }, QStringLiteral("the open panel to close"));
-    }
-    vm->GoToInboxCommand()->Execute();
+    tour.ClearOverlays();
+    co_await tour.BackToTheList();
+    co_await tour.OpenMenu();
+    co_await tour.ClickShown(QStringLiteral("btnMessaging"));
     co_await tour.WaitFor([&] { return Tour::CurrentPage() == QLatin1String("MessagingView") && vm->InboxCommentReplies() && vm->InboxCommentReplies()->Count() > 0
                                        && vm->PrivateMessageList() && vm->PrivateMessageList()->Count() > 0 && !vm->LoadingInboxMessages(); },
                           QStringLiteral("the inbox's lists"));
     co_await tour.Settle(1200ms);
 }
 
+// The messages tab.
 QCoro::Task<> InboxMessages(Tour &tour)
 {
-    tour.Item(QStringLiteral("pivot"))->setProperty("currentIndex", 2);
+    co_await Tab(tour, tour.Item(QStringLiteral("MessagingView")), 2);
     QQuickItem *list = tour.Item(QStringLiteral("lstMessages"));
-    co_await tour.WaitFor([&] { return list->isVisible() && list->property("count").toInt() > 0; }, QStringLiteral("the conversations"));
+    co_await tour.WaitFor([&] { return Tour::Showing(list) && list->property("count").toInt() > 0; }, QStringLiteral("the conversations"));
     co_await tour.Settle(1000ms);
 }
 
+// A conversation in which both sides wrote, opened by its row's "view conversation".
 QCoro::Task<> Conversation(Tour &tour)
 {
     MainPageViewModel *vm = tour.ViewModel();
-    // A conversation in which both sides wrote.
-    std::shared_ptr<Messages::MessageThread> both;
-    for (const auto &thread : vm->PrivateMessageList()->Items()) {
+    int index = -1;
+    for (qsizetype i = 0; i < vm->PrivateMessageList()->Count() && index < 0; ++i) {
         bool own = false, other = false;
-        for (const auto &message : thread->MessagesList()->Items())
+        for (const auto &message : vm->PrivateMessageList()->At(i)->MessagesList()->Items())
             (message.IsCurrentUser ? own : other) = true;
-        if (own && other && !both)
-            both = thread;
+        if (own && other)
+            index = int(i);
     }
-    if (!both)
+    if (index < 0)
         throw TourError("no conversation with both sides");
-    vm->SetSelectedMessageThread(both);
-    Navigation::Instance()->NavigateTo(QStringLiteral("ConversationThreadedView"), QVariant());
+    QQuickItem *list = tour.Item(QStringLiteral("lstMessages"));
+    // Its row's "view conversation" button, whole in the list.
+    const QRectF area = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    QQuickItem *view = nullptr;
+    for (int turn = 0; turn < 40; ++turn) {
+        QQuickItem *row = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, index));
+        view = row ? tour.Shown(QStringLiteral("btnViewConversation"), row) : nullptr;
+        if (view && area.contains(view->mapRectToScene(QRectF(0, 0, view->width(), view->height()))))
+            break;
+        view = nullptr;
+        co_await tour.ScrollBy(list, 0.1);
+    }
+    if (!view)
+        throw TourError("the conversation's row never came into view");
+    co_await tour.Settle(300ms);
+    co_await tour.Click(view);
     co_await tour.WaitFor([&] { return Tour::CurrentPage() == QLatin1String("ConversationThreadedView") && tour.FindItem(QStringLiteral("SingleMessageViewSender"))
                                        && tour.FindItem(QStringLiteral("SingleMessageViewResponder")); },
                           QStringLiteral("the conversation's bubbles"));
     co_await tour.Settle(1000ms);
 }
 
-QCoro::Task<> Profile(Tour &tour, const QString &user, const QString &link)
+QCoro::Task<> ShowsProfile(Tour &tour, const QString &user, const QString &link)
 {
     MainPageViewModel *vm = tour.ViewModel();
-    vm->GoToProfilePage()->Execute(user);
     co_await tour.WaitFor([&] { return Tour::CurrentPage() == QLatin1String("ProfileView") && vm->Profile() && vm->Profile()->data()
-                                       && vm->Profile()->data()->name == user && vm->UserSubmittedPosts() && vm->UserSubmittedPosts()->Count() > 0
-                                       && tour.Item(link)->isVisible(); },
+                                       && vm->Profile()->data()->name == user && vm->UserSubmittedPosts() && vm->UserSubmittedPosts()->Count() > 0; },
                           QStringLiteral("the profile of ") + user);
+    co_await tour.WaitShown(link);
     co_await tour.Settle(1200ms);
 }
 
+// The account's own: the menu's account entry.
 QCoro::Task<> OwnProfile(Tour &tour)
 {
-    co_await Profile(tour, QStringLiteral("demo_user"), QStringLiteral("btnLogout"));
+    co_await tour.BackToTheList();
+    co_await tour.OpenMenu();
+    co_await tour.ClickShown(QStringLiteral("btnAccount"));
+    co_await ShowsProfile(tour, QStringLiteral("demo_user"), QStringLiteral("btnLogout"));
 }
 
+// Another user's, found by the user search.
 QCoro::Task<> OtherProfile(Tour &tour)
 {
-    co_await Profile(tour, QStringLiteral("quietfern"), QStringLiteral("btnSendMessage"));
+    co_await tour.Search(QStringLiteral("User"), QStringLiteral("quietfern"));
+    co_await ShowsProfile(tour, QStringLiteral("quietfern"), QStringLiteral("btnSendMessage"));
 }
 
+// The profile's first post clicked: the viewer beside the profile shows it with its comments.
 QCoro::Task<> ProfilePost(Tour &tour)
 {
     MainPageViewModel *vm = tour.ViewModel();
-    if (vm->CurrentUIMode() != QLatin1String("WideState"))
-        throw TourError("the window is not wide");
-    vm->SetSelectedProfilePost(vm->UserSubmittedPosts()->At(0));
-    // The tap viewer, as if picked on the settings page: the panel is made anew in that mode, then
-    // the user's own mode is put back (a viewer reads it only when it is made).
-    const std::shared_ptr<AppSettings> settings = vm->AppSettings();
-    const QString mode = settings->CommentViewingMode();
-    settings->SetCommentViewingMode(QStringLiteral("Tap to view"));
-    emit ProfileViewEvents::Instance().HideSinglePostFullScreenEvent();
-    emit ProfileViewEvents::Instance().ShowSinglePostFullScreenEvent();
-    settings->SetCommentViewingMode(mode);
+    QQuickItem *profile = tour.Item(QStringLiteral("ProfileView"));
+    QQuickItem *list = co_await tour.WaitShown(QStringLiteral("lstPosts"), profile);
+    QQuickItem *row = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0));
+    if (!row)
+        throw TourError("no first post on the profile");
+    co_await tour.ClickShown(QStringLiteral("tbTitle"), row);
+    const auto post = vm->UserSubmittedPosts()->At(0);
     co_await tour.WaitFor([&] {
-        QQuickItem *viewer = tour.FindItem(QStringLiteral("SinglePostView"));
-        return viewer && viewer->isVisible() && viewer->property("post").value<QObject *>() == vm->SelectedProfilePost().get();
-    }, QStringLiteral("the tap viewer beside the profile"));
-    co_await vm->LoadSinglePostComments(std::nullopt);
+        if (vm->SelectedProfilePost() != post)
+            return false;
+        for (const char *name : {"SinglePostView", "SinglePostViewSwipeComments", "SinglePostViewFancy"})
+            if (QQuickItem *viewer = tour.Shown(QString::fromLatin1(name)); viewer && (!viewer->property("post").isValid() || viewer->property("post").value<QObject *>() == post.get()))
+                return true;
+        return false;
+    }, QStringLiteral("the viewer beside the profile"));
+    co_await tour.WaitFor([&] { return post->commentList() && !post->loadingComments(); }, QStringLiteral("the post's comments"));
     co_await tour.Settle(1500ms);
 }
 } // namespace

@@ -34,69 +34,81 @@ PostCard *FirstCard(Tour &tour)
     return card;
 }
 
-void ScrollTo(Tour &tour, qreal y)
+// The list's top, as a user gets there: its scroll bar dragged up.
+QCoro::Task<> ToTheTop(Tour &tour)
 {
-    // From the list's top, the space under the app header included.
-    QQuickItem *list = tour.Item(QStringLiteral("lstPosts"));
-    list->setProperty("contentY", list->property("originY").toReal() - list->property("topMargin").toReal() + y);
+    QQuickItem *list = co_await tour.WaitShown(QStringLiteral("lstPosts"));
+    if (list->property("contentY").toReal() > list->property("originY").toReal() - list->property("topMargin").toReal() + 1) {
+        co_await tour.ScrollBy(list, -1);
+        co_await tour.Settle(600ms);
+    }
 }
 
-QCoro::Task<> PostList(Tour &tour)
+// The front page's small cards, as a fresh start shows them.
+QCoro::Task<> PostListSmall(Tour &tour)
 {
     co_await tour.WaitFor([] { return MainViewModel::Instance().Current() != nullptr; }, QStringLiteral("the main page"));
     MainPageViewModel *vm = tour.ViewModel();
     co_await tour.WaitFor([&] { return vm->StartUpFinished(); }, QStringLiteral("the start-up"));
+    co_await tour.WaitFor([&] { return !vm->IsSubLoading() && vm->PostList() && vm->PostList()->Count() > 0; }, QStringLiteral("the first list"));
+    co_await tour.Settle(800ms);
+    // A first start's notices come in while the cards settle.
     tour.ClearOverlays();
-    vm->AppSettings()->SetShowLargePostPreview(true);
-    vm->LoadHomePageCommand()->Execute();
+    if (vm->AppSettings()->ShowLargePostPreview())
+        co_await tour.TurnSetting(QStringLiteral("toggleLargePreview"), false);
+    // The home button of the title row: the front page.
+    co_await tour.ClickShown(QStringLiteral("btnLoadHomeSub"));
     co_await tour.WaitFor([&] { return !vm->IsSubLoading() && vm->PostList() && vm->PostList()->Count() > 0 && vm->PostList()->At(0)->article() == QLatin1String("fs00"); },
                           QStringLiteral("the front page's showcase"));
+    co_await ToTheTop(tour);
+    co_await tour.Settle(1200ms);
+    tour.ClearOverlays();
+}
+
+// Large cards, switched on in the settings.
+QCoro::Task<> PostList(Tour &tour)
+{
+    co_await tour.TurnSetting(QStringLiteral("toggleLargePreview"), true);
     co_await tour.WaitFor([&] {
         QQuickItem *cell = CellOrNull(tour, 0);
         return cell && qobject_cast<PostView *>(cell->property("item").value<QObject *>()) != nullptr;
     },
                           QStringLiteral("the large cards"));
-    ScrollTo(tour, 0);
+    co_await ToTheTop(tour);
     co_await tour.Settle(1500ms);
-    // A first start's notices come in while the cards settle.
-    tour.ClearOverlays();
-    co_await tour.Settle(400ms);
 }
 
+// Dragged up most of a screen, as a finger or a mouse scrolls.
 QCoro::Task<> PostListMore(Tour &tour)
 {
-    QQuickItem *list = tour.Item(QStringLiteral("lstPosts"));
-    ScrollTo(tour, list->height() * 0.9);
-    co_await tour.Settle(1500ms);
-}
-
-QCoro::Task<> PostListSmall(Tour &tour)
-{
-    tour.ViewModel()->AppSettings()->SetShowLargePostPreview(false);
-    ScrollTo(tour, 0);
+    QQuickItem *list = co_await tour.WaitShown(QStringLiteral("lstPosts"));
+    const QPointF from = list->mapToScene(QPointF(list->width() * 0.3, list->height() * 0.9));
+    co_await tour.Drag(from, from - QPointF(0, list->height() * 0.8), 30);
+    co_await tour.WaitFor([&] { return !list->property("moving").toBool(); }, QStringLiteral("the list to rest"));
     co_await tour.Settle(1200ms);
 }
 
+// The first card dragged right past the vote threshold and held there.
 QCoro::Task<> SwipeArmed(Tour &tour)
 {
-    tour.ViewModel()->AppSettings()->SetShowLargePostPreview(true);
-    ScrollTo(tour, 0);
+    co_await ToTheTop(tour);
     co_await tour.Settle(600ms);
     PostCard *card = FirstCard(tour);
-    card->mainPanelInside_ManipulationStarted();
-    for (qreal x = 10; x <= 90; x += 10)
-        card->mainPanelInside_ManipulationDelta(x);
-    if (!card->Swipe().Armed())
-        throw TourError("the swipe did not arm");
+    QQuickItem *inside = Tour::ItemIn(card, QStringLiteral("mainPanelInside"));
+    const QPointF from = inside->mapToScene(QPointF(inside->width() * 0.4, inside->height() / 2));
+    co_await tour.Hold(from, from + QPointF(110, 0));
+    co_await tour.WaitFor([&] { return card->Swipe().Armed(); }, QStringLiteral("the swipe to arm"));
     co_await tour.Settle(300ms);
 }
 
+// Let go: the post takes the vote.
 QCoro::Task<> SwipeVoted(Tour &tour)
 {
     PostCard *card = FirstCard(tour);
     SubRedditPost *post = card->Post();
     const int vote = post ? post->CurrentVote() : 0;
-    card->mainPanelInside_ManipulationCompleted(90);
+    QQuickItem *inside = Tour::ItemIn(card, QStringLiteral("mainPanelInside"));
+    tour.Release(inside->mapToScene(QPointF(inside->width() * 0.4 + 110, inside->height() / 2)));
     co_await tour.WaitFor([&] { return post && post->CurrentVote() != vote; }, QStringLiteral("the swipe's vote"));
     co_await tour.Settle(600ms);
 }
@@ -104,9 +116,9 @@ QCoro::Task<> SwipeVoted(Tour &tour)
 
 QList<Step> PostListSteps()
 {
-    return {{QStringLiteral("postlist"), PostList},
+    return {{QStringLiteral("postlist-small"), PostListSmall},
+            {QStringLiteral("postlist"), PostList},
             {QStringLiteral("postlist-more"), PostListMore},
-            {QStringLiteral("postlist-small"), PostListSmall},
             {QStringLiteral("swipe-armed"), SwipeArmed},
             {QStringLiteral("swipe-voted"), SwipeVoted}};
 }

@@ -45,31 +45,7 @@ QCoro::Task<> ReadingView(Tour &tour)
     if (!post)
         throw TourError("the cooking link is not listed");
     // Scrolled to until its card shows, then its title clicked, as a reader picks it.
-    QQuickItem *posts = tour.Item(QStringLiteral("lstPosts"));
-    QQuickItem *title = nullptr;
-    for (int round = 0; round < 80 && !title; ++round) {
-        qreal below = 0; // how far the card is below the middle (above: negative); 0 when not made
-        for (QQuickItem *cell : posts->property("contentItem").value<QQuickItem *>()->childItems()) {
-            if (!cell->isVisible() || cell->property("modelData").value<QObject *>() != post.get())
-                continue;
-            QQuickItem *candidate = Tour::ItemIn(cell, QStringLiteral("tbTitle"));
-            const QPointF at = candidate->mapToItem(posts, QPointF(candidate->width() / 2, candidate->height() / 2));
-            if (at.y() > 80 && at.y() < posts->height() - 40)
-                title = candidate;
-            below = at.y() - posts->height() / 2;
-        }
-        if (!title) {
-            // Scrolled on by a part of a page, as the post list's own steps scroll (down unless
-            // the card is above).
-            const qreal step = below < 0 ? std::max(below, -posts->height() / 3) : std::min(below == 0 ? posts->height() / 3 : below,
-                                                                                           posts->height() / 3);
-            posts->setProperty("contentY", posts->property("contentY").toReal() + step);
-            co_await tour.Settle(150ms);
-        }
-    }
-    if (!title)
-        throw TourError("the cooking link's card never came into view");
-    co_await tour.Click(title);
+    co_await tour.PickPost(kArticle);
     QQuickItem *item = nullptr;
     co_await tour.WaitFor([&] { return (item = FlipItemOf(tour, post.get())) != nullptr; }, QStringLiteral("the link in the flip view"));
     QQuickItem *web = nullptr;

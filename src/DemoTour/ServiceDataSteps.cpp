@@ -27,20 +27,8 @@ int IndexOf(MainPageViewModel *vm, const QString &article)
 // The card of a listed post, scrolled into view.
 QCoro::Task<QQuickItem *> CardOf(Tour &tour, const QString &article)
 {
-    MainPageViewModel *vm = tour.ViewModel();
-    QQuickItem *list = tour.Item(QStringLiteral("lstPosts"));
-    int index = -1;
-    co_await tour.WaitFor([&] { return (index = IndexOf(vm, article)) >= 0; }, QStringLiteral("post ") + article + QStringLiteral(" in the list"));
-    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 4 /* ListView.Contain */));
-    QQuickItem *card = nullptr;
-    co_await tour.WaitFor([&] {
-        QQuickItem *cell = nullptr;
-        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, index));
-        card = cell ? cell->property("item").value<QQuickItem *>() : nullptr;
-        return card && card->isVisible() && card->height() > 0;
-    }, QStringLiteral("the card of ") + article);
-    co_await tour.Settle(400ms);
-    co_return card;
+    QQuickItem *cell = co_await tour.CardOf(article);
+    co_return cell->property("item").value<QQuickItem *>();
 }
 
 // The flip item beside the list that shows `post`.
@@ -75,23 +63,12 @@ QQuickItem *ShownItem(QQuickItem *root, const QString &objectName)
     return nullptr;
 }
 
-// The side menu swiped in, the subreddit's entry clicked, its first page listed.
+// The side menu's entry of the subreddit clicked, its first page listed.
 QCoro::Task<> OpenSubreddit(Tour &tour, const QString &name, const QString &firstArticle)
 {
     MainPageViewModel *vm = tour.ViewModel();
     tour.ClearOverlays();
-    if (TappedLink *link = vm->TappedLink().get(); link && link->IsPanelOpen()) {
-        link->Close();
-        co_await tour.WaitFor([&] { return !link->IsPanelOpen(); }, QStringLiteral("the open panel to close"));
-    }
-    if (!vm->IsMenuOpen()) {
-        QQuickItem *strip = tour.Item(QStringLiteral("swipeRectangle"));
-        const QPointF from = strip->mapToScene(QPointF(4, strip->height() / 2));
-        co_await tour.Drag(from, from + QPointF(240, 0));
-        co_await tour.WaitFor([&] { return vm->IsMenuOpen(); }, QStringLiteral("the side menu"));
-        co_await tour.Settle(500ms);
-    }
-    co_await tour.Click(tour.Item(QStringLiteral("sub_") + name));
+    co_await tour.OpenSubreddit(name);
     co_await tour.WaitFor([&] { return !vm->IsSubLoading() && IndexOf(vm, firstArticle) >= 0; }, QStringLiteral("the posts of r/") + name);
     co_await tour.Settle(600ms);
 }
@@ -158,10 +135,16 @@ QCoro::Task<> LongThread(Tour &tour)
     co_await tour.Settle(1000ms);
 }
 
+// The tap mode's "Show post" again.
 QCoro::Task<> LongThreadPutBack(Tour &tour)
 {
-    if (const auto post = tour.ViewModel()->SelectedPost())
-        post->setViewingComments(false);
+    const auto post = tour.ViewModel()->SelectedPost();
+    QQuickItem *item = nullptr;
+    if (post && post->ViewingComments())
+        item = ShownBeside(tour, post.get());
+    QQuickItem *show = item ? ShownItem(item, QStringLiteral("btnShowPost")) : nullptr;
+    if (show)
+        co_await tour.Click(show);
     co_await tour.Settle(400ms);
 }
 
@@ -196,8 +179,8 @@ QCoro::Task<> ServiceVideo(Tour &tour)
 QCoro::Task<> ServiceVideoPutBack(Tour &tour)
 {
     if (QQuickItem *item = ShownBeside(tour, tour.ViewModel()->SelectedPost().get()))
-        if (auto *element = qobject_cast<MediaElementBase *>(ShownItem(item, QStringLiteral("mediaElement"))))
-            element->Pause();
+        if (auto *element = qobject_cast<MediaElementBase *>(ShownItem(item, QStringLiteral("mediaElement"))); element && element->IsPlaying())
+            co_await tour.Click(element);
     co_await tour.Settle(400ms);
 }
 

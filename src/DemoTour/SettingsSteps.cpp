@@ -3,7 +3,6 @@
 #include "DemoTour/DemoTour.h"
 
 #include "core/app/Navigation.h"
-#include "core/session/ServiceHosts.h"
 #include "core/viewmodel/MainPageViewModel.h"
 
 #include <QQuickItem>
@@ -28,63 +27,49 @@ QCoro::Task<> ToPage(Tour &tour, const QString &type)
                           QStringLiteral("the page ") + type);
 }
 
-QCoro::Task<> BackToPostList(Tour &tour)
-{
-    while (Nav().CurrentPageType() != QLatin1String("PostListView") && Nav().frame && Nav().frame->CanGoBack()) {
-        const QString was = Nav().CurrentPageType();
-        MainPageViewModel::StartDetached(Nav().NavigateBack());
-        co_await tour.WaitFor([&] { return Nav().CurrentPageType() != was; }, QStringLiteral("the way back from ") + was);
-    }
-    co_await ToPage(tour, QStringLiteral("PostListView"));
-    co_await tour.Settle(400ms);
-}
-
+// The menu's Settings button, from the post list.
 QCoro::Task<> Settings(Tour &tour)
 {
-    MainPageViewModel *vm = tour.ViewModel();
-    vm->SetShowSearchPrompt(false);
-    if (TappedLink *link = vm->TappedLink().get())
-        link->Close();
-    // Back to the main list first, the way the settings button is reached.
-    co_await BackToPostList(tour);
-    QMetaObject::invokeMethod(tour.Item(QStringLiteral("MainPage")), "btnGoToSettings_Tapped");
+    co_await tour.BackToTheList();
+    co_await tour.OpenMenu();
+    co_await tour.ClickShown(QStringLiteral("btnGoToSettings"));
     co_await ToPage(tour, QStringLiteral("SettingsView"));
     co_await tour.Settle(1500ms);
 }
 
+// The companion's set-up button, low on the page: scrolled to, clicked.
 QCoro::Task<> Companion(Tour &tour)
 {
-    // The button shows only when the companion answers on the session bus.
-    QQuickItem *setUp = tour.Item(QStringLiteral("SetupGlimraButton"));
-    if (setUp->isVisible()) {
-        // It sits low on the page: scrolled into view first.
-        for (QQuickItem *at = setUp->parentItem(); at; at = at->parentItem()) {
-            if (at->inherits("QQuickFlickable")) {
-                const qreal below = setUp->mapToItem(at, QPointF(0, setUp->height())).y() - at->height();
-                if (below > 0)
-                    at->setProperty("contentY", at->property("contentY").toReal() + below + 16);
-                break;
-            }
-        }
-        co_await tour.Settle(300ms);
-        co_await tour.Click(setUp);
-    } else {
-        MainPageViewModel::StartDetached(Nav().NavigateTo(QStringLiteral("GlimraSetupView"), {}));
-    }
+    QQuickItem *page = co_await tour.WaitShown(QStringLiteral("SettingsView"));
+    co_await tour.Click(co_await tour.ScrollTo(page, QStringLiteral("SetupGlimraButton")));
     co_await ToPage(tour, QStringLiteral("GlimraSetupView"));
     co_await tour.Settle(1500ms);
 }
 
-QCoro::Task<> SignInPage(Tour &tour)
+// The account's entry opens its profile; Log out, and yes: the menu offers to sign in again.
+QCoro::Task<> SignOut(Tour &tour)
 {
     MainPageViewModel *vm = tour.ViewModel();
-    co_await vm->OpenCommand(ViewCommand::Kind::AccountLogin, QString(), QString());
-    co_await tour.WaitFor([&] { return tour.FindItem(QStringLiteral("btnLogin")) != nullptr; }, QStringLiteral("the sign-in panel"));
-    QQuickItem *button = tour.Item(QStringLiteral("btnLogin"));
-    co_await tour.WaitFor([&] { return button->property("text").toString() == QLatin1String("Logout") && button->isVisible(); },
-                          QStringLiteral("the \"Logout\" button"));
-    co_await tour.Settle(400ms);
-    co_await tour.Click(button);
+    co_await tour.BackToTheList();
+    co_await tour.OpenMenu();
+    co_await tour.ClickShown(QStringLiteral("btnAccount"));
+    co_await ToPage(tour, QStringLiteral("ProfileView"));
+    co_await tour.ClickShown(QStringLiteral("btnLogout"));
+    co_await tour.ClickShown(QStringLiteral("dialogButton0"));
+    co_await tour.WaitFor([&] { return !vm->SignedIn() && Tour::CurrentPage() == QLatin1String("PostListView") && !vm->IsSubLoading(); },
+                          QStringLiteral("the sign-out"), 30s);
+    co_await tour.OpenMenu();
+    QQuickItem *account = co_await tour.WaitShown(QStringLiteral("btnAccount"));
+    co_await tour.WaitFor([&] { return account->property("text").toString() == QLatin1String("Log In"); }, QStringLiteral("the \"Log In\" entry"));
+    co_await tour.Settle(800ms);
+}
+
+// The menu's "Log In": the sign-in panel, its Login button, the service's form.
+QCoro::Task<> SignInPage(Tour &tour)
+{
+    co_await tour.OpenMenu();
+    co_await tour.ClickShown(QStringLiteral("btnAccount"));
+    QQuickItem *button = co_await tour.WaitShown(QStringLiteral("btnLogin"));
     co_await tour.WaitFor([&] { return button->property("text").toString() == QLatin1String("Login") && button->isEnabled(); },
                           QStringLiteral("the \"Login\" button"));
     co_await tour.Settle(400ms);
@@ -98,6 +83,7 @@ QCoro::Task<> SignInPage(Tour &tour)
 
 QCoro::Task<> SignInDone(Tour &tour)
 {
+    // The form's own allow button, pressed inside the page.
     QMetaObject::invokeMethod(tour.Item(QStringLiteral("webView")), "runJavaScript",
                               Q_ARG(QString, QStringLiteral("document.getElementById('allow').click()")));
     QQuickItem *message = tour.Item(QStringLiteral("tbMessage"));
@@ -107,39 +93,44 @@ QCoro::Task<> SignInDone(Tour &tour)
     co_await tour.Settle(100ms);
 }
 
+// One of demo_user's own posts picked on r/linux's list; the command bar's Flair, the first choice.
 QCoro::Task<> Flair(Tour &tour)
 {
     MainPageViewModel *vm = tour.ViewModel();
     co_await tour.WaitFor([&] { return !vm->TappedLink()->IsPanelOpen(); }, QStringLiteral("the sign-in panel to close"));
     co_await tour.WaitFor([&] { return !vm->IsSubLoading() && vm->PostList() && vm->PostList()->Count() > 0; },
                           QStringLiteral("the home page after signing in"));
-    // Flair is asked for the post the list shows: the companion's page is left first.
-    co_await BackToPostList(tour);
-    // One of demo_user's own posts, beside the list.
-    co_await vm->LoadAndInsertLinkedPost(ServiceHosts::PublicWebHost() + QStringLiteral("/r/linux/comments/li209/"), true);
-    co_await tour.WaitFor([&] { return vm->SelectedPost() && vm->SelectedPost()->article() == QLatin1String("li209"); },
-                          QStringLiteral("demo_user's post"));
+    co_await tour.OpenSubreddit(QStringLiteral("linux"));
+    co_await tour.PickPost(QStringLiteral("li209"));
     co_await tour.Settle(600ms);
-    co_await vm->OpenCommand(ViewCommand::Kind::GetSetFlair, QString(), QString());
-    co_await tour.WaitFor([&] { return tour.FindItem(QStringLiteral("FlairPanel")) != nullptr; }, QStringLiteral("the flair panel"));
-    QQuickItem *panel = tour.Item(QStringLiteral("FlairPanel"));
+    co_await tour.Command(QStringLiteral("btnSetFlair"));
+    QQuickItem *panel = co_await tour.WaitShown(QStringLiteral("FlairPanel"));
     // Named: g++ 12 destroys a class-type ?: result inside a co_await twice (here it took a
     // reference from the post's id, freed while the post list still held it).
     const QString post = vm->SelectedPost() ? vm->SelectedPost()->article() : QStringLiteral("no post");
     const QString what = QStringLiteral("the flair choices (on %1, for %2)").arg(Nav().CurrentPageType(), post);
     co_await tour.WaitFor([&] { return !panel->property("LoadingFlair").toBool() && !panel->property("Choices").toList().isEmpty(); }, what);
-    panel->setProperty("SelectedIndex", 0);
+    QQuickItem *choices = co_await tour.WaitShown(QStringLiteral("lstFlair"), panel);
+    QQuickItem *first = nullptr;
+    QMetaObject::invokeMethod(choices, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
+    if (!first)
+        throw TourError("no flair choice shows");
+    co_await tour.Click(first);
+    co_await tour.WaitFor([&] { return panel->property("SelectedIndex").toInt() == 0; }, QStringLiteral("the first flair chosen"));
     co_await tour.Settle(800ms);
 }
 
+// Cancel; then the settings page's "What's new".
 QCoro::Task<> UpdateNotes(Tour &tour)
 {
-    MainPageViewModel *vm = tour.ViewModel();
-    vm->TappedLink()->Close();
-    co_await tour.Settle(400ms);
-    co_await vm->OpenCommand(ViewCommand::Kind::ShowUpdateNotes, QString(), QString());
-    co_await tour.WaitFor([&] { return tour.FindItem(QStringLiteral("tbMarkdown")) != nullptr; }, QStringLiteral("the update notes"));
-    QQuickItem *notes = tour.Item(QStringLiteral("tbMarkdown"));
+    co_await tour.ClickShown(QStringLiteral("btnCancel"));
+    co_await tour.WaitFor([&] { return !tour.ViewModel()->TappedLink()->IsPanelOpen(); }, QStringLiteral("the flair panel to close"));
+    co_await tour.BackToTheList();
+    co_await tour.OpenMenu();
+    co_await tour.ClickShown(QStringLiteral("btnGoToSettings"));
+    co_await ToPage(tour, QStringLiteral("SettingsView"));
+    co_await tour.Click(co_await tour.ScrollTo(co_await tour.WaitShown(QStringLiteral("SettingsView")), QStringLiteral("btnShowChangelog")));
+    QQuickItem *notes = co_await tour.WaitShown(QStringLiteral("tbMarkdown"));
     co_await tour.WaitFor([&] { return !notes->property("markdown").toString().isEmpty(); }, QStringLiteral("the notes' text"));
     co_await tour.Settle(800ms);
 }
@@ -148,7 +139,7 @@ QCoro::Task<> UpdateNotes(Tour &tour)
 QList<Step> SettingsSteps()
 {
     return {{QStringLiteral("settings"), Settings},       {QStringLiteral("glimra-setup"), Companion},
-            {QStringLiteral("signin-page"), SignInPage},  {QStringLiteral("signin-done"), SignInDone},
+            {QStringLiteral("signed-out"), SignOut},      {QStringLiteral("signin-page"), SignInPage},  {QStringLiteral("signin-done"), SignInDone},
             {QStringLiteral("flair"), Flair},             {QStringLiteral("update-notes"), UpdateNotes}};
 }
 

@@ -92,7 +92,7 @@ QCoro::Task<> SideMenu(Tour &tour)
 // The menu's search box suggests the entries that match what is typed.
 QCoro::Task<> MenuSuggestions(Tour &tour)
 {
-    tour.Item(QStringLiteral("txtAutoSuggestBox"))->forceActiveFocus();
+    co_await tour.ClickShown(QStringLiteral("txtAutoSuggestBox"));
     co_await tour.Type(QStringLiteral("li"));
     co_await tour.WaitFor([&] {
         QQuickItem *suggestion = tour.FindItem(QStringLiteral("suggestion_linux"));
@@ -108,7 +108,9 @@ QCoro::Task<> SideBar(Tour &tour)
     co_await tour.Click(tour.Item(QStringLiteral("suggestion_linux")));
     co_await tour.WaitFor([&] { return vm->CurrentSubReddit() == QLatin1String("/r/linux") && !vm->IsSubLoading(); },
                           QStringLiteral("r/linux to load"));
-    vm->SetIsMenuOpen(false);
+    // Escape closes the menu, the layer on top.
+    if (vm->IsMenuOpen())
+        co_await tour.Key(Qt::Key_Escape);
     co_await tour.WaitFor([&] { return PaneOffset(tour, QStringLiteral("splitView")) == -320; }, QStringLiteral("the side menu to close"));
     QQuickItem *text = tour.Item(QStringLiteral("sideBarText"));
     co_await tour.WaitFor([&] { return !text->property("markdown").toString().isEmpty(); }, QStringLiteral("the side bar's text"));
@@ -121,15 +123,16 @@ QCoro::Task<> SideBar(Tour &tour)
 QCoro::Task<> Search(Tour &tour)
 {
     MainPageViewModel *vm = tour.ViewModel();
-    vm->SetIsSideBarOpen(false);
-    co_await tour.WaitFor([&] { return PaneOffset(tour, QStringLiteral("splitViewSideBar")) == 320; }, QStringLiteral("the side bar to close"));
+    co_await tour.Key(Qt::Key_Escape);
+    co_await tour.WaitFor([&] { return !vm->IsSideBarOpen() && PaneOffset(tour, QStringLiteral("splitViewSideBar")) == 320; },
+                          QStringLiteral("the side bar to close"));
     co_await tour.Click(tour.Item(QStringLiteral("btnSearch")));
     QQuickItem *overlay = tour.Item(QStringLiteral("searchBarHeader"));
     co_await tour.WaitFor([&] { return vm->ShowSearchPrompt() && overlay->isVisible() && overlay->opacity() == 1; },
                           QStringLiteral("the search overlay"));
     // A subreddit search: its results are the search-result entries.
-    Tour::ItemIn(overlay, QStringLiteral("cbSearchType"))->setProperty("currentIndex", 1);
-    Tour::ItemIn(overlay, QStringLiteral("txtSearch"))->forceActiveFocus();
+    co_await tour.Choose(co_await tour.WaitShown(QStringLiteral("cbSearchType"), overlay), QStringLiteral("SubReddit"));
+    co_await tour.ClickShown(QStringLiteral("txtSearch"), overlay);
     co_await tour.Type(QStringLiteral("pics"));
     co_await tour.Click(Tour::ItemIn(overlay, QStringLiteral("btnSearch")));
     co_await tour.WaitFor([&] {

@@ -7,7 +7,7 @@ namespace demotour {
 QList<Step> AllSteps()
 {
     QList<Step> steps;
-    steps << PostListSteps() << FlipSteps() << ReadingShareSteps() << ShellSteps() << MediaSteps() << MediaClickSteps() << ServiceDataSteps() << FlipModeSteps()
+    steps << PostListSteps() << FlipSteps() << ReadingShareSteps() << ShellSteps() << JourneySteps() << MediaSteps() << MediaClickSteps() << ServiceDataSteps() << FlipModeSteps()
           << ComposeSteps() << SettingsSteps() << InboxProfileSteps() << CommentContextSteps() << KeyboardSteps();
     return steps;
 }

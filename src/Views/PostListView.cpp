@@ -38,6 +38,8 @@ void PostListView::componentComplete()
     connect(autoLoad, &customcontrols::AutoLoadListView::endDetectedEvent, this, &PostListView::lstPosts_EndDetectedEvent);
     autoLoad->SetSuppressEndOfListEvent(LoadingMorePosts());
     connect(this, &PostListView::LoadingMorePostsChanged, autoLoad, [this, autoLoad] { autoLoad->SetSuppressEndOfListEvent(LoadingMorePosts()); });
+    // A first page of short rows leaves the list's end in view: the next page comes without a scroll.
+    autoLoad->SetEndWhenShort(true);
 }
 
 int PostListView::SelectedIndex() const

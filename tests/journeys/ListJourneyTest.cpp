@@ -122,3 +122,21 @@ TEST_F(ListJourney, EveryListChangeStartsWithItsFirstRowWholeAndNoRowRestsUnderT
         Close();
     }
 }
+
+// A first page too short to fill the list has its end in view already: the next page comes without
+// a scroll (r/linux's seven rows, then its last seven), at each width where the rows are short.
+TEST_F(ListJourney, APageTooShortToFillTheListBringsTheNextWithoutAScroll)
+{
+    for (const int width : {1100, 1400}) {
+        SCOPED_TRACE(std::to_string(width) + " px");
+        Open(width);
+        OpenFromMenu(QStringLiteral("linux"));
+        ASSERT_FALSE(HasFatalFailure());
+        QQuickItem *list = WaitShown(QStringLiteral("lstPosts"));
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(WaitUntil([&] { return Vm()->PostList()->Count() == 14 && !Vm()->LoadingMorePosts(); }))
+            << Vm()->PostList()->Count() << " rows";
+        EXPECT_LE(list->property("contentY").toReal(), list->property("originY").toReal() + 0.5) << "the list was scrolled";
+        Close();
+    }
+}

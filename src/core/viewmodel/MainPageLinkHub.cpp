@@ -5,6 +5,7 @@
 
 #include "core/app/Navigation.h"
 #include "core/service/RedditAPICalls.h"
+#include "core/session/MediaHosts.h"
 #include "core/session/Prompts.h"
 #include "core/session/ServiceHosts.h"
 #include "core/session/ServiceNames.h"
@@ -134,7 +135,9 @@ QString MainPageViewModel::QualifyLink(QString &url)
     const QUrl uri(url, QUrl::StrictMode);
     if (!uri.isValid() || uri.isRelative())
         throw LinkRefused();
-    if (uri.host().contains(QLatin1String("youtu")) || uri.host().contains(QLatin1String("streamable")))
+    // The configured hosts too: the demo and the tests serve the video sites from loopback.
+    if (uri.host().contains(QLatin1String("youtu")) || uri.host().contains(QLatin1String("streamable"))
+        || MediaHosts::Matches(uri, MediaHosts::VideoSiteHosts()) || MediaHosts::Matches(uri, MediaHosts::ClipHosts()))
         return QStringLiteral("video");
     if (url.contains(ServiceHosts::UploadHostLabel())) {
         url.replace(QLatin1String("&amp;"), QLatin1String("&"));

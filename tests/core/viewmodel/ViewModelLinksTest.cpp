@@ -2,6 +2,8 @@
 #include "ViewModelFixture.h"
 #include "Views/Placeholders/PlaceholderPages.h"
 #include "core/app/Navigation.h"
+#include "core/session/MediaHosts.h"
+#include "platform/ApplicationData.h"
 #include "platform/Launcher.h"
 
 #include <QQmlEngine>
@@ -162,6 +164,35 @@ TEST_F(LinksTest, TappedTextsAskOrOpen)
         EXPECT_TRUE(launched.isEmpty());
         testsupport::WaitUntilQuiet([&] { return service->Requests().size(); }, std::chrono::milliseconds(100));
     }
+}
+
+// The video sites and clip hosts as configured (the demo and the tests serve them from loopback)
+// open as videos too, on their own port only.
+TEST_F(LinksTest, ConfiguredVideoHostsOpenAsVideos)
+{
+    auto &settings = platform::ApplicationData::LocalSettings();
+    settings.Insert(MediaHosts::VideoSiteHostsKey, QStringLiteral("127.0.0.1:4711"));
+    settings.Insert(MediaHosts::ClipHostsKey, QStringLiteral("clips.test"));
+    const struct {
+        const char *link;
+        const char *overlay;
+    } cases[] = {
+        {"http://127.0.0.1:4711/youtube.com/watch?v=a", "video http://127.0.0.1:4711/youtube.com/watch?v=a"},
+        {"http://127.0.0.1:4712/youtube.com/watch?v=a", "link http://127.0.0.1:4712/youtube.com/watch?v=a"},
+        {"https://clips.test/abc", "video https://clips.test/abc"},
+        {"https://www.clips.test/abc", "video https://www.clips.test/abc"},
+        {"https://clips.test.evil/abc", "link https://clips.test.evil/abc"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        ShowPages({"PostListView"});
+        DialogAnswerer dialogs;
+        testsupport::Run(hub->OpenTappedLink(QString::fromLatin1(c.link), false));
+        EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join('|').toStdString();
+        EXPECT_EQ(Overlay(), QString::fromLatin1(c.overlay));
+    }
+    settings.Remove(MediaHosts::VideoSiteHostsKey);
+    settings.Remove(MediaHosts::ClipHostsKey);
 }
 
 // A mail link asks first, and hands the mail program only the addresses, subject and text.

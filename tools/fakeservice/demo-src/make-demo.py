@@ -105,7 +105,7 @@ def showcase():
              comments=9, **base),
         post("fs05", "cooking", "Notes on the dumpling", "{{base}}/pages/dumpling.html?id=fs05", "example.org",
              hint="link", prev=preview(m, "dumpling_fs05", 3), score=310, comments=17, **base),
-        post("fs06", "videos", "Lecture on the comet (video site)", "{{base}}/pages/youtube-watch.html?v=fs06",
+        post("fs06", "videos", "Lecture on the comet (video site)", m("youtube.com", "watch?v=fs06"),
              "youtube.com", hint="rich:video", prev=preview(m, "comet_fs06", 3), score=280, comments=6, **base),
         post("fs07", "askscience", "Question about the photon, already read", "{{base}}/r/askscience/comments/fs07/q/",
              "self.askscience", is_self=True, selftext="Why does a **photon** have no mass?", flair="Physics",
