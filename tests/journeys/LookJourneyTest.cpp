@@ -357,6 +357,11 @@ TEST_F(JourneyTest, CommandsOnTheirOwnShowTheirIconWithTheirWords)
         Settle();
         ExpectIconWithWords(send, window);
         ExpectIconWithWords(attach, window);
+        // The buttons as wide as the wider of them; the reply field has the rest of the row.
+        QQuickItem *reply = WaitShown(QStringLiteral("txtResp"));
+        ASSERT_TRUE(reply);
+        EXPECT_LE(send->width(), std::max(send->implicitWidth(), attach->implicitWidth()) + 1);
+        EXPECT_GT(reply->width(), 2 * send->width());
         EXPECT_EQ(BareButtons(content, window).join(QStringLiteral(", ")), QString()) << "the conversation";
         if (HasFailure())
             Grab(QStringLiteral("commands-%1-conversation").arg(width));

@@ -90,7 +90,9 @@ ConversationThreadedViewBase {
                     placeholderText: qsTr("Reply")
                 }
             }
+            // As wide as its widest button: the reply field takes the rest.
             ColumnLayout {
+                Layout.fillWidth: false
                 ActionButton {
                     objectName: "btnAttach"
                     Layout.fillWidth: true
