@@ -27,6 +27,27 @@ bool TakesTab(const QQuickItem *item)
     return item->activeFocusOnTab() && item->isEnabled() && item->isVisible();
 }
 
+// Where an item lies in a list view (its header, its footer, one of its rows), and which list.
+enum class ListPart { None, Header, Footer, Row };
+ListPart PartOfList(const QQuickItem *item, QQuickItem **list = nullptr)
+{
+    for (const QQuickItem *at = item; at && at->parentItem(); at = at->parentItem()) {
+        const QQuickItem *content = at->parentItem();
+        QQuickItem *view = content->parentItem();
+        if (view && view->metaObject()->indexOfProperty("currentItem") >= 0
+            && view->property("contentItem").value<QQuickItem *>() == content) {
+            if (list)
+                *list = view;
+            if (at == view->property("headerItem").value<QQuickItem *>())
+                return ListPart::Header;
+            if (at == view->property("footerItem").value<QQuickItem *>())
+                return ListPart::Footer;
+            return ListPart::Row;
+        }
+    }
+    return ListPart::None;
+}
+
 // Inside a row of a list that is not its current row: a list is one stop, its rows are walked
 // with the arrow keys, and Tab reaches the controls of the current row only.
 bool InOtherRow(const QQuickItem *item)
@@ -41,6 +62,32 @@ bool InOtherRow(const QQuickItem *item)
                 return false;
             return view->property("currentItem").value<QQuickItem *>() != at;
         }
+    }
+    return false;
+}
+} // namespace
+
+namespace keyboard {
+bool IsShown(const QQuickItem *item);
+} // namespace keyboard
+
+namespace {
+// A list that takes Tab and whose header shows a control that does.
+bool HeaderTakesTab(const QQuickItem *list)
+{
+    if (!TakesTab(list) || list->metaObject()->indexOfProperty("headerItem") < 0)
+        return false;
+    QQuickItem *header = list->property("headerItem").value<QQuickItem *>();
+    QList<QQuickItem *> queue;
+    if (header)
+        queue << header;
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (!item->isVisible())
+            continue;
+        if (TakesTab(item) && keyboard::IsShown(item))
+            return true;
+        queue << item->childItems();
     }
     return false;
 }
@@ -82,6 +129,22 @@ QQuickItem *NextFocus(QQuickItem *from, bool forward, const QQuickItem *within)
         candidate = candidate->nextItemInFocusChain(forward);
         if (!candidate || candidate == from)
             return nullptr;
+        // A list whose header holds controls (a post above its comments) reads in that order:
+        // the header's controls, then the list's own stop (its current row), then that row's
+        // controls. The list comes after its header, not before it.
+        QQuickItem *list = nullptr;
+        const ListPart part = PartOfList(candidate, &list);
+        QQuickItem *fromList = nullptr;
+        const ListPart fromPart = PartOfList(from, &fromList);
+        const bool listStop = list && fromList == list && TakesTab(list) && IsShown(list) && (!within || Inside(within, list));
+        // The stop is the current row itself, not the control of it the list last focused.
+        QQuickItem *current = list ? list->property("currentItem").value<QQuickItem *>() : nullptr;
+        if (forward && part == ListPart::Row && fromPart == ListPart::Header && listStop)
+            return current ? current : list;
+        if (!forward && part == ListPart::Header && fromPart == ListPart::Row && listStop && from != current)
+            return current ? current : list;
+        if (HeaderTakesTab(candidate) && (forward ? !Inside(candidate, from) : PartOfList(from) == ListPart::Header && Inside(candidate, from)))
+            continue;
         if (TakesTab(candidate) && IsShown(candidate) && (!within || Inside(within, candidate)) && !InOtherRow(candidate))
             return candidate;
     }
@@ -334,8 +397,15 @@ bool KeyboardNavigator::eventFilter(QObject *watched, QEvent *event)
             break;
         const bool forward = code == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
         QQuickItem *from = focused ? focused : m_window->contentItem();
-        if (QQuickItem *next = keyboard::NextFocus(from, forward, top ? top->Area() : nullptr))
+        if (QQuickItem *next = keyboard::NextFocus(from, forward, top ? top->Area() : nullptr)) {
+            // A list reached with no current row takes the focus itself (and makes the first row
+            // in sight current), not the control of its header it focused last.
+            if (next->isFocusScope() && next->metaObject()->indexOfProperty("currentItem") >= 0
+                && !next->property("currentItem").value<QQuickItem *>())
+                if (QQuickItem *inside = next->scopedFocusItem())
+                    inside->setFocus(false);
             next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        }
         return true;
     }
     case QEvent::MouseButtonPress:

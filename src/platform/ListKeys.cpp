@@ -110,6 +110,10 @@ int ListKeyNavigation::RowsPerPage() const
 
 bool ListKeyNavigation::eventFilter(QObject *watched, QEvent *event)
 {
+    // Tab from a control inside the list (its header's) to the list itself changes nothing of
+    // the list's own active focus: its first row in sight still becomes current.
+    if (watched == m_view && event->type() == QEvent::FocusIn)
+        FocusChanged();
     if (watched != m_view || event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);

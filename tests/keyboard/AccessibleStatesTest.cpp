@@ -82,6 +82,7 @@ TEST_F(AccessibleStatesTest, BoxesAndTogglesSayWhetherTheyAreTicked)
         std::function<bool(AccessibleStatesTest &)> reach;
     } controls[] = {
         {"upvote of a post row", [](AccessibleStatesTest &t) { return t.TabToControl("cbUpvote", "lstPosts"); }},
+        {"save box of the open post", [](AccessibleStatesTest &t) { return t.OpenFirstPost() && t.TabToControl("cbSaved", "lstComments"); }},
         {"downvote of a comment", [](AccessibleStatesTest &t) { return t.OpenFirstPost() && t.TabToControl("cboDownvote", "lstComments"); }},
         {"toggle of the settings", [](AccessibleStatesTest &t) { return t.OpenSettings() && t.TabToControl("toggleLargePreview"); }},
     };

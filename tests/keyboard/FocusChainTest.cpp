@@ -144,3 +144,45 @@ TEST_F(FocusChainTest, AnOpenLayerKeepsTabFromThePageUnderIt)
         SetUp();
     }
 }
+
+// An open post reads in order: the post's own controls (its votes, save box, links) above its
+// comments, then the comments' list at its current row, then that row's controls; Shift+Tab
+// walks the same stops back.
+TEST_F(FocusChainTest, AnOpenPostReadsItsControlsBeforeItsComments)
+{
+    Launch(800);
+    QQuickItem *posts = Find("lstPosts");
+    ASSERT_TRUE(TabTo([&](QQuickItem *item) { return item == posts->property("currentItem").value<QQuickItem *>(); }));
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String("FlipviewMainView"); }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return vm->SelectedPost()->commentList() && vm->SelectedPost()->commentList()->Count() > 1; }));
+    Settle();
+    QQuickItem *comments = nullptr;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        for (QQuickItem *list = Find("lstComments"); list && !comments; list = nullptr)
+            comments = platform::keyboard::IsShown(list) ? list : nullptr;
+        return comments != nullptr;
+    }));
+    const auto inPost = [&](QQuickItem *item) { return Within(item, "mainGrid") && comments->isAncestorOf(item); };
+    const auto isRow = [&](QQuickItem *item) { return item == comments->property("currentItem").value<QQuickItem *>(); };
+    const QList<QQuickItem *> round = TabRound();
+    const auto first = [&](const std::function<bool(QQuickItem *)> &wanted) {
+        return int(std::find_if(round.cbegin(), round.cend(), wanted) - round.cbegin());
+    };
+    const int post = first(inPost), row = first(isRow);
+    ASSERT_LT(post, round.size()) << "Tab reaches the post's controls: " << Names(round).join(u' ').toStdString();
+    ASSERT_LT(row, round.size()) << "Tab reaches the comments: " << Names(round).join(u' ').toStdString();
+    // The round starts anywhere; in reading order the post's stops come just before the row.
+    EXPECT_TRUE(inPost(round.at((row + round.size() - 1) % round.size()))) << Names(round).join(u' ').toStdString();
+    EXPECT_NE(row, (post + round.size() - 1) % round.size());
+
+    // Back from the row's first control: the row, then the post's last control.
+    round.at(row)->forceActiveFocus(Qt::TabFocusReason);
+    Key(Qt::Key_Tab);
+    QQuickItem *control = Focused();
+    ASSERT_TRUE(round.at(row)->isAncestorOf(control)) << Names({control}).join(QString()).toStdString();
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(Focused(), round.at(row));
+    Key(Qt::Key_Backtab);
+    EXPECT_TRUE(inPost(Focused())) << Names({Focused()}).join(QString()).toStdString();
+}
