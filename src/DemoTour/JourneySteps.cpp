@@ -15,14 +15,7 @@ namespace {
 QCoro::Task<> SubredditFromSearch(Tour &tour)
 {
     MainPageViewModel *vm = tour.ViewModel();
-    co_await tour.BackToTheList();
-    co_await tour.ClickShown(QStringLiteral("btnSearch"));
-    co_await tour.Choose(co_await tour.WaitShown(QStringLiteral("cbSearchType")), QStringLiteral("SubReddit"));
-    co_await tour.ClickShown(QStringLiteral("txtSearch"));
-    // What the box kept from an earlier search goes.
-    co_await tour.Key(Qt::Key_A, Qt::ControlModifier);
-    co_await tour.Type(QStringLiteral("cook"));
-    co_await tour.Key(Qt::Key_Return);
+    co_await tour.Search(QStringLiteral("SubReddit"), QStringLiteral("cook"));
     co_await tour.ClickShown(QStringLiteral("result_cooking"));
     co_await tour.WaitFor([&] { return vm->CurrentSubReddit() == QLatin1String("/r/cooking") && !vm->IsSubLoading(); },
                           QStringLiteral("r/cooking to load"));
