@@ -133,3 +133,26 @@ TEST_F(NarrowJourney, TheMenuAndTheSearchOpenAtOnceAfterASearch)
     EXPECT_TRUE(WaitUntil([&] { return Vm()->ShowSearchPrompt(); })) << "the first click on the search button was lost";
     EXPECT_TRUE(WaitShown(QStringLiteral("txtSearch")));
 }
+
+// A post of the profile opens as a page of its own, from its top too.
+TEST_F(NarrowJourney, AProfilePostOpensAtItsTop)
+{
+    Open(kWidth);
+    OpenFromMenuButton(QStringLiteral("btnAccount"), QStringLiteral("ProfileView"));
+    QQuickItem *list = WaitShown(QStringLiteral("lstPosts"));
+    ASSERT_TRUE(list);
+    QQuickItem *row = Row(list, 0);
+    ASSERT_TRUE(row);
+    Click(WaitShown(QStringLiteral("tbTitle"), row));
+    ASSERT_TRUE(WaitUntil([&] { return ShownPage() == QLatin1String("ProfileSinglePostView"); })) << ShownPage().toStdString();
+    for (const char *part : {"tbTitle", "cbUpvote", "cbSaved"})
+        EXPECT_TRUE(WaitShown(QString::fromLatin1(part))) << part;
+    Settle();
+    QQuickItem *comments = Shown(QStringLiteral("lstComments"));
+    ASSERT_TRUE(comments);
+    EXPECT_LE(comments->property("contentY").toReal() - comments->property("originY").toReal(), 0.5) << "opened scrolled into the comments";
+    if (HasFailure())
+        Grab(QStringLiteral("narrow-profile-post"));
+    Back();
+    EXPECT_EQ(ShownPage(), QStringLiteral("ProfileView"));
+}

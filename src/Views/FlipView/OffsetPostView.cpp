@@ -118,23 +118,25 @@ void OffsetPostViewBase::fv_Loaded()
 {
     if (!m_list)
         return;
-    if (m_flipItem) {
+    // A post opens at its top. A page made anew sizes its items after loading them: the list laid
+    // out at no size, or under a header (the post) that has grown since, keeps a start the header
+    // has outgrown and shows the comments. Laid out again from its top once it has its size.
+    const auto toTop = [list = m_list] {
+        if (list)
+            QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    };
+    if (m_flipItem)
         m_list->setProperty("contentY", m_list->property("originY"));
-        // A page made anew sizes its items after loading them: the list laid out at no size keeps
-        // a start that its header (the post) has outgrown, and its next layout pulls it down into
-        // the comments. Laid out again from its top once it has its size.
-        if (m_list->height() <= 0) {
-            auto once = std::make_shared<QMetaObject::Connection>();
-            *once = connect(m_list, &QQuickItem::heightChanged, this, [this, once] {
-                if (!m_list || m_list->height() <= 0)
-                    return;
-                disconnect(*once);
-                QTimer::singleShot(0, m_list, [list = m_list] {
-                    if (list)
-                        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
-                });
-            });
-        }
+    else
+        toTop();
+    if (m_list->height() <= 0) {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(m_list, &QQuickItem::heightChanged, this, [this, once, toTop] {
+            if (!m_list || m_list->height() <= 0)
+                return;
+            disconnect(*once);
+            QTimer::singleShot(0, m_list, toTop);
+        });
     }
     // Hooked afresh, so a second load leaves one hook.
     disconnect(m_scrollHook);
