@@ -12,7 +12,7 @@ public:
 };
 
 // A text post submitted from a subreddit's list: first in that list at once, and first among the
-// account's posts on its profile.
+// account's posts on its profile; picked, the pane shows it whole.
 TEST_F(FeedbackJourney, ASubmittedPostLeadsItsSubredditsListAndTheProfile)
 {
     const QString title = QStringLiteral("Which file system for a home server");
@@ -42,6 +42,9 @@ TEST_F(FeedbackJourney, ASubmittedPostLeadsItsSubredditsListAndTheProfile)
     QQuickItem *shownTitle = WaitShown(QStringLiteral("tbTitle"), first);
     ASSERT_TRUE(shownTitle);
     EXPECT_EQ(shownTitle->property("text").toString(), title);
+    // Highlighted, and the pane beside the list shows it whole: not the post it pushed down.
+    const QString pane = PaneMismatch(0);
+    EXPECT_TRUE(pane.isEmpty()) << pane.toStdString();
 
     // The account's profile lists it first.
     OpenFromMenuButton(QStringLiteral("btnAccount"), QStringLiteral("ProfileView"));

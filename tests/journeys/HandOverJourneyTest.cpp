@@ -1,6 +1,6 @@
 // A post's link handed over by the desktop, as the app's own scheme: the first start with the
 // link, or a second start that passes it to the running app. After "Yes" the post is read,
-// listed first and picked.
+// listed first and picked, and the pane shows it whole.
 #include "JourneyFixture.h"
 
 #include "core/app/App.h"
@@ -39,6 +39,9 @@ TEST_F(HandOverJourney, APostsLinkOpensItsPostAfterYes)
         QQuickItem *list = WaitShown(QStringLiteral("lstPosts"));
         ASSERT_TRUE(list);
         EXPECT_TRUE(WaitUntil([&] { return list->property("currentIndex").toInt() == 0; })) << "highlighted";
+        // Beside the list (1100 px) the pane shows it too, whole: not the post it pushed down.
+        const QString pane = PaneMismatch(0);
+        EXPECT_TRUE(pane.isEmpty()) << pane.toStdString();
         Close();
         dialogs->shown.clear();
     }

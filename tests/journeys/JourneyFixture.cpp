@@ -4,6 +4,7 @@
 #include "FakeServiceSetup.h"
 #include "Views/Placeholders/PlaceholderPages.h"
 #include "core/app/App.h"
+#include "core/app/FirstFrameReport.h"
 #include "core/app/Navigation.h"
 #include "core/app/ThemeAwareFrame.h"
 #include "core/session/GetAppVersion.h"
@@ -400,6 +401,42 @@ void JourneyTest::Grab(const QString &name) const
 {
     if (g_app && g_app->Window() && !qEnvironmentVariableIsEmpty("JOURNEY_GRABS"))
         g_app->Window()->grabWindow().save(qEnvironmentVariable("JOURNEY_GRABS") + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+QString JourneyTest::PaneMismatch(int row)
+{
+    QString seen;
+    const bool agree = testsupport::WaitUntil([&] {
+        const auto wanted = Vm()->PostList()->Count() > row ? Vm()->PostList()->At(row) : nullptr;
+        QQuickItem *list = Shown(QStringLiteral("lstPosts"));
+        QQuickItem *flip = Shown(QStringLiteral("flipView"));
+        auto *item = flip ? flip->property("currentItem").value<QQuickItem *>() : nullptr;
+        QObject *shown = item ? item->property("modelData").value<QObject *>() : nullptr;
+        QQuickItem *title = item ? startreport::FindNamed(item, QStringLiteral("tbTitle")) : nullptr;
+        QQuickItem *control = item ? startreport::FindNamed(item, QStringLiteral("flipViewContentControl")) : nullptr;
+        auto *content = control ? control->property("contentItem").value<QQuickItem *>() : nullptr;
+        const QString contentName = content ? content->objectName() : QStringLiteral("nothing");
+        bool body = content && contentName != QLatin1String("LoadingContentPanel");
+        if (body && wanted && wanted->postType() == QLatin1String("self")) {
+            QQuickItem *text = startreport::FindNamed(content, QStringLiteral("rootGrid"));
+            body = contentName == QLatin1String("SelfPostContentPanel") && text && text->property("contentHeight").toReal() > 30;
+        }
+        const bool titled = wanted && title && title->property("text").toString() == wanted->title();
+        seen = QStringLiteral("selected %1, row %2 is %3, highlighted row %4, flip view at %5 showing %6 titled \"%7\", content %8")
+                   .arg(Vm()->SelectedPost() ? Vm()->SelectedPost()->article() : QStringLiteral("none"))
+                   .arg(row)
+                   .arg(wanted ? wanted->article() : QStringLiteral("none"))
+                   .arg(list ? list->property("currentIndex").toInt() : -2)
+                   .arg(flip ? flip->property("currentIndex").toInt() : -2)
+                   .arg(shown ? shown->property("article").toString() : QStringLiteral("nothing"),
+                        title ? title->property("text").toString() : QString(), contentName);
+        return wanted && Vm()->SelectedPost() == wanted && list && list->property("currentIndex").toInt() == row && flip
+            && flip->property("currentIndex").toInt() == row && shown == wanted.get() && titled && body;
+    }, std::chrono::seconds(10));
+    if (agree)
+        return {};
+    Grab(QStringLiteral("pane-row-%1").arg(row));
+    return seen;
 }
 
 void JourneyTest::Settle()

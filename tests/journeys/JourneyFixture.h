@@ -63,6 +63,10 @@ protected:
     void OpenMenu();
     // A page of the side menu's buttons (Settings, Inbox, the account).
     void OpenFromMenuButton(const QString &button, const QString &pageType);
+    // Waits until the post at `row` is the selected one, the list highlights it, the flip view
+    // stands on it and the pane shows it whole (its title and its content read); empty then, else
+    // what showed instead.
+    QString PaneMismatch(int row);
     // Picks `text` in the combo box.
     void Choose(QQuickItem *comboBox, const QString &text);
 

@@ -22,6 +22,9 @@ Item {
     readonly property alias flipView: flipView
     readonly property alias handOff: commandBar.handOff
     readonly property var post: viewModel ? viewModel.SelectedPost : null
+    // A post put first in the list and picked leaves the owner's index as it was (0 before and
+    // after): the view follows the post itself too.
+    onPostChanged: showIndex(rowOfSelected())
     signal selectionChanged(int index, int count)
     // The post list changed its length; the flip view shows `index`.
     signal listRefilled(int index)
