@@ -466,6 +466,7 @@ void JourneyTest::OpenFromMenuButton(const QString &button, const QString &pageT
 
 void JourneyTest::OpenFromMenu(const QString &name)
 {
+    const bool menuStays = Shown(QStringLiteral("lstSubReddits")) != nullptr;
     OpenMenu();
     QQuickItem *entry = WaitShown(QStringLiteral("sub_") + name);
     ASSERT_TRUE(entry);
@@ -473,6 +474,11 @@ void JourneyTest::OpenFromMenu(const QString &name)
     const QString shown = name == QLatin1String("frontpage") ? name : QStringLiteral("/r/") + name;
     ASSERT_TRUE(WaitUntil([&] { return Vm()->CurrentSubReddit().compare(shown, Qt::CaseInsensitive) == 0 && !Vm()->IsSubLoading(); }))
         << Vm()->CurrentSubReddit().toStdString();
+    // A menu opened over the page slides away after the pick; the next click waits until it has gone.
+    if (!menuStays) {
+        EXPECT_TRUE(WaitUntil([&] { return !Shown(QStringLiteral("lstSubReddits")) && AllShown(QStringLiteral("lightDismiss")).isEmpty(); }))
+            << "the side menu stayed open after the pick";
+    }
     Settle();
 }
 

@@ -39,18 +39,35 @@ public:
         Settle();
     }
 
-    // The lowest edge of whatever shows of the app header over the list.
+    // The lowest edge of whatever shows of the app header over the list. The header hides by moving
+    // and fading its parts, not itself: only parts that still show count.
     qreal HeaderBottom() const
     {
         QQuickItem *panel = Shown(QStringLiteral("relativePanel"));
         QQuickItem *header = panel ? Shown(QStringLiteral("header"), panel) : nullptr;
-        return header ? std::max(0.0, Bottom(header)) : 0;
+        if (!header)
+            return 0;
+        qreal bottom = 0;
+        const std::function<void(QQuickItem *, qreal)> walk = [&](QQuickItem *item, qreal opacity) {
+            opacity *= item->opacity();
+            if (!item->isVisible() || opacity < 0.05)
+                return;
+            if (item != header && item->width() > 0 && item->height() > 0)
+                bottom = std::max(bottom, Bottom(item));
+            for (QQuickItem *child : item->childItems())
+                walk(child, opacity);
+        };
+        walk(header, 1.0);
+        return bottom;
     }
 
     // Every realised row that lies in the list's view: none of it under the header.
     void ExpectNoRowUnderTheHeader(QQuickItem *list, const char *when)
     {
         SCOPED_TRACE(when);
+        // The header slides in or away as the scroll's direction asks, and the list's top follows it:
+        // both come to rest together.
+        WaitUntil([&] { return std::max(Top(list), 0.0) + 0.5 >= HeaderBottom(); });
         const qreal header = HeaderBottom();
         const qreal top = std::max(Top(list), 0.0);
         EXPECT_GE(top + 0.5, header) << "the list's view starts under the header";
