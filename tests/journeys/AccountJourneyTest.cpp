@@ -76,13 +76,7 @@ TEST_F(JourneyTest, SigningOutTakesTheAccountOffEveryView)
     OpenMenu();
     EXPECT_TRUE(WaitShown(QStringLiteral("btnMessaging")));
 
-    // The account's entry opens its profile, which signs out after asking.
-    Click(WaitShown(QStringLiteral("btnAccount")));
-    QQuickItem *logout = WaitShown(QStringLiteral("btnLogout"));
-    ASSERT_TRUE(logout);
-    dialogs->answers.push_back(QStringLiteral("Yes"));
-    Click(logout);
-    ASSERT_TRUE(WaitUntil([&] { return !Vm()->SignedIn(); }));
+    SignOut();
     // The listing is read again without the account: no mark of its vote is left.
     ASSERT_TRUE(WaitUntil([&] {
         const auto posts = Vm()->PostList();

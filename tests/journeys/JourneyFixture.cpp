@@ -482,6 +482,17 @@ void JourneyTest::OpenFromMenu(const QString &name)
     Settle();
 }
 
+void JourneyTest::SignOut()
+{
+    OpenMenu();
+    Click(WaitShown(QStringLiteral("btnAccount")));
+    QQuickItem *logout = WaitShown(QStringLiteral("btnLogout"));
+    ASSERT_TRUE(logout);
+    dialogs->answers.push_back(QStringLiteral("Yes"));
+    Click(logout);
+    ASSERT_TRUE(WaitUntil([&] { return !Vm()->SignedIn(); }));
+}
+
 void JourneyTest::Choose(QQuickItem *comboBox, const QString &text)
 {
     ASSERT_TRUE(comboBox);

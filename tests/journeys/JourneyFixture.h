@@ -67,6 +67,8 @@ protected:
     // stands on it and the pane shows it whole (its title and its content read); empty then, else
     // what showed instead.
     QString PaneMismatch(int row);
+    // The side menu's account entry opens the profile, which signs out after asking.
+    void SignOut();
     // Picks `text` in the combo box.
     void Choose(QQuickItem *comboBox, const QString &text);
 

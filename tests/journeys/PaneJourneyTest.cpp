@@ -33,6 +33,7 @@ public:
     using JourneyTest::OpenFromMenu;
     using JourneyTest::OpenFromSearch;
     using JourneyTest::ClickCommand;
+    using JourneyTest::SignOut;
 
     // What the user sees of the selection: the list's highlighted row, the flip view's post.
     struct Seen
@@ -113,13 +114,20 @@ public:
     }
 
     // A click on the row's card: beside the list it shows in the pane; narrow, the flip page opens.
-    void Pick(int row)
+    // The row's card, brought into the list's view.
+    QQuickItem *Card(int row)
     {
         QQuickItem *list = WaitShown(QStringLiteral("lstPosts"));
-        ASSERT_TRUE(list);
+        if (!list)
+            return nullptr;
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 4 /* ListView.Contain */));
         Settle();
-        QQuickItem *card = Row(list, row);
+        return Row(list, row);
+    }
+
+    void Pick(int row)
+    {
+        QQuickItem *card = Card(row);
         ASSERT_TRUE(card);
         // On the card's title band, clear of its buttons.
         ClickAt(card->mapToScene(QPointF(card->width() * 0.4, std::min(card->height() / 2, 40.0))));
@@ -156,27 +164,12 @@ public:
     // From the card's own menu, opened by a right click (which picks the card's post).
     void Hide(int row)
     {
-        QQuickItem *list = WaitShown(QStringLiteral("lstPosts"));
-        ASSERT_TRUE(list);
-        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 4 /* ListView.Contain */));
-        Settle();
-        QQuickItem *card = Row(list, row);
+        QQuickItem *card = Card(row);
         ASSERT_TRUE(card);
         const qsizetype count = Vm()->PostList()->Count();
         Click(WaitShown(QStringLiteral("tbTitle"), card), Qt::RightButton);
         Click(WaitShown(QStringLiteral("HidePostButton")));
         ASSERT_TRUE(WaitUntil([&] { return Vm()->PostList()->Count() == count - 1; }));
-    }
-
-    void SignOut()
-    {
-        OpenMenu();
-        Click(WaitShown(QStringLiteral("btnAccount")));
-        QQuickItem *logout = WaitShown(QStringLiteral("btnLogout"));
-        ASSERT_TRUE(logout);
-        dialogs->answers.push_back(QStringLiteral("Yes"));
-        Click(logout);
-        ASSERT_TRUE(WaitUntil([&] { return !Vm()->SignedIn(); }));
     }
 
     // Through the service's own form in the sign-in panel, as a user allows the app.
