@@ -1,5 +1,6 @@
 #include "DemoTour/DemoTour.h"
 
+#include "core/app/ItemShows.h"
 #include "core/app/Navigation.h"
 #include "core/viewmodel/MainPageViewModel.h"
 #include "platform/Delay.h"
@@ -203,17 +204,7 @@ QCoro::Task<> Tour::Key(int key, Qt::KeyboardModifiers modifiers)
 
 bool Tour::Showing(const QQuickItem *item)
 {
-    if (!item || !item->isVisible() || !item->window() || item->width() <= 0 || item->height() <= 0)
-        return false;
-    for (const QQuickItem *at = item; at; at = at->parentItem())
-        if (at->opacity() <= 0.01)
-            return false;
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    // What a clip cuts away does not show.
-    for (const QQuickItem *at = item->parentItem(); at; at = at->parentItem())
-        if (at->clip() && !at->mapRectToScene(QRectF(0, 0, at->width(), at->height())).contains(centre))
-            return false;
-    return QRectF(QPointF(), item->window()->size()).contains(centre);
+    return itemshows::Showing(item);
 }
 
 QQuickItem *Tour::Shown(const QString &objectName, QQuickItem *root) const

@@ -5,6 +5,7 @@
 #include "Views/Placeholders/PlaceholderPages.h"
 #include "core/app/App.h"
 #include "core/app/FirstFrameReport.h"
+#include "core/app/ItemShows.h"
 #include "core/app/Navigation.h"
 #include "core/app/ThemeAwareFrame.h"
 #include "core/session/GetAppVersion.h"
@@ -33,20 +34,7 @@ void BeforeApplication()
 namespace {
 std::unique_ptr<App> g_app;
 
-bool Showing(const QQuickItem *item)
-{
-    if (!item->isVisible() || !item->window() || item->width() <= 0 || item->height() <= 0)
-        return false;
-    for (const QQuickItem *at = item; at; at = at->parentItem())
-        if (at->opacity() <= 0.01)
-            return false;
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    // Inside every clipping ancestor too: what a clip cuts away does not show.
-    for (const QQuickItem *at = item->parentItem(); at; at = at->parentItem())
-        if (at->clip() && !at->mapRectToScene(QRectF(0, 0, at->width(), at->height())).contains(centre))
-            return false;
-    return QRectF(QPointF(), item->window()->size()).contains(centre);
-}
+using itemshows::Showing;
 } // namespace
 
 void JourneyTest::SetUpTestSuite()
