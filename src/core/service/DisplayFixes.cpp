@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -130,6 +131,32 @@ const char *NextOccurrence(const char *p, const char *end)
     return end;
 }
 
+// Whether a byte lies inside a JSON string, read from the reply's start and asked at rising places
+// only. Only a "[ ]" asks: no other pattern can stand outside a string of a well-formed reply.
+class StringState
+{
+public:
+    explicit StringState(const char *begin) : m_at(begin) {}
+
+    bool Inside(const char *at)
+    {
+        while (m_at < at) {
+            const char c = *m_at++;
+            if (!m_inside)
+                m_inside = c == '"';
+            else if (c == '\\')
+                ++m_at; // may step past `at`: then `at` is the escaped byte, inside the string
+            else if (c == '"')
+                m_inside = false;
+        }
+        return m_inside;
+    }
+
+private:
+    const char *m_at;
+    bool m_inside = false;
+};
+
 // The rewrites chained as streams: each stage holds the bytes that may still begin its pattern and
 // hands every other byte, or its replacement, to the next stage. Replacing every occurrence from
 // the left like this gives exactly what a whole-text replace per rewrite, one after another, gives.
@@ -218,7 +245,32 @@ QByteArray ApplyDisplayFixes(QByteArray body)
 {
     const char *const begin = body.constData();
     const char *const end = begin + body.size();
-    const char *found = NextOccurrence(begin, end);
+    // "[ ]" between the reply's values is an empty array, not text: it stays as it is, and no window
+    // of the chain runs across it.
+    StringState strings(begin);
+    std::vector<const char *> arrays;
+    const auto nextOccurrence = [&](const char *p) {
+        for (;;) {
+            const char *at = NextOccurrence(p, end);
+            if (at == end || at[0] != '[' || at[1] != ' ' || strings.Inside(at))
+                return at;
+            arrays.push_back(at);
+            p = at + 3;
+        }
+    };
+    size_t array = 0;
+    const auto runChain = [&](const char *from, const char *to, QByteArray &out) {
+        for (; array < arrays.size() && arrays[array] < to; ++array) {
+            const char *at = arrays[array];
+            if (at < from)
+                continue;
+            RunChain(from, at, out);
+            from = std::min(at + 3, to);
+            out.append(at, from - at);
+        }
+        RunChain(from, to, out);
+    };
+    const char *found = nextOccurrence(begin);
     if (found == end)
         return body; // most replies: nothing copied
     QByteArray out;
@@ -227,13 +279,13 @@ QByteArray ApplyDisplayFixes(QByteArray body)
     while (found < end) {
         const char *from = std::max(copied, found - std::min(kMargin, found - begin));
         const char *to = found + std::min(kLongest + kMargin, end - found);
-        found = NextOccurrence(found + 1, end);
+        found = nextOccurrence(found + 1);
         while (found < end && found - to < kMargin) {
             to = found + std::min(kLongest + kMargin, end - found);
-            found = NextOccurrence(found + 1, end);
+            found = nextOccurrence(found + 1);
         }
         out.append(copied, from - copied);
-        RunChain(from, to, out);
+        runChain(from, to, out);
         copied = to;
     }
     out.append(copied, end - copied);

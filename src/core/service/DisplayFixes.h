@@ -5,7 +5,8 @@ namespace service {
 
 // The service's reply with the client's display rewrites applied, in this order, each one reading
 // what the ones before it wrote: "&amp;#x200B;" to " ", "[**" to "[", "**]" to "]", "[ ]" to
-// "[LINK]". One pass over the bytes; a reply with nothing to rewrite comes back as it was.
+// "[LINK]" (only inside a string: between the values, "[ ]" is an empty array). One pass over the
+// bytes; a reply with nothing to rewrite comes back as it was.
 QByteArray ApplyDisplayFixes(QByteArray body);
 
 } // namespace service

@@ -1,17 +1,56 @@
 #include "core/service/DisplayFixes.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 #include <random>
 
 namespace {
-// The rewrites as whole-text replaces, one after another: what the one pass must equal.
-QByteArray OneAfterAnother(QByteArray text)
+// The rewrites as whole-text replaces, one after another.
+QByteArray Replaced(QByteArray text)
 {
     text.replace("&amp;#x200B;", " ");
     text.replace("[**", "[");
     text.replace("**]", "]");
     text.replace("[ ]", "[LINK]");
     return text;
+}
+
+// What the one pass must equal: no pattern holds a quote, so each stretch between quotes is replaced
+// on its own; outside the strings a "[ ]" as it came stays, and the stretches around it are replaced.
+QByteArray OneAfterAnother(const QByteArray &text)
+{
+    QByteArray out, stretch;
+    bool inside = false;
+    const auto flush = [&] {
+        if (inside) {
+            out += Replaced(stretch);
+        } else {
+            const QList<QByteArray> pieces = stretch.split('\0');
+            for (qsizetype i = 0; i < pieces.size(); ++i)
+                out += (i ? QByteArray("[ ]") : QByteArray()) + Replaced(pieces[i]);
+        }
+        stretch.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            flush();
+            out += c;
+            inside = !inside;
+        } else if (inside && c == '\\' && i + 1 < text.size()) {
+            // An escaped byte: a quote here does not end the string.
+            stretch += text.mid(i, 2);
+            ++i;
+        } else if (!inside && text.mid(i, 3) == "[ ]") {
+            stretch += '\0'; // no piece holds a NUL
+            i += 2;
+        } else {
+            stretch += c;
+        }
+    }
+    flush();
+    return out;
 }
 
 TEST(DisplayFixesTest, EachRewriteReadsWhatTheOnesBeforeItWrote)
@@ -36,11 +75,51 @@ TEST(DisplayFixesTest, EachRewriteReadsWhatTheOnesBeforeItWrote)
         {"tail &amp;#x200", "tail &amp;#x200"},
         {"\xc3\xa9[ ]\xc3\xa9", "\xc3\xa9[LINK]\xc3\xa9"},
     };
+    // Each as the text of a string value, where the rewrites apply.
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.in);
+        const QByteArray in = '"' + QByteArray(c.in) + '"', out = '"' + QByteArray(c.out) + '"';
+        EXPECT_EQ(service::ApplyDisplayFixes(in), out);
+        EXPECT_EQ(OneAfterAnother(in), out);
+    }
+}
+
+// A reply's own "[ ]", written between its values by a pretty printer, is an empty array and stays
+// one; the same three bytes inside a string are text and are rewritten.
+TEST(DisplayFixesTest, RewritesTextInsideStringsOnly)
+{
+    const struct {
+        const char *in;
+        const char *out;
+    } cases[] = {
+        {R"({"a":[],"b":"[ ]"})", R"({"a":[],"b":"[LINK]"})"},
+        {R"({"a": [ ], "b": "[ ]"})", R"({"a": [ ], "b": "[LINK]"})"},
+        {"{\n  \"children\": [ ],\n  \"kids\": [[ ], [ ]]\n}", "{\n  \"children\": [ ],\n  \"kids\": [[ ], [ ]]\n}"},
+        {R"([ ])", R"([ ])"},
+        {R"(["[ ]", [ ], "x [ ] y"])", R"(["[LINK]", [ ], "x [LINK] y"])"},
+        // Escaped quotes do not end a string; an escaped backslash before a quote does.
+        {R"({"t":"say \"[ ]\" [ ]","u":[ ]})", R"({"t":"say \"[LINK]\" [LINK]","u":[ ]})"},
+        {R"({"t":"a\\","u":[ ],"v":"[ ]"})", R"({"t":"a\\","u":[ ],"v":"[LINK]"})"},
+        // An array beside text that is rewritten: the text's window does not reach into the array.
+        {R"({"t":"[**b**]","a":[ ],"u":"&amp;#x200B;"})", R"({"t":"[b]","a":[ ],"u":" "})"},
+        {R"({"a":[ ],"t":"[** ]"})", R"({"a":[ ],"t":"[LINK]"})"},
+        {R"({"a":[[ ]],"t":"[ ]"})", R"({"a":[[ ]],"t":"[LINK]"})"},
+        // Non-ASCII text before the array does not change where strings start.
+        {"{\"t\":\"\xc3\xa9\\u00e9 \xe2\x80\x9c\",\"a\":[ ],\"u\":\"[ ]\"}",
+         "{\"t\":\"\xc3\xa9\\u00e9 \xe2\x80\x9c\",\"a\":[ ],\"u\":\"[LINK]\"}"},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(service::ApplyDisplayFixes(QByteArray(c.in)), QByteArray(c.out));
         EXPECT_EQ(OneAfterAnother(QByteArray(c.in)), QByteArray(c.out));
     }
+    // An array far from any text that is rewritten, and one at the reply's very end.
+    const QByteArray pad(100, ' ');
+    const QByteArray far = "{\"t\":\"[ ]\"," + pad + "\"a\":[ ]," + pad + "\"b\":[ ]}";
+    QByteArray expected = far;
+    expected.replace(0, 11, "{\"t\":\"[LINK]\",");
+    EXPECT_EQ(service::ApplyDisplayFixes(far), expected);
+    EXPECT_EQ(service::ApplyDisplayFixes("{\"a\":\"[**x**]\"}[ ]"), QByteArray("{\"a\":\"[x]\"}[ ]"));
 }
 
 // Pieces of every pattern, glued at random, with stretches longer than one vector step between
