@@ -22,9 +22,11 @@ PostListView::PostListView(QQuickItem *parent) : customcontrols::AutoAnimatedPag
     if (auto settings = m_vm->AppSettings())
         connect(settings.get(), &AppSettings::ShowLargePostPreviewChanged, this, &PostListView::ShowLargePostPreviewChanged);
     if (auto list = m_vm->PostList()) {
+        // Queued: the list must have moved its current row with the change before the binding sets
+        // it, or a row coming or going above the selected post leaves the current row one off.
         for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-            connect(list.get(), signal, this, &PostListView::selectedIndexChanged);
-        connect(list.get(), &QAbstractItemModel::modelReset, this, &PostListView::selectedIndexChanged);
+            connect(list.get(), signal, this, &PostListView::selectedIndexChanged, Qt::QueuedConnection);
+        connect(list.get(), &QAbstractItemModel::modelReset, this, &PostListView::selectedIndexChanged, Qt::QueuedConnection);
     }
 }
 

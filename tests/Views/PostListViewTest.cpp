@@ -6,6 +6,7 @@
 
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <functional>
 
 namespace {
 class PostListViewTest : public ViewsTest
@@ -210,4 +211,41 @@ TEST_F(PostListViewTest, NewPostItemsRaiseSubmitNewPost)
     ASSERT_EQ(submitted.size(), 2);
     EXPECT_EQ(submitted.at(0).at(0).value<ViewCommand>().kind, ViewCommand::Kind::LinkPost);
     EXPECT_EQ(submitted.at(1).at(0).value<ViewCommand>().kind, ViewCommand::Kind::SelfTextPost);
+}
+
+// Rows coming and going above the selected post, as a hide's answer does when it lands after the
+// user has moved on: the list's current row (the keys' starting point) stays on that post.
+TEST_F(PostListViewTest, TheCurrentRowStaysOnTheSelectedPostWhileRowsComeAndGo)
+{
+    RecordingViewModel &model = Open(false, 10);
+    auto list = model.PostList();
+    const struct {
+        const char *name;
+        std::function<void()> change;
+    } cases[] = {
+        {"a row above hidden", [&] { list->RemoveAt(1); }},
+        {"the first row hidden", [&] { list->RemoveAt(0); }},
+        {"a row below hidden", [&] { list->RemoveAt(list->Count() - 1); }},
+        {"a post put first", [&] { list->Insert(0, Post(QStringLiteral("new"))); }},
+        {"two posts put above", [&] { list->InsertRange(2, {Post(QStringLiteral("a")), Post(QStringLiteral("b"))}); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        model.SetSelectedPost(list->At(4));
+        Settle();
+        const auto selected = model.SelectedPost();
+        c.change();
+        Settle();
+        const int current = List()->property("currentIndex").toInt();
+        ASSERT_EQ(current, page->SelectedIndex());
+        EXPECT_EQ(list->At(current), selected);
+        auto *item = List()->property("currentItem").value<QQuickItem *>();
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->property("modelData").value<SubRedditPost *>(), selected.get());
+        // The keys go on from the selected post.
+        List()->forceActiveFocus();
+        const auto next = list->At(current + 1);
+        QTest::keyClick(window.get(), Qt::Key_Down);
+        EXPECT_EQ(model.SelectedPost(), next);
+    }
 }
