@@ -234,3 +234,60 @@ TEST_F(TextSizeTest, AtOneAndAHalfNoTextRunsPastItsBox)
         Settle();
     }
 }
+
+// The inbox's rows wrap and stack parts whose height follows their width (the header's and the
+// commands' flows, the body): each row is as high as what it stacks, at the desktop's size and
+// larger, narrow and wide, on a row's first layout and after the window's width changes.
+TEST_F(TextSizeTest, InboxRowsGrowToHoldTheirLines)
+{
+    QFont larger = desktopFont;
+    larger.setPointSizeF(desktopFont.pointSizeF() * 1.5);
+    QGuiApplication::setFont(larger);
+    Launch(1100);
+    Key(Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String("MessagingView") && !vm->LoadingInboxMessages(); }));
+    // Made at the larger size first, then taken back to the desktop's.
+    for (const double scale : {1.5, 1.0}) {
+        SCOPED_TRACE(scale);
+        if (scale != 1.5) {
+            QGuiApplication::setFont(desktopFont);
+            ASSERT_TRUE(testsupport::WaitUntil([&] { return std::abs(platform::TextSize::Instance().Scale() - scale) < 0.01; }));
+        }
+        const struct {
+            const char *tab;
+            int index;
+            const char *list;
+        } tabs[] = {{"comment replies", 0, "lstComments"}, {"messages", 2, "lstMessages"}};
+        for (const auto &tab : tabs) {
+            SCOPED_TRACE(tab.tab);
+            Find("pivot")->setProperty("currentIndex", tab.index);
+            QQuickItem *list = Find(tab.list);
+            ASSERT_TRUE(list);
+            for (const int width : {1100, 400, 1400}) {
+                SCOPED_TRACE(width);
+                window->resize(width, window->height());
+                QStringList faults;
+                int rows = 0;
+                // Rows come as the list fills; wait for a few, then read them laid out.
+                ASSERT_TRUE(testsupport::WaitUntil([&] {
+                    Settle();
+                    faults = Spills(Texts());
+                    rows = 0;
+                    for (int i = 0; i < 8; ++i) {
+                        QQuickItem *row = nullptr;
+                        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, i));
+                        if (!row || !platform::keyboard::IsShown(row))
+                            continue;
+                        ++rows;
+                        // A row drawn into the next one: its height was read before its parts had theirs.
+                        const QRectF box = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+                        for (const Drawn &text : Texts())
+                            if (text.item && row->isAncestorOf(text.item) && !box.adjusted(-1, -1, 1, 1).contains(Ink(text.item)))
+                                faults << QStringLiteral("%1: out of its row").arg(Describe(text.item));
+                    }
+                    return rows >= 3 && faults.isEmpty();
+                })) << rows << " rows\n" << faults.join(u'\n').toStdString();
+            }
+        }
+    }
+}

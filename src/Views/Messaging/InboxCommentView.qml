@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Brindlecap.CustomControls
-import QtQuick.Layouts
 import Brindlecap.Markdown
 import Brindlecap.Converters
 import Brindlecap.Views.Messaging
@@ -11,7 +10,7 @@ import Brindlecap.Views.Messaging
 InboxCommentViewBase {
     id: root
     objectName: "InboxCommentView"
-    implicitHeight: mainPanel.implicitHeight
+    implicitHeight: mainPanel.height
 
     tbBody: tbBody
 
@@ -24,29 +23,34 @@ InboxCommentViewBase {
               .arg(Converters.TextDecodeConverter(root.comment.body) ?? "")
         : ""
 
-    RowLayout {
+    Item {
         id: mainPanel
         objectName: "mainPanel"
         width: root.width
-        spacing: 6
+        height: brd.height + 12
 
         Rectangle {
+            id: unreadMarker
             objectName: "unreadMarker"
-            Layout.preferredWidth: 4
-            Layout.fillHeight: true
+            width: 4
+            height: parent.height
             color: Converters.MainColor
             visible: root.comment ? Converters.BooleanToVisibilityConverter(root.comment.New) : false
         }
-        ColumnLayout {
+        // Stacked by a column, not a layout: the flows and the body are as high as their width makes
+        // them, and a layout that sets that width keeps the height they had before it.
+        Column {
+            id: brd
             objectName: "brd"
-            Layout.fillWidth: true
-            Layout.margins: 6
+            x: unreadMarker.visible ? unreadMarker.width + 12 : 6
+            y: 6
+            width: parent.width - x - 6
             spacing: 2
 
             Label {
                 objectName: "tbTitle"
                 textFormat: Text.PlainText
-                Layout.fillWidth: true
+                width: brd.width
                 text: root.comment ? root.comment.link_title ?? "" : "title"
                 font.bold: true
                 elide: Text.ElideRight
@@ -59,7 +63,7 @@ InboxCommentViewBase {
             }
             Flow {
                 objectName: "commentHeader"
-                Layout.fillWidth: true
+                width: brd.width
                 spacing: 6
                 Label {
                     objectName: "authorText"
@@ -90,11 +94,11 @@ InboxCommentViewBase {
             MarkdownTextBlock {
                 id: tbBody
                 objectName: "tbBody"
-                Layout.fillWidth: true
+                width: brd.width
                 markdown: root.comment ? Converters.TextDecodeConverter(root.comment.body) ?? "" : "bodytext"
             }
             Flow {
-                Layout.fillWidth: true
+                width: brd.width
                 VoteControls {
                     showSave: false
                     subject: root.comment ? qsTr("comment by %1").arg(root.comment.author ?? "") : ""
@@ -149,8 +153,8 @@ InboxCommentViewBase {
                 }
             }
             Rectangle {
-                Layout.fillWidth: true
-                Layout.preferredHeight: 1
+                width: brd.width
+                height: 1
                 color: root.palette.mid
                 opacity: 0.4
             }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Brindlecap.CustomControls
-import QtQuick.Layouts
 import Brindlecap.Markdown
 import Brindlecap.Converters
 import Brindlecap.Views.Messaging
@@ -10,7 +9,7 @@ import Brindlecap.Views.Messaging
 MessagePreviewViewBase {
     id: root
     objectName: "MessagePreviewView"
-    implicitHeight: mainPanel.implicitHeight
+    implicitHeight: mainPanel.height
 
     tbBody: tbBody
 
@@ -23,90 +22,95 @@ MessagePreviewViewBase {
               .arg(Converters.UnixTimeConverter(root.thread.LastMessageTime)).arg(root.thread.LastMessageText ?? "")
         : ""
 
-    ColumnLayout {
+    Item {
         id: mainPanel
         objectName: "mainPanel"
         width: root.width
-        spacing: 2
+        height: brd.height + 19
 
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.margins: 8
-            spacing: 8
-            Rectangle {
-                objectName: "unreadMarker"
-                Layout.preferredWidth: 4
-                Layout.fillHeight: true
-                color: Converters.MainColor
-                visible: root.thread ? Converters.BooleanToVisibilityConverter(root.thread.New) : false
+        Rectangle {
+            id: unreadMarker
+            objectName: "unreadMarker"
+            x: 8
+            y: 8
+            width: 4
+            height: brd.height
+            color: Converters.MainColor
+            visible: root.thread ? Converters.BooleanToVisibilityConverter(root.thread.New) : false
+        }
+        // Stacked by a column, not a layout: the flows and the body are as high as their width makes
+        // them, and a layout that sets that width keeps the height they had before it.
+        Column {
+            id: brd
+            objectName: "brd"
+            x: unreadMarker.visible ? unreadMarker.x + unreadMarker.width + 8 : 8
+            y: 8
+            width: parent.width - x - 8
+            spacing: 2
+            Label {
+                objectName: "tbToUser"
+                textFormat: Text.PlainText
+                text: root.thread ? root.thread.ToUser ?? "" : "user"
+                font.bold: true
             }
-            ColumnLayout {
-                objectName: "brd"
-                Layout.fillWidth: true
-                spacing: 2
+            Label {
+                objectName: "tbTitle"
+                textFormat: Text.PlainText
+                width: brd.width
+                text: root.thread ? root.thread.Subject ?? "" : "subject"
+                elide: Text.ElideRight
+            }
+            Flow {
+                width: brd.width
+                spacing: 6
                 Label {
-                    objectName: "tbToUser"
+                    objectName: "tbUser"
                     textFormat: Text.PlainText
-                    text: root.thread ? root.thread.ToUser ?? "" : "user"
-                    font.bold: true
+                    text: qsTr("last message from")
+                    opacity: 0.7
                 }
                 Label {
-                    objectName: "tbTitle"
+                    objectName: "authorText"
                     textFormat: Text.PlainText
-                    Layout.fillWidth: true
-                    text: root.thread ? root.thread.Subject ?? "" : "subject"
-                    elide: Text.ElideRight
+                    text: root.thread ? root.thread.LastMessageAuthor ?? "" : "author"
+                    opacity: 0.7
                 }
-                RowLayout {
-                    spacing: 6
-                    Label {
-                        objectName: "tbUser"
-                        textFormat: Text.PlainText
-                        text: qsTr("last message from")
-                        opacity: 0.7
-                    }
-                    Label {
-                        objectName: "authorText"
-                        textFormat: Text.PlainText
-                        text: root.thread ? root.thread.LastMessageAuthor ?? "" : "author"
-                        opacity: 0.7
-                    }
-                    Label {
-                        objectName: "tbTime"
-                        textFormat: Text.PlainText
-                        text: root.thread ? Converters.UnixTimeConverter(root.thread.LastMessageTime) : "time"
-                        opacity: 0.7
-                    }
+                Label {
+                    objectName: "tbTime"
+                    textFormat: Text.PlainText
+                    text: root.thread ? Converters.UnixTimeConverter(root.thread.LastMessageTime) : "time"
+                    opacity: 0.7
                 }
-                MarkdownTextBlock {
-                    id: tbBody
-                    objectName: "tbBody"
-                    Layout.fillWidth: true
-                    markdown: root.thread ? root.thread.LastMessageText ?? "" : "messagebody"
+            }
+            MarkdownTextBlock {
+                id: tbBody
+                objectName: "tbBody"
+                width: brd.width
+                markdown: root.thread ? root.thread.LastMessageText ?? "" : "messagebody"
+            }
+            // The two commands wrap under each other when the window is narrow.
+            Flow {
+                width: brd.width
+                ActionButton {
+                    objectName: "btnViewConversation"
+                    glyph: "forum"
+                    text: qsTr("view conversation")
+                    flat: true
+                    onClicked: root.btnViewConversation_Click()
                 }
-                // The two commands wrap under each other when the window is narrow.
-                Flow {
-                    Layout.fillWidth: true
-                    ActionButton {
-                        objectName: "btnViewConversation"
-                        glyph: "forum"
-                        text: qsTr("view conversation")
-                        flat: true
-                        onClicked: root.btnViewConversation_Click()
-                    }
-                    ActionButton {
-                        objectName: "btnMarkAsUnreadRead"
-                        glyph: "email-outline"
-                        text: root.thread ? root.thread.MarkAsButtonText ?? "" : "mark as unread" // own text
-                        flat: true
-                        onClicked: root.btnMarkAsUnreadRead_Click()
-                    }
+                ActionButton {
+                    objectName: "btnMarkAsUnreadRead"
+                    glyph: "email-outline"
+                    text: root.thread ? root.thread.MarkAsButtonText ?? "" : "mark as unread" // own text
+                    flat: true
+                    onClicked: root.btnMarkAsUnreadRead_Click()
                 }
             }
         }
         Rectangle {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 1
+            y: parent.height - 1
+            width: parent.width
+            height: 1
             color: root.palette.mid
             opacity: 0.4
         }
