@@ -412,8 +412,9 @@ MainPageBase {
         Menu {
             id: pinOptions
             objectName: "pinOptions"
-            MenuItem {
+            IconMenuItem {
                 objectName: "btnRemovePin"
+                glyph: "pin-off"
                 text: qsTr("Remove pin")
                 onTriggered: row.page.btnRemovePin_Click()
             }
@@ -686,20 +687,23 @@ MainPageBase {
         Menu {
             id: subOptions
             objectName: "subOptions"
-            MenuItem {
+            IconMenuItem {
                 objectName: "btnPinToTitleBar"
+                glyph: "pin"
                 text: qsTr("Pin to title bar")
                 visible: panelMenuPaneRoot.page.PinsVisible
                 height: visible ? implicitHeight : 0
                 onTriggered: panelMenuPaneRoot.page.btnPinToTitleBar_Click()
             }
-            MenuItem {
+            IconMenuItem {
                 objectName: "btnAddFavorite"
+                glyph: "star"
                 text: qsTr("Favourite on or off")
                 onTriggered: panelMenuPaneRoot.page.btnAddFavorite_Click()
             }
-            MenuItem {
+            IconMenuItem {
                 objectName: "btnUnsubscribe"
+                glyph: "minus-circle"
                 text: qsTr("Unsubscribe")
                 onTriggered: panelMenuPaneRoot.page.btnUnsubscribe_Click()
             }

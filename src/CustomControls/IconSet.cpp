@@ -101,6 +101,15 @@ const QHash<QString, IconSet::Glyph> &IconSet::Glyphs()
         {QStringLiteral("history"), {0xF2DA, "↺"}},
         {QStringLiteral("new-box"), {0xF394, "✦"}},
         {QStringLiteral("message-alert"), {0xF362, "✉"}},
+        {QStringLiteral("email-open"), {0xF1EF, "✉"}},
+        {QStringLiteral("content-save"), {0xF193, "⇩"}},
+        {QStringLiteral("language-javascript"), {0xF31E, "JS"}},
+        {QStringLiteral("thumb-up"), {0xF513, "+"}},
+        {QStringLiteral("thumbs-up-down"), {0xF515, "±"}},
+        {QStringLiteral("trending-up"), {0xF535, "↗"}},
+        {QStringLiteral("comment-question-outline"), {0xF186, "?"}},
+        {QStringLiteral("pin-off"), {0xF404, "⊘"}},
+        {QStringLiteral("minus-circle"), {0xF376, "⊖"}},
     };
     return table;
 }

@@ -143,9 +143,10 @@ PostListViewBase {
                     id: sortMenu
                     Repeater {
                         model: ["hot", "new", "rising", "top", "controversial"]
-                        delegate: MenuItem {
+                        delegate: IconMenuItem {
                             id: sortEntry
                             required property string modelData
+                            glyph: ({ hot: "fire", new: "new-box", rising: "trending-up", top: "trophy", controversial: "thumbs-up-down" })[modelData] ?? ""
                             readonly property bool current: MainViewModel.current ? MainViewModel.current.CurrentSortMode === modelData : false
                             text: modelData // own text
                             // The list's sort shows its mark; a click that would clear it keeps it.

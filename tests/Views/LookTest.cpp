@@ -169,49 +169,135 @@ TEST_F(LookTest, EveryGlyphTheMarkupNamesIsInTheInstalledIconSet)
         EXPECT_TRUE(glyphs.contains(it.key())) << it.key().toStdString() << " in " << it.value().toStdString();
 }
 
+namespace {
+// The markup of the app's own views, file by file, as paths from the source root. The share sheet
+// and the notification's reply window belong to modules the icon set is built on, and keep their
+// text buttons and entries.
+QList<std::pair<QString, QStringList>> ViewMarkup()
+{
+    const QStringList exceptions = {QStringLiteral("src/platform/ShareLayer.qml"), QStringLiteral("src/background/ReplyWindow.qml")};
+    QList<std::pair<QString, QStringList>> files;
+    QDirIterator it(QStringLiteral(SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(path.indexOf(QLatin1String("/src/")) + 1);
+        if (exceptions.contains(relative))
+            continue;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
+        files.append({relative, QString::fromUtf8(file.readAll()).split(u'\n')});
+    }
+    return files;
+}
+
+// The lines of the object opened at `lines[at]` that are its own, not those of objects nested in it;
+// an object written on one line gives its bindings.
+QStringList OwnLines(const QStringList &lines, qsizetype at)
+{
+    const QString &open = lines[at];
+    if (open.count(u'{') == 1 && open.count(u'}') == 1) {
+        const qsizetype from = open.indexOf(u'{') + 1;
+        return open.mid(from, open.lastIndexOf(u'}') - from).split(u';');
+    }
+    QStringList own;
+    int depth = 0;
+    for (qsizetype j = at; j < lines.size(); ++j) {
+        if (depth == 1)
+            own << lines[j];
+        depth += int(lines[j].count(u'{')) - int(lines[j].count(u'}'));
+        if (depth <= 0)
+            break;
+    }
+    return own;
+}
+
+bool AnyMatches(const QStringList &lines, const QRegularExpression &pattern)
+{
+    return std::any_of(lines.cbegin(), lines.cend(), [&](const QString &l) { return pattern.match(l).hasMatch(); });
+}
+} // namespace
+
 // No view declares a button that shows words alone or a symbol for a glyph: the views' commands
-// go through the icon set's buttons. The share sheet and the notification's reply window belong to
-// modules the icon set is built on, and keep their text buttons.
+// go through the icon set's buttons.
 TEST_F(LookTest, NoViewDeclaresAButtonOfWordsAlone)
 {
     static const QRegularExpression opens(QStringLiteral("^\\s*(Button|ToolButton|RoundButton|DelayButton)\\s*\\{"));
     static const QRegularExpression words(QStringLiteral("^\\s*text\\s*:"));
     static const QRegularExpression icon(QStringLiteral("^\\s*(icon\\.(source|name)|contentItem)\\s*:"));
-    const QStringList below = {QStringLiteral("src/platform/"), QStringLiteral("src/background/")};
     QStringList bare;
-    int scanned = 0;
-    QDirIterator it(QStringLiteral(SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = path.mid(path.indexOf(QLatin1String("/src/")) + 1);
-        if (std::any_of(below.cbegin(), below.cend(), [&](const QString &b) { return relative.startsWith(b); }))
-            continue;
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
-        ++scanned;
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    const auto files = ViewMarkup();
+    EXPECT_GT(files.size(), 50);
+    for (const auto &[relative, lines] : files) {
         for (qsizetype i = 0; i < lines.size(); ++i) {
             // The file's own root type is the icon button it defines.
             if (!opens.match(lines[i]).hasMatch() || !lines[i].startsWith(u' '))
                 continue;
-            int depth = 0;
-            bool hasWords = false, hasIcon = false;
-            for (qsizetype j = i; j < lines.size(); ++j) {
-                // Only the button's own lines, not those of items nested in it.
-                if (depth == 1) {
-                    hasWords = hasWords || words.match(lines[j]).hasMatch();
-                    hasIcon = hasIcon || icon.match(lines[j]).hasMatch();
-                }
-                depth += int(lines[j].count(u'{')) - int(lines[j].count(u'}'));
-                if (depth <= 0)
-                    break;
-            }
-            if (hasWords && !hasIcon)
+            const QStringList own = OwnLines(lines, i);
+            if (AnyMatches(own, words) && !AnyMatches(own, icon))
                 bare << QStringLiteral("%1:%2").arg(relative).arg(i + 1);
         }
     }
-    EXPECT_GT(scanned, 50);
     EXPECT_TRUE(bare.isEmpty()) << bare.join(QStringLiteral(", ")).toStdString();
+}
+
+// Every menu entry of the views shows its glyph before its words: entries are the icon set's
+// entries, each naming its glyph (a plain entry, even one with its own content, shows words alone).
+TEST_F(LookTest, EveryMenuEntryOfTheViewsCarriesAGlyph)
+{
+    static const QRegularExpression plain(QStringLiteral("^\\s*(\\w+\\s*:\\s*)?MenuItem\\s*\\{"));
+    static const QRegularExpression iconEntry(QStringLiteral("^\\s*(\\w+\\s*:\\s*)?IconMenuItem\\s*\\{"));
+    static const QRegularExpression glyph(QStringLiteral("^\\s*glyph\\s*:\\s*\\S"));
+    QStringList bare;
+    int entries = 0;
+    for (const auto &[relative, lines] : ViewMarkup()) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (plain.match(lines[i]).hasMatch() && relative != QLatin1String("src/CustomControls/IconMenuItem.qml"))
+                bare << QStringLiteral("%1:%2").arg(relative).arg(i + 1);
+            if (iconEntry.match(lines[i]).hasMatch()) {
+                ++entries;
+                if (!AnyMatches(OwnLines(lines, i), glyph))
+                    bare << QStringLiteral("%1:%2").arg(relative).arg(i + 1);
+            }
+        }
+    }
+    EXPECT_GT(entries, 30);
+    EXPECT_TRUE(bare.isEmpty()) << bare.join(QStringLiteral(", ")).toStdString();
+}
+
+// An entry's glyph stands after the check mark of a checkable entry, its words after the glyph;
+// the entry asks for room for all of its words, and when held narrower the words elide inside it.
+TEST_F(LookTest, MenuEntriesLayTheirGlyphBeforeTheirWords)
+{
+    const QString name = QStringLiteral("A device with a very long name from another program");
+    for (const bool checkable : {false, true}) {
+        SCOPED_TRACE(checkable ? "checkable" : "plain");
+        QQuickItem *entry = CreateThemed(QStringLiteral("Brindlecap.CustomControls"), QStringLiteral("IconMenuItem"), Light, 100,
+                                         QStringLiteral("glyph: \"monitor\"; text: \"%1\"; checkable: %2").arg(name, checkable ? "true" : "false"));
+        ASSERT_TRUE(entry);
+        auto *content = entry->property("contentItem").value<QQuickItem *>();
+        ASSERT_TRUE(content && content->childItems().size() == 2);
+        QQuickItem *glyph = content->childItems().at(0);
+        QQuickItem *words = content->childItems().at(1);
+        EXPECT_FALSE(glyph->property("text").toString().isEmpty());
+        EXPECT_EQ(words->property("text").toString(), name);
+        if (checkable) {
+            auto *indicator = entry->property("indicator").value<QQuickItem *>();
+            ASSERT_TRUE(indicator);
+            EXPECT_GE(content->mapToItem(entry, QPointF(glyph->x(), 0)).x(), indicator->x() + indicator->width());
+        }
+        EXPECT_GE(words->x(), glyph->x() + glyph->width());
+
+        // Laid out as wide as it asks: every word shows.
+        entry->setWidth(entry->implicitWidth());
+        Settle();
+        EXPECT_FALSE(words->property("truncated").toBool());
+        EXPECT_LE(words->x() + words->width(), content->width() + 0.5);
+        // Held narrower: the words elide and stay inside the entry.
+        entry->setWidth(entry->implicitWidth() / 2);
+        Settle();
+        EXPECT_TRUE(words->property("truncated").toBool());
+        EXPECT_LE(content->x() + words->x() + words->width(), entry->width());
+    }
 }
 
 TEST_F(LookTest, VoteBoxesReadAsVotesAndSayWhatTheyActOn)

@@ -178,12 +178,14 @@ bool DrawsTextThroughTheStyle(const QString &type)
     return types.contains(type);
 }
 
-// The app's own types that are one of those: files whose root is one, and inline components.
+// The app's own types that are one of those: files whose root is one, and inline components. A
+// type that draws its words through content of its own is not: its labels say their format.
 QStringList StyleDrawnTypes(const QList<Element> &els)
 {
+    static const QRegularExpression content(QStringLiteral(R"(\bcontentItem\s*:)"));
     QStringList names;
     for (const Element &e : els) {
-        if (!DrawsTextThroughTheStyle(e.type))
+        if (!DrawsTextThroughTheStyle(e.type) || e.body.contains(content))
             continue;
         if (!e.component.isEmpty())
             names << e.component;

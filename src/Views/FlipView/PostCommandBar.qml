@@ -37,9 +37,10 @@ CommandBar {
             id: sortMenu
             Repeater {
                 model: ["best", "top", "new", "controversial", "old", "qa"]
-                MenuItem {
+                IconMenuItem {
                     id: sortEntry
                     required property string modelData
+                    glyph: ({ best: "thumb-up", top: "trophy", new: "new-box", controversial: "thumbs-up-down", old: "history", qa: "comment-question-outline" })[modelData] ?? ""
                     readonly property bool current: root.post ? root.post.commentSort === modelData : false
                     text: modelData // own text
                     // The comments' sort shows its mark; a click that would clear it keeps it.
@@ -77,17 +78,10 @@ CommandBar {
             objectName: "devicesFlyout"
             Repeater {
                 model: handOff.devices
-                MenuItem {
-                    id: device
+                IconMenuItem {
                     required property var modelData
+                    glyph: "monitor"
                     text: modelData.name
-                    contentItem: Label {
-                        text: device.text
-                        font: device.font
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        verticalAlignment: Text.AlignVCenter
-                    }
                     onTriggered: handOff.Itm_Click(modelData.id)
                 }
             }

@@ -62,7 +62,8 @@ Item {
     Menu {
         id: flyoutMenu
         objectName: "flyoutMenu"
-        MenuItem {
+        IconMenuItem {
+            glyph: "content-save"
             text: qsTr("Save image")
             onTriggered: MediaPanelActions.SavePicture(root.dataContext ? root.dataContext.imgUrl : "")
         }

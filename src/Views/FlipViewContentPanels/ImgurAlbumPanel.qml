@@ -212,7 +212,8 @@ Item {
     Menu {
         id: flyoutMenu
         objectName: "flyoutMenu"
-        MenuItem {
+        IconMenuItem {
+            glyph: "content-save"
             text: qsTr("Save image")
             onTriggered: MediaPanelActions.SavePicture(root.dataContext && root.dataContext.SelectedAlbumImage ? root.dataContext.SelectedAlbumImage.UrlToLoad : "")
         }

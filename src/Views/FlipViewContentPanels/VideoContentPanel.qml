@@ -54,8 +54,9 @@ Item {
     Menu {
         id: flyoutMenu
         objectName: "flyoutMenu"
-        MenuItem {
+        IconMenuItem {
             objectName: "btnSaveMp4"
+            glyph: "content-save"
             text: qsTr("Save")
             onTriggered: MediaPanelActions.SaveVideo(mediaElement.SourceText, true)
         }

@@ -28,8 +28,9 @@ Item {
     Menu {
         id: flyoutMenu
         objectName: "flyoutMenu"
-        MenuItem {
+        IconMenuItem {
             objectName: "btnSaveMp4"
+            glyph: "content-save"
             text: qsTr("Save")
             onTriggered: MediaPanelActions.SaveGif(mpElement.SourceText)
         }

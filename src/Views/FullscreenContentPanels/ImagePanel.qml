@@ -75,7 +75,8 @@ ImagePanelBase {
     Menu {
         id: flyoutMenu
         objectName: "flyoutMenu"
-        MenuItem {
+        IconMenuItem {
+            glyph: "content-save"
             text: qsTr("Save image")
             onTriggered: root.MenuFlyoutItem_Click()
         }

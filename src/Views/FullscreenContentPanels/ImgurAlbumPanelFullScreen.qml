@@ -210,8 +210,9 @@ Item {
     Menu {
         id: flyoutMenu
         objectName: "flyoutMenu"
-        MenuItem {
+        IconMenuItem {
             objectName: "btnSaveImage"
+            glyph: "content-save"
             text: qsTr("Save image")
             onTriggered: MediaPanelActions.SavePicture(root.dataContext && root.dataContext.SelectedAlbumImage ? root.dataContext.SelectedAlbumImage.UrlToLoad : "")
         }

@@ -88,14 +88,16 @@ Item {
     Menu {
         id: flyoutMenu1
         objectName: "flyoutMenu1"
-        MenuItem {
+        IconMenuItem {
             objectName: "btnOpenInBrowser"
+            glyph: "open-in-new"
             text: qsTr("Open in browser")
             onTriggered: MediaPanelActions.OpenInBrowser(root.dataContext ? root.dataContext.Url : "")
         }
-        MenuItem {
+        IconMenuItem {
             id: btnOpenInMyTube
             objectName: "btnOpenInMyTube"
+            glyph: "play"
             text: qsTr("Open with")
             visible: handOff.linkIsVideoSite
             height: visible ? implicitHeight : 0
@@ -111,17 +113,10 @@ Item {
         enabled: handOff.devices.length > 0
         Repeater {
             model: handOff.devices
-            MenuItem {
-                id: device
+            IconMenuItem {
                 required property var modelData
+                glyph: "monitor"
                 text: modelData.name
-                contentItem: Label {
-                    text: device.text
-                    font: device.font
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    verticalAlignment: Text.AlignVCenter
-                }
                 onTriggered: handOff.Itm_Click(modelData.id)
             }
         }
@@ -130,8 +125,9 @@ Item {
     Menu {
         id: flyoutMenu
         objectName: "flyoutMenu"
-        MenuItem {
+        IconMenuItem {
             objectName: "btnSaveMp4"
+            glyph: "content-save"
             text: qsTr("Save")
             onTriggered: MediaPanelActions.SaveVideo(mediaElement.SourceText, false)
         }

@@ -72,22 +72,25 @@ Item {
     Menu {
         id: flyoutMenu
         objectName: "flyoutMenu"
-        MenuItem {
+        IconMenuItem {
             objectName: "btnJavaScript"
+            glyph: "language-javascript"
             text: webView.IsJavaScriptEnabled ? qsTr("Turn scripts off") : qsTr("Turn scripts on")
             onTriggered: {
                 webView.IsJavaScriptEnabled = !webView.IsJavaScriptEnabled
                 webView.Reload()
             }
         }
-        MenuItem {
+        IconMenuItem {
             objectName: "btnReadingView"
+            glyph: "file-document"
             text: webView.ReadingView ? qsTr("Back to the page") : webView.NoArticle ? qsTr("No article on this page") : qsTr("Reading view") // own text
             enabled: webView.ReadingView || (!webView.NoArticle && !webView.Extracting)
             onTriggered: webView.btnReadingView_Click()
         }
-        MenuItem {
+        IconMenuItem {
             objectName: "btnOpenInBrowser"
+            glyph: "open-in-new"
             text: qsTr("Open in browser")
             // The address the overlay was opened with, not the page followed to since.
             onTriggered: MediaPanelActions.OpenInBrowser(root.dataContext ? root.dataContext.Url : "")

@@ -139,13 +139,15 @@ InboxCommentViewBase {
                     onClicked: moreMenu.popup(btnMore, 0, btnMore.height)
                     Menu {
                         id: moreMenu
-                        MenuItem {
+                        IconMenuItem {
                             objectName: "btnMarkAs"
+                            glyph: root.comment && root.comment.New === true ? "email-open" : "email"
                             text: root.comment ? root.comment.MarkAsButtonText ?? "" : "mark as unread" // own text
                             onTriggered: root.btnMarkAs_Click()
                         }
-                        MenuItem {
+                        IconMenuItem {
                             objectName: "btnFullComments"
+                            glyph: "comment-text-outline"
                             text: qsTr("full comments")
                             onTriggered: root.btnFullComments_Click()
                         }
