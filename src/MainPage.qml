@@ -534,6 +534,12 @@ MainPageBase {
                     selectByMouse: true
                     onTextEdited: panelMenuPaneRoot.page.DataContext.SearchedSubName = text
                     onAccepted: text = panelMenuPaneRoot.page.txtAutoSuggestBox_QuerySubmitted(text, null)
+                    // Another account brings another list: what the box held was typed against the old one.
+                    readonly property bool signedIn: panelMenuPaneRoot.page.DataContext.SignedIn
+                    onSignedInChanged: {
+                        txtAutoSuggestBox.clear();
+                        panelMenuPaneRoot.page.DataContext.SearchedSubName = "";
+                    }
                 }
             }
 

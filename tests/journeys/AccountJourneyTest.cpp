@@ -75,6 +75,18 @@ TEST_F(JourneyTest, SigningOutTakesTheAccountOffEveryView)
     ASSERT_TRUE(WaitUntil([&] { return Vm()->PostList()->At(0)->upvoted() == true; }));
     OpenMenu();
     EXPECT_TRUE(WaitShown(QStringLiteral("btnMessaging")));
+    // A subreddit picked from the menu box's suggestions: the box keeps its name.
+    QQuickItem *box = WaitShown(QStringLiteral("txtAutoSuggestBox"));
+    ASSERT_TRUE(box);
+    Click(box);
+    Type(QStringLiteral("li"));
+    QQuickItem *suggestion = WaitShown(QStringLiteral("suggestion_linux"));
+    ASSERT_TRUE(suggestion);
+    Click(suggestion);
+    ASSERT_TRUE(WaitUntil([&] { return Vm()->CurrentSubReddit() == QLatin1String("/r/linux") && !Vm()->IsSubLoading(); }));
+    EXPECT_EQ(box->property("text").toString(), QStringLiteral("linux"));
+    // The menu slides away after the pick; the next click waits until it has gone.
+    EXPECT_TRUE(WaitUntil([&] { return !Shown(QStringLiteral("lstSubReddits")) && AllShown(QStringLiteral("lightDismiss")).isEmpty(); }));
 
     SignOut();
     // The listing is read again without the account: no mark of its vote is left.
@@ -92,4 +104,19 @@ TEST_F(JourneyTest, SigningOutTakesTheAccountOffEveryView)
     EXPECT_TRUE(WaitUntil([&] { return !Shown(QStringLiteral("btnMessaging")); })) << "the inbox entry";
     EXPECT_EQ(Vm()->UnreadMessageCount(), 0);
     EXPECT_TRUE(WaitUntil([&] { return Shown(QStringLiteral("btnAccount")) && Shown(QStringLiteral("btnAccount"))->property("text").toString() == QLatin1String("Log In"); }));
+    // The box and the list beneath it agree: no filter text is left over the signed-out list, and
+    // what is typed now is matched against that list.
+    box = WaitShown(QStringLiteral("txtAutoSuggestBox"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->property("text").toString(), QString());
+    EXPECT_EQ(Vm()->SearchedSubName(), QString());
+    Click(box);
+    Settle();
+    EXPECT_FALSE(Shown(QStringLiteral("suggestion_linux")));
+    Type(QStringLiteral("li"));
+    ASSERT_TRUE(WaitShown(QStringLiteral("suggestion_linux")));
+    for (const auto &entry : Vm()->SearchSuggestions()->Items()) {
+        EXPECT_TRUE(entry->Name().startsWith(QLatin1String("li"), Qt::CaseInsensitive)) << entry->Name().toStdString();
+        EXPECT_TRUE(Vm()->SubRedditList()->Items().contains(entry)) << "a suggestion from the signed-in list";
+    }
 }
