@@ -111,6 +111,15 @@ protected:
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
     }
+    // The button row and the page, where they stand once laid out: the row lies over none of the page.
+    bool ButtonsClearOfThePage() const
+    {
+        if (!QQuickTest::qWaitForPolish(window.get()))
+            return false;
+        auto *row = panel->findChild<QQuickItem *>(QStringLiteral("buttonRow"));
+        const QRectF page = engineView->mapRectToScene(engineView->boundingRect());
+        return row && row->width() > 0 && !page.isEmpty() && !page.intersects(row->mapRectToScene(row->boundingRect()));
+    }
     bool WaitForPage(const QString &url)
     {
         return testsupport::WaitUntil([&] {
@@ -242,11 +251,13 @@ TEST_F(WebViewTest, HistoryButtonsFollowThePagesVisited)
         ASSERT_TRUE(WaitForPage(two));
         ASSERT_TRUE(testsupport::WaitUntil([&] { return back->isVisible(); }));
         EXPECT_FALSE(forward->isVisible());
+        EXPECT_TRUE(ButtonsClearOfThePage());
 
         Click(back);
         ASSERT_TRUE(WaitForPage(one));
         ASSERT_TRUE(testsupport::WaitUntil([&] { return forward->isVisible(); }));
         EXPECT_FALSE(back->isVisible());
+        EXPECT_TRUE(ButtonsClearOfThePage());
         Click(forward);
         ASSERT_TRUE(WaitForPage(two));
         EXPECT_TRUE(testsupport::WaitUntil([&] { return back->isVisible() && !forward->isVisible(); }));
@@ -254,8 +265,8 @@ TEST_F(WebViewTest, HistoryButtonsFollowThePagesVisited)
     }
 }
 
-// On a phone the page has the whole panel and the buttons keep clear of the edge; on a console the
-// panel takes the keys.
+// On a phone the page has the panel's whole width and top and the buttons keep clear of the edge;
+// on a console the panel takes the keys. The buttons lie under the page, over none of it.
 TEST_F(WebViewTest, FullScreenPanelPerDeviceFamily)
 {
     TappedLink link;
@@ -274,12 +285,16 @@ TEST_F(WebViewTest, FullScreenPanelPerDeviceFamily)
         SCOPED_TRACE(c.family);
         platform::SetDeviceFamily(QString::fromLatin1(c.family));
         Open("Brindlecap.Views.FullscreenContentPanels", "WebViewPanel", &link);
+        ASSERT_TRUE(ButtonsClearOfThePage());
         const QRectF page = view->mapRectToItem(panel.get(), view->boundingRect());
-        EXPECT_EQ(page == QRectF(0, 0, 1000, 700), c.wholePanel) << page.x() << "," << page.y();
+        EXPECT_EQ(page.topLeft() == QPointF(0, 0) && page.width() == 1000, c.wholePanel) << page.x() << "," << page.y();
         QQuickItem *row = panel->findChild<QQuickItem *>(QStringLiteral("buttonRow"));
         ASSERT_TRUE(row);
-        EXPECT_EQ(1000 - (row->x() + row->width()), c.buttonGap);
-        EXPECT_EQ(700 - (row->y() + row->height()), c.buttonGap);
+        const QRectF buttons = row->mapRectToItem(panel.get(), row->boundingRect());
+        EXPECT_EQ(1000 - buttons.right(), c.buttonGap);
+        EXPECT_EQ(700 - buttons.bottom(), c.buttonGap);
+        // The page takes what the buttons leave.
+        EXPECT_GT(page.height(), 700 - buttons.height() - 2 * c.buttonGap - 8);
         EXPECT_EQ(panel->hasFocus(), c.focus);
         panel.reset();
     }

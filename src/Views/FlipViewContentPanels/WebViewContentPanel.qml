@@ -14,7 +14,10 @@ Item {
     WebView {
         id: webView
         objectName: "webView"
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: buttonBar.top
         WebViewUrlAttachedProperty.webViewUrl: root.dataContext ? root.dataContext.postUrl : ""
         onNavigationStarting: function(url) {
             if (StoreGuard.IsStorePage(url)) {
@@ -24,42 +27,54 @@ Item {
         }
     }
 
-    Row {
+    // The buttons have a strip of their own under the page: none lies over its text.
+    Item {
+        id: buttonBar
+        objectName: "buttonBar"
+        anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 8
-        spacing: 4
-        ActionButton {
-            objectName: "btnLeaveReadingView"
-            glyph: "web"
-            visible: webView.ReadingView
-            text: qsTr("Page")
-            onClicked: webView.LeaveReadingView()
-        }
-        ActionButton {
-            objectName: "btnBack"
-            glyph: "arrow-left"
-            showLabel: false
-            visible: webView.CanGoBack && !webView.ReadingView
-            text: qsTr("Back")
-            onClicked: webView.GoBack()
-        }
-        ActionButton {
-            objectName: "btnForward"
-            glyph: "arrow-right"
-            showLabel: false
-            visible: webView.CanGoForward && !webView.ReadingView
-            text: qsTr("Forward")
-            onClicked: webView.GoForward()
-        }
-        ActionButton {
-            id: btnOptions
-            objectName: "btnOptions"
-            glyph: "dots-horizontal"
-            showLabel: false
-            text: qsTr("More")
-            menu: flyoutMenu
-            onClicked: flyoutMenu.popup(btnOptions, 0, 0)
+        height: buttonRow.height + 12
+
+        Row {
+            id: buttonRow
+            objectName: "buttonRow"
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 8
+            spacing: 4
+            ActionButton {
+                objectName: "btnLeaveReadingView"
+                glyph: "web"
+                visible: webView.ReadingView
+                text: qsTr("Page")
+                onClicked: webView.LeaveReadingView()
+            }
+            ActionButton {
+                objectName: "btnBack"
+                glyph: "arrow-left"
+                showLabel: false
+                visible: webView.CanGoBack && !webView.ReadingView
+                text: qsTr("Back")
+                onClicked: webView.GoBack()
+            }
+            ActionButton {
+                objectName: "btnForward"
+                glyph: "arrow-right"
+                showLabel: false
+                visible: webView.CanGoForward && !webView.ReadingView
+                text: qsTr("Forward")
+                onClicked: webView.GoForward()
+            }
+            ActionButton {
+                id: btnOptions
+                objectName: "btnOptions"
+                glyph: "dots-horizontal"
+                showLabel: false
+                text: qsTr("More")
+                menu: flyoutMenu
+                onClicked: flyoutMenu.popup(btnOptions, 0, 0)
+            }
         }
     }
 

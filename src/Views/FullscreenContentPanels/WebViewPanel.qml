@@ -20,52 +20,66 @@ Item {
     WebView {
         id: webView
         objectName: "webView"
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: buttonBar.top
         anchors.margins: root.phone ? 0 : 4
         FullScreenWebViewProperty.webViewUrl: root.dataContext ? root.dataContext.Url : ""
         onLoadCompleted: if (root.dataContext) root.dataContext.IsLoading = false
     }
 
-    Row {
-        objectName: "buttonRow"
+    // The buttons have a strip of their own under the page: none lies over its text.
+    Item {
+        id: buttonBar
+        objectName: "buttonBar"
+        anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.rightMargin: root.phone ? 20 : 8
-        anchors.bottomMargin: root.phone ? 20 : 8
-        spacing: 4
-        ActionButton {
-            objectName: "btnLeaveReadingView"
-            glyph: "web"
-            visible: webView.ReadingView
-            text: qsTr("Page")
-            onClicked: webView.LeaveReadingView()
-        }
-        ActionButton {
-            id: btnBack
-            objectName: "btnBack"
-            glyph: "arrow-left"
-            showLabel: false
-            visible: webView.CanGoBack && !webView.ReadingView
-            text: qsTr("Back")
-            onClicked: webView.GoBack()
-        }
-        ActionButton {
-            id: btnForward
-            objectName: "btnForward"
-            glyph: "arrow-right"
-            showLabel: false
-            visible: webView.CanGoForward && !webView.ReadingView
-            text: qsTr("Forward")
-            onClicked: webView.GoForward()
-        }
-        ActionButton {
-            id: btnOptions
-            objectName: "btnOptions"
-            glyph: "dots-horizontal"
-            showLabel: false
-            text: qsTr("More")
-            menu: flyoutMenu
-            onClicked: flyoutMenu.popup(btnOptions, 0, 0)
+        height: buttonRow.height + buttonRow.anchors.bottomMargin + 4
+
+        Row {
+            id: buttonRow
+            objectName: "buttonRow"
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.rightMargin: root.phone ? 20 : 8
+            anchors.bottomMargin: root.phone ? 20 : 8
+            spacing: 4
+            ActionButton {
+                objectName: "btnLeaveReadingView"
+                glyph: "web"
+                visible: webView.ReadingView
+                text: qsTr("Page")
+                onClicked: webView.LeaveReadingView()
+            }
+            ActionButton {
+                id: btnBack
+                objectName: "btnBack"
+                glyph: "arrow-left"
+                showLabel: false
+                visible: webView.CanGoBack && !webView.ReadingView
+                text: qsTr("Back")
+                onClicked: webView.GoBack()
+            }
+            ActionButton {
+                id: btnForward
+                objectName: "btnForward"
+                glyph: "arrow-right"
+                showLabel: false
+                visible: webView.CanGoForward && !webView.ReadingView
+                text: qsTr("Forward")
+                onClicked: webView.GoForward()
+            }
+            ActionButton {
+                id: btnOptions
+                objectName: "btnOptions"
+                glyph: "dots-horizontal"
+                showLabel: false
+                text: qsTr("More")
+                menu: flyoutMenu
+                onClicked: flyoutMenu.popup(btnOptions, 0, 0)
+            }
         }
     }
 
