@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -59,8 +60,19 @@ inline bool AnyRewriteAt(const char *p, const char *end)
     if (left < 3)
         return false;
     switch (p[0]) {
-    case '&':
-        return left >= std::ptrdiff_t(kRewrites[0].from.size()) && std::memcmp(p, kRewrites[0].from.data(), kRewrites[0].from.size()) == 0;
+    case '&': {
+        // Compared as two words: a call to memcmp for every '&' of escaped text cost more than the scan.
+        static_assert(kRewrites[0].from.size() == 12);
+        if (left < 12)
+            return false;
+        uint64_t head, wantHead;
+        uint32_t tail, wantTail;
+        std::memcpy(&head, p, 8);
+        std::memcpy(&tail, p + 8, 4);
+        std::memcpy(&wantHead, "&amp;#x2", 8);
+        std::memcpy(&wantTail, "00B;", 4);
+        return head == wantHead && tail == wantTail;
+    }
     case '[':
         return (p[1] == '*' && p[2] == '*') || (p[1] == ' ' && p[2] == ']');
     case '*':
@@ -70,23 +82,48 @@ inline bool AnyRewriteAt(const char *p, const char *end)
     }
 }
 
+// The vector looks below match each pattern by its bytes at a few offsets (all of the three-byte
+// ones; '&', '#' and ';' of the long one) and confirm with AnyRewriteAt: escaped text has an '&'
+// every few words, and stopping at each of them was most of the scan's time. Their loads reach
+// kReach bytes past the step's last byte.
+constexpr std::ptrdiff_t kReach = 11;
+static_assert(kRewrites[0].from[5] == '#' && kRewrites[0].from[11] == ';');
+
 #if defined(__x86_64__)
-// The same look as below, thirty-two bytes a step on processors that have AVX2.
+__attribute__((target("avx2"))) inline __m256i At(const char *q)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(q));
+}
+__attribute__((target("avx2"))) inline __m256i Is(__m256i v, char c)
+{
+    return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(c));
+}
+
+// Thirty-two bytes a step on processors that have AVX2.
 __attribute__((target("avx2"))) const char *NextOccurrenceWide(const char *p, const char *end)
 {
-    const __m256i amp = _mm256_set1_epi8('&'), open = _mm256_set1_epi8('['), star = _mm256_set1_epi8('*');
-    for (; p + 32 <= end; p += 32) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
-        const __m256i hits =
-            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, amp), _mm256_cmpeq_epi8(v, open)), _mm256_cmpeq_epi8(v, star));
+    for (; end - p >= 32 + kReach; p += 32) {
+        // First the rarest bytes, which every pattern has at a fixed place: ']' or '*' third, '#' sixth.
+        const __m256i c2 = At(p + 2), c5 = At(p + 5);
+        const __m256i close2 = Is(c2, ']'), star2 = Is(c2, '*'), hash5 = Is(c5, '#');
+        if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(close2, star2), hash5), _mm256_set1_epi8(-1)))
+            continue;
+        const __m256i c0 = At(p), c1 = At(p + 1);
+        const __m256i open = Is(c0, '['), star = Is(c0, '*'), amp = Is(c0, '&');
+        const __m256i star1 = Is(c1, '*');
+        const __m256i afterOpen = _mm256_or_si256(_mm256_and_si256(star1, star2), _mm256_and_si256(Is(c1, ' '), close2));
+        const __m256i longOne = _mm256_and_si256(amp, _mm256_and_si256(hash5, Is(At(p + 11), ';')));
+        const __m256i hits = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(open, afterOpen),
+                                                             _mm256_and_si256(star, _mm256_and_si256(star1, close2))),
+                                             longOne);
         for (unsigned mask = unsigned(_mm256_movemask_epi8(hits)); mask; mask &= mask - 1) {
-            const char *at = p + __builtin_ctz(mask);
-            if (AnyRewriteAt(at, end))
-                return at;
+            const char *found = p + __builtin_ctz(mask);
+            if (AnyRewriteAt(found, end))
+                return found;
         }
     }
     for (; p < end; ++p) {
-        if (AnyRewriteAt(p, end))
+        if (IsTrigger(*p) && AnyRewriteAt(p, end))
             return p;
     }
     return end;
@@ -110,22 +147,29 @@ const char *NextOccurrence(const char *p, const char *end)
         return NextOccurrenceWide(p, end);
 #endif
 #if defined(__SSE2__)
-    const __m128i amp = _mm_set1_epi8('&'), open = _mm_set1_epi8('['), star = _mm_set1_epi8('*');
-    const auto hits = [&](const char *at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
-        return unsigned(_mm_movemask_epi8(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, open)), _mm_cmpeq_epi8(v, star))));
-    };
-    for (; p + 32 <= end; p += 32) {
-        for (unsigned mask = hits(p) | (hits(p + 16) << 16); mask; mask &= mask - 1) {
-            const char *at = p + __builtin_ctz(mask);
-            if (AnyRewriteAt(at, end))
-                return at;
+    const auto at = [](const char *q) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(q)); };
+    const auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    for (; end - p >= 16 + kReach; p += 16) {
+        const __m128i c2 = at(p + 2), c5 = at(p + 5);
+        const __m128i close2 = is(c2, ']'), star2 = is(c2, '*'), hash5 = is(c5, '#');
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(close2, star2), hash5)) == 0)
+            continue;
+        const __m128i c0 = at(p), c1 = at(p + 1);
+        const __m128i open = is(c0, '['), star = is(c0, '*'), amp = is(c0, '&');
+        const __m128i star1 = is(c1, '*');
+        const __m128i afterOpen = _mm_or_si128(_mm_and_si128(star1, star2), _mm_and_si128(is(c1, ' '), close2));
+        const __m128i longOne = _mm_and_si128(amp, _mm_and_si128(hash5, is(at(p + 11), ';')));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(open, afterOpen), _mm_and_si128(star, _mm_and_si128(star1, close2))), longOne);
+        for (unsigned mask = unsigned(_mm_movemask_epi8(hits)); mask; mask &= mask - 1) {
+            const char *found = p + __builtin_ctz(mask);
+            if (AnyRewriteAt(found, end))
+                return found;
         }
     }
 #endif
     for (; p < end; ++p) {
-        if (AnyRewriteAt(p, end))
+        if (IsTrigger(*p) && AnyRewriteAt(p, end))
             return p;
     }
     return end;
@@ -184,7 +228,7 @@ public:
         const std::string_view from = kRewrites[stage].from;
         s.bytes[s.held++] = c;
         // Drop starts that can no longer match, oldest first.
-        while (s.held && std::memcmp(s.bytes.data(), from.data(), s.held) != 0) {
+        while (s.held && !Begins(s, from)) {
             const char first = s.bytes[0];
             std::memmove(s.bytes.data(), s.bytes.data() + 1, --s.held);
             Push(stage + 1, first);
@@ -211,6 +255,15 @@ private:
         std::array<char, 16> bytes{};
         size_t held = 0;
     };
+    // A byte loop: the held bytes are a few at most, too few for a call to memcmp.
+    static bool Begins(const Stage &s, std::string_view from)
+    {
+        for (size_t i = 0; i < s.held; ++i) {
+            if (s.bytes[i] != from[i])
+                return false;
+        }
+        return true;
+    }
     std::array<Stage, kRewrites.size()> m_stages;
     QByteArray &m_out;
 };

@@ -138,4 +138,22 @@ TEST(DisplayFixesTest, EqualsTheWholeTextReplacesOnMixedPieces)
         ASSERT_EQ(service::ApplyDisplayFixes(text), expected) << text.constData();
     }
 }
+// The scan matches each pattern by a few of its bytes before it confirms the whole: near misses of
+// every pattern, and the patterns themselves, at every place of a vector step and of the reply's
+// end, must give what the whole-text replaces give.
+TEST(DisplayFixesTest, NearMissesAndPatternsAtEveryOffset)
+{
+    const char *pieces[] = {"&amp;#x200B;", "&amp;#x200C;", "&amp;#y200B;", "&amp;#x200B:", "&amq;#x200B;", "&amp;#x200",
+                            "&#x200B;",     "[**",          "[*",           "[* ",          "**]",          "*]",
+                            "* ]",          "[ ]",          "[  ]",         "[ }",          "{ ]",          "#;;#"};
+    const QByteArray filler(80, 'a');
+    for (const char *piece : pieces) {
+        for (int offset = 0; offset <= 70; ++offset) {
+            for (int after : {0, 1, 5, 11, 12, 40}) {
+                const QByteArray text = filler.left(offset) + piece + filler.left(after);
+                ASSERT_EQ(service::ApplyDisplayFixes(text), OneAfterAnother(text)) << text.constData();
+            }
+        }
+    }
+}
 } // namespace
