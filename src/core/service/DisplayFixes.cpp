@@ -175,6 +175,81 @@ const char *NextOccurrence(const char *p, const char *end)
     return end;
 }
 
+// One step of sixty-four bytes read as the byte loop of StringState reads them, from bit masks of
+// its quotes and backslashes; false, and nothing read, when a backslash stands outside a string
+// (the byte loop does not count those as escapes, the masks would). `escapes`: the step's first
+// byte is escaped.
+inline bool ReadStep(uint64_t quotes, uint64_t slashes, bool &inside, bool &escapes)
+{
+    const uint64_t carried = escapes ? 1 : 0;
+    uint64_t escaped = carried;
+    bool escapesNext = false;
+    slashes &= ~carried;
+    if (slashes) {
+        // Every second byte after a backslash, counted from each run's start, is escaped. Runs
+        // starting at odd places are cleared by adding their first bit (the carry lands past the run).
+        constexpr uint64_t even = 0x5555555555555555ull;
+        const uint64_t follows = (slashes << 1) | carried;
+        const uint64_t oddStarts = slashes & ~even & ~follows;
+        uint64_t evenRuns = 0;
+        escapesNext = __builtin_add_overflow(oddStarts, slashes, &evenRuns);
+        escaped = (even ^ (evenRuns << 1)) & follows;
+    }
+    // Bit i: inside a string after byte i.
+    uint64_t within = quotes & ~escaped;
+    within ^= within << 1;
+    within ^= within << 2;
+    within ^= within << 4;
+    within ^= within << 8;
+    within ^= within << 16;
+    within ^= within << 32;
+    if (inside)
+        within = ~within;
+    if (slashes & ~escaped & ~within)
+        return false;
+    inside = (within >> 63) != 0;
+    escapes = escapesNext;
+    return true;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) inline uint64_t Mask64(const char *at, char c)
+{
+    const uint32_t low = uint32_t(_mm256_movemask_epi8(Is(At(at), c)));
+    const uint32_t high = uint32_t(_mm256_movemask_epi8(Is(At(at + 32), c)));
+    return low | (uint64_t(high) << 32);
+}
+
+// The whole steps from p that end before limit, while they read; where the next one starts.
+__attribute__((target("avx2"))) const char *ReadStepsWide(const char *p, const char *limit, bool &inside, bool &escapes)
+{
+    for (; limit - p >= 64 && ReadStep(Mask64(p, '"'), Mask64(p, '\\'), inside, escapes); p += 64) {
+    }
+    return p;
+}
+#endif
+
+const char *ReadSteps(const char *p, const char *limit, bool &inside, bool &escapes)
+{
+#if defined(__x86_64__)
+    if (HasWideVectors())
+        return ReadStepsWide(p, limit, inside, escapes);
+#endif
+#if defined(__SSE2__)
+    const auto mask = [](const char *at, char c) {
+        const __m128i want = _mm_set1_epi8(c);
+        const auto one = [&](int i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 16 * i));
+            return uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want)))) << (16 * i);
+        };
+        return one(0) | one(1) | one(2) | one(3);
+    };
+    for (; limit - p >= 64 && ReadStep(mask(p, '"'), mask(p, '\\'), inside, escapes); p += 64) {
+    }
+#endif
+    return p;
+}
+
 // Whether a byte lies inside a JSON string, read from the reply's start and asked at rising places
 // only. Only a "[ ]" asks: no other pattern can stand outside a string of a well-formed reply.
 class StringState
@@ -184,6 +259,12 @@ public:
 
     bool Inside(const char *at)
     {
+        // Sixty-four bytes a step while a whole step lies before `at`; the rest a byte at a time.
+        m_at = ReadSteps(m_at, at, m_inside, m_escapes);
+        if (m_escapes && m_at < at) {
+            ++m_at;
+            m_escapes = false;
+        }
         while (m_at < at) {
             const char c = *m_at++;
             if (!m_inside)
@@ -193,12 +274,13 @@ public:
             else if (c == '"')
                 m_inside = false;
         }
-        return m_inside;
+        return m_inside || m_escapes;
     }
 
 private:
     const char *m_at;
     bool m_inside = false;
+    bool m_escapes = false; // the byte at m_at is escaped
 };
 
 // The rewrites chained as streams: each stage holds the bytes that may still begin its pattern and

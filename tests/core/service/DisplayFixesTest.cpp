@@ -150,10 +150,29 @@ TEST(DisplayFixesTest, NearMissesAndPatternsAtEveryOffset)
     for (const char *piece : pieces) {
         for (int offset = 0; offset <= 70; ++offset) {
             for (int after : {0, 1, 5, 11, 12, 40}) {
-                const QByteArray text = filler.left(offset) + piece + filler.left(after);
-                ASSERT_EQ(service::ApplyDisplayFixes(text), OneAfterAnother(text)) << text.constData();
+                // Outside a string and inside one.
+                for (const QByteArray &open : {QByteArray(), QByteArray("\"")}) {
+                    const QByteArray text = open + filler.left(offset) + piece + filler.left(after);
+                    ASSERT_EQ(service::ApplyDisplayFixes(text), OneAfterAnother(text)) << text.constData();
+                }
             }
         }
+    }
+}
+
+// Whether a "[ ]" stands in a string is read many bytes a step: runs of backslashes of every length
+// across those steps, escaped and plain quotes, and backslashes outside strings (a malformed reply)
+// before "[ ]" far into the reply.
+TEST(DisplayFixesTest, StringsReadAcrossLongRepliesWithBackslashRuns)
+{
+    const char *pieces[] = {"\"", "\\", "\\\\", "\\\\\\", "\\\"", "[ ]", "a", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", "[**x**]", ": [ ],"};
+    std::mt19937 rng(3535);
+    std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1), length(0, 120);
+    for (int round = 0; round < 5000; ++round) {
+        QByteArray text;
+        for (int n = length(rng); n > 0; --n)
+            text += pieces[pick(rng)];
+        ASSERT_EQ(service::ApplyDisplayFixes(text), OneAfterAnother(text)) << text.constData();
     }
 }
 } // namespace
