@@ -3,6 +3,7 @@ import QtQuick
 import Brindlecap.CustomControls
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Brindlecap.ViewModel
 import Brindlecap.Core.Models
@@ -22,6 +23,28 @@ SearchBarHeaderBase {
     // Nothing shows until the first opening.
     opacity: 0
     visible: false
+
+    // A choice as wide as its longest entry at the font it shows. The control's own widest-text
+    // measure is taken once, at its creation, before the window's font (or a later desktop size)
+    // reaches it.
+    component ChoiceBox: ComboBox {
+        id: box
+        FontMetrics {
+            id: entryMetrics
+            font: box.font
+        }
+        readonly property real widestEntry: {
+            void entryMetrics.font // measured again when the font changes
+            const entries = Array.isArray(box.model) ? box.model : []
+            let widest = 0
+            for (const entry of entries)
+                widest = Math.max(widest, entryMetrics.advanceWidth(entry))
+            return Math.ceil(widest)
+        }
+        readonly property T.TextField field: box.contentItem as T.TextField
+        implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                widestEntry + (field ? field.leftPadding + field.rightPadding : 0) + leftPadding + rightPadding)
+    }
 
     FocusLayer {
         active: searchHeader.isShowing
@@ -128,10 +151,9 @@ SearchBarHeaderBase {
                     RowLayout {
                         id: typeRow
                         spacing: 8
-                        ComboBox {
+                        ChoiceBox {
                             id: cbSearchType
                             objectName: "cbSearchType"
-                            implicitContentWidthPolicy: ComboBox.WidestText
                             Accessible.name: qsTr("Search type")
                             model: ["Post", "SubReddit", "User"]
                             onCurrentTextChanged: searchHeader.cbSearchType_SelectionChanged()
@@ -159,18 +181,16 @@ SearchBarHeaderBase {
                         id: spFilters
                         objectName: "spFilters"
                         spacing: 8
-                        ComboBox {
+                        ChoiceBox {
                             id: cbSort
                             objectName: "cbSort"
                             Accessible.name: qsTr("Sort")
-                            implicitContentWidthPolicy: ComboBox.WidestText
                             model: ["Relevance", "Hot", "Top", "New", "Comments"]
                         }
-                        ComboBox {
+                        ChoiceBox {
                             id: cbTime
                             objectName: "cbTime"
                             Accessible.name: qsTr("Time")
-                            implicitContentWidthPolicy: ComboBox.WidestText
                             model: ["Past Hour", "Past Day", "Past Week", "Past Month", "Past Year", "All Time"]
                             currentIndex: 5
                         }

@@ -21,6 +21,16 @@ public:
     using AppFixture::vm;
     using AppFixture::window;
 
+    // Searching for subreddits: the longest of the types in its box.
+    void ChooseSubredditSearch()
+    {
+        Key(Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Named(Focused(), "txtSearch") && platform::keyboard::IsShown(Find("cbSearchType")); }));
+        ASSERT_TRUE(TabTo([](QQuickItem *item) { return Named(item, "cbSearchType"); }));
+        Key(Qt::Key_Down);
+        ASSERT_EQ(Find("cbSearchType")->property("currentText").toString(), QStringLiteral("SubReddit"));
+    }
+
 protected:
     void TearDown() override
     {
@@ -86,8 +96,9 @@ protected:
             QQuickItem *item = text.item;
             if (!item)
                 continue;
-            // An editable field scrolls its text; an elided or wrapping text gives way by design.
-            if (item->inherits("QQuickTextInput") && !item->property("readOnly").toBool())
+            // An editable field scrolls its text; an elided or wrapping text gives way by design. A
+            // combo box's field is disabled, not read-only, and shows its value whole.
+            if (item->inherits("QQuickTextInput") && item->isEnabled() && !item->property("readOnly").toBool())
                 continue;
             if (item->property("truncated").toBool())
                 continue;
@@ -138,10 +149,14 @@ TEST_F(TextSizeTest, EveryShownTextGrowsWithTheDesktopFont)
         const char *page;
     } pages[] = {{"post list and post", Qt::Key_unknown, "PostListView"},
                  {"settings", Qt::Key_Comma, "SettingsView"},
-                 {"inbox", Qt::Key_I, "MessagingView"}};
+                 {"inbox", Qt::Key_I, "MessagingView"},
+                 // Its type box measured its entries at the old size.
+                 {"search", Qt::Key_F, "PostListView"}};
     for (const auto &page : pages) {
         SCOPED_TRACE(page.name);
-        if (page.key != Qt::Key_unknown) {
+        if (page.key == Qt::Key_F) {
+            ChooseSubredditSearch();
+        } else if (page.key != Qt::Key_unknown) {
             Key(page.key, Qt::ControlModifier);
             ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String(page.page); }));
         }
@@ -175,6 +190,9 @@ TEST_F(TextSizeTest, EveryShownTextGrowsWithTheDesktopFont)
         EXPECT_GT(compared, 5);
         fixed.removeDuplicates();
         EXPECT_TRUE(fixed.isEmpty()) << fixed.join(u'\n').toStdString();
+        // What was measured at the old size is measured again: nothing runs past its box.
+        const QStringList spills = Spills(Texts());
+        EXPECT_TRUE(spills.isEmpty()) << spills.join(u'\n').toStdString();
 
         // Back to the desktop's size, and to the post list.
         QGuiApplication::setFont(desktopFont);
@@ -199,14 +217,7 @@ TEST_F(TextSizeTest, AtOneAndAHalfNoTextRunsPastItsBox)
         {"post list", [](TextSizeTest &) {}},
         {"settings", [](TextSizeTest &t) { t.Key(Qt::Key_Comma, Qt::ControlModifier); }},
         {"inbox", [](TextSizeTest &t) { t.Key(Qt::Key_I, Qt::ControlModifier); }},
-        // Searching for subreddits: the longest of the types in its box.
-        {"search", [](TextSizeTest &t) {
-             t.Key(Qt::Key_F, Qt::ControlModifier);
-             ASSERT_TRUE(testsupport::WaitUntil([&] { return Named(t.Focused(), "txtSearch") && platform::keyboard::IsShown(t.Find("cbSearchType")); }));
-             ASSERT_TRUE(t.TabTo([](QQuickItem *item) { return Named(item, "cbSearchType"); }));
-             t.Key(Qt::Key_Down);
-             ASSERT_EQ(t.Find("cbSearchType")->property("currentText").toString(), QStringLiteral("SubReddit"));
-         }},
+        {"search", [](TextSizeTest &t) { t.ChooseSubredditSearch(); }},
         // A subreddit's, with its count of subscribers beside the box.
         {"side bar", [](TextSizeTest &t) {
              // The bar is as wide at any width; the list alone beside it.
