@@ -313,26 +313,35 @@ QCoro::Task<> Tour::BackToTheList()
 
 QCoro::Task<> Tour::Command(QString objectName)
 {
-    if (QQuickItem *shown = Shown(objectName)) {
-        co_await Click(shown);
-        co_return;
-    }
     // The bar that holds the command, and its "More" button.
-    QQuickItem *more = nullptr;
-    QList<QQuickItem *> queue{m_window->contentItem()};
-    while (!queue.isEmpty() && !more) {
-        QQuickItem *item = queue.takeFirst();
-        if (item->objectName() == QLatin1String("btnMoreCommands") && Showing(item)) {
-            for (QQuickItem *bar = item->parentItem(); bar && !more; bar = bar->parentItem())
-                if (bar->objectName() == QLatin1String("commandBar"))
-                    more = Find(bar, objectName) ? item : nullptr;
+    const auto moreFor = [&]() -> QQuickItem * {
+        QList<QQuickItem *> queue{m_window->contentItem()};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            if (item->objectName() == QLatin1String("btnMoreCommands") && Showing(item)) {
+                for (QQuickItem *bar = item->parentItem(); bar; bar = bar->parentItem())
+                    if (bar->objectName() == QLatin1String("commandBar"))
+                        if (Find(bar, objectName))
+                            return item;
+            }
+            queue << item->childItems();
         }
-        queue << item->childItems();
-    }
-    if (!more)
+        return nullptr;
+    };
+    // A page still sliding in (narrow, a picked post's page) shows its bar a moment later.
+    QString what = QStringLiteral("the command \"%1\" in a shown bar").arg(objectName);
+    co_await WaitFor([&] { return Shown(objectName) || moreFor(); }, what);
+    const bool inBar = Shown(objectName) != nullptr;
+    QQuickItem *more = inBar ? nullptr : moreFor();
+    if (!inBar && !more)
         throw TourError("no command \"" + objectName.toStdString() + "\" in a shown bar");
-    co_await Click(more);
-    co_await ClickShown(objectName + QStringLiteral("_overflow"));
+    // Once the bar has stopped moving.
+    const QString name = inBar ? objectName : more->objectName();
+    QQuickItem *within = inBar ? nullptr : more->parentItem();
+    QQuickItem *target = co_await WaitShown(name, within);
+    co_await Click(target);
+    if (!inBar)
+        co_await ClickShown(objectName + QStringLiteral("_overflow"));
 }
 
 QCoro::Task<> Tour::Search(QString type, QString text)
@@ -366,6 +375,9 @@ QCoro::Task<> Tour::OpenSubreddit(QString name)
 QCoro::Task<QQuickItem *> Tour::CardOf(QString article)
 {
     MainPageViewModel *vm = ViewModel();
+    // Narrow, a picked post shows on its own page over the list: back to the list first.
+    if (CurrentPage() != QLatin1String("PostListView"))
+        co_await BackToTheList();
     QQuickItem *list = co_await WaitShown(QStringLiteral("lstPosts"));
     int index = -1;
     const auto listed = [&] {

@@ -22,7 +22,9 @@ QString &PreviousMode()
 // The flip view's shown item when it is of `type`.
 QQuickItem *ShownItem(Tour &tour, const QString &type)
 {
-    auto *item = tour.Item(QStringLiteral("flipView"))->property("currentItem").value<QQuickItem *>();
+    // The one in view: narrow, the post's own page comes a moment after the click.
+    QQuickItem *flip = tour.Shown(QStringLiteral("flipView"));
+    auto *item = flip ? flip->property("currentItem").value<QQuickItem *>() : nullptr;
     return item && item->objectName() == type ? item : nullptr;
 }
 

@@ -189,6 +189,11 @@ QCoro::Task<> CommentContext(Tour &tour)
 {
     MainPageViewModel *vm = tour.ViewModel();
     QQuickItem *profile = tour.Item(QStringLiteral("ProfileView"));
+    // Narrow, the profile's post shows on its own page: its back button leads to the profile.
+    if (!Tour::Showing(profile)) {
+        co_await tour.ClickShown(QStringLiteral("btnBack"));
+        co_await tour.WaitFor([&] { return Tour::Showing(profile); }, QStringLiteral("the profile again"));
+    }
     QQuickItem *tab = nullptr;
     QMetaObject::invokeMethod(Tour::ItemIn(profile, QStringLiteral("pivot")), "itemAt", Q_RETURN_ARG(QQuickItem *, tab), Q_ARG(int, 1));
     if (!tab)

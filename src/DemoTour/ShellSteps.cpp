@@ -32,6 +32,8 @@ QCoro::Task<> FrontPage(Tour &tour)
     vm = tour.ViewModel();
     co_await tour.WaitFor([&] { return vm->StartUpFinished() && !vm->IsSubLoading() && vm->PostList() && vm->PostList()->Count() > 0; },
                           QStringLiteral("the front page's posts"));
+    // Narrow, the steps before leave a post's page over the list.
+    co_await tour.BackToTheList();
     QQuickItem *posts = tour.Item(QStringLiteral("lstPosts"));
     co_await tour.WaitFor([&] { return posts->property("count").toInt() > 0; }, QStringLiteral("the post list's rows"));
     co_await tour.WaitFor([&] { return tour.Item(QStringLiteral("lstPins"))->isVisible(); }, QStringLiteral("the title row's pins"));
