@@ -124,14 +124,16 @@ QCoro::Task<> PictureFullScreen(Tour &tour)
 QCoro::Task<> VideoSiteOptions(Tour &tour)
 {
     QQuickItem *content = co_await OpenByClick(tour, QStringLiteral("fs06"), QStringLiteral("btnFullScreen"), QStringLiteral("video"), false);
-    // The site's streams asked of the resolver: where one is installed but cannot read the demo's
-    // page, it says so, and the message is closed as a user closes it.
+    // The site's streams asked of the resolver (the demo's stand-in names the demo service's one
+    // stream); had it found none, its message is closed as a user closes it.
     TappedLink *link = tour.ViewModel()->TappedLink().get();
     co_await tour.WaitFor([&] { return !link->IsLoading() || platform::DialogHost::Instance().LatestId(); },
                           QStringLiteral("the resolver's answer"), 45s);
     if (platform::DialogHost::Instance().LatestId())
         co_await tour.ClickShown(QStringLiteral("dialogButton0"));
     co_await tour.WaitFor([&] { return !link->IsLoading() && !platform::DialogHost::Instance().LatestId(); }, QStringLiteral("the video panel"));
+    QQuickItem *element = co_await tour.WaitShown(QStringLiteral("mediaElement"), content);
+    co_await tour.WaitFor([&] { return element->property("Duration").toDouble() > 0; }, QStringLiteral("the video-site video's length"));
     co_await tour.ClickShown(QStringLiteral("btnOptions"), content);
     co_await tour.WaitShown(QStringLiteral("btnOpenInMyTube"));
     co_await tour.Settle(600ms);

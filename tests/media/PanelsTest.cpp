@@ -9,6 +9,7 @@
 #include "Views/FullscreenContentPanels/ImagePanel.h"
 #include "DesktopLines.h"
 #include "FakeDevicePeers.h"
+#include "AttachedProperties/MediaLinks.h"
 #include "AttachedProperties/VideoUrlAttachedProperty.h"
 #include "Views/Functions/ImageFunctions.h"
 #include "Views/Functions/MediaPanelActions.h"
@@ -20,6 +21,7 @@
 #include "platform/QmlAttached.h"
 #include "platform/Paths.h"
 
+#include <QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -498,6 +500,56 @@ TEST_F(PanelsTest, VideoPanelSaysWhatTheResolverDid)
     // The panel's words take the place of a dialog.
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(QLatin1Char('|')).toStdString();
     local.Remove(MediaHosts::VideoResolverTimeoutKey);
+}
+
+// The offline demo's stand-in for the stream lister, on the demo service: the video-site post
+// plays the stream the service's video-site origin serves, with no network and whether or not a
+// real lister is installed; a page that is no video's it cannot read, and the panel says so.
+TEST_F(PanelsTest, TheDemosVideoSitePostPlaysOffline)
+{
+    DialogAnswerer dialogs;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray(DEMO_BIN_DIR ":") + path);
+    auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+    auto &local = platform::ApplicationData::LocalSettings();
+    local.Insert(MediaHosts::VideoResolverKey, QStringLiteral("brindlecap-demo-resolver"));
+    auto restoreProgram = qScopeGuard([&] { local.Remove(MediaHosts::VideoResolverKey); });
+    const struct {
+        const char *name;
+        QString page;
+        QString plays; // empty: it cannot
+    } cases[] = {
+        {"the demo's post", At("youtube.com", QStringLiteral("/watch?v=fs06")), At("youtube.com", QStringLiteral("/fs06.mp4"))},
+        {"a start time", At("youtube.com", QStringLiteral("/watch?v=fs06&t=30")), At("youtube.com", QStringLiteral("/fs06.mp4"))},
+        {"not a video's page", At("youtube.com", QStringLiteral("/channel/fs06")), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TappedLink link;
+        link.setLinkType(QStringLiteral("video"));
+        link.setUrl(c.page);
+        link.setIsLoading(true);
+        auto panel = Open("VideoPanel", &link);
+        ASSERT_TRUE(panel);
+        auto *element = panel->findChild<MediaElementBase *>(QStringLiteral("mediaElement"));
+        auto *words = panel->findChild<QQuickItem *>(QStringLiteral("tbResolverProblem"));
+        ASSERT_TRUE(element && words);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !link.IsLoading(); }, std::chrono::seconds(10)));
+        if (c.plays.isEmpty()) {
+            EXPECT_EQ(words->property("text").toString(), QStringLiteral("yt-dlp could not read this video. Open it in the browser instead."));
+            EXPECT_TRUE(PlayerOf(*element)->Source().isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !PlayerOf(*element)->Source().isEmpty(); }));
+        EXPECT_EQ(PlayerOf(*element)->Source(), QUrl(c.plays));
+        EXPECT_FALSE(words->isVisible());
+        // What it names is a clip the service sends.
+        const media::Fetched clip = QCoro::waitFor(media::Fetch(QUrl(c.plays)));
+        EXPECT_TRUE(clip.IsSuccess());
+        EXPECT_EQ(clip.mediaType, QStringLiteral("video/mp4"));
+        EXPECT_GT(clip.body.size(), 1000);
+    }
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(QLatin1Char('|')).toStdString();
 }
 
 // Saving from the GIF and video panels' menus saves what the element plays: a GIF without a

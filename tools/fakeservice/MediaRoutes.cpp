@@ -1,5 +1,5 @@
 // What the media hosts answer: the image host's pictures, probes and album API, the service's
-// picture-and-sound videos, the clip host, the GIF host, its transcoder and legacy lookup, the GIF
+// picture-and-sound videos, the video site's one stream, the clip host, the GIF host, its transcoder and legacy lookup, the GIF
 // site, two linked web pages and an app-store page. Clips come from media/ beside this file.
 #include "FakeService.h"
 #include "WebPages.h"
@@ -166,6 +166,14 @@ bool FakeService::ServeMedia(const std::string &host, const httplib::Request &re
         }
         res.set_content(Page("clip", "<p>A clip page.</p>"), kHtml);
         return true;
+    }
+    if (host == "youtube.com") {
+        // The stream the demo's stand-in stream lister names for any video id.
+        if (std::regex_match(rest, std::regex(R"([A-Za-z0-9_-]+\.mp4)"))) {
+            res.set_content(Clip("clip.mp4"), "video/mp4");
+            return true;
+        }
+        return false;
     }
     if (host == "api.streamable.com") {
         if (!std::regex_match(req.path, m, std::regex(R"(/videos/(?:streamable\.com/)?([A-Za-z0-9]+))")))
