@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Brindlecap.CustomControls
 import Brindlecap.Core.Models
 import Brindlecap.Platform
@@ -25,14 +26,17 @@ Item {
         anchors.top: parent.top
         anchors.bottom: buttonBar.top
         anchors.margins: root.phone ? 0 : 4
+        anchors.bottomMargin: 0
         FullScreenWebViewProperty.webViewUrl: root.dataContext ? root.dataContext.Url : ""
         onLoadCompleted: if (root.dataContext) root.dataContext.IsLoading = false
     }
 
-    // The buttons have a strip of their own under the page: none lies over its text.
-    Item {
+    // The buttons have a strip of their own under the page: none lies over its text, and nothing of
+    // the dimmed page behind the overlay shows around them.
+    Rectangle {
         id: buttonBar
         objectName: "buttonBar"
+        color: root.Material.background
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
