@@ -5,6 +5,9 @@ import QtQuick.Controls
 Row {
     property alias run: value
     property alias suffix: word.text
+    property alias wordShown: word.visible
+    // The width with the word, shown or not.
+    readonly property real fullWidth: value.implicitWidth + word.implicitWidth
     Label { id: value; textFormat: Text.PlainText }
     Label { id: word; textFormat: Text.PlainText; opacity: 0.7 }
 }

@@ -219,6 +219,7 @@ PostViewBase {
 
                         // Wraps the counts under the votes when the card is too narrow for both.
                         Flow {
+                            id: countsLine
                             Layout.fillWidth: true
                             spacing: 10
 
@@ -252,62 +253,13 @@ PostViewBase {
                                 }
                             }
 
-                            Row {
+                            CardCounts {
                                 id: spCommentCount
                                 objectName: "spCommentCount"
-                                spacing: 6
                                 height: spActionButtons.height
-                                Icon {
-                                    name: "comment-outline"
-                                    size: 18
-                                    color: ThemeRoles.role("secondary", root.Material.theme)
-                                    anchors.verticalCenter: parent.verticalCenter
-                                }
-                                CardText {
-                                    id: tbComments
-                                    objectName: "tbComments"
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    run.objectName: "commentCountRun"
-                                    run.text: root.post ? String(root.post.num_comments) : "0"
-                                    suffix: " comments"
-                                }
-                                CardText {
-                                    id: tbNewComments
-                                    objectName: "tbNewComments"
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    visible: root.post ? root.post.HasNewComments : false
-                                    run.objectName: "newCommentRun"
-                                    run.text: root.post ? (root.post.NewCommentCount ?? "") : ""
-                                    run.color: root.accentText
-                                    suffix: " new"
-                                }
-                                Label {
-                                    id: gridNSFW
-                                    objectName: "gridNSFW"
-                                    textFormat: Text.PlainText
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: "NSFW"
-                                    font.bold: true
-                                    color: ThemeRoles.role("warning", root.Material.theme)
-                                    visible: root.post ? root.post.nsfw : false
-                                }
-                                Row {
-                                    id: gridSticky
-                                    objectName: "gridSticky"
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    spacing: 2
-                                    visible: root.post ? root.post.isSticky : false
-                                    Icon {
-                                        name: "pin"
-                                        size: 16
-                                        color: ThemeRoles.role("pinned", root.Material.theme)
-                                    }
-                                    Label {
-                                        textFormat: Text.PlainText
-                                        text: "pinned"
-                                        color: ThemeRoles.role("pinned", root.Material.theme)
-                                    }
-                                }
+                                post: root.post
+                                accentText: root.accentText
+                                room: countsLine.width - spActionButtons.width - countsLine.spacing
                             }
                         }
                     }

@@ -39,7 +39,7 @@ TEST_F(ViewsTest, DemoFrontPageHoldsEveryKindTheCardsMark)
             {"fs03", "video", [](const SubRedditPost &p) { return p.isVideo() && !p.isYoutube(); }, "videoBadge"},
             {"fs04", "album", [](const SubRedditPost &p) { return p.isAlbum(); }, "albumBadge"},
             {"fs05", "web link", [](const SubRedditPost &p) { return p.isLink(); }, "linkBadge"},
-            {"fs06", "video-site link", [](const SubRedditPost &p) { return p.isYoutube(); }, nullptr},
+            {"fs06", "video-site link", [](const SubRedditPost &p) { return p.isYoutube(); }, "videoBadge"},
             {"fs07", "read self post", [](const SubRedditPost &p) { return p.IsRead() && p.isSelfPost(); }, "readMark"},
             {"fs08", "self post without text, new comments", [](const SubRedditPost &p) { return p.isSelfPost() && p.selfPostText().isEmpty() && p.HasNewComments() && p.NewCommentCount() == "7"; }, "tbNewComments"},
             {"fs09", "linked post", [](const SubRedditPost &p) { return p.isLinkedPost(); }, nullptr},
@@ -58,9 +58,11 @@ TEST_F(ViewsTest, DemoFrontPageHoldsEveryKindTheCardsMark)
             Settle();
             if (k.badge)
                 EXPECT_TRUE(Named(card, k.badge)->isVisible());
-            // Web links only: self posts come without a hint, which the builder takes for a link.
+            // Web links only: self posts come without a hint, which the builder takes for a link, and
+            // a video-site link reads as a video.
             const QByteArray id(k.id);
-            EXPECT_EQ(Named(card, "linkBadge")->isVisible(), id == "fs05" || id == "fs06");
+            EXPECT_EQ(Named(card, "linkBadge")->isVisible(), id == "fs05");
+            EXPECT_EQ(Named(card, "videoBadge")->isVisible(), id == "fs03" || id == "fs06");
         }
         card->setProperty("SubRedditPost", QVariant());
         testsupport::WaitUntilQuiet([&] { return demo.Requests().size(); });

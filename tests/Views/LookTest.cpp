@@ -540,6 +540,25 @@ TEST_F(LookTest, TextAndIconColoursMeetContrastInBothThemes)
     }
 }
 
+// The overlay covers the page under it from the window's top: nothing of the page (its header
+// above all) shows in the band that holds the overlay's back arrow, and the panel starts below it.
+TEST_F(LookTest, TheOverlayHidesThePageUnderIt)
+{
+    for (int theme : {Light, Dark}) {
+        SCOPED_TRACE(ThemeName(theme));
+        QQuickItem *overlay = CreateThemed(QStringLiteral("Brindlecap.Views.FullscreenContentPanels"), QStringLiteral("BaseFullScreenPanel"),
+                                           theme, 600, QStringLiteral("height: 400"));
+        ASSERT_TRUE(overlay);
+        auto *scrim = Named(overlay, "scrim");
+        auto *back = Named(overlay, "btnBack");
+        auto *panel = Named(overlay, "ContentControl");
+        ASSERT_TRUE(scrim && back && panel);
+        EXPECT_EQ(scrim->mapRectToItem(overlay, scrim->boundingRect()), overlay->boundingRect());
+        EXPECT_EQ(scrim->property("color").value<QColor>().alpha(), 255);
+        EXPECT_GE(panel->mapToItem(overlay, QPointF(0, 0)).y(), back->mapToItem(overlay, QPointF(0, back->height())).y());
+    }
+}
+
 TEST_F(LookTest, TheBuiltBehavioursAreAttachedInTheAppsMarkup)
 {
     auto &model = Start();

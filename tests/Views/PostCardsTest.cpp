@@ -238,6 +238,64 @@ TEST_F(ViewsTest, SwipeOnCards)
     }
 }
 
+// The comment count stays on the votes' line at the widths a card gets (the whole window at 400 px,
+// the list pane at 1100 px): it gives up its word first, never wraps under the votes and leaves
+// the card taller than its picture needs; with room, the word shows.
+TEST_F(ViewsTest, CardCountsStayOnTheVotesLine)
+{
+    const struct
+    {
+        const char *type;
+        qreal width;
+        bool picture;
+        bool marks; // new comments, NSFW and pinned as well
+        int comments;
+        int word; // 1 shown, 0 given up, -1 as the fonts allow
+    } cases[] = {
+        {"PostView", 400, true, false, 48, -1},      {"PostView", 418, true, false, 48, -1},
+        {"PostView", 418, false, false, 48, 1},      {"PostView", 900, true, true, 48, 1},
+        {"PostView", 418, true, false, 12345, 0},    {"PostViewSmall", 400, true, false, 48, -1},
+        {"PostViewSmall", 418, true, false, 48, -1}, {"PostViewSmall", 900, true, true, 48, 1},
+        {"PostViewSmall", 300, true, false, 12345, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " at " + std::to_string(int(c.width)) + (c.picture ? " with a picture" : "")
+                     + (c.marks ? " and marks" : "") + ", " + std::to_string(c.comments) + " comments");
+        auto post = Post(QStringLiteral("Harbour at first light"), 2210);
+        post->setNum_comments(c.comments);
+        post->setHasPreview(c.picture);
+        if (c.marks) {
+            post->setNsfw(true);
+            post->setIsSticky(true);
+            post->setHasNewComments(true);
+            post->setNewCommentCount(QStringLiteral("3"));
+        }
+        QQuickItem *card = Create(QString::fromLatin1(c.type), c.width);
+        card->setProperty("SubRedditPost", QVariant::fromValue(post.get()));
+        auto *frame = Named(card, "previewFrame");
+        ASSERT_TRUE(frame);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return frame->isVisible() == c.picture && (!c.picture || frame->width() > 0); }));
+        Settle();
+        auto *votes = Named(card, "spActionButtons");
+        auto *counts = Named(card, "spCommentCount");
+        auto *comments = Named(card, "tbComments");
+        ASSERT_TRUE(votes && counts && comments);
+        const QRectF votesBox = votes->mapRectToItem(card, votes->boundingRect());
+        const QRectF countsBox = counts->mapRectToItem(card, QRectF(0, 0, counts->implicitWidth(), counts->height()));
+        EXPECT_NEAR(countsBox.top(), votesBox.top(), 0.5);
+        EXPECT_GT(countsBox.left(), votesBox.right());
+        EXPECT_LE(countsBox.right(), card->width() + 0.5);
+        if (c.word >= 0)
+            EXPECT_EQ(comments->childItems().at(1)->isVisible(), c.word == 1);
+        EXPECT_EQ(Text(card, "commentCountRun"), QString::number(c.comments));
+        // Nothing below the votes' line but the card's own margin.
+        EXPECT_LE(card->height() - votesBox.bottom(), 16);
+        card->setProperty("SubRedditPost", QVariant());
+        card->setVisible(false);
+        Settle();
+    }
+}
+
 TEST_F(ViewsTest, CardTitlesTrimAndPreviewsFadeInAtCardSize)
 {
     QTemporaryDir dir;

@@ -30,10 +30,11 @@ BaseFullScreenPanelBase {
         objectName: "fullScreenPanelGrid"
         anchors.fill: parent
 
+        // Opaque: the page's own header would otherwise show, dimmed, in the band above the panel.
         Rectangle {
             objectName: "scrim"
             anchors.fill: parent
-            color: "#e6101010"
+            color: "#101010"
         }
 
         MouseArea {

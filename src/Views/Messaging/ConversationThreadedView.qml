@@ -79,9 +79,13 @@ ConversationThreadedViewBase {
             objectName: "panelResponse"
             Layout.fillWidth: true
             Layout.margins: 8
+            // As tall as what is typed, up to a few lines, so the words (and the placeholder) sit
+            // on the field's line; at the foot of the buttons, by Send.
             ScrollView {
+                objectName: "responseScroller"
                 Layout.fillWidth: true
-                Layout.preferredHeight: 90
+                Layout.alignment: Qt.AlignBottom
+                Layout.preferredHeight: Math.min(txtResp.implicitHeight, 120)
                 TextArea {
                     id: txtResp
                     objectName: "txtResp"
@@ -93,6 +97,7 @@ ConversationThreadedViewBase {
             // As wide as its widest button: the reply field takes the rest.
             ColumnLayout {
                 Layout.fillWidth: false
+                Layout.alignment: Qt.AlignBottom
                 ActionButton {
                     objectName: "btnAttach"
                     Layout.fillWidth: true

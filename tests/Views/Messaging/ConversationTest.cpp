@@ -270,3 +270,39 @@ TEST_F(ConversationTest, BubblesSitByWhoseTheyAreAndKeepToFourFifthsOfTheWidth)
     Quiet();
     EXPECT_TRUE(model.calls.contains(QStringLiteral("OpenTappedLink(https://example.org/b,view)")));
 }
+
+// The reply field is as tall as what is typed (the placeholder on the field's line, not floating
+// a few lines above it), sits at the foot of the Send button, and stops growing after a few lines.
+TEST_F(ConversationTest, TheReplyFieldSitsOnItsLineAndGrowsWithItsText)
+{
+    Open(Thread({"quietfern", "demo_user"}));
+    QQuickItem *box = Part(QStringLiteral("txtResp"));
+    QQuickItem *send = Part(QStringLiteral("btnSend"));
+    ASSERT_TRUE(box && send);
+    QQuickItem *placeholder = nullptr;
+    for (QQuickItem *child : box->childItems())
+        if (child->property("text").toString() == QLatin1String("Reply"))
+            placeholder = child;
+    ASSERT_TRUE(placeholder);
+    const auto bottomOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, item->height())).y(); };
+    const qreal bottomPadding = box->property("bottomPadding").toReal();
+
+    EXPECT_NEAR(bottomOf(placeholder), bottomOf(box) - bottomPadding, 2);
+    EXPECT_NEAR(bottomOf(box), bottomOf(send), 2);
+    const qreal oneLine = box->height();
+
+    QQuickItem *scroller = Part(QStringLiteral("responseScroller"));
+    ASSERT_TRUE(scroller);
+    Type(QStringLiteral("one\ntwo\nthree"));
+    // Up to the field's cap, as tall as its lines.
+    const auto followsText = [&] { return std::abs(scroller->height() - std::min<qreal>(box->implicitHeight(), 120)) < 1; };
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return box->implicitHeight() > oneLine + 10 && followsText(); })) << scroller->height();
+    EXPECT_GT(scroller->height(), oneLine + 10);
+    EXPECT_NEAR(bottomOf(box), bottomOf(send), 2);
+
+    Type(QStringLiteral("a line\n").repeated(30));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return box->implicitHeight() > 200 && followsText(); })) << scroller->height();
+    Settle();
+    EXPECT_LE(scroller->height(), 121);
+    EXPECT_LE(bottomOf(send), Page()->height() + 0.5);
+}
