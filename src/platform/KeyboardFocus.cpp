@@ -22,6 +22,13 @@ bool Inside(const QQuickItem *area, const QQuickItem *item)
     return area && item && (area == item || area->isAncestorOf(item));
 }
 
+// A field the user types into: its keys edit text, they do not move about the page.
+bool TypesText(const QQuickItem *item)
+{
+    return item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) && item->isEnabled()
+        && !item->property("readOnly").toBool();
+}
+
 bool TakesTab(const QQuickItem *item)
 {
     return item->activeFocusOnTab() && item->isEnabled() && item->isVisible();
@@ -165,7 +172,7 @@ QQuickItem *FieldToTypeInto(QQuickItem *area)
     QQuickItem *first = FirstFocusable(area);
     QQuickItem *filled = nullptr;
     for (QQuickItem *at = first; at; at = NextFocus(at, true, area)) {
-        const bool editable = (at->inherits("QQuickTextInput") || at->inherits("QQuickTextEdit")) && !at->property("readOnly").toBool();
+        const bool editable = TypesText(at);
         if (editable && at->property("text").toString().isEmpty())
             return at;
         if (editable && !filled)
@@ -366,10 +373,15 @@ bool KeyboardNavigator::eventFilter(QObject *watched, QEvent *event)
             break;
         const auto *key = static_cast<QKeyEvent *>(event);
         const int code = key->key();
-        if (code != Qt::Key_Shift && code != Qt::Key_Control && code != Qt::Key_Alt && code != Qt::Key_Meta)
-            SetKeyboardMode(true);
         FocusLayer *top = FocusLayer::Top(m_window);
         QQuickItem *focused = m_window->activeFocusItem();
+        const bool tab = (code == Qt::Key_Tab || code == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        // The ring is for moving about by keys: Tab, arrows, shortcuts. Typing into a field the
+        // user clicked (Return and Ctrl+A included) leaves it off.
+        if (code != Qt::Key_Shift && code != Qt::Key_Control && code != Qt::Key_Alt && code != Qt::Key_Meta
+            && (tab || !TypesText(focused)))
+            SetKeyboardMode(true);
         // A focused item the user cannot see (a closed pane, a page under an open layer) gets no keys.
         if (focused && !keyboard::InPopup(focused)
             && (!focused->isVisible() || (top && !Inside(top->Area(), focused)))) {
@@ -391,8 +403,6 @@ bool KeyboardNavigator::eventFilter(QObject *watched, QEvent *event)
                 QCoreApplication::sendEvent(button, &release);
             return true;
         }
-        const bool tab = (code == Qt::Key_Tab || code == Qt::Key_Backtab)
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         if (!tab || (focused && keyboard::InPopup(focused)))
             break;
         const bool forward = code == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);

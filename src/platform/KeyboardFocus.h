@@ -2,7 +2,8 @@
 // Keyboard focus that follows what the user sees. Tab and Shift+Tab skip items that are hidden,
 // off screen, clipped away or transparent, and stay inside the top-most open layer (an overlay,
 // panel or editor declared with FocusLayer); a layer takes the focus when it opens and hands it
-// back when it closes. The focus ring marks the focused item while the keyboard is in use.
+// back when it closes. The focus ring marks the focused item while keys move about the page (Tab,
+// arrows, shortcuts); typing into a clicked field leaves it off.
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
