@@ -45,6 +45,38 @@ inline size_t FoldedHash(std::string_view key)
     return h;
 }
 
+// A hash of the length and the first and last bytes, a few multiplies whatever the key's length.
+inline size_t QuickHash(std::string_view key)
+{
+    const size_t n = key.size();
+    const char *p = key.data();
+    uint64_t head = 0, tail = 0;
+    if (n >= 8) {
+        std::memcpy(&head, p, 8);
+        std::memcpy(&tail, p + n - 8, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        head = a;
+        tail = b;
+    } else if (n > 0) {
+        head = uint64_t(static_cast<unsigned char>(p[0])) | uint64_t(static_cast<unsigned char>(p[n / 2])) << 8
+               | uint64_t(static_cast<unsigned char>(p[n - 1])) << 16;
+    }
+    const uint64_t h = head * 0x9E3779B97F4A7C15ull ^ (tail + n) * 0xC2B2AE3D27D4EB4Full;
+    return size_t(h ^ (h >> 29));
+}
+
+inline bool HasCapital(std::string_view key)
+{
+    for (unsigned char c : key) {
+        if (c >= 'A' && c <= 'Z')
+            return true;
+    }
+    return false;
+}
+
 inline bool FoldedEqual(std::string_view key, const std::string &folded)
 {
     if (key.size() != folded.size())
@@ -152,11 +184,32 @@ KeyIndex::KeyIndex(std::vector<std::string_view> keys) : m_id(nextIndexId++), m_
         while (m_slots[slot] != 0)
             slot = (slot + 1) & m_mask;
         m_slots[slot] = int(i) + 1;
+        m_upperKeys = m_upperKeys || HasCapital(m_keys[i]);
+    }
+    size_t exactSize = 16;
+    while (exactSize < m_keys.size() * 4)
+        exactSize <<= 1;
+    m_exactMask = exactSize - 1;
+    m_exactSlots.assign(exactSize, 0);
+    // In field order, so that of two fields with one key the first is found, as by the folded table.
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        size_t slot = QuickHash(m_keys[i]) & m_exactMask;
+        while (m_exactSlots[slot] != 0)
+            slot = (slot + 1) & m_exactMask;
+        m_exactSlots[slot] = int(i) + 1;
     }
 }
 
 KeyIndex::Hit KeyIndex::Find(std::string_view key) const
 {
+    for (size_t slot = QuickHash(key) & m_exactMask; const int entry = m_exactSlots[slot]; slot = (slot + 1) & m_exactMask) {
+        const size_t i = size_t(entry - 1);
+        if (m_keys[i].size() == key.size() && SameBytes(m_keys[i].data(), key.data(), key.size()))
+            return {int(i), true};
+    }
+    // With no capital on either side, a key that folds to a field's is that field's own.
+    if (!m_upperKeys && !HasCapital(key))
+        return {};
     Hit hit;
     size_t slot = FoldedHash(key) & m_mask;
     while (const int entry = m_slots[slot]) {
@@ -186,28 +239,29 @@ std::string TakeFailedPath()
     return std::exchange(failedPath, std::string());
 }
 
-bool Choose(const KeyIndex &index, Element value, Element *chosen, unsigned char *state)
+bool Choose(const KeyIndex &index, Element value, Element *chosen, Pick *state)
 {
     simdjson::dom::object object;
     if (value.get(object) != simdjson::SUCCESS)
         return false;
     Shape &shape = ShapeOf(index.Id());
     size_t position = 0;
-    for (const auto field : object) {
+    const auto end = object.end();
+    for (auto it = object.begin(); it != end; ++it, ++position) {
+        const std::string_view key = it.key();
         KeyIndex::Hit hit;
-        if (!shape.Matches(position, field.key, hit)) {
-            hit = index.Find(field.key);
-            shape.Remember(position, field.key, hit);
+        if (!shape.Matches(position, key, hit)) {
+            hit = index.Find(key);
+            shape.Remember(position, key, hit);
         }
-        ++position;
         if (hit.index < 0)
             continue;
         if (hit.exact) {
-            chosen[hit.index] = field.value;
-            state[hit.index] = 2;
-        } else if (state[hit.index] == 0) {
-            chosen[hit.index] = field.value;
-            state[hit.index] = 1;
+            chosen[hit.index] = it.value();
+            state[hit.index] = Pick::Exact;
+        } else if (state[hit.index] == Pick::None) {
+            chosen[hit.index] = it.value();
+            state[hit.index] = Pick::Folded;
         }
     }
     return true;

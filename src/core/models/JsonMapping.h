@@ -62,14 +62,23 @@ private:
     std::vector<std::string> m_folded;
     std::vector<int> m_slots; // field index + 1, 0 empty
     size_t m_mask = 0;
+    // Exact keys by a hash of a few of their bytes: most keys looked up are a field's own or no
+    // field's, and those need no folding.
+    std::vector<int> m_exactSlots; // field index + 1, 0 empty
+    size_t m_exactMask = 0;
+    bool m_upperKeys = false; // a field's key has a capital letter
 };
 
 // The key path of the last failed read on this thread ("data.children.score"), for messages.
 void NoteFailedKey(std::string_view key);
 std::string TakeFailedPath();
 
+// How a field's member was picked. Not a character type: the stores through it then cannot alias
+// the key cache, which the pick loop would otherwise read again after every store.
+enum class Pick : unsigned char { None, Folded, Exact };
+
 // Picks, for each field, the member that fills it; returns false when value is not an object.
-bool Choose(const KeyIndex &index, Element value, Element *chosen, unsigned char *state);
+bool Choose(const KeyIndex &index, Element value, Element *chosen, Pick *state);
 
 template <typename R>
 class RecordMap
@@ -81,12 +90,12 @@ public:
     {
         const int n = int(m_fields.size());
         QVarLengthArray<Element, 128> chosen(n);
-        QVarLengthArray<unsigned char, 128> state(n);
-        std::fill(state.begin(), state.end(), 0);
+        QVarLengthArray<Pick, 128> state(n);
+        std::fill(state.begin(), state.end(), Pick::None);
         if (!Choose(m_index, value, chosen.data(), state.data()))
             return false;
         for (int i = 0; i < n; ++i) {
-            if (state[i] && !m_fields[size_t(i)].read(record, chosen[i])) {
+            if (state[i] != Pick::None && !m_fields[size_t(i)].read(record, chosen[i])) {
                 NoteFailedKey(m_fields[size_t(i)].key);
                 return false;
             }

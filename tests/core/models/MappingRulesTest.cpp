@@ -5,8 +5,10 @@
 #include <QSet>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cctype>
 #include <limits>
 #include <map>
+#include <random>
 #include <gtest/gtest.h>
 
 namespace {
@@ -199,6 +201,50 @@ TEST(MappingRules, BadBytesGiveNoneWithAReason)
     EXPECT_FALSE(RecordReaders::ReadListing(R"({"kind":"Listing","data":{"children":[{"data":{"score":null}}]}})"));
     EXPECT_EQ(RecordReaders::LastError(), "cannot map key data.children.data.score");
     EXPECT_FALSE(RecordReaders::ReadMultiReddits(R"({"kind":"LabeledMulti"})"));
+}
+
+// The key lookup against the rule it stands for: a field whose key is the member's exactly (the
+// first such field), else the first whose key differs from it in letter case only. Tables and keys
+// from a few letters of both cases, of every length the lookup's hash reads differently (0 to 19),
+// sharing heads and tails, duplicates included.
+TEST(MappingRules, KeyLookupFollowsTheRuleForEveryKey)
+{
+    std::mt19937 rng(35);
+    const auto word = [&rng](bool capitals) {
+        static const char lower[] = "ab_", mixed[] = "abAB_";
+        std::uniform_int_distribution<int> length(0, 19), letter(0, capitals ? 4 : 2);
+        std::string w;
+        for (int n = length(rng); n > 0; --n)
+            w += (capitals ? mixed : lower)[letter(rng)];
+        return w;
+    };
+    const auto folded = [](std::string w) {
+        for (char &c : w)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return w;
+    };
+    for (int table = 0; table < 300; ++table) {
+        const bool capitalKeys = table % 2 == 1;
+        std::vector<std::string> keys(size_t(1 + table % 40));
+        for (auto &k : keys)
+            k = word(capitalKeys);
+        if (keys.size() > 2)
+            keys.back() = keys.front(); // a key twice: the first field takes it
+        const jsonmap::KeyIndex index(std::vector<std::string_view>(keys.begin(), keys.end()));
+        for (int probe = 0; probe < 200; ++probe) {
+            const std::string key = probe % 4 == 0 ? keys[size_t(probe) % keys.size()] : word(probe % 2 == 1);
+            jsonmap::KeyIndex::Hit want;
+            for (size_t i = 0; i < keys.size() && !want.exact; ++i) {
+                if (keys[i] == key)
+                    want = {int(i), true};
+                else if (want.index < 0 && folded(keys[i]) == folded(key))
+                    want = {int(i), false};
+            }
+            const jsonmap::KeyIndex::Hit hit = index.Find(key);
+            ASSERT_EQ(hit.index, want.index) << "key \"" << key << "\" in table " << table;
+            ASSERT_EQ(hit.exact, want.exact) << "key \"" << key << "\" in table " << table;
+        }
+    }
 }
 
 TEST(MappingRules, RepeatedTextAcrossRecords)
