@@ -1,6 +1,7 @@
 #include "AppQmlModules.h"
 #include "core/app/App.h"
 #include "core/app/FirstFrameReport.h"
+#include "core/app/ThemeAwareFrame.h"
 #include "core/session/AgentNetworkFactory.h"
 #include "DemoTour/DemoTour.h"
 #include "NavigationReport.h"
@@ -34,9 +35,11 @@ QCoro::Task<> FirstStart(App &app, platform::IActivatedEventArgs args)
 QCoro::Task<> RunDemoTour(App &app, QString directory, int width)
 {
     using namespace std::chrono_literals;
-    for (int i = 0; i < 600 && !(app.Window() && app.Window()->isExposed()); ++i)
+    // The window shows first, the main page once built.
+    const auto shown = [&app] { return app.Window() && app.Window()->isExposed() && app.RootFrame() && app.RootFrame()->Content(); };
+    for (int i = 0; i < 600 && !shown(); ++i)
         co_await QCoro::sleepFor(50ms);
-    if (!app.Window()) {
+    if (!shown()) {
         std::fprintf(stderr, "demo tour: the window did not show\n");
         QGuiApplication::exit(3);
         co_return;
@@ -147,6 +150,7 @@ int Program::Main(int argc, char **argv)
     // Settings changed while the window is built (and later) reach the disk in one write per burst,
     // on a writer thread: the first frame never waits for a file lock or a sync.
     platform::SettingsContainer::SetWriteBehind(true);
+    App::SetMainPageBuiltAfterShowing(true);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     RegisterAppPageModules();
 

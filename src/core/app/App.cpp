@@ -26,7 +26,9 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTimer>
 #include <cstdio>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcApp, "brindlecap.app")
 
@@ -41,6 +43,7 @@ constexpr int kMaxWalkBack = 20;
 const QString kUnparsableLink = QStringLiteral("The url provided could not be parsed.");
 
 bool g_tokensApplied = false;
+bool g_mainPageAfterShowing = false;
 
 std::optional<QString> RoamingText(const QString &key)
 {
@@ -316,14 +319,62 @@ void App::ActivateWindow()
     }
 }
 
+void App::SetMainPageBuiltAfterShowing(bool on)
+{
+    g_mainPageAfterShowing = on;
+}
+
+void App::ShowMainPage(const QString &parameter)
+{
+    if (!g_mainPageAfterShowing) {
+        RootFrame()->Navigate(kMainPage, parameter);
+        ActivateWindow();
+        return;
+    }
+    // The window's first frame does not wait for the page: the page is built once that frame is
+    // out, or has been a while coming.
+    ActivateWindow();
+    if (m_mainPageBuilding)
+        return;
+    m_mainPageBuilding = true;
+    auto build = [this, parameter, started = std::make_shared<bool>(false)] {
+        if (!std::exchange(*started, true))
+            BuildMainPage(parameter);
+    };
+    if (!m_frameShown)
+        connect(m_window, &QQuickWindow::frameSwapped, this, build, Qt::SingleShotConnection);
+    QTimer::singleShot(m_frameShown ? 0 : 250, this, build);
+}
+
+void App::BuildMainPage(const QString &parameter)
+{
+    try {
+        if (ThemeAwareFrame *frame = RootFrame())
+            frame->Navigate(kMainPage, parameter);
+    } catch (const std::exception &e) {
+        Current_UnhandledException(QString::fromUtf8(e.what()));
+    } catch (...) {
+        Current_UnhandledException(QStringLiteral("unknown error"));
+    }
+    m_mainPageBuilding = false;
+    emit MainPageBuilt();
+}
+
+QCoro::Task<> App::WaitForMainPage()
+{
+    QPointer<App> self(this);
+    while (self && m_mainPageBuilding)
+        co_await qCoro(this, &App::MainPageBuilt);
+}
+
 void App::OnLaunched(const platform::LaunchActivatedEventArgs &args)
 {
     RunStartUpSteps();
     if (!args.PrelaunchActivated) {
-        ThemeAwareFrame *frame = RootFrame();
-        if (!frame->Content())
-            frame->Navigate(kMainPage, args.Arguments);
-        ActivateWindow();
+        if (!RootFrame()->Content())
+            ShowMainPage(args.Arguments);
+        else
+            ActivateWindow();
     }
     NotificationTailAfterFirstFrame();
 }
@@ -410,6 +461,7 @@ QCoro::Task<bool> App::Activate(platform::IActivatedEventArgs args)
             OnLaunched({args.Argument, false});
         else
             co_await OnActivated(args);
+        co_await WaitForMainPage();
         co_return true;
     } catch (const std::exception &e) {
         Current_UnhandledException(QString::fromUtf8(e.what()));
@@ -424,14 +476,20 @@ QCoro::Task<> App::OnActivated(platform::IActivatedEventArgs args)
     QPointer<App> self(this);
     // The window and its root frame are built together: no window, a cold activation.
     const bool cold = m_window == nullptr;
+    // A start handed over while the first one's page is still built goes on once it shows.
+    co_await WaitForMainPage();
+    if (!self)
+        co_return;
     if (args.Kind == platform::ActivationKind::Protocol) {
         const std::optional<QString> accepted = ServiceLink(RewriteProtocolLink(args.Uri.toString(QUrl::FullyEncoded)));
         // A link that is not the service's goes on as the empty link, which the main page ignores.
         const QString link = accepted.value_or(QString());
         if (cold) {
             RunStartUpSteps();
-            RootFrame()->Navigate(kMainPage, QStringLiteral("launchuri:") + link);
-            ActivateWindow();
+            ShowMainPage(QStringLiteral("launchuri:") + link);
+            co_await WaitForMainPage();
+            if (!self)
+                co_return;
         }
         if (!accepted) {
             // Cold, the window is up first: the dialog lives in it, and no one could close it before.
@@ -454,8 +512,7 @@ QCoro::Task<> App::OnActivated(platform::IActivatedEventArgs args)
     } else {
         if (cold) {
             RunStartUpSteps();
-            RootFrame()->Navigate(kMainPage, QStringLiteral("toast"));
-            ActivateWindow();
+            ShowMainPage(QStringLiteral("toast"));
         } else if (Navigation *nav = NavService(); nav && nav->CurrentPageType() != kMessagingView) {
             if (IMainPage *page = MainPage())
                 page->ExecuteGoToInbox();

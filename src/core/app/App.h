@@ -62,6 +62,10 @@ public:
     // kind carries the launch's argument text. An error goes to the last-chance handler and the
     // app goes on; the result says whether the activation completed.
     QCoro::Task<bool> Activate(platform::IActivatedEventArgs args);
+    // On: a start shows the window first and builds the main page just after its first frame;
+    // Activate completes once the page shows. Off (tests): the page is built before the window
+    // shows.
+    static void SetMainPageBuiltAfterShowing(bool on);
 
     // Reads the tokens from the secret store and applies them. The first start runs this beside
     // building the window: the keyring can take a while to answer, and nothing before the view
@@ -90,6 +94,7 @@ signals:
     void ShowUpdateNotesChanged();
     void AllowJavaScriptChanged();
     void StoredTokensApplied();
+    void MainPageBuilt();
 
 public:
     // Strips a leading "brindlecap:" or "reddit:" and completes "//host/..." with "https:".
@@ -110,10 +115,16 @@ private:
     void NotificationTailAfterFirstFrame();
     void EnsureWindow();
     QCoro::Task<> ShowPendingNotices();
+    // Navigates the root frame to the main page and shows the window (see SetMainPageBuiltAfterShowing).
+    void ShowMainPage(const QString &parameter);
+    void BuildMainPage(const QString &parameter);
+    // Until a main page being built has been shown.
+    QCoro::Task<> WaitForMainPage();
 
     QQmlEngine *m_engine = nullptr;
     QQuickWindow *m_window = nullptr;
     bool m_noticesHooked = false;
     bool m_frameShown = false;
     bool m_tailPending = false;
+    bool m_mainPageBuilding = false;
 };

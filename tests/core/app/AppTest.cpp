@@ -57,6 +57,7 @@ protected:
     }
     void TearDown() override
     {
+        App::SetMainPageBuiltAfterShowing(false);
         QObject::disconnect(dialogsRecorded);
         testsupport::CloseOpenDialogs();
         navigation.reset();
@@ -306,6 +307,49 @@ TEST_F(AppTest, LaunchNavigatesOnceAndPrelaunchWaits)
     EXPECT_EQ(MainPage(), first);
     EXPECT_FALSE(a.RootFrame()->CanGoBack());
     EXPECT_EQ(App::BaseUrl, QStringLiteral("https://www.reddit.com"));
+}
+
+TEST_F(AppTest, AStartBuildsTheMainPageAfterTheWindowShows)
+{
+    App::SetMainPageBuiltAfterShowing(true);
+    {
+        App &a = MakeApp();
+        a.OnLaunched({QStringLiteral("arg"), false});
+        // The window is up first; a second launch meanwhile builds no second page.
+        EXPECT_TRUE(a.Window()->isVisible());
+        EXPECT_EQ(MainPage(), nullptr);
+        a.OnLaunched({QStringLiteral("again"), false});
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return MainPage() != nullptr; }));
+        EXPECT_EQ(Page()->property("navigationParameter").toString(), QStringLiteral("arg"));
+        EXPECT_FALSE(a.RootFrame()->CanGoBack());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(a.RootFrame()->findChildren<TestMainPage *>().size(), 1);
+    }
+    app.reset();
+
+    // Activations complete once the page shows, cold links and toasts with their parameter.
+    platform::IActivatedEventArgs link;
+    link.Kind = platform::ActivationKind::Protocol;
+    link.Uri = QUrl(QStringLiteral("brindlecap://www.reddit.com/r/pics/"));
+    platform::IActivatedEventArgs toast;
+    toast.Kind = platform::ActivationKind::ToastNotification;
+    for (const auto &[args, parameter] : {std::pair{link, "launchuri:https://www.reddit.com/r/pics/"}, std::pair{toast, "toast"}}) {
+        SCOPED_TRACE(parameter);
+        EXPECT_TRUE(testsupport::Run(MakeApp().Activate(args)));
+        ASSERT_NE(MainPage(), nullptr);
+        EXPECT_EQ(Page()->property("navigationParameter").toString(), QString::fromLatin1(parameter));
+        app.reset();
+    }
+
+    // A page that fails as it is shown is logged, and the app goes on.
+    platform::IActivatedEventArgs launch;
+    launch.Kind = platform::ActivationKind::Launch;
+    launch.Argument = QStringLiteral("fail");
+    testing::internal::CaptureStderr();
+    App &c = MakeApp();
+    testsupport::Run(c.Activate(launch));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("unhandled error: the page failed"), std::string::npos);
+    EXPECT_TRUE(c.Window()->isVisible());
 }
 
 TEST_F(AppTest, ColdActivationsPassTheirParameter)
