@@ -65,6 +65,8 @@ void PaneSlideBehavior::CloseSideMenu()
         myScopedBatchCloseAnimation->disconnect(this);
         myScopedBatchCloseAnimation->stop();
     }
+    if (splitView)
+        splitView->SetIsPaneClosing(true);
     QPointer<QQuickItem> pane = paneRootGrid;
     myScopedBatchCloseAnimation = StartBatch({SlideOutRow()}, [pane](const QString &) { return pane.data(); }, this);
     connect(myScopedBatchCloseAnimation, &QAbstractAnimation::finished, this, &PaneSlideBehavior::MyScopedBatchCloseAnimation_Completed);
@@ -125,6 +127,8 @@ void SideMenuBehavior::OpenSideMenu()
 QCoro::Task<> SideMenuBehavior::OpenSideMenuAsync()
 {
     CancelPendingClose(myScopedBatchCloseAnimation, this);
+    if (splitView)
+        splitView->SetIsPaneClosing(false);
     isSplitAnimationClosedComplete = false;
     QPointer<QQuickItem> pane = paneRootGrid;
     StartBatch({SlideInRow()}, [pane](const QString &) { return pane.data(); }, this);

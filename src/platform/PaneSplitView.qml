@@ -20,7 +20,7 @@ SplitViewBase {
     MouseArea {
         objectName: "lightDismiss"
         anchors.fill: parent
-        enabled: root.IsPaneOpen
+        enabled: root.IsPaneOpen && !root.IsPaneClosing
         visible: enabled
         onClicked: root.RequestClosePane()
     }
@@ -31,6 +31,7 @@ SplitViewBase {
         width: root.openPaneLength
         height: root.height
         x: root.paneOnRight ? root.width - width : 0
+        enabled: !root.IsPaneClosing
         visible: Math.abs(paneOffset.x) < root.openPaneLength - 0.5
         transform: Translate {
             id: paneOffset

@@ -17,10 +17,21 @@ SplitView::~SplitView()
 
 void SplitView::SetIsPaneOpen(bool open)
 {
+    // Open or shut, the pane no longer slides out.
+    SetIsPaneClosing(false);
     if (m_paneOpen == open)
         return;
     m_paneOpen = open;
     emit IsPaneOpenChanged();
+}
+
+void SplitView::SetIsPaneClosing(bool closing)
+{
+    closing = closing && m_paneOpen;
+    if (m_paneClosing == closing)
+        return;
+    m_paneClosing = closing;
+    emit IsPaneClosingChanged();
 }
 
 bool SplitView::RequestClosePane()

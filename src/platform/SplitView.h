@@ -23,12 +23,17 @@ class SplitView : public QQuickItem
     Q_OBJECT
     QML_NAMED_ELEMENT(SplitViewBase)
     Q_PROPERTY(bool IsPaneOpen READ IsPaneOpen WRITE SetIsPaneOpen NOTIFY IsPaneOpenChanged)
+    // The open pane slides out: it and the light dismiss take no input, so a click lands on what
+    // lies under them.
+    Q_PROPERTY(bool IsPaneClosing READ IsPaneClosing WRITE SetIsPaneClosing NOTIFY IsPaneClosingChanged)
 public:
     explicit SplitView(QQuickItem *parent = nullptr);
     ~SplitView() override;
 
     bool IsPaneOpen() const { return m_paneOpen; }
     void SetIsPaneOpen(bool open);
+    bool IsPaneClosing() const { return m_paneClosing; }
+    void SetIsPaneClosing(bool closing);
     // The light dismiss: raises PaneClosing and closes unless a handler cancelled. True when closed.
     Q_INVOKABLE bool RequestClosePane();
 
@@ -38,6 +43,7 @@ public:
 
 signals:
     void IsPaneOpenChanged();
+    void IsPaneClosingChanged();
     void PaneClosing(platform::SplitViewPaneClosingEventArgs *args);
 
 protected:
@@ -46,6 +52,7 @@ protected:
 
 private:
     bool m_paneOpen = false;
+    bool m_paneClosing = false;
     QPointer<QQuickWindow> m_window;
 };
 

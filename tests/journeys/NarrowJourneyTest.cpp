@@ -1,8 +1,10 @@
 // The journeys of a narrow window (400 px): the list and the post are pages of their own, and the
 // side menu opens over the page.
 #include "JourneyFixture.h"
+#include "platform/Delay.h"
 
 #include <QElapsedTimer>
+#include <functional>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -132,6 +134,50 @@ TEST_F(NarrowJourney, TheMenuAndTheSearchOpenAtOnceAfterASearch)
     Click(search);
     EXPECT_TRUE(WaitUntil([&] { return Vm()->ShowSearchPrompt(); })) << "the first click on the search button was lost";
     EXPECT_TRUE(WaitShown(QStringLiteral("txtSearch")));
+}
+
+// A click right after a pick in the side menu lands on the header under the sliding menu (the
+// menu button) and beside it (the search button): neither the menu nor the strip beside it takes
+// input once the slide-out has begun. The slide runs its real length only in the unscaled run
+// (test_journeys_slide); scaled, it is over before a click can come.
+TEST_F(NarrowJourney, AClickDuringTheMenusSlideOutReachesTheHeader)
+{
+    if (platform::TimeScale() < 0.5)
+        GTEST_SKIP() << "the slide-out is too short to click into at this time scale";
+    const struct
+    {
+        const char *entry; // picked in the menu
+        const char *control;
+        std::function<bool(MainPageViewModel *)> opened;
+    } kCases[] = {
+        {"linux", "btnHamburgerTop", [](MainPageViewModel *vm) { return vm->IsMenuOpen(); }},
+        {"pics", "btnSearch", [](MainPageViewModel *vm) { return vm->ShowSearchPrompt(); }},
+    };
+    Open(kWidth);
+    QQuickItem *split = WaitShown(QStringLiteral("splitView"));
+    ASSERT_TRUE(split);
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.control);
+        QQuickItem *control = WaitShown(QString::fromLatin1(c.control));
+        ASSERT_TRUE(control);
+        OpenMenu();
+        ASSERT_TRUE(WaitUntil([&] { return split->property("IsPaneOpen").toBool(); }));
+        Click(WaitShown(QStringLiteral("sub_") + QString::fromLatin1(c.entry)));
+        ASSERT_TRUE(WaitUntil([&] { return split->property("IsPaneClosing").toBool(); })) << "the menu never began to slide out";
+        Click(control);
+        // Still sliding when the click came: otherwise it proved nothing.
+        EXPECT_TRUE(split->property("IsPaneOpen").toBool()) << "the slide ended before the click";
+        EXPECT_TRUE(WaitUntil([&] { return c.opened(Vm()); })) << "the click during the slide was lost";
+        if (HasFailure())
+            Grab(QStringLiteral("slide-click-") + QString::fromLatin1(c.control));
+        // Closed again as a user closes them.
+        if (Vm()->ShowSearchPrompt())
+            Click(WaitShown(QStringLiteral("btnExitSearch")));
+        else
+            Key(Qt::Key_Escape);
+        ASSERT_TRUE(WaitUntil([&] { return !Vm()->IsMenuOpen() && !Vm()->ShowSearchPrompt() && !split->property("IsPaneOpen").toBool(); }));
+        Settle();
+    }
 }
 
 // A post of the profile opens as a page of its own, from its top too.

@@ -603,6 +603,9 @@ TEST_F(MainPageTest, SideListEntries)
     EXPECT_TRUE(rewrites.Take().isEmpty());
 
     // The search box's suggestions are the search-result entries; a pick loads it by its name.
+    // The pick closed the menu, which takes no input while it slides away: opened again first.
+    model->SetIsMenuOpen(true);
+    ASSERT_TRUE(WaitUntil([&] { return page->PaneOffset() == 0 && page->findChild<QQuickItem *>(QStringLiteral("PaneRoot"))->isEnabled(); }));
     QQuickItem *box = Item("txtAutoSuggestBox");
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
