@@ -25,6 +25,8 @@ MenuItem {
         Label {
             Layout.fillWidth: true
             Layout.leftMargin: item.glyph !== "" ? 0 : parent.indent
+            // Clear of a submenu's arrow.
+            Layout.rightMargin: item.subMenu && item.arrow ? item.arrow.width + 4 : 0
             textFormat: Text.PlainText
             text: item.text
             font: item.font

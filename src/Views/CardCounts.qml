@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Brindlecap.Core.Models
 import Brindlecap.CustomControls
-import Brindlecap.Platform
 
 // A card's counts beside its votes: the comments, the new ones, the NSFW and pinned marks. Where
 // the votes' line has no room for all of it, the comment count gives up its word (the glyph says

@@ -206,9 +206,16 @@ CommentsViewBase {
                 }
 
                 Flow {
+                    id: commands
+                    objectName: "commentCommands"
                     Layout.fillWidth: true
                     Layout.leftMargin: 4
                     spacing: 0
+                    // Short of room for every command's words, those after reply show their glyphs
+                    // alone rather than wrap onto a second line.
+                    readonly property bool roomForWords: width >= votes.width + btnReply.fullWidth + btnPermalink.fullWidth
+                        + btnGoToUser.fullWidth + btnCollapse.fullWidth
+                        + (ownerButtons.item ? (ownerButtons.item as CommentOwnerButtons).fullWidth : 0)
 
                     VoteControls {
                         id: votes
@@ -224,6 +231,7 @@ CommentsViewBase {
                         onDownClicked: root.cboDownvote_Tapped()
                     }
                     RowButton {
+                        id: btnReply
                         objectName: "btnReplyComment"
                         glyph: "reply"
                         text: qsTr("reply")
@@ -240,16 +248,21 @@ CommentsViewBase {
                             const buttons = ownerButtons.item as CommentOwnerButtons;
                             buttons.editClicked.connect(root.btnEditComment_Click);
                             buttons.deleteClicked.connect(root.btnDeleteComment_Click);
+                            buttons.showLabels = Qt.binding(() => commands.roomForWords);
                         }
                     }
                     RowButton {
+                        id: btnPermalink
                         objectName: "btnPermalink"
+                        showLabel: commands.roomForWords
                         glyph: "link-variant"
                         text: qsTr("permalink")
                         onClicked: root.btnPermalink_Click()
                     }
                     RowButton {
+                        id: btnGoToUser
                         objectName: "btnGoToUser"
+                        showLabel: commands.roomForWords
                         glyph: "account"
                         text: qsTr("user")
                         onClicked: root.btnGoToUser_Click()
@@ -257,6 +270,7 @@ CommentsViewBase {
                     RowButton {
                         id: btnCollapse
                         objectName: "btnCollapse"
+                        showLabel: commands.roomForWords
                         // The converter's word is what the handler reads back.
                         readonly property string content: root.comment ? Converters.ShowHideCommentsConverter(root.comment.ShowChildren) : "collapse"
                         glyph: root.comment && !root.comment.ShowChildren ? "plus-box" : "minus-box"

@@ -107,6 +107,62 @@ TEST_F(ViewsTest, RowFallbacksDepthAndMarks)
     EXPECT_EQ(Text(row, "authorText"), "writer");
 }
 
+// A row's commands stay on one line: short of room for every command's words (a narrow window,
+// a deep reply, the commenter's own edit and delete), those after reply show their glyphs alone;
+// with room, every command shows its words.
+TEST_F(ViewsTest, RowCommandsStayOnOneLine)
+{
+    const struct
+    {
+        qreal width;
+        int depth;
+        bool own;
+        int words; // 1 shown, 0 glyphs alone, -1 as the fonts allow
+    } cases[] = {{400, 0, false, -1}, {400, 6, false, -1}, {400, 2, true, 0}, {300, 0, false, 0}, {900, 0, true, 1}, {900, 6, false, 1}};
+    const QStringList commands = {QStringLiteral("btnPermalink"), QStringLiteral("btnGoToUser"), QStringLiteral("btnCollapse"),
+                                  QStringLiteral("btnEditComment"), QStringLiteral("btnDeleteComment")};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.width)) + " wide, depth " + std::to_string(c.depth) + (c.own ? ", own" : ""));
+        QQuickItem *row = Create(QStringLiteral("CommentsView"), c.width);
+        auto comment = CommentAt(c.depth);
+        comment->setIsCommenter(c.own);
+        Show(row, comment);
+        Settle();
+        auto *reply = Named(row, "btnReplyComment");
+        auto *line = Named(row, "commentCommands");
+        ASSERT_TRUE(reply && line);
+        const qreal top = reply->mapToItem(row, QPointF(0, 0)).y();
+        const auto shownCommands = [&] {
+            QList<QQuickItem *> shown;
+            for (const QString &name : commands)
+                if (auto *button = Named(row, name); button && button->isVisible())
+                    shown << button;
+            return shown;
+        };
+        // The row lays out over a few frames: the words go, then the buttons narrow, then the line.
+        testsupport::WaitUntil([&] {
+            const auto shown = shownCommands();
+            return std::all_of(shown.cbegin(), shown.cend(), [&](QQuickItem *b) {
+                return std::abs(b->mapToItem(row, QPointF(0, 0)).y() - top) < 0.5 && b->mapToItem(row, QPointF(b->width(), 0)).x() <= row->width() + 0.5;
+            });
+        });
+        bool shown = true;
+        for (QQuickItem *button : shownCommands()) {
+            const QString name = button->objectName();
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_NEAR(button->mapToItem(row, QPointF(0, 0)).y(), top, 0.5);
+            EXPECT_LE(button->mapToItem(row, QPointF(button->width(), 0)).x(), row->width() + 0.5);
+            const bool words = button->property("contentItem").value<QQuickItem *>()->childItems().at(1)->isVisible();
+            shown = shown && words;
+            // Words or not, the command keeps its name.
+            EXPECT_FALSE(button->property("text").toString().isEmpty());
+        }
+        if (c.words >= 0)
+            EXPECT_EQ(shown, c.words == 1);
+        row->setVisible(false);
+    }
+}
+
 TEST_F(ViewsTest, RowCollapseRoundTrip)
 {
     QQuickItem *row = Create(QStringLiteral("CommentsView"));

@@ -88,6 +88,8 @@ Item {
     Menu {
         id: flyoutMenu1
         objectName: "flyoutMenu1"
+        // The entry made for the device list added below.
+        delegate: IconMenuItem { glyph: "cellphone-link" }
         IconMenuItem {
             objectName: "btnOpenInBrowser"
             glyph: "open-in-new"
