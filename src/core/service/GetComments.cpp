@@ -26,8 +26,11 @@ bool HasEmptyLink(QStringView body)
 }
 
 // Whether link with every "t3_" taken out reads article, without building that text.
-bool IsArticle(QStringView link, QStringView article)
+// `plainArticle`: article holds no "t3_", so "t3_" and article read it (most links are that).
+bool IsArticle(QStringView link, QStringView article, bool plainArticle)
 {
+    if (plainArticle && link.size() == article.size() + 3 && link.startsWith(u"t3_") && link.sliced(3) == article)
+        return true;
     qsizetype matched = 0;
     for (qsizetype i = 0; i < link.size();) {
         if (link.sliced(i).startsWith(u"t3_")) {
@@ -58,14 +61,17 @@ struct Walk {
             GetComments::Placed placed;
             placed.comment = d;
             placed.depth = depths.value(d->parent_id(), 0);
-            if (!depths.contains(d->name())) // the first placing of a name decides its replies' depth
-                depths.insert(d->name(), placed.depth + 1);
+            // The first placing of a name decides its replies' depth. Entries are never 0, so a 0 is
+            // the entry just made: one lookup instead of two.
+            if (qint32 &entry = depths[d->name()]; entry == 0)
+                entry = placed.depth + 1;
             placed.gilded = d->gilded() > 0;
             const QString body = d->body();
             if (HasEmptyLink(body))
                 placed.body = GetComments::FixEmptyLinks(body);
-            placed.op = !originalPoster.isEmpty() && d->author() != kDeleted && d->author() == originalPoster;
-            placed.commenter = account && d->author() == *account;
+            const QString author = d->author();
+            placed.op = !originalPoster.isEmpty() && author != kDeleted && author == originalPoster;
+            placed.commenter = account && author == *account;
             placed.likes = d->likes();
             flat.rows.append(std::move(placed));
         }
@@ -184,7 +190,10 @@ std::optional<GetComments::Flat> GetComments::ReadPage(const QByteArray &bytes, 
         return std::nullopt;
     }
     Flat flat = Flatten(*page, accountName);
-    const auto otherPost = [&article](const Placed &p) { return !IsArticle(p.comment->link_id(), article); };
+    const bool plainArticle = !article.contains(QLatin1String("t3_"));
+    const auto otherPost = [&article, plainArticle](const Placed &p) {
+        return !IsArticle(p.comment->link_id(), article, plainArticle);
+    };
     flat.rows.removeIf(otherPost);
     return flat;
 }

@@ -277,4 +277,13 @@ TEST_F(GetCommentsTest, ReadPageKeepsThePostsRowsAndMendsEmptyLinks)
     for (const auto &row : GetComments::Apply(*flat))
         shown.push_back(row->body().toStdString());
     EXPECT_EQ(shown, expected);
+
+    // An article holding "t3_" itself: "t3_" before it does not read it (that "t3_" goes too).
+    const std::string odd = R"({"kind":"t1","data":{"id":"o1","name":"t1_o1","parent_id":"t3_x","link_id":"t3_at3_b","body":"no"}},)"
+                            R"({"kind":"t1","data":{"id":"o2","name":"t1_o2","parent_id":"t3_x","link_id":"at3t3__b","body":"yes"}})";
+    const auto oddFlat = GetComments::ReadPage(QByteArray::fromStdString("[" + Listing("") + "," + Listing(odd) + "]"), std::nullopt,
+                                               QStringLiteral("at3_b"));
+    ASSERT_TRUE(oddFlat);
+    ASSERT_EQ(oddFlat->rows.size(), 1);
+    EXPECT_EQ(oddFlat->rows.at(0).comment->body(), "yes");
 }
