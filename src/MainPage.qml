@@ -268,6 +268,8 @@ MainPageBase {
         standardButtons: Dialog.Close
         ListView {
             objectName: "shortcutList"
+            // The dialog's width, narrower than this in a narrow window: the rows wrap in it.
+            width: shortcutsHelp.availableWidth
             implicitWidth: 460
             implicitHeight: contentHeight
             interactive: false

@@ -95,6 +95,7 @@ const QHash<QString, IconSet::Glyph> &IconSet::Glyphs()
         {QStringLiteral("theme-light-dark"), {0xF50E, "◐"}},
         {QStringLiteral("subdirectory-arrow-right"), {0xF60D, "↳"}},
         {QStringLiteral("view-list"), {0xF572, "☰"}},
+        {QStringLiteral("view-grid"), {0xF570, "▦"}},
         {QStringLiteral("alert"), {0xF026, "⚠"}},
         {QStringLiteral("paperclip"), {0xF3E2, "⌇"}},
         {QStringLiteral("file-document"), {0xF219, "▤"}},

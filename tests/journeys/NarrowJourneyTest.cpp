@@ -180,6 +180,71 @@ TEST_F(NarrowJourney, AClickDuringTheMenusSlideOutReachesTheHeader)
     }
 }
 
+// In a narrow window a page holds one back arrow and its texts whole: an album's picture opened
+// inside a post (the album's way back to its grid is not a second arrow), and the shortcuts' help,
+// whose rows wrap inside the dialog instead of running past the window's edge.
+TEST_F(NarrowJourney, APageHasOneBackArrowAndItsTextsFitTheWindow)
+{
+    Open(kWidth);
+    QQuickItem *list = WaitShown(QStringLiteral("lstPosts"));
+    ASSERT_TRUE(list);
+    // Every control that shows a back arrow and that nothing covers.
+    const auto arrows = [&] {
+        int count = 0;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible() || item->opacity() <= 0.01)
+                return;
+            if (item->property("glyph").toString() == QLatin1String("arrow-left") && OnTop(item))
+                ++count;
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(list->window()->contentItem());
+        return count;
+    };
+    int album = -1;
+    for (int i = 0; i < Vm()->PostList()->Count(); ++i)
+        if (Vm()->PostList()->At(i)->article() == QLatin1String("fs04"))
+            album = i;
+    ASSERT_GE(album, 0);
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, album), Q_ARG(int, 1 /* ListView.Center */));
+    Settle();
+    OpenPost(album);
+    if (HasFatalFailure())
+        return;
+    QQuickItem *grid = WaitShown(QStringLiteral("gridView"));
+    ASSERT_TRUE(grid);
+    QQuickItem *picture = Row(grid, 0);
+    ASSERT_TRUE(picture);
+    Click(picture);
+    ASSERT_TRUE(WaitUntil([&] { return Vm()->SelectedPost()->ShowAlbumFlipView(); }));
+    ASSERT_TRUE(WaitShown(QStringLiteral("btnAlbumBack")));
+    EXPECT_EQ(arrows(), 1);
+    if (HasFailure())
+        Grab(QStringLiteral("narrow-album-arrows"));
+    Click(WaitShown(QStringLiteral("btnAlbumBack")));
+    EXPECT_TRUE(WaitShown(QStringLiteral("gridView")));
+    Back();
+
+    Key(Qt::Key_F1);
+    QQuickItem *help = WaitShown(QStringLiteral("shortcutList"));
+    ASSERT_TRUE(help);
+    const QRectF window(QPointF(), help->window()->size());
+    int rows = 0;
+    for (QQuickItem *row : help->property("contentItem").value<QQuickItem *>()->childItems())
+        for (QQuickItem *label : row->childItems()) {
+            if (!label->inherits("QQuickText") || !label->isVisible())
+                continue;
+            ++rows;
+            const QRectF at = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+            EXPECT_TRUE(window.contains(at)) << label->property("text").toString().toStdString() << " runs out of the window";
+            EXPECT_LE(label->property("contentWidth").toReal(), label->width() + 0.5) << label->property("text").toString().toStdString() << " is cut";
+        }
+    EXPECT_GT(rows, 20);
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(WaitUntil([&] { return !Shown(QStringLiteral("shortcutList")); }));
+}
+
 // A post of the profile opens as a page of its own, from its top too.
 TEST_F(NarrowJourney, AProfilePostOpensAtItsTop)
 {

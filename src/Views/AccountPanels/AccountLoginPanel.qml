@@ -59,6 +59,10 @@ AccountLoginPanelBase {
                 objectName: "tbMessage"
                 textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
+                // Wrapped inside a narrow window rather than cut at its edges.
+                width: Math.min(implicitWidth, panelLoginPrompt.parent.width - 32)
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
                 text: panel.Message
                 font.pixelSize: Math.round(22 * TextSize.scale)
             }

@@ -185,7 +185,8 @@ Item {
 
         ActionButton {
             objectName: "btnAlbumBack"
-            glyph: "arrow-left"
+            // The grid it leads to, not a second back arrow beside the page's own.
+            glyph: "view-grid"
             showLabel: false
             // At the top: the caption runs along the bottom.
             anchors.left: parent.left
