@@ -221,8 +221,9 @@ QCoro::Task<> CommentContext(Tour &tour)
     const auto post = vm->SelectedProfilePost();
     QQuickItem *viewer = nullptr;
     co_await tour.WaitFor([&] { return (viewer = ShownBeside(tour, post.get())) != nullptr; }, QStringLiteral("the viewer of the comment's post"));
-    if (QQuickItem *show = ShownItem(viewer, QStringLiteral("btnShowPost")); show && !post->ViewingComments()) {
-        co_await tour.Click(show);
+    if (ShownItem(viewer, QStringLiteral("btnShowPost")) && !post->ViewingComments()) {
+        // Once it rests: narrow, the post's page may still be sliding in.
+        co_await tour.ClickShown(QStringLiteral("btnShowPost"), viewer);
         co_await tour.WaitFor([&] { return post->ViewingComments(); }, QStringLiteral("the comments in context"));
     }
     co_await tour.Settle(1200ms);

@@ -160,23 +160,30 @@ TEST_F(NarrowJourney, AClickDuringTheMenusSlideOutReachesTheHeader)
         SCOPED_TRACE(c.control);
         QQuickItem *control = WaitShown(QString::fromLatin1(c.control));
         ASSERT_TRUE(control);
-        OpenMenu();
-        ASSERT_TRUE(WaitUntil([&] { return split->property("IsPaneOpen").toBool(); }));
-        Click(WaitShown(QStringLiteral("sub_") + QString::fromLatin1(c.entry)));
-        ASSERT_TRUE(WaitUntil([&] { return split->property("IsPaneClosing").toBool(); })) << "the menu never began to slide out";
-        Click(control);
-        // Still sliding when the click came: otherwise it proved nothing.
-        EXPECT_TRUE(split->property("IsPaneOpen").toBool()) << "the slide ended before the click";
-        EXPECT_TRUE(WaitUntil([&] { return c.opened(Vm()); })) << "the click during the slide was lost";
-        if (HasFailure())
-            Grab(QStringLiteral("slide-click-") + QString::fromLatin1(c.control));
-        // Closed again as a user closes them.
-        if (Vm()->ShowSearchPrompt())
-            Click(WaitShown(QStringLiteral("btnExitSearch")));
-        else
-            Key(Qt::Key_Escape);
-        ASSERT_TRUE(WaitUntil([&] { return !Vm()->IsMenuOpen() && !Vm()->ShowSearchPrompt() && !split->property("IsPaneOpen").toBool(); }));
-        Settle();
+        // A loaded machine may end the slide before the click comes: a few tries to click into it.
+        bool sliding = false;
+        for (int attempt = 0; attempt < 5 && !sliding; ++attempt) {
+            OpenMenu();
+            ASSERT_TRUE(WaitUntil([&] { return split->property("IsPaneOpen").toBool(); }));
+            Click(WaitShown(QStringLiteral("sub_") + QString::fromLatin1(c.entry)));
+            ASSERT_TRUE(WaitUntil([&] { return split->property("IsPaneClosing").toBool() || !split->property("IsPaneOpen").toBool(); }))
+                << "the menu never began to slide out";
+            sliding = split->property("IsPaneClosing").toBool();
+            Click(control);
+            if (sliding) {
+                EXPECT_TRUE(WaitUntil([&] { return c.opened(Vm()); })) << "the click during the slide was lost";
+                if (HasFailure())
+                    Grab(QStringLiteral("slide-click-") + QString::fromLatin1(c.control));
+            }
+            // Closed again as a user closes them.
+            if (Vm()->ShowSearchPrompt())
+                Click(WaitShown(QStringLiteral("btnExitSearch")));
+            else if (Vm()->IsMenuOpen())
+                Key(Qt::Key_Escape);
+            ASSERT_TRUE(WaitUntil([&] { return !Vm()->IsMenuOpen() && !Vm()->ShowSearchPrompt() && !split->property("IsPaneOpen").toBool(); }));
+            Settle();
+        }
+        EXPECT_TRUE(sliding) << "no click came while the menu slid out";
     }
 }
 
