@@ -169,6 +169,9 @@ TEST_F(FocusRingAfterMouseTest, ShowsForKeysThatMoveNotForTypingIntoAClickedFiel
         QQuickItem *focused = Focused();
         ASSERT_TRUE(focused && platform::keyboard::IsShown(platform::FocusRing::RingTarget(focused)))
             << (focused ? focused->objectName().toStdString() : "nothing") << " has the focus";
-        EXPECT_EQ(ring->isVisible(), step.ring) << "focus on " << focused->objectName().toStdString() << "; " << shownDialogs.join(u';').toStdString();
+        // The ring follows the focus at the next frame.
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return ring->isVisible() == step.ring; }))
+            << "ring " << (step.ring ? "missing" : "shown") << " on " << focused->objectName().toStdString() << "; "
+            << shownDialogs.join(u';').toStdString();
     }
 }
