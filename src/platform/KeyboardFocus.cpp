@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <functional>
 
 namespace platform {
 namespace {
@@ -347,9 +348,39 @@ KeyboardNavigator *KeyboardNavigator::For(QQuickWindow *window)
     return navigator;
 }
 
+namespace {
+// Presses on a window's items, by whatever road they reach them (the window's delivery, a popup's
+// overlay, an item sent one directly): the application sees them all.
+class PointerWatcher : public QObject
+{
+public:
+    PointerWatcher(QQuickWindow *window, std::function<void()> pressed) : QObject(window), m_window(window), m_pressed(std::move(pressed))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::TouchBegin)
+            return false;
+        const auto *item = qobject_cast<const QQuickItem *>(watched);
+        if (watched == m_window || (item && item->window() == m_window))
+            m_pressed();
+        return false;
+    }
+
+private:
+    QQuickWindow *m_window;
+    std::function<void()> m_pressed;
+};
+} // namespace
+
 KeyboardNavigator::KeyboardNavigator(QQuickWindow *window) : QObject(window), m_window(window)
 {
     window->installEventFilter(this);
+    new PointerWatcher(window, [this] { SetKeyboardMode(false); });
     connect(window, &QQuickWindow::activeFocusItemChanged, this, [this] {
         QQuickItem *focused = m_window->activeFocusItem();
         if (focused && focused != m_window->contentItem() && !keyboard::InPopup(focused))
