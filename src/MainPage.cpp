@@ -41,6 +41,23 @@ MainPageViewModel *MakeViewModel(QObject *parent)
     return ViewModelFactory() ? ViewModelFactory()(parent) : new MainPageViewModel(parent);
 }
 
+QPointer<MainPageViewModel> &PreparedViewModel()
+{
+    static QPointer<MainPageViewModel> prepared;
+    return prepared;
+}
+
+// The prepared view model, now the page's, or a new one.
+MainPageViewModel *TakeViewModel(QObject *page)
+{
+    MainPageViewModel *model = PreparedViewModel().data();
+    PreparedViewModel().clear();
+    if (!model)
+        return MakeViewModel(page);
+    model->setParent(page);
+    return model;
+}
+
 // Polls every `step` while `waiting` holds, for at most the start-up cap (on the scaled clock,
 // whatever the steps round to).
 QCoro::Task<> WaitAtMostTheCap(std::function<bool()> waiting, std::chrono::milliseconds step)
@@ -109,7 +126,15 @@ void MainPage::SetViewModelFactoryForTests(std::function<MainPageViewModel *(QOb
     ViewModelFactory() = std::move(factory);
 }
 
-MainPage::MainPage(QQuickItem *parent) : platform::Page(parent), m_viewModel(MakeViewModel(this))
+void MainPage::PrepareViewModel(QObject *owner)
+{
+    if (PreparedViewModel())
+        return;
+    PreparedViewModel() = MakeViewModel(owner);
+    MainViewModel::Instance().SetCurrent(PreparedViewModel());
+}
+
+MainPage::MainPage(QQuickItem *parent) : platform::Page(parent), m_viewModel(TakeViewModel(this))
 {
     QQmlEngine::setObjectOwnership(m_viewModel, QQmlEngine::CppOwnership);
     MainViewModel::Instance().SetCurrent(m_viewModel);
@@ -118,6 +143,9 @@ MainPage::MainPage(QQuickItem *parent) : platform::Page(parent), m_viewModel(Mak
         if (m_viewModel->SelectedSubReddit())
             m_viewModel->LoadSubRedditCommand()->Execute();
     });
+    // A view model made ahead may have selected its home subreddit before there was a list to load it.
+    if (m_viewModel->SelectedSubReddit())
+        m_viewModel->LoadSubRedditCommand()->Execute();
     connect(m_viewModel, &MainPageViewModel::TappedLinkChanged, this, &MainPage::contentPopupContentChanged);
     connect(m_viewModel, &MainPageViewModel::CurrentSubSideBarChanged, this, &MainPage::sideBarAboutChanged);
     connect(&SettingsViewEvents::Instance(), &SettingsViewEvents::exitingSettingsPage, this, [this] { SetRightGridOpacity(1); });

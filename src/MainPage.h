@@ -65,6 +65,9 @@ public:
     explicit MainPage(QQuickItem *parent = nullptr);
     // Tests: the view model the next pages make (none: the app's own).
     static void SetViewModelFactoryForTests(std::function<MainPageViewModel *(QObject *parent)> factory);
+    // Makes the next page's view model now, owned by `owner` until that page takes it: its
+    // start-up (its wait before the home subreddit among it) runs while the window comes up.
+    static void PrepareViewModel(QObject *owner);
     ~MainPage() override;
 
     MainPageViewModel *DataContext() const { return m_viewModel; }

@@ -4,6 +4,7 @@
 #include "core/app/ThemeAwareFrame.h"
 #include "core/session/AgentNetworkFactory.h"
 #include "DemoTour/DemoTour.h"
+#include "MainPage.h"
 #include "NavigationReport.h"
 #include "Program.h"
 #include "Views/Placeholders/PlaceholderPages.h"
@@ -150,7 +151,8 @@ int Program::Main(int argc, char **argv)
     // Settings changed while the window is built (and later) reach the disk in one write per burst,
     // on a writer thread: the first frame never waits for a file lock or a sync.
     platform::SettingsContainer::SetWriteBehind(true);
-    App::SetMainPageBuiltAfterShowing(true);
+    // The main view model starts before the window shows, the page it belongs to just after.
+    App::SetMainPageBuiltAfterShowing(true, [](QObject *owner) { MainPage::PrepareViewModel(owner); });
     QQuickStyle::setStyle(QStringLiteral("Material"));
     RegisterAppPageModules();
 

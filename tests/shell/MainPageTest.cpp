@@ -255,6 +255,34 @@ TEST_F(MainPageTest, ActivationLinks)
     }
 }
 
+TEST_F(MainPageTest, AViewModelMadeAheadIsThePagesAndLoadsWhatItSelectedMeanwhile)
+{
+    QObject owner;
+    MainPage::PrepareViewModel(&owner);
+    QPointer<ShellViewModel> ahead = recording;
+    ASSERT_NE(ahead, nullptr);
+    ahead->serviceList = {QStringLiteral("frontpage"), QStringLiteral("pics")};
+    // Its start-up runs with no page: the home subreddit is selected, and nothing loads it yet.
+    ASSERT_TRUE(WaitUntil([&] { return ahead->StartUpFinished(); }));
+    ASSERT_NE(ahead->SelectedSubReddit(), nullptr);
+    const auto loads = [&] { return ahead->calls.filter(QRegularExpression(QStringLiteral("^LoadPosts:"))); };
+    EXPECT_TRUE(loads().isEmpty()) << ahead->calls.join(", ").toStdString();
+
+    // The page takes it over and loads the selection, once.
+    CreatePage();
+    EXPECT_EQ(page->DataContext(), ahead.data());
+    EXPECT_EQ(ahead->parent(), page);
+    ASSERT_TRUE(WaitUntil([&] { return !loads().isEmpty(); }));
+    testsupport::WaitUntilQuiet([&] { return service->Requests().size(); });
+    EXPECT_EQ(loads(), QStringList{QStringLiteral("LoadPosts:") + ahead->SelectedSubReddit()->Name()});
+
+    // The next page makes its own.
+    DestroyPage();
+    EXPECT_TRUE(ahead.isNull());
+    CreatePage();
+    EXPECT_NE(page->DataContext(), nullptr);
+}
+
 TEST_F(MainPageTest, ASubredditLinkWaitsForTheLoadingSubreddit)
 {
     CreatePage();

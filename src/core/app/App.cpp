@@ -44,6 +44,7 @@ const QString kUnparsableLink = QStringLiteral("The url provided could not be pa
 
 bool g_tokensApplied = false;
 bool g_mainPageAfterShowing = false;
+std::function<void(QObject *)> g_beforeShowingMainPage;
 
 std::optional<QString> RoamingText(const QString &key)
 {
@@ -319,9 +320,10 @@ void App::ActivateWindow()
     }
 }
 
-void App::SetMainPageBuiltAfterShowing(bool on)
+void App::SetMainPageBuiltAfterShowing(bool on, std::function<void(QObject *owner)> beforeShowing)
 {
     g_mainPageAfterShowing = on;
+    g_beforeShowingMainPage = std::move(beforeShowing);
 }
 
 void App::ShowMainPage(const QString &parameter)
@@ -333,6 +335,8 @@ void App::ShowMainPage(const QString &parameter)
     }
     // The window's first frame does not wait for the page: the page is built once that frame is
     // out, or has been a while coming.
+    if (!m_mainPageBuilding && g_beforeShowingMainPage)
+        g_beforeShowingMainPage(this);
     ActivateWindow();
     if (m_mainPageBuilding)
         return;

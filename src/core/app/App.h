@@ -65,7 +65,8 @@ public:
     // On: a start shows the window first and builds the main page just after its first frame;
     // Activate completes once the page shows. Off (tests): the page is built before the window
     // shows.
-    static void SetMainPageBuiltAfterShowing(bool on);
+    // `beforeShowing`, if given, runs just before the window shows (given the app as owner).
+    static void SetMainPageBuiltAfterShowing(bool on, std::function<void(QObject *owner)> beforeShowing = {});
 
     // Reads the tokens from the secret store and applies them. The first start runs this beside
     // building the window: the keyring can take a while to answer, and nothing before the view
