@@ -293,7 +293,11 @@ QCoro::Task<Attempt> SendOnce(QNetworkRequest request, QByteArray body, qint64 m
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     result.status = status.isValid() ? status.toInt() : 0;
     result.body = std::move(received);
-    result.transferred = result.status != 0 && !IsTransferError(reply->error());
+    // A connection closed mid-body can end without an error: a plain body shorter than it was
+    // announced is cut off, never a reply. (A compressed one is announced at its compressed size.)
+    const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    const bool cutOff = announced > 0 && !reply->hasRawHeader("Content-Encoding") && result.body.size() < announced;
+    result.transferred = result.status != 0 && !IsTransferError(reply->error()) && !cutOff;
     if (result.transferred)
         qCDebug(lcService) << (post ? "POST" : "GET") << path << result.status;
     else
