@@ -220,6 +220,71 @@ TEST_F(JourneyTest, SecondaryPagesReadInACentredColumnAndShowWhole)
     }
 }
 
+// The writing boxes of the editors (a new post, a comment, a new message), each reached as a user
+// reaches it: a readable measure centred in a wide window, the whole width of a narrow one.
+TEST_F(JourneyTest, EditorsWriteInACentredColumn)
+{
+    const struct
+    {
+        const char *editor;
+        const char *box;
+        std::function<void()> open;
+        std::function<void()> close;
+    } kEditors[] = {
+        {"new post", "txtBody",
+         [this] {
+             Click(WaitShown(QStringLiteral("btnAddNewPost")));
+             Click(WaitShown(QStringLiteral("btnSelfText")));
+         },
+         [this] { Click(WaitShown(QStringLiteral("btnCancel"))); }},
+        {"comment", "txtBody",
+         [this] {
+             QQuickItem *list = WaitShown(QStringLiteral("lstPosts"));
+             ASSERT_TRUE(list);
+             Click(Row(list, 0));
+             ASSERT_TRUE(ClickCommand(QStringLiteral("btnComment")));
+         },
+         [this] { Click(WaitShown(QStringLiteral("btnCancel"))); }},
+        {"new message", "txtMessage",
+         [this] {
+             Click(WaitShown(QStringLiteral("btnSearch")));
+             Choose(WaitShown(QStringLiteral("cbSearchType")), QStringLiteral("User"));
+             Click(WaitShown(QStringLiteral("txtSearch")));
+             Type(QStringLiteral("quietfern"));
+             Key(Qt::Key_Return);
+             Click(WaitShown(QStringLiteral("btnSendMessage")));
+             ASSERT_TRUE(WaitUntil([&] { return ShownPage() == QLatin1String("NewMessageView"); }));
+         },
+         [this] { Click(WaitShown(QStringLiteral("btnBack"))); }},
+    };
+    for (const int width : {400, 1400})
+        for (const auto &e : kEditors) {
+            SCOPED_TRACE(std::to_string(width) + " px, " + e.editor);
+            Open(width);
+            e.open();
+            if (HasFatalFailure())
+                return;
+            QQuickItem *box = WaitShown(QString::fromLatin1(e.box));
+            ASSERT_TRUE(box);
+            Settle();
+            const QRectF r = SceneRect(box);
+            const qreal w = box->window()->width();
+            if (width > 760 + 48) {
+                EXPECT_LE(r.width(), 760.5);
+                EXPECT_GE(r.width(), 600);
+                EXPECT_NEAR(r.left(), w - r.right(), 1.0);
+            } else {
+                // The margins of the page and its frame only.
+                EXPECT_GE(r.width(), w - 48.5);
+            }
+            if (HasFailure())
+                Grab(QStringLiteral("editor-%1-%2").arg(width).arg(QString::fromLatin1(e.editor).replace(u' ', u'-')));
+            e.close();
+            ASSERT_TRUE(WaitUntil([&] { return !Vm()->TappedLink()->IsPanelOpen() && ShownPage() != QLatin1String("NewMessageView"); }));
+            Close();
+        }
+}
+
 // In the app's own window: the list's entrance on the real post list, the header band's
 // frosted backdrop over the page frame that scrolls under it, and the slide-in reveal on the
 // picture of a post opened from the list.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brindlecap.CustomControls
 import Brindlecap.Views.EditorPanels
 import Brindlecap.Platform
 
@@ -15,8 +16,7 @@ EditPanelBase {
         objectName: "gridSubmitPost"
         anchors.fill: parent
 
-        ColumnLayout {
-            anchors.fill: parent
+        ReadableColumn {
             spacing: 8
 
             Label {

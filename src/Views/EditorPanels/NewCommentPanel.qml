@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brindlecap.CustomControls
 import Brindlecap.Views.EditorPanels
 import Brindlecap.Markdown
 import Brindlecap.Platform
@@ -15,8 +16,7 @@ NewCommentPanelBase {
         objectName: "gridSubmitPost"
         anchors.fill: parent
 
-        ColumnLayout {
-            anchors.fill: parent
+        ReadableColumn {
             spacing: 8
 
             Label {

@@ -18,8 +18,7 @@ NewPostPanelBase {
         objectName: "gridSubmitPost"
         anchors.fill: parent
 
-        ColumnLayout {
-            anchors.fill: parent
+        ReadableColumn {
             spacing: 8
 
             Label {

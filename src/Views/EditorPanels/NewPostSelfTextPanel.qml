@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brindlecap.CustomControls
 import Brindlecap.Views.EditorPanels
 import Brindlecap.Platform
 
@@ -17,8 +18,7 @@ NewPostPanelBase {
         objectName: "gridSubmitPost"
         anchors.fill: parent
 
-        ColumnLayout {
-            anchors.fill: parent
+        ReadableColumn {
             spacing: 8
 
             Label {
