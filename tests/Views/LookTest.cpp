@@ -542,20 +542,41 @@ TEST_F(LookTest, TextAndIconColoursMeetContrastInBothThemes)
 
 // The overlay covers the page under it from the window's top: nothing of the page (its header
 // above all) shows in the band that holds the overlay's back arrow, and the panel starts below it.
+// The band is the theme's own background, its commands readable on it, in either theme.
 TEST_F(LookTest, TheOverlayHidesThePageUnderIt)
 {
     for (int theme : {Light, Dark}) {
         SCOPED_TRACE(ThemeName(theme));
+        const StyleColours style = Style(theme);
+        // A loud page under the overlay: any of it that shows through changes the band's pixels.
+        QQuickItem *page = CreateThemed(QStringLiteral("QtQuick"), QStringLiteral("Rectangle"), theme, 600,
+                                        QStringLiteral("height: 400; color: \"#ff00ff\""));
         QQuickItem *overlay = CreateThemed(QStringLiteral("Brindlecap.Views.FullscreenContentPanels"), QStringLiteral("BaseFullScreenPanel"),
                                            theme, 600, QStringLiteral("height: 400"));
-        ASSERT_TRUE(overlay);
+        ASSERT_TRUE(page && overlay);
+        page->setHeight(400);
+        overlay->setHeight(400);
+        Settle();
         auto *scrim = Named(overlay, "scrim");
         auto *back = Named(overlay, "btnBack");
+        auto *browser = Named(overlay, "btnOpenInBrowser");
         auto *panel = Named(overlay, "ContentControl");
-        ASSERT_TRUE(scrim && back && panel);
+        ASSERT_TRUE(scrim && back && browser && panel);
         EXPECT_EQ(scrim->mapRectToItem(overlay, scrim->boundingRect()), overlay->boundingRect());
         EXPECT_EQ(scrim->property("color").value<QColor>().alpha(), 255);
+        EXPECT_EQ(scrim->property("color").value<QColor>().rgb(), style.background.rgb());
         EXPECT_GE(panel->mapToItem(overlay, QPointF(0, 0)).y(), back->mapToItem(overlay, QPointF(0, back->height())).y());
+        for (const auto &[name, button] : {std::pair{"back arrow", back}, std::pair{"open in browser", browser}}) {
+            const QColor glyph = Evaluate(button, QStringLiteral("contentItem.children[0].color")).value<QColor>();
+            EXPECT_GE(ThemeRoles::Contrast(ThemeRoles::Over(glyph, 1.0, style.background), style.background), ThemeRoles::kIconContrast) << name;
+        }
+        // Drawn: the band beside the back arrow and the middle of the empty panel.
+        const QImage shot = window->grabWindow();
+        const QPointF origin = overlay->mapToScene(QPointF(0, 0));
+        for (const QPointF at : {QPointF(300, 20), QPointF(300, 200)}) {
+            const QPoint pixel = ((origin + at) * shot.devicePixelRatio()).toPoint();
+            EXPECT_EQ(QColor(shot.pixel(pixel)).rgb(), style.background.rgb()) << at.x() << "," << at.y();
+        }
     }
 }
 

@@ -31,10 +31,11 @@ BaseFullScreenPanelBase {
         anchors.fill: parent
 
         // Opaque: the page's own header would otherwise show, dimmed, in the band above the panel.
+        // The theme's own background, so the band and the back arrow read as the app's in light too.
         Rectangle {
             objectName: "scrim"
             anchors.fill: parent
-            color: "#101010"
+            color: Qt.rgba(root.Material.background.r, root.Material.background.g, root.Material.background.b, 1)
         }
 
         MouseArea {
@@ -70,8 +71,6 @@ BaseFullScreenPanelBase {
             anchors.left: parent.left
             anchors.top: parent.top
             anchors.margins: 4
-            // On the dark scrim in either theme.
-            Material.theme: Material.Dark
             visible: root.BackButtonVisible
             glyph: "arrow-left"
             text: qsTr("Back")
@@ -86,7 +85,6 @@ BaseFullScreenPanelBase {
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.margins: 4
-            Material.theme: Material.Dark
             visible: root.TappedLink !== null && root.TappedLink.ShowOpenInBrowserButton
             text: qsTr("Open in browser")
             flat: true

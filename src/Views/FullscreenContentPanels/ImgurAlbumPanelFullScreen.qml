@@ -26,14 +26,12 @@ Item {
             Label {
                 objectName: "txtAlbumTitle"
                 textFormat: Text.PlainText
-                color: "white"
                 font.pixelSize: Math.round(20 * TextSize.scale)
                 text: root.dataContext ? root.dataContext.AlbumTitle : qsTr("Album")
             }
             Label {
                 objectName: "txtAlbumCount"
                 textFormat: Text.PlainText
-                color: "white"
                 text: root.dataContext ? root.dataContext.ImgurAlbumImageCount : ""
             }
         }
