@@ -130,3 +130,49 @@ TEST(DocumentModel, ElementsOutliveTheirDocumentOnAnyThread)
     auto loose = TextRunInline::Parse(QStringLiteral("a &amp; b"), 0, 9);
     EXPECT_EQ(loose->Text, QStringLiteral("a & b"));
 }
+
+// A dropped document's memory is taken again by the next ones on the thread, never while any of its
+// elements lives; a document dropping elements of other documents gives each its own back.
+TEST(DocumentModel, DroppedDocumentsLendTheirMemoryOnlyOnceEmpty)
+{
+    QString table = QStringLiteral("|a|b|\n|-|-|\n");
+    for (int i = 0; i < 3000; ++i)
+        table += QStringLiteral("|r%1|`c%1` **d**|\n").arg(i);
+    const QString text = table + QStringLiteral("\nafter *the* table");
+    const auto printed = [](const BlockList &blocks) {
+        QStringList out;
+        for (const auto &block : blocks)
+            out << block->ToString();
+        return out;
+    };
+
+    BlockList kept;
+    QStringList expected;
+    {
+        MarkdownDocument first;
+        first.Parse(text);
+        expected = printed(first.Blocks);
+        kept = std::move(first.Blocks);
+    }
+    for (int round = 0; round < 3; ++round) {
+        MarkdownDocument next;
+        next.Parse(text);
+        ASSERT_EQ(printed(next.Blocks), expected);
+        // Its memory may be what the first document held: that must still read the same.
+        ASSERT_EQ(printed(kept), expected);
+    }
+    {
+        MarkdownDocument mixed;
+        mixed.Parse(QStringLiteral("x\n\n* y"));
+        for (auto &block : kept)
+            mixed.Blocks.push_back(std::move(block));
+        kept.clear();
+        std::thread([] {
+            MarkdownDocument elsewhere; // another thread's arena while this one drops
+            elsewhere.Parse(QStringLiteral("| a |\n|-|\n| b |"));
+        }).join();
+    }
+    MarkdownDocument last;
+    last.Parse(text);
+    EXPECT_EQ(printed(last.Blocks), expected);
+}

@@ -111,6 +111,13 @@ BlockList ParseBlocks(const QString &markdown, int start, int end, int quoteDept
 
 } // namespace
 
+MarkdownDocument::~MarkdownDocument()
+{
+    ElementReleaseBatch batch;
+    Blocks.clear();
+    references.reset();
+}
+
 void MarkdownDocument::Parse(const QString &markdownText)
 {
     ElementArenaScope arena;

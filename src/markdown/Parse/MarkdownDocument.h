@@ -15,6 +15,7 @@ public:
     using ReferenceTable = std::map<QString, std::unique_ptr<Elements::LinkReferenceBlock>>;
 
     MarkdownDocument() : MarkdownBlock(MarkdownBlockType::Root) {}
+    ~MarkdownDocument() override;
 
     BlockList Blocks;
 

@@ -22,8 +22,8 @@ public:
         return at;
     }
 
-    // An element's memory given back.
-    void Release() noexcept { Drop(1); }
+    // Elements' memory given back.
+    void Release(std::size_t n = 1) noexcept { Drop(n); }
     // The scope closes: from now on the count is of the elements still alive.
     void Close() noexcept { Drop(kOpen - m_built); }
 
@@ -48,11 +48,58 @@ private:
     };
     static constexpr std::size_t kHead = (sizeof(Block) + kAlign - 1) & ~(kAlign - 1);
 
+    // Blocks kept for the thread's next arenas, up to a bound: handed back and taken again at once,
+    // a large document's blocks would make the allocator merge every small chunk it holds, and give
+    // pages back to the system to be faulted in anew.
+    static constexpr std::size_t kLargeBlock = 32 * 1024; // below the allocator's mmap threshold
+    static constexpr std::size_t kKeptBytes = 1024 * 1024;
+    struct KeptBlocks
+    {
+        Block *first = nullptr;
+        std::size_t bytes = 0;
+        ~KeptBlocks()
+        {
+            bytes = kKeptBytes; // an arena dropped later on this thread frees its own blocks
+            while (first) {
+                Block *next = first->previous;
+                ::operator delete(first);
+                first = next;
+            }
+        }
+        // The smallest kept block of at least size bytes, taken out, or null.
+        Block *Take(std::size_t size)
+        {
+            Block **best = nullptr;
+            for (Block **at = &first; *at; at = &(*at)->previous) {
+                if ((*at)->size >= size && (!best || (*at)->size < (*best)->size))
+                    best = at;
+            }
+            if (!best)
+                return nullptr;
+            Block *block = *best;
+            *best = block->previous;
+            bytes -= block->size;
+            return block;
+        }
+    };
+    static KeptBlocks &Kept()
+    {
+        static thread_local KeptBlocks kept;
+        return kept;
+    }
+
     ~ElementArena()
     {
+        KeptBlocks &kept = Kept();
         while (m_blocks) {
             Block *previous = m_blocks->previous;
-            ::operator delete(m_blocks);
+            if (kept.bytes + m_blocks->size <= kKeptBytes) {
+                m_blocks->previous = kept.first;
+                kept.first = m_blocks;
+                kept.bytes += m_blocks->size;
+            } else {
+                ::operator delete(m_blocks);
+            }
             m_blocks = previous;
         }
     }
@@ -60,9 +107,13 @@ private:
     void Grow(std::size_t bytes)
     {
         // Small documents stay small; large ones take few blocks.
-        m_nextBlock = std::min<std::size_t>(m_nextBlock * 2, 32 * 1024); // below the allocator's mmap threshold
-        const std::size_t size = std::max(m_nextBlock, bytes + kHead);
-        auto *block = static_cast<Block *>(::operator new(size));
+        m_nextBlock = std::min<std::size_t>(m_nextBlock * 2, kLargeBlock);
+        std::size_t size = std::max(m_nextBlock, bytes + kHead);
+        Block *block = Kept().Take(size);
+        if (block)
+            size = block->size;
+        else
+            block = static_cast<Block *>(::operator new(size));
         block->previous = m_blocks;
         block->size = size;
         m_blocks = block;
@@ -80,6 +131,23 @@ private:
 
 namespace {
 thread_local ElementArena *t_arena = nullptr;
+
+// Releases counted while an ElementReleaseBatch is open on the thread, given to their arena at once.
+struct PendingReleases
+{
+    ElementArena *arena = nullptr;
+    std::size_t count = 0;
+    bool open = false;
+
+    void Flush() noexcept
+    {
+        if (arena && count)
+            arena->Release(count);
+        arena = nullptr;
+        count = 0;
+    }
+};
+thread_local PendingReleases t_pending;
 
 // Before each element: the arena it came from, or null for the heap.
 struct alignas(ElementArena::kAlign) ElementHead
@@ -102,9 +170,18 @@ void FreeInTree(void *memory) noexcept
     if (!memory)
         return;
     auto *head = static_cast<ElementHead *>(memory) - 1;
-    if (head->arena)
-        head->arena->Release();
-    else
+    if (head->arena) {
+        PendingReleases &pending = t_pending;
+        if (!pending.open) {
+            head->arena->Release();
+        } else {
+            if (pending.arena != head->arena) {
+                pending.Flush();
+                pending.arena = head->arena;
+            }
+            ++pending.count;
+        }
+    } else
         ::operator delete(head);
 }
 
@@ -122,6 +199,20 @@ ElementArenaScope::ElementArenaScope()
 {
     if (!t_arena)
         t_arena = m_own = new ElementArena;
+}
+
+ElementReleaseBatch::ElementReleaseBatch()
+{
+    if (!t_pending.open)
+        t_pending.open = m_own = true;
+}
+
+ElementReleaseBatch::~ElementReleaseBatch()
+{
+    if (m_own) {
+        t_pending.Flush();
+        t_pending.open = false;
+    }
 }
 
 ElementArenaScope::~ElementArenaScope()

@@ -96,6 +96,20 @@ private:
     ElementArena *m_own = nullptr;
 };
 
+// While it lives, the elements deleted on this thread give their memory back to their arena in one
+// step when it closes, not one atomic step each (a whole tree dropped at once).
+class ElementReleaseBatch
+{
+public:
+    ElementReleaseBatch();
+    ~ElementReleaseBatch();
+    ElementReleaseBatch(const ElementReleaseBatch &) = delete;
+    ElementReleaseBatch &operator=(const ElementReleaseBatch &) = delete;
+
+private:
+    bool m_own = false;
+};
+
 // Memory for the tree's lists, from the open scope's arena like the elements (a table's cells each
 // hold one), else from the heap; given back from any thread.
 void *AllocateInTree(std::size_t bytes);

@@ -185,9 +185,10 @@ public:
     // startingPos when the line is not a table row.
     int Parse(const QString &markdown, int startingPos, int maxEndingPos, int quoteDepth);
 
-    using ContentParser = std::function<void(int start, int end)>;
+    // contentParser(start, end) is called for each cell's range (defined beside its callers).
+    template <typename ContentParser>
     static int ParseContents(const QString &markdown, int startingPos, int maxEndingPos, int quoteDepth,
-                             bool requireVerticalBar, const ContentParser &contentParser);
+                             bool requireVerticalBar, ContentParser &&contentParser);
 };
 
 class TableBlock : public MarkdownBlock

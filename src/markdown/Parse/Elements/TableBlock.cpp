@@ -6,8 +6,9 @@ namespace Markdown::Parse::Elements {
 
 using Markdown::Helpers::Common;
 
+template <typename ContentParser>
 int TableRow::ParseContents(const QString &markdown, int startingPos, int maxEndingPos, int quoteDepth,
-                            bool requireVerticalBar, const ContentParser &contentParser)
+                            bool requireVerticalBar, ContentParser &&contentParser)
 {
     maxEndingPos = std::min(maxEndingPos, int(markdown.size()));
     const QChar *s = markdown.constData();
