@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import QtQuick.Controls
 import Brindlecap.Core.Models
 import Brindlecap.CustomControls
@@ -35,23 +34,19 @@ Item {
             onDoubleTapped: function(x, y) { DoubleTapZoom.sv_DoubleTapped(sv, x, y) }
             // Not while zoomed: then a click belongs to moving the picture about.
             onTapped: if (sv.zoomFactor <= 1.0) root.openFullScreen()
-            Image {
+            FittedImage {
                 id: img
                 objectName: "img"
                 anchors.centerIn: parent
-                // Fitted to the panel less its bars, never to a negative height.
-                width: Math.min(implicitWidth, gridImage.width)
-                height: Math.min(implicitHeight, Math.max(0, gridImage.height - 96))
-                fillMode: Image.PreserveAspectFit
-                asynchronous: true
-                // Decoded at the size it is shown, larger when zoomed (never the full size of a
-                // large picture), and only once the panel has a size.
-                sourceSize.width: Math.ceil(gridImage.width * Screen.devicePixelRatio * sv.decodeScale)
-                sourceSize.height: Math.ceil(Math.max(0, gridImage.height - 96) * Screen.devicePixelRatio * sv.decodeScale)
+                // The panel less its bars, never a negative height.
+                maxWidth: gridImage.width
+                maxHeight: gridImage.height - 96
+                // Decoded larger when zoomed.
+                decodeScale: sv.decodeScale
                 // Slides its parent in once the picture opens.
                 AutoSlideImage.url: root.dataContext && gridImage.width > 0 && gridImage.height > 96 ? root.dataContext.imgUrl : ""
                 MouseArea {
-                    anchors.fill: parent
+                    anchors.fill: img.picture
                     acceptedButtons: Qt.RightButton
                     onClicked: flyoutMenu.popup()
                 }

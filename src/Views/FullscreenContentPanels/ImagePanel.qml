@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import QtQuick.Controls
 import Brindlecap.Core.Models
 import Brindlecap.CustomControls
@@ -29,20 +28,17 @@ ImagePanelBase {
                 width: sv.width
                 height: sv.height
 
-                Image {
+                FittedImage {
                     id: img
                     objectName: "img"
                     anchors.centerIn: parent
-                    width: Math.min(implicitWidth, root.ImageMaxWidth)
-                    height: Math.min(implicitHeight, root.ImageMaxHeight)
+                    maxWidth: root.ImageMaxWidth
+                    maxHeight: root.ImageMaxHeight
                     // Once shown; a larger decode for a zoom keeps the picture where it is.
                     property bool opened: false
-                    fillMode: Image.PreserveAspectFit
-                    asynchronous: true
                     // Decoded at the size it is shown, larger when zoomed: a full-size decode of a
                     // large picture would take hundreds of megabytes.
-                    sourceSize.width: Math.ceil(root.ImageMaxWidth * Screen.devicePixelRatio * sv.decodeScale)
-                    sourceSize.height: Math.ceil(root.ImageMaxHeight * Screen.devicePixelRatio * sv.decodeScale)
+                    decodeScale: sv.decodeScale
                     // Not before the panel has its size: no size would mean the full one. Slides
                     // `slide` in once the picture opens.
                     AutoSlideImage.url: root.link && root.ImageMaxWidth > 0 && root.ImageMaxHeight > 0 ? root.link.Url : ""
@@ -52,7 +48,7 @@ ImagePanelBase {
 
                     MouseArea {
                         property real startY: 0
-                        anchors.fill: parent
+                        anchors.fill: img.picture
                         acceptedButtons: Qt.LeftButton | Qt.RightButton
                         enabled: sv.zoomFactor === 1.0
                         onPressed: function(mouse) { startY = mouse.y }

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Window
 import QtQuick.Controls
 import Brindlecap.Core.Models
 import Brindlecap.CustomControls
@@ -130,25 +129,22 @@ Item {
                     anchors.fill: parent
                     visible: !(page.modelData?.IsGif ?? false)
                     onDoubleTapped: function(x, y) { DoubleTapZoom.sv_DoubleTapped(sv, x, y) }
-                    Image {
+                    FittedImage {
                         id: img
                         objectName: "img"
                         anchors.centerIn: parent
-                        width: Math.min(implicitWidth, page.width)
-                        height: Math.min(implicitHeight, page.height)
+                        maxWidth: page.width
+                        maxHeight: page.height
                         property bool opened: false
-                        fillMode: Image.PreserveAspectFit
-                        asynchronous: true
                         // Decoded at the size shown, larger when zoomed; the zoom is reset only when a picture
                         // first shows, not when a zoom decodes it larger.
-                        sourceSize.width: Math.ceil(page.width * Screen.devicePixelRatio * sv.decodeScale)
-                        sourceSize.height: Math.ceil(page.height * Screen.devicePixelRatio * sv.decodeScale)
+                        decodeScale: sv.decodeScale
                         // Fetched only once the item has been selected.
                         AutoSlideImage.url: page.width > 0 && page.height > 0 ? (page.modelData?.UrlToLoad ?? "") : ""
                         onSourceChanged: opened = false
                         onStatusChanged: if (status === Image.Ready && !opened) { opened = true; sv.changeView(sv.contentX, sv.contentY, 1.0) }
                         MouseArea {
-                            anchors.fill: parent
+                            anchors.fill: img.picture
                             acceptedButtons: Qt.RightButton
                             onClicked: flyoutMenu.popup()
                         }
