@@ -66,6 +66,14 @@ int Program::Main(int argc, char **argv)
     // OpenGL scene graph), set here so that the engine itself loads only when a page first shows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGLRhi);
+    // The scene graph sizes its atlas of small pictures after the screen (2048x1024 on one 1280
+    // pixels wide) and allocates it whole with the first picture; the icons, awards and
+    // thumbnails the views put there fill a fraction of 512x512. Larger pictures get textures
+    // of their own, as they would once the atlas is full.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "512");
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+    }
     // A QApplication: the tray icon and its menu fall back to Qt Widgets where the desktop has no native ones.
     QApplication application(argc, argv);
     // Without a desktop theme, the freedesktop default one that every theme builds on, so an
