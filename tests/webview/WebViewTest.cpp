@@ -265,6 +265,47 @@ TEST_F(WebViewTest, HistoryButtonsFollowThePagesVisited)
     }
 }
 
+// Both panels' More button opens their menu with its entries in order; the full-screen one has
+// the browser between the script switch and the reading view.
+TEST_F(WebViewTest, MoreOpensEachPanelsMenuWithItsEntries)
+{
+    TappedLink link;
+    link.setLinkType(QStringLiteral("link"));
+    link.setUrl(At("pages.example", QStringLiteral("/one.html")));
+    SubRedditPost post;
+    post.setPostUrl(link.Url());
+    const struct {
+        const char *module;
+        const char *type;
+        QObject *record;
+        QStringList entries;
+    } cases[] = {
+        {"Brindlecap.Views.FullscreenContentPanels", "WebViewPanel", &link,
+         {QStringLiteral("btnJavaScript"), QStringLiteral("btnOpenInBrowser"), QStringLiteral("btnReadingView")}},
+        {"Brindlecap.Views.FlipViewContentPanels", "WebViewContentPanel", &post,
+         {QStringLiteral("btnJavaScript"), QStringLiteral("btnReadingView")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        Open(c.module, c.type, c.record);
+        ASSERT_TRUE(WaitForPage(link.Url()));
+        auto *menu = panel->findChild<QObject *>(QStringLiteral("flyoutMenu"));
+        QQuickItem *more = Button("btnOptions");
+        ASSERT_TRUE(menu && more);
+        Click(more);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return menu->property("opened").toBool(); }));
+        QStringList entries;
+        for (int i = 0; i < menu->property("count").toInt(); ++i) {
+            QQuickItem *entry = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, i));
+            if (entry && entry->isVisible())
+                entries << entry->objectName();
+        }
+        EXPECT_EQ(entries, c.entries);
+        panel.reset();
+    }
+}
+
 // On a phone the page has the panel's whole width and top and the buttons keep clear of the edge;
 // on a console the panel takes the keys. The buttons lie under the page, over none of it.
 TEST_F(WebViewTest, FullScreenPanelPerDeviceFamily)

@@ -31,87 +31,23 @@ Item {
         onLoadCompleted: if (root.dataContext) root.dataContext.IsLoading = false
     }
 
-    // The buttons have a strip of their own under the page: none lies over its text, and nothing of
-    // the dimmed page behind the overlay shows around them.
-    Rectangle {
+    // The strip is opaque: nothing of the page behind the overlay shows around its buttons.
+    WebButtonStrip {
         id: buttonBar
-        objectName: "buttonBar"
+        webView: webView
         color: root.Material.background
+        edge: root.phone ? 20 : 8
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: buttonRow.height + buttonRow.anchors.bottomMargin + 4
-
-        Row {
-            id: buttonRow
-            objectName: "buttonRow"
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.rightMargin: root.phone ? 20 : 8
-            anchors.bottomMargin: root.phone ? 20 : 8
-            spacing: 4
-            ActionButton {
-                objectName: "btnLeaveReadingView"
-                glyph: "web"
-                visible: webView.ReadingView
-                text: qsTr("Page")
-                onClicked: webView.LeaveReadingView()
+        moreItems: [
+            IconMenuItem {
+                objectName: "btnOpenInBrowser"
+                glyph: "open-in-new"
+                text: qsTr("Open in browser")
+                // The address the overlay was opened with, not the page followed to since.
+                onTriggered: MediaPanelActions.OpenInBrowser(root.dataContext ? root.dataContext.Url : "")
             }
-            ActionButton {
-                id: btnBack
-                objectName: "btnBack"
-                glyph: "arrow-left"
-                showLabel: false
-                visible: webView.CanGoBack && !webView.ReadingView
-                text: qsTr("Back")
-                onClicked: webView.GoBack()
-            }
-            ActionButton {
-                id: btnForward
-                objectName: "btnForward"
-                glyph: "arrow-right"
-                showLabel: false
-                visible: webView.CanGoForward && !webView.ReadingView
-                text: qsTr("Forward")
-                onClicked: webView.GoForward()
-            }
-            ActionButton {
-                id: btnOptions
-                objectName: "btnOptions"
-                glyph: "dots-horizontal"
-                showLabel: false
-                text: qsTr("More")
-                menu: flyoutMenu
-                onClicked: flyoutMenu.popup(btnOptions, 0, 0)
-            }
-        }
-    }
-
-    Menu {
-        id: flyoutMenu
-        objectName: "flyoutMenu"
-        IconMenuItem {
-            objectName: "btnJavaScript"
-            glyph: "language-javascript"
-            text: webView.IsJavaScriptEnabled ? qsTr("Turn scripts off") : qsTr("Turn scripts on")
-            onTriggered: {
-                webView.IsJavaScriptEnabled = !webView.IsJavaScriptEnabled
-                webView.Reload()
-            }
-        }
-        IconMenuItem {
-            objectName: "btnReadingView"
-            glyph: "file-document"
-            text: webView.ReadingView ? qsTr("Back to the page") : webView.NoArticle ? qsTr("No article on this page") : qsTr("Reading view") // own text
-            enabled: webView.ReadingView || (!webView.NoArticle && !webView.Extracting)
-            onTriggered: webView.btnReadingView_Click()
-        }
-        IconMenuItem {
-            objectName: "btnOpenInBrowser"
-            glyph: "open-in-new"
-            text: qsTr("Open in browser")
-            // The address the overlay was opened with, not the page followed to since.
-            onTriggered: MediaPanelActions.OpenInBrowser(root.dataContext ? root.dataContext.Url : "")
-        }
+        ]
     }
 }
