@@ -42,14 +42,13 @@ MessagingViewBase {
                 onClicked: page.btnRefresh_Tapped()
             }
         }
-        TabBar {
+        PageTabBar {
             id: pivot
             objectName: "pivot"
             Layout.fillWidth: true
-            // Each at least its words' width: the bar scrolls on a narrow window rather than cut them.
-            PageTabButton { text: qsTr("comment replies"); width: Math.max(implicitWidth, column.width / 3) }
-            PageTabButton { text: qsTr("post replies"); width: Math.max(implicitWidth, column.width / 3) }
-            PageTabButton { text: qsTr("messages"); width: Math.max(implicitWidth, column.width / 3) }
+            PageTabButton { text: qsTr("comment replies") }
+            PageTabButton { text: qsTr("post replies") }
+            PageTabButton { text: qsTr("messages") }
         }
         StackLayout {
             Layout.fillWidth: true

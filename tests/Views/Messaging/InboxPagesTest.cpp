@@ -4,6 +4,8 @@
 
 #include "CustomControls/AutoLoadListView.h"
 
+#include <QScopeGuard>
+
 class InboxPagesTest : public PagesTest
 {
 protected:
@@ -295,4 +297,68 @@ TEST_F(InboxPagesTest, LinksInTheLastMessageGoToTheLinkHub)
     row->tbBody_OnMarkdownLinkTapped(QStringLiteral("https://example.org/a"));
     Quiet();
     EXPECT_TRUE(model.calls.contains(QStringLiteral("OpenTappedLink(https://example.org/a,view)"))) << model.calls.join('\n').toStdString();
+}
+
+namespace {
+QStringList g_bindingLoops;
+QtMessageHandler g_nextHandler = nullptr;
+void KeepBindingLoops(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("Binding loop")))
+        g_bindingLoops << message;
+    if (g_nextHandler)
+        g_nextHandler(type, context, message);
+}
+} // namespace
+
+// The tabs share the bar without scrolling it: each tab's words whole inside its tab at any width,
+// equal tabs where the words fit an equal share, and no binding loop on the way.
+TEST_F(InboxPagesTest, TabsShowTheirWordsWholeAtEveryWidthWithoutScrollingOrLooping)
+{
+    g_bindingLoops.clear();
+    g_nextHandler = qInstallMessageHandler(KeepBindingLoops);
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(g_nextHandler); });
+    OpenInbox();
+    auto *bar = Part(QStringLiteral("pivot"));
+    ASSERT_TRUE(bar);
+    const struct {
+        int width;
+        bool equal; // the tabs' widths alike
+    } cases[] = {{300, false}, {400, false}, {700, true}, {1400, true}, {400, false}, {320, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        window->resize(c.width, 900);
+        frame->setSize(QSizeF(c.width, 900));
+        Settle();
+        EXPECT_LE(bar->width(), c.width);
+        auto *list = bar->property("contentItem").value<QQuickItem *>();
+        ASSERT_TRUE(list);
+        EXPECT_LE(list->property("contentWidth").toReal(), list->width() + 0.5) << "the bar scrolls";
+        EXPECT_EQ(list->property("contentX").toReal(), 0.0);
+        const int count = bar->property("count").toInt();
+        ASSERT_EQ(count, 3);
+        const QRectF barRect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+        qreal minWidth = 1e9, maxWidth = 0;
+        for (int i = 0; i < count; ++i) {
+            QQuickItem *tab = nullptr;
+            QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem *, tab), Q_ARG(int, i));
+            ASSERT_TRUE(tab);
+            SCOPED_TRACE(tab->property("text").toString().toStdString());
+            const QRectF tabRect = tab->mapRectToScene(QRectF(0, 0, tab->width(), tab->height()));
+            EXPECT_TRUE(barRect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(tabRect)) << tabRect.x() << "+" << tabRect.width() << " in " << barRect.width();
+            auto *label = tab->property("contentItem").value<QQuickItem *>();
+            ASSERT_TRUE(label);
+            EXPECT_FALSE(label->property("truncated").toBool());
+            EXPECT_LE(label->property("contentWidth").toReal(), label->width() + 0.5) << "a word wider than its tab";
+            EXPECT_LE(label->property("lineCount").toInt(), 2);
+            EXPECT_LE(label->property("contentHeight").toReal(), label->height() + 0.5);
+            const QRectF labelRect = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+            EXPECT_TRUE(tabRect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(labelRect));
+            minWidth = std::min(minWidth, tab->width());
+            maxWidth = std::max(maxWidth, tab->width());
+        }
+        if (c.equal)
+            EXPECT_LE(maxWidth - minWidth, 1.0);
+    }
+    EXPECT_EQ(g_bindingLoops.join(QLatin1Char('\n')).toStdString(), "");
 }
