@@ -43,7 +43,9 @@ TabButton {
         font: control.font
     }
 
-    contentItem: Label {
+    // A Text, not a Label: a Label takes its own style's font for what the tab's font leaves as
+    // the default, and lost the tabs' capitals.
+    contentItem: Text {
         textFormat: Text.PlainText
         text: control.text
         font: control.textScale < 1 ? control.scaledFont() : control.font

@@ -19,18 +19,49 @@ MarkdownEditorBase {
         anchors.fill: parent
         spacing: 6
 
-        Flow {
+        // One line of tools: the formatting tools that don't fit it, on a narrow window, are in
+        // the "More" menu at its end; the picture button stays on the line.
+        Item {
+            id: tools
+            objectName: "editorTools"
             Layout.fillWidth: true
-            spacing: 4
+            implicitHeight: strip.implicitHeight
+
+            readonly property real toolWidth: 40
+            readonly property int formatCount: 8
+            // How many formatting tools the line holds beside the picture button (and the "More"
+            // button when some are left over); fixed widths, so nothing here depends on itself.
+            readonly property int formatsShown: {
+                const room = tools.width - tools.toolWidth
+                if (tools.formatCount * tools.toolWidth <= room)
+                    return tools.formatCount
+                return Math.max(0, Math.floor((room - tools.toolWidth) / tools.toolWidth))
+            }
+            // The formatting tools left off the line, in line order.
+            readonly property var leftOver: {
+                const result = []
+                for (let i = 0; i < strip.children.length; ++i) {
+                    const child = strip.children[i]
+                    if (child.order !== undefined && child.order >= tools.formatsShown)
+                        result.push(child)
+                }
+                return result
+            }
+            // The tool picked in the menu runs once the menu has closed, so the box gets its focus
+            // back after the menu gave it away.
+            property ToolButtonFor pending: null
 
             // Tab reaches them; a click leaves the focus and the selection in the box.
             component ToolButtonFor: Button {
                 id: tool
                 property string label
                 property string glyph
+                // A formatting tool's place on the line, -1 for the others.
+                property int order: -1
+                visible: order < tools.formatsShown
                 flat: true
                 focusPolicy: Qt.TabFocus
-                implicitWidth: 40
+                implicitWidth: tools.toolWidth
                 contentItem: Icon {
                     name: tool.glyph
                     size: 20
@@ -41,21 +72,62 @@ MarkdownEditorBase {
                 ToolTip.visible: hovered || visualFocus
                 ToolTip.delay: 600
             }
-            ToolButtonFor { objectName: "btnBold"; glyph: "format-bold"; label: qsTr("Bold (Ctrl+B)"); onClicked: root.btnBold_Click() }
-            ToolButtonFor { objectName: "btnItalics"; glyph: "format-italic"; label: qsTr("Italics (Ctrl+I)"); onClicked: root.btnItalics_Click() }
-            ToolButtonFor { objectName: "btnQuote"; glyph: "format-quote"; label: qsTr("Quote"); onClicked: root.btnQuote_Click() }
-            ToolButtonFor { objectName: "btnLink"; glyph: "link-variant"; label: qsTr("Link (Ctrl+K)"); onClicked: root.btnLink_Click() }
-            ToolButtonFor { objectName: "btnSuperscript"; glyph: "format-superscript"; label: qsTr("Superscript"); onClicked: root.btnSuperscript_Click() }
-            ToolButtonFor { objectName: "btnList"; glyph: "format-list-bulleted"; label: qsTr("Bulleted list"); onClicked: root.btnList_Click() }
-            ToolButtonFor { objectName: "btnNumberedList"; glyph: "format-list-numbers"; label: qsTr("Numbered list"); onClicked: root.btnNumberedList_Click() }
-            ToolButtonFor { objectName: "btnCodeBlock"; glyph: "code-tags"; label: qsTr("Code block"); onClicked: root.btnCodeBlock_Click() }
-            ToolButtonFor { objectName: "btnUpload"; glyph: "image"; label: qsTr("Upload a picture"); onClicked: uploader.start() }
-            BusyIndicator {
-                objectName: "imageUploadingProgressRing"
-                running: uploader.uploading
-                visible: running
-                implicitWidth: 32
-                implicitHeight: 32
+
+            Row {
+                id: strip
+                ToolButtonFor { order: 0; objectName: "btnBold"; glyph: "format-bold"; label: qsTr("Bold (Ctrl+B)"); onClicked: root.btnBold_Click() }
+                ToolButtonFor { order: 1; objectName: "btnItalics"; glyph: "format-italic"; label: qsTr("Italics (Ctrl+I)"); onClicked: root.btnItalics_Click() }
+                ToolButtonFor { order: 2; objectName: "btnQuote"; glyph: "format-quote"; label: qsTr("Quote"); onClicked: root.btnQuote_Click() }
+                ToolButtonFor { order: 3; objectName: "btnLink"; glyph: "link-variant"; label: qsTr("Link (Ctrl+K)"); onClicked: root.btnLink_Click() }
+                ToolButtonFor { order: 4; objectName: "btnSuperscript"; glyph: "format-superscript"; label: qsTr("Superscript"); onClicked: root.btnSuperscript_Click() }
+                ToolButtonFor { order: 5; objectName: "btnList"; glyph: "format-list-bulleted"; label: qsTr("Bulleted list"); onClicked: root.btnList_Click() }
+                ToolButtonFor { order: 6; objectName: "btnNumberedList"; glyph: "format-list-numbers"; label: qsTr("Numbered list"); onClicked: root.btnNumberedList_Click() }
+                ToolButtonFor { order: 7; objectName: "btnCodeBlock"; glyph: "code-tags"; label: qsTr("Code block"); onClicked: root.btnCodeBlock_Click() }
+                ToolButtonFor {
+                    id: upload
+                    objectName: "btnUpload"
+                    glyph: "image"
+                    label: qsTr("Upload a picture")
+                    onClicked: uploader.start()
+                    BusyIndicator {
+                        objectName: "imageUploadingProgressRing"
+                        anchors.centerIn: parent
+                        running: uploader.uploading
+                        visible: running
+                        implicitWidth: 36
+                        implicitHeight: 36
+                    }
+                }
+                ToolButtonFor {
+                    id: more
+                    objectName: "btnMoreTools"
+                    glyph: "dots-horizontal"
+                    label: qsTr("More")
+                    visible: tools.formatsShown < tools.formatCount
+                    // Read out as a menu button, expanded while the menu shows.
+                    property QtObject menu: moreTools
+                    onClicked: moreTools.popup(more, 0, more.height)
+                    Menu {
+                        id: moreTools
+                        objectName: "moreToolsMenu"
+                        onClosed: {
+                            const tool = tools.pending
+                            tools.pending = null
+                            if (tool)
+                                tool.clicked()
+                        }
+                        Repeater {
+                            model: tools.leftOver
+                            delegate: IconMenuItem {
+                                required property ToolButtonFor modelData
+                                objectName: modelData.objectName + "_overflow"
+                                glyph: modelData.glyph
+                                text: modelData.label // own text: the tool's words
+                                onTriggered: tools.pending = modelData
+                            }
+                        }
+                    }
+                }
             }
         }
 
@@ -69,6 +141,8 @@ MarkdownEditorBase {
                 objectName: "txtBody"
                 wrapMode: TextEdit.Wrap
                 selectByMouse: true
+                // The selection the tools format outlasts the tools' menu taking the focus.
+                persistentSelection: true
                 placeholderText: qsTr("Write in markdown")
                 onTextChanged: root.txtBody_TextChanged()
             }

@@ -21,6 +21,17 @@ protected:
     void Select(int start, int end) { QMetaObject::invokeMethod(Part("txtBody"), "select", Q_ARG(int, start), Q_ARG(int, end)); }
     int SelectionStart() const { return Part("txtBody")->property("selectionStart").toInt(); }
     QString SelectedText() const { return Part("txtBody")->property("selectedText").toString(); }
+    static QList<QQuickItem *> MenuEntries(QObject *menu)
+    {
+        QList<QQuickItem *> entries;
+        for (int i = 0; i < menu->property("count").toInt(); ++i) {
+            QQuickItem *entry = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, i));
+            if (entry && entry->isVisible())
+                entries << entry;
+        }
+        return entries;
+    }
 };
 
 class CommentTest : public ComposingTest
@@ -69,6 +80,76 @@ TEST_F(EditorTest, ButtonsFormatTheBoxAndGiveItFocusBack)
         EXPECT_FALSE(Text("txtBody").isEmpty()) << button;
         EXPECT_EQ(SelectionStart(), Text("txtBody").size()) << button;
     }
+}
+
+// The tools keep to one line at any width: each tool on the line inside the editor or in the "More"
+// menu at its end, the picture button always on the line; a tool picked in the menu formats the
+// selection as its button does and gives the box its focus back.
+TEST_F(EditorTest, ToolsKeepToOneLineWithTheRestInTheMoreMenu)
+{
+    const char *const formats[] = {"btnBold", "btnItalics", "btnQuote", "btnLink", "btnSuperscript", "btnList", "btnNumberedList", "btnCodeBlock"};
+    const struct {
+        int width;
+        bool overflows;
+    } cases[] = {{1400, false}, {400, false}, {300, true}, {240, true}};
+    auto scene = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).adjusted(0.5, 0.5, -0.5, -0.5); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        window->resize(c.width, 700);
+        panel->setSize(QSizeF(c.width, 700));
+        QCoreApplication::processEvents();
+        QQuickItem *strip = Part("editorTools");
+        QQuickItem *upload = Part("btnUpload");
+        QQuickItem *more = Part("btnMoreTools");
+        ASSERT_TRUE(strip && upload && more);
+        const QRectF line = scene(strip).adjusted(-1, -1, 1, 1);
+        EXPECT_LE(line.right(), c.width + 1);
+        EXPECT_TRUE(upload->isVisible());
+        EXPECT_EQ(more->isVisible(), c.overflows);
+        QStringList inMenu;
+        if (more->isVisible()) {
+            EXPECT_TRUE(line.contains(scene(more)));
+            Click("btnMoreTools");
+            auto *menu = panel->findChild<QObject *>(QStringLiteral("moreToolsMenu"));
+            ASSERT_TRUE(menu);
+            ASSERT_TRUE(testsupport::WaitUntil([&] { return menu->property("opened").toBool(); }));
+            for (QQuickItem *entry : MenuEntries(menu))
+                inMenu << entry->objectName().chopped(9);
+            QMetaObject::invokeMethod(menu, "close");
+            ASSERT_TRUE(testsupport::WaitUntil([&] { return !menu->property("visible").toBool(); }));
+        }
+        for (const char *name : formats) {
+            SCOPED_TRACE(name);
+            QQuickItem *tool = Part(name);
+            ASSERT_TRUE(tool);
+            if (tool->isVisible()) {
+                EXPECT_TRUE(line.contains(scene(tool)));
+                EXPECT_EQ(tool->mapToScene({}).y(), upload->mapToScene({}).y()) << "on a line of its own";
+                EXPECT_FALSE(inMenu.contains(QLatin1String(name)));
+            } else {
+                EXPECT_TRUE(inMenu.contains(QLatin1String(name))) << inMenu.join(',').toStdString();
+            }
+        }
+        EXPECT_TRUE(line.contains(scene(upload)));
+    }
+
+    // At 240 px the link tool is in the menu; picked there, it formats the selection.
+    SetText("txtBody", QStringLiteral("say hello now"));
+    Part("txtBody")->forceActiveFocus();
+    Select(4, 9);
+    Click("btnMoreTools");
+    auto *menu = panel->findChild<QObject *>(QStringLiteral("moreToolsMenu"));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return menu->property("opened").toBool(); }));
+    QQuickItem *entry = nullptr;
+    for (QQuickItem *each : MenuEntries(menu))
+        if (each->objectName() == QLatin1String("btnLink_overflow"))
+            entry = each;
+    ASSERT_TRUE(entry);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Text("txtBody") != QLatin1String("say hello now"); }));
+    EXPECT_EQ(Text("txtBody"), QLatin1String("say [hello](link url) now"));
+    EXPECT_EQ(SelectedText(), QLatin1String("link url"));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return Part("txtBody")->hasActiveFocus(); }));
 }
 
 TEST_F(EditorTest, PreviewAndBodyGetLineFeedsOnly)
