@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QQmlComponent>
@@ -49,6 +50,7 @@ struct Components
     // The text item's properties, looked up once: a lookup by name per write showed in profiles.
     QMetaProperty font, color, selectByMouse, wrapMode, textDocument;
     QMetaMethod linkActivated, linkHovered, linkItemActivated;
+    QObject *linkKeys = nullptr;
     bool resolved = false;
 
     void Resolve(const QObject *item)
@@ -65,6 +67,27 @@ struct Components
         linkActivated = meta->method(meta->indexOfSignal("linkActivated(QString)"));
         linkHovered = meta->method(meta->indexOfSignal("linkHovered(QString)"));
     }
+};
+
+// Return, Enter or Space on a focused link opens it, whatever the modifiers.
+class LinkKeys : public QObject
+{
+public:
+    LinkKeys(QObject *parent, const QMetaMethod &activated) : QObject(parent), m_activated(activated) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
+            return false;
+        m_activated.invoke(watched, Q_ARG(QString, watched->property("anchor").toString()));
+        return true;
+    }
+
+private:
+    QMetaMethod m_activated; // the link item's activated(QString)
 };
 
 QQmlComponent *Compile(QQmlEngine *engine, const char *source, const char *name)
@@ -137,10 +160,7 @@ Components &ComponentsFor(QQmlEngine *engine)
                      "    Accessible.description: link.target\n"
                      "    Accessible.focusable: true\n"
                      "    Accessible.onPressAction: link.activated(link.anchor)\n"
-                     "    Keys.onReturnPressed: link.activated(link.anchor)\n"
-                     "    Keys.onEnterPressed: link.activated(link.anchor)\n"
-                     "    Keys.onSpacePressed: link.activated(link.anchor)\n"
-                     "}\n",
+                     "}\n", // Enter and Space: LinkKeys, one filter for all (an attached Keys each cost)
                      "LinkItem.qml");
     // One per control, made on the first hover of a link.
     c.toolTip = Compile(engine, "import QtQuick.Controls\nToolTip { delay: 400 }\n", "LinkToolTip.qml");
@@ -1193,11 +1213,14 @@ void MarkdownTextBlock::Render()
                         connect(item, components.linkActivated, this, onActivated);
                         connect(item, components.linkHovered, this, onHovered);
                     },
-                    [this, &components](QQuickItem *link) {
+                    [this, &components, engine](QQuickItem *link) {
                         // The link type is the engine's own: its signal is looked up once per engine.
                         if (!components.linkItemActivated.isValid())
                             components.linkItemActivated = link->metaObject()->method(link->metaObject()->indexOfSignal("activated(QString)"));
                         connect(link, components.linkItemActivated, this, onActivated);
+                        if (!components.linkKeys)
+                            components.linkKeys = new LinkKeys(engine ? engine : SharedEngine(), components.linkItemActivated);
+                        link->installEventFilter(components.linkKeys);
                     },
                     ReaderListening()};
     // Built aside and swapped in whole, so a failure keeps the old content.
