@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -129,13 +130,60 @@ __attribute__((target("avx2"))) const char *NextOccurrenceWide(const char *p, co
     return end;
 }
 
+// Sixty-four bytes a step on processors that have AVX-512BW, the matches as bit masks.
+__attribute__((target("avx512f,avx512bw"))) inline __mmask64 Is64(const char *q, char c)
+{
+    return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(q), _mm512_set1_epi8(c));
+}
+
+__attribute__((target("avx512f,avx512bw"))) const char *NextOccurrenceWidest(const char *p, const char *end)
+{
+    for (; end - p >= 64 + kReach; p += 64) {
+        const __m512i c2 = _mm512_loadu_si512(p + 2);
+        const uint64_t close2 = _mm512_cmpeq_epi8_mask(c2, _mm512_set1_epi8(']'));
+        const uint64_t star2 = _mm512_cmpeq_epi8_mask(c2, _mm512_set1_epi8('*'));
+        const uint64_t hash5 = Is64(p + 5, '#');
+        if ((close2 | star2 | hash5) == 0)
+            continue;
+        const __m512i c0 = _mm512_loadu_si512(p), c1 = _mm512_loadu_si512(p + 1);
+        const uint64_t open = _mm512_cmpeq_epi8_mask(c0, _mm512_set1_epi8('['));
+        const uint64_t star = _mm512_cmpeq_epi8_mask(c0, _mm512_set1_epi8('*'));
+        const uint64_t amp = _mm512_cmpeq_epi8_mask(c0, _mm512_set1_epi8('&'));
+        const uint64_t star1 = _mm512_cmpeq_epi8_mask(c1, _mm512_set1_epi8('*'));
+        const uint64_t space1 = _mm512_cmpeq_epi8_mask(c1, _mm512_set1_epi8(' '));
+        const uint64_t hits = (open & ((star1 & star2) | (space1 & close2))) | (star & star1 & close2)
+                              | (amp & hash5 & Is64(p + 11, ';'));
+        for (uint64_t mask = hits; mask; mask &= mask - 1) {
+            const char *found = p + __builtin_ctzll(mask);
+            if (AnyRewriteAt(found, end))
+                return found;
+        }
+    }
+    return NextOccurrenceWide(p, end);
+}
+
+// The processor's widest vectors, or fewer where the tests ask for them.
+std::atomic<DisplayFixVectors> g_allowed{DisplayFixVectors::Widest};
+
+DisplayFixVectors Usable()
+{
+    static const DisplayFixVectors own = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512f"))
+            return DisplayFixVectors::Widest;
+        return __builtin_cpu_supports("avx2") ? DisplayFixVectors::Wide : DisplayFixVectors::Narrow;
+    }();
+    return std::min(own, g_allowed.load(std::memory_order_relaxed));
+}
+
+bool HasWidestVectors()
+{
+    return Usable() == DisplayFixVectors::Widest;
+}
+
 bool HasWideVectors()
 {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
+    return Usable() >= DisplayFixVectors::Wide;
 }
 #endif
 
@@ -143,6 +191,8 @@ bool HasWideVectors()
 const char *NextOccurrence(const char *p, const char *end)
 {
 #if defined(__x86_64__)
+    if (HasWidestVectors())
+        return NextOccurrenceWidest(p, end);
     if (HasWideVectors())
         return NextOccurrenceWide(p, end);
 #endif
@@ -221,9 +271,30 @@ __attribute__((target("avx2"))) inline uint64_t Mask64(const char *at, char c)
 }
 
 // The whole steps from p that end before limit, while they read; where the next one starts.
-__attribute__((target("avx2"))) const char *ReadStepsWide(const char *p, const char *limit, bool &inside, bool &escapes)
+__attribute__((target("avx2,popcnt"))) const char *ReadStepsWide(const char *p, const char *limit, bool &inside, bool &escapes)
 {
-    for (; limit - p >= 64 && ReadStep(Mask64(p, '"'), Mask64(p, '\\'), inside, escapes); p += 64) {
+    for (; limit - p >= 64; p += 64) {
+        const uint64_t quotes = Mask64(p, '"'), slashes = Mask64(p, '\\');
+        // Most steps hold no backslash: then only the count of their quotes matters.
+        if (slashes == 0 && !escapes)
+            inside ^= (__builtin_popcountll(quotes) & 1) != 0;
+        else if (!ReadStep(quotes, slashes, inside, escapes))
+            break;
+    }
+    return p;
+}
+
+__attribute__((target("avx512f,avx512bw,popcnt"))) const char *ReadStepsWidest(const char *p, const char *limit, bool &inside,
+                                                                                bool &escapes)
+{
+    for (; limit - p >= 64; p += 64) {
+        const __m512i v = _mm512_loadu_si512(p);
+        const uint64_t quotes = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('"'));
+        const uint64_t slashes = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\\'));
+        if (slashes == 0 && !escapes)
+            inside ^= (__builtin_popcountll(quotes) & 1) != 0;
+        else if (!ReadStep(quotes, slashes, inside, escapes))
+            break;
     }
     return p;
 }
@@ -232,6 +303,8 @@ __attribute__((target("avx2"))) const char *ReadStepsWide(const char *p, const c
 const char *ReadSteps(const char *p, const char *limit, bool &inside, bool &escapes)
 {
 #if defined(__x86_64__)
+    if (HasWidestVectors())
+        return ReadStepsWidest(p, limit, inside, escapes);
     if (HasWideVectors())
         return ReadStepsWide(p, limit, inside, escapes);
 #endif
@@ -244,7 +317,12 @@ const char *ReadSteps(const char *p, const char *limit, bool &inside, bool &esca
         };
         return one(0) | one(1) | one(2) | one(3);
     };
-    for (; limit - p >= 64 && ReadStep(mask(p, '"'), mask(p, '\\'), inside, escapes); p += 64) {
+    for (; limit - p >= 64; p += 64) {
+        const uint64_t quotes = mask(p, '"'), slashes = mask(p, '\\');
+        if (slashes == 0 && !escapes)
+            inside ^= (__builtin_popcountll(quotes) & 1) != 0;
+        else if (!ReadStep(quotes, slashes, inside, escapes))
+            break;
     }
 #endif
     return p;
@@ -376,54 +454,82 @@ void RunChain(const char *p, const char *end, QByteArray &out)
 }
 } // namespace
 
+void LimitDisplayFixVectors(DisplayFixVectors widest)
+{
+#if defined(__x86_64__)
+    g_allowed.store(widest, std::memory_order_relaxed);
+#else
+    (void)widest;
+#endif
+}
+
 QByteArray ApplyDisplayFixes(QByteArray body)
 {
     const char *const begin = body.constData();
     const char *const end = begin + body.size();
-    // "[ ]" between the reply's values is an empty array, not text: it stays as it is, and no window
-    // of the chain runs across it.
+    // A "[ ]" as it came is never read into another rewrite: no other pattern holds '[' then ' ', or
+    // ' ' then ']', and none begins with ']'. So each one stands on its own and splits the chain's
+    // windows: inside a string it becomes "[LINK]"; between the reply's values it is an empty array
+    // and stays as it is.
+    struct Split {
+        const char *at;
+        bool text;
+    };
     StringState strings(begin);
-    std::vector<const char *> arrays;
+    std::vector<Split> splits;
+    bool anyText = false;
     const auto nextOccurrence = [&](const char *p) {
         for (;;) {
             const char *at = NextOccurrence(p, end);
-            if (at == end || at[0] != '[' || at[1] != ' ' || strings.Inside(at))
+            if (at == end || at[0] != '[' || at[1] != ' ')
                 return at;
-            arrays.push_back(at);
+            const bool text = strings.Inside(at);
+            anyText = anyText || text;
+            splits.push_back({at, text});
             p = at + 3;
         }
     };
-    size_t array = 0;
-    const auto runChain = [&](const char *from, const char *to, QByteArray &out) {
-        for (; array < arrays.size() && arrays[array] < to; ++array) {
-            const char *at = arrays[array];
-            if (at < from)
-                continue;
-            RunChain(from, at, out);
-            from = std::min(at + 3, to);
-            out.append(at, from - at);
-        }
-        RunChain(from, to, out);
-    };
     const char *found = nextOccurrence(begin);
-    if (found == end)
+    if (found == end && !anyText)
         return body; // most replies: nothing copied
     QByteArray out;
     out.reserve(body.size() + 128); // room for the parser's padding too: no copy before the parse
-    const char *copied = begin;
+    // Every byte before `pos` is written; the splits before `split` too.
+    const char *pos = begin;
+    size_t split = 0;
+    const auto advance = [&](const char *to, bool chained) {
+        const auto piece = [&](const char *stop) {
+            if (chained)
+                RunChain(pos, stop, out);
+            else
+                out.append(pos, stop - pos);
+        };
+        for (; split < splits.size() && splits[split].at < to; ++split) {
+            const Split &s = splits[split];
+            piece(s.at);
+            if (s.text)
+                out.append("[LINK]", 6);
+            else
+                out.append(s.at, 3);
+            pos = s.at + 3;
+        }
+        if (pos < to) {
+            piece(to);
+            pos = to;
+        }
+    };
     while (found < end) {
-        const char *from = std::max(copied, found - std::min(kMargin, found - begin));
+        const char *from = found - std::min(kMargin, found - begin);
         const char *to = found + std::min(kLongest + kMargin, end - found);
         found = nextOccurrence(found + 1);
         while (found < end && found - to < kMargin) {
             to = found + std::min(kLongest + kMargin, end - found);
             found = nextOccurrence(found + 1);
         }
-        out.append(copied, from - copied);
-        runChain(from, to, out);
-        copied = to;
+        advance(from, false);
+        advance(to, true);
     }
-    out.append(copied, end - copied);
+    advance(end, false);
     return out;
 }
 

@@ -9,4 +9,8 @@ namespace service {
 // bytes; a reply with nothing to rewrite comes back as it was.
 QByteArray ApplyDisplayFixes(QByteArray body);
 
+// The widest vectors the scans may use, the processor's own at most (the tests read every width).
+enum class DisplayFixVectors { Narrow, Wide, Widest };
+void LimitDisplayFixVectors(DisplayFixVectors widest);
+
 } // namespace service

@@ -53,6 +53,21 @@ QByteArray OneAfterAnother(const QByteArray &text)
     return out;
 }
 
+// The scans read many bytes a step with the widest vectors the processor has: each check runs at
+// every width it has, down to the plain one.
+template <typename Check>
+void AtEveryWidth(Check check)
+{
+    for (const auto width : {service::DisplayFixVectors::Narrow, service::DisplayFixVectors::Wide, service::DisplayFixVectors::Widest}) {
+        SCOPED_TRACE(int(width));
+        service::LimitDisplayFixVectors(width);
+        check();
+        if (::testing::Test::HasFatalFailure())
+            break;
+    }
+    service::LimitDisplayFixVectors(service::DisplayFixVectors::Widest);
+}
+
 TEST(DisplayFixesTest, EachRewriteReadsWhatTheOnesBeforeItWrote)
 {
     const struct {
@@ -108,11 +123,13 @@ TEST(DisplayFixesTest, RewritesTextInsideStringsOnly)
         {"{\"t\":\"\xc3\xa9\\u00e9 \xe2\x80\x9c\",\"a\":[ ],\"u\":\"[ ]\"}",
          "{\"t\":\"\xc3\xa9\\u00e9 \xe2\x80\x9c\",\"a\":[ ],\"u\":\"[LINK]\"}"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(service::ApplyDisplayFixes(QByteArray(c.in)), QByteArray(c.out));
-        EXPECT_EQ(OneAfterAnother(QByteArray(c.in)), QByteArray(c.out));
-    }
+    AtEveryWidth([&] {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.in);
+            EXPECT_EQ(service::ApplyDisplayFixes(QByteArray(c.in)), QByteArray(c.out));
+            EXPECT_EQ(OneAfterAnother(QByteArray(c.in)), QByteArray(c.out));
+        }
+    });
     // An array far from any text that is rewritten, and one at the reply's very end.
     const QByteArray pad(100, ' ');
     const QByteArray far = "{\"t\":\"[ ]\"," + pad + "\"a\":[ ]," + pad + "\"b\":[ ]}";
@@ -128,15 +145,17 @@ TEST(DisplayFixesTest, EqualsTheWholeTextReplacesOnMixedPieces)
 {
     const char *pieces[] = {"&", "&amp;", "#x200B;", "&amp;#x200B;", "[", "**", "*", "]", " ", "[ ]", "a",
                             "{\"body\":\"", "\\\"", "0123456789abcdefghijklmnopqrstuvwxyz0123456789"};
-    std::mt19937 rng(35);
-    std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1), length(0, 40);
-    for (int round = 0; round < 20000; ++round) {
-        QByteArray text;
-        for (int n = length(rng); n > 0; --n)
-            text += pieces[pick(rng)];
-        const QByteArray expected = OneAfterAnother(text);
-        ASSERT_EQ(service::ApplyDisplayFixes(text), expected) << text.constData();
-    }
+    AtEveryWidth([&] {
+        std::mt19937 rng(35);
+        std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1), length(0, 40);
+        for (int round = 0; round < 20000; ++round) {
+            QByteArray text;
+            for (int n = length(rng); n > 0; --n)
+                text += pieces[pick(rng)];
+            const QByteArray expected = OneAfterAnother(text);
+            ASSERT_EQ(service::ApplyDisplayFixes(text), expected) << text.constData();
+        }
+    });
 }
 // The scan matches each pattern by a few of its bytes before it confirms the whole: near misses of
 // every pattern, and the patterns themselves, at every place of a vector step and of the reply's
@@ -147,32 +166,38 @@ TEST(DisplayFixesTest, NearMissesAndPatternsAtEveryOffset)
                             "&#x200B;",     "[**",          "[*",           "[* ",          "**]",          "*]",
                             "* ]",          "[ ]",          "[  ]",         "[ }",          "{ ]",          "#;;#"};
     const QByteArray filler(80, 'a');
-    for (const char *piece : pieces) {
-        for (int offset = 0; offset <= 70; ++offset) {
-            for (int after : {0, 1, 5, 11, 12, 40}) {
-                // Outside a string and inside one.
-                for (const QByteArray &open : {QByteArray(), QByteArray("\"")}) {
-                    const QByteArray text = open + filler.left(offset) + piece + filler.left(after);
-                    ASSERT_EQ(service::ApplyDisplayFixes(text), OneAfterAnother(text)) << text.constData();
+    AtEveryWidth([&] {
+        for (const char *piece : pieces) {
+            for (int offset = 0; offset <= 70; ++offset) {
+                for (int after : {0, 1, 5, 11, 12, 40}) {
+                    // Outside a string and inside one.
+                    for (const QByteArray &open : {QByteArray(), QByteArray("\"")}) {
+                        const QByteArray text = open + filler.left(offset) + piece + filler.left(after);
+                        ASSERT_EQ(service::ApplyDisplayFixes(text), OneAfterAnother(text)) << text.constData();
+                    }
                 }
             }
         }
-    }
+    });
 }
 
 // Whether a "[ ]" stands in a string is read many bytes a step: runs of backslashes of every length
 // across those steps, escaped and plain quotes, and backslashes outside strings (a malformed reply)
-// before "[ ]" far into the reply.
+// before "[ ]" far into the reply. Whole steps without a backslash are read by their count of
+// quotes alone: the long quoted run makes many of them, inside strings and out.
 TEST(DisplayFixesTest, StringsReadAcrossLongRepliesWithBackslashRuns)
 {
-    const char *pieces[] = {"\"", "\\", "\\\\", "\\\\\\", "\\\"", "[ ]", "a", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", "[**x**]", ": [ ],"};
-    std::mt19937 rng(3535);
-    std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1), length(0, 120);
-    for (int round = 0; round < 5000; ++round) {
-        QByteArray text;
-        for (int n = length(rng); n > 0; --n)
-            text += pieces[pick(rng)];
-        ASSERT_EQ(service::ApplyDisplayFixes(text), OneAfterAnother(text)) << text.constData();
-    }
+    const char *pieces[] = {"\"", "\\", "\\\\", "\\\\\\", "\\\"", "[ ]", "a", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", "[**x**]", ": [ ],",
+                            "\"cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc\""};
+    AtEveryWidth([&] {
+        std::mt19937 rng(3535);
+        std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1), length(0, 120);
+        for (int round = 0; round < 5000; ++round) {
+            QByteArray text;
+            for (int n = length(rng); n > 0; --n)
+                text += pieces[pick(rng)];
+            ASSERT_EQ(service::ApplyDisplayFixes(text), OneAfterAnother(text)) << text.constData();
+        }
+    });
 }
 } // namespace
