@@ -27,7 +27,10 @@ public:
         Key(Qt::Key_F, Qt::ControlModifier);
         ASSERT_TRUE(testsupport::WaitUntil([&] { return Named(Focused(), "txtSearch") && platform::keyboard::IsShown(Find("cbSearchType")); }));
         ASSERT_TRUE(TabTo([](QQuickItem *item) { return Named(item, "cbSearchType"); }));
-        Key(Qt::Key_Down);
+        // The box keeps its choice from an earlier search.
+        const QString chosen = Find("cbSearchType")->property("currentText").toString();
+        if (chosen != QLatin1String("SubReddit"))
+            Key(chosen == QLatin1String("User") ? Qt::Key_Up : Qt::Key_Down);
         ASSERT_EQ(Find("cbSearchType")->property("currentText").toString(), QStringLiteral("SubReddit"));
     }
 
@@ -133,6 +136,38 @@ protected:
         }
         return found;
     }
+    // What of the shown texts and controls the window or a clipping parent cuts at a side: a row
+    // or a box wider than its page. What a view scrolls sideways it may cut.
+    QStringList Cuts(const QList<Drawn> &texts) const
+    {
+        QList<QPair<QQuickItem *, QRectF>> drawn;
+        for (const Drawn &text : texts)
+            if (text.item)
+                drawn << qMakePair(text.item.data(), Ink(text.item));
+        QList<QQuickItem *> queue{window->contentItem()};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            queue << item->childItems();
+            if (item->inherits("QQuickControl") && platform::keyboard::IsShown(item))
+                drawn << qMakePair(item, item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+        }
+        QStringList found;
+        for (const auto &[item, rect] : drawn) {
+            double left = 0, right = window->width();
+            for (const QQuickItem *at = item->parentItem(); at; at = at->parentItem()) {
+                if (at->inherits("QQuickFlickable") && at->property("contentWidth").toReal() > at->width() + 1)
+                    break;
+                if (!at->clip())
+                    continue;
+                const QRectF box = at->mapRectToScene(QRectF(0, 0, at->width(), at->height()));
+                left = std::max(left, box.left());
+                right = std::min(right, box.right());
+            }
+            if (rect.left() < left - 1 || rect.right() > right + 1)
+                found << QStringLiteral("%1: %2..%3, cut at %4..%5").arg(Describe(item)).arg(rect.left()).arg(rect.right()).arg(left).arg(right);
+        }
+        return found;
+    }
     const QFont desktopFont = QGuiApplication::font();
 };
 } // namespace
@@ -213,15 +248,16 @@ TEST_F(TextSizeTest, AtOneAndAHalfNoTextRunsPastItsBox)
     const struct {
         const char *name;
         std::function<void(TextSizeTest &)> open;
+        const char *shows = "PostListView";
     } pages[] = {
         {"post list", [](TextSizeTest &) {}},
-        {"settings", [](TextSizeTest &t) { t.Key(Qt::Key_Comma, Qt::ControlModifier); }},
-        {"inbox", [](TextSizeTest &t) { t.Key(Qt::Key_I, Qt::ControlModifier); }},
+        {"settings", [](TextSizeTest &t) { t.Key(Qt::Key_Comma, Qt::ControlModifier); }, "SettingsView"},
+        {"inbox", [](TextSizeTest &t) { t.Key(Qt::Key_I, Qt::ControlModifier); }, "MessagingView"},
         {"search", [](TextSizeTest &t) { t.ChooseSubredditSearch(); }},
         // A subreddit's, with its count of subscribers beside the box.
         {"side bar", [](TextSizeTest &t) {
              // The bar is as wide at any width; the list alone beside it.
-             t.window->resize(800, t.window->height());
+             t.window->resize(std::min(800, t.window->width()), t.window->height());
              t.vm->SetIsMenuOpen(true);
              ASSERT_TRUE(testsupport::WaitUntil([&] { return Named(t.Focused(), "txtAutoSuggestBox"); }));
              t.Type(QStringLiteral("linux"));
@@ -235,14 +271,27 @@ TEST_F(TextSizeTest, AtOneAndAHalfNoTextRunsPastItsBox)
              }));
          }},
     };
-    for (const auto &page : pages) {
-        SCOPED_TRACE(page.name);
-        page.open(*this);
-        Settle();
-        const QStringList spills = Spills(Texts());
-        EXPECT_TRUE(spills.isEmpty()) << spills.join(u'\n').toStdString();
-        Key(Qt::Key_Escape);
-        Settle();
+    for (const int width : {1100, 400}) {
+        SCOPED_TRACE(width);
+        for (const auto &page : pages) {
+            SCOPED_TRACE(page.name);
+            window->resize(width, window->height());
+            page.open(*this);
+            ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String(page.shows); })) << Shown().toStdString();
+            Settle();
+            const QStringList spills = Spills(Texts());
+            EXPECT_TRUE(spills.isEmpty()) << spills.join(u'\n').toStdString();
+            // Rows and panes that slide in are cut until they rest.
+            QStringList cuts;
+            EXPECT_TRUE(testsupport::WaitUntil([&] {
+                LaidOut();
+                cuts = Cuts(Texts());
+                return cuts.isEmpty();
+            })) << cuts.join(u'\n').toStdString();
+            Key(Qt::Key_Escape);
+            ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String("PostListView") && !vm->ShowSearchPrompt() && !vm->IsSideBarOpen(); }));
+            Settle();
+        }
     }
 }
 

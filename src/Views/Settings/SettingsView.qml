@@ -20,6 +20,8 @@ SettingsViewBase {
         font.pixelSize: Math.round(20 * TextSize.scale)
         font.bold: true
         topPadding: 16
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
     }
     // A chooser over a list of texts bound to one setting; `chosen` runs after a changed value was stored.
     component TextChooser: ComboBox {
@@ -27,7 +29,7 @@ SettingsViewBase {
         property string value
         signal picked(string text)
         signal chosen
-        Layout.preferredWidth: Math.max(Math.round(280 * TextSize.scale), implicitWidth)
+        Layout.preferredWidth: Math.min(parent.width, Math.max(Math.round(280 * TextSize.scale), implicitWidth))
         currentIndex: chooser.model ? chooser.model.indexOf(chooser.value) : -1
         onActivated: index => {
             const text = chooser.model[index]
@@ -37,6 +39,12 @@ SettingsViewBase {
             chooser.chosen()
         }
     }
+    // A field's label: wrapped in the column, whatever the text size.
+    component FieldLabel: Label {
+        textFormat: Text.PlainText
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
+    }
     component Swatch: Rectangle {
         width: 24
         height: 24
@@ -44,8 +52,20 @@ SettingsViewBase {
         border.width: 1
         border.color: page.Material.dividerColor
     }
+    // Its words wrap under each other in a narrow column or at large text, never cut short.
     component SettingSwitch: Switch {
+        id: toggle
         Layout.fillWidth: true
+        contentItem: Label {
+            textFormat: Text.PlainText
+            leftPadding: toggle.indicator && !toggle.mirrored ? toggle.indicator.width + toggle.spacing : 0
+            rightPadding: toggle.indicator && toggle.mirrored ? toggle.indicator.width + toggle.spacing : 0
+            text: toggle.text
+            font: toggle.font
+            wrapMode: Text.Wrap
+            verticalAlignment: Text.AlignVCenter
+            color: toggle.enabled ? toggle.Material.foreground : toggle.Material.hintTextColor
+        }
     }
 
     ScrollView {
@@ -55,6 +75,7 @@ SettingsViewBase {
 
         // A readable column, centred in a wide window.
         ColumnLayout {
+            id: column
             objectName: "readableColumn"
             width: Math.min(scroller.availableWidth - 48, 760)
             x: (scroller.availableWidth - width) / 2
@@ -73,7 +94,7 @@ SettingsViewBase {
             }
 
             Heading { text: "Appearance" }
-            Label { id: cbThemeLabel; textFormat: Text.PlainText; text: "Theme" }
+            FieldLabel { id: cbThemeLabel; text: "Theme" }
             TextChooser {
                 objectName: "cbTheme"
                 Accessible.name: cbThemeLabel.text
@@ -81,12 +102,12 @@ SettingsViewBase {
                 value: page.settings ? page.settings.SelectedTheme : ""
                 onPicked: text => page.settings.SelectedTheme = text
             }
-            Label { id: accentColorComboBoxLabel; textFormat: Text.PlainText; text: "Accent colour (takes a restart)" }
+            FieldLabel { id: accentColorComboBoxLabel; text: "Accent colour (takes a restart)" }
             ComboBox {
                 id: accentColorComboBox
                 objectName: "AccentColorComboBox"
                 Accessible.name: accentColorComboBoxLabel.text
-                Layout.preferredWidth: Math.max(Math.round(280 * TextSize.scale), implicitWidth)
+                Layout.preferredWidth: Math.min(parent.width, Math.max(Math.round(280 * TextSize.scale), implicitWidth))
                 model: page.settings ? page.settings.ColorChoices : []
                 textRole: "Name"
                 currentIndex: page.colorIndex()
@@ -134,7 +155,7 @@ SettingsViewBase {
                     page.AccentColorChosen()
                 }
             }
-            Label { id: cbHeaderPositionLabel; textFormat: Text.PlainText; text: "Header position" }
+            FieldLabel { id: cbHeaderPositionLabel; text: "Header position" }
             TextChooser {
                 objectName: "cbHeaderPosition"
                 Accessible.name: cbHeaderPositionLabel.text
@@ -179,7 +200,7 @@ SettingsViewBase {
             }
 
             Heading { text: "Posts and comments" }
-            Label { id: cbCommentViewLabel; textFormat: Text.PlainText; text: "Comment viewing mode (takes a restart)" }
+            FieldLabel { id: cbCommentViewLabel; text: "Comment viewing mode (takes a restart)" }
             TextChooser {
                 objectName: "cbCommentView"
                 Accessible.name: cbCommentViewLabel.text
@@ -188,7 +209,7 @@ SettingsViewBase {
                 onPicked: text => page.settings.CommentViewingMode = text
                 onChosen: page.CommentViewChosen()
             }
-            Label { id: cbSubSortLabel; textFormat: Text.PlainText; text: "Default post sort" }
+            FieldLabel { id: cbSubSortLabel; text: "Default post sort" }
             TextChooser {
                 objectName: "cbSubSort"
                 Accessible.name: cbSubSortLabel.text
@@ -196,7 +217,7 @@ SettingsViewBase {
                 value: page.settings ? page.settings.SelectedSubSort : ""
                 onPicked: text => page.settings.SelectedSubSort = text
             }
-            Label { id: cbCommentSortLabel; textFormat: Text.PlainText; text: "Default comment sort" }
+            FieldLabel { id: cbCommentSortLabel; text: "Default comment sort" }
             TextChooser {
                 objectName: "cbCommentSort"
                 Accessible.name: cbCommentSortLabel.text
@@ -257,7 +278,10 @@ SettingsViewBase {
                       : "Light notifications: the light companion app was not found."
                       + (page.StoreLinkAvailable ? "" : " Install it and come back to this page to set it up.")
             }
-            RowLayout {
+            // Buttons side by side while they fit, under each other in a narrow window or at large text.
+            Flow {
+                Layout.fillWidth: true
+                spacing: 6
                 ActionButton {
                     objectName: "SetupGlimraButton"
                     glyph: "lightbulb"
@@ -282,11 +306,11 @@ SettingsViewBase {
                     page.LiveTileToggled(checked)
                 }
             }
-            Label { id: txtLiveTileSubRedditLabel; textFormat: Text.PlainText; text: "Tile subreddit" }
+            FieldLabel { id: txtLiveTileSubRedditLabel; text: "Tile subreddit" }
             TextField {
                 objectName: "txtLiveTileSubReddit"
                 Accessible.name: txtLiveTileSubRedditLabel.text
-                Layout.preferredWidth: Math.round(280 * TextSize.scale)
+                Layout.preferredWidth: Math.min(parent.width, Math.round(280 * TextSize.scale))
                 text: page.settings ? page.settings.LiveTileSubReddit : ""
                 onEditingFinished: page.settings.LiveTileSubReddit = text
             }
@@ -339,13 +363,14 @@ SettingsViewBase {
             }
 
             Heading { text: "Account" }
-            Label { id: txtClientIdLabel; textFormat: Text.PlainText; text: "Client id of your installed app" }
+            FieldLabel { id: txtClientIdLabel; text: "Client id of your installed app" }
             RowLayout {
+                Layout.fillWidth: true
                 TextField {
                     id: clientIdField
                     objectName: "txtClientId"
                     Accessible.name: txtClientIdLabel.text
-                    Layout.preferredWidth: Math.round(280 * TextSize.scale)
+                    Layout.preferredWidth: Math.min(column.width, Math.round(280 * TextSize.scale))
                     text: page.ClientId
                     readOnly: page.SignedIn
                     onEditingFinished: clientIdError.text = page.SetClientId(text)
@@ -367,7 +392,7 @@ SettingsViewBase {
                 opacity: 0.7
                 text: "Sign out to change the client id."
             }
-            Label { id: txtRedirectUriLabel; textFormat: Text.PlainText; text: "Redirect address to register with it" }
+            FieldLabel { id: txtRedirectUriLabel; text: "Redirect address to register with it" }
             TextField {
                 objectName: "txtRedirectUri"
                 Accessible.name: txtRedirectUriLabel.text
@@ -378,7 +403,8 @@ SettingsViewBase {
             }
 
             Heading { text: "About" }
-            RowLayout {
+            Flow {
+                Layout.fillWidth: true
                 spacing: 12
                 ActionButton {
                     objectName: "btnShowChangelog"
