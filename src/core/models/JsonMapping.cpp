@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <array>
 #include <vector>
 #include <atomic>
 #include <cmath>
@@ -158,12 +159,40 @@ struct Shape
     }
 };
 
-Shape &ShapeOf(int indexId)
+// One record type is read from objects of a few kinds, each with keys of its own (a comment page's
+// post, its comments and its "more" stubs are all read as one record): a shape for each kind, told
+// apart by the first key.
+struct Shapes
 {
-    thread_local std::vector<Shape> shapes;
+    static constexpr size_t Kinds = 4;
+    std::array<Shape, Kinds> kinds;
+    size_t next = 0; // the one a new kind takes
+
+    Shape &For(std::string_view firstKey)
+    {
+        KeyIndex::Hit unused;
+        for (Shape &shape : kinds) {
+            if (shape.Matches(0, firstKey, unused))
+                return shape;
+        }
+        for (Shape &shape : kinds) {
+            if (shape.seen.empty())
+                return shape;
+        }
+        Shape &taken = kinds[next];
+        next = (next + 1) % Kinds;
+        taken.seen.clear();
+        taken.bytes.clear();
+        return taken;
+    }
+};
+
+Shape &ShapeOf(int indexId, std::string_view firstKey)
+{
+    thread_local std::vector<Shapes> shapes;
     if (size_t(indexId) >= shapes.size())
         shapes.resize(size_t(indexId) + 1);
-    return shapes[size_t(indexId)];
+    return shapes[size_t(indexId)].For(firstKey);
 }
 } // namespace
 
@@ -244,10 +273,13 @@ bool Choose(const KeyIndex &index, Element value, Element *chosen, Pick *state)
     simdjson::dom::object object;
     if (value.get(object) != simdjson::SUCCESS)
         return false;
-    Shape &shape = ShapeOf(index.Id());
-    size_t position = 0;
     const auto end = object.end();
-    for (auto it = object.begin(); it != end; ++it, ++position) {
+    auto it = object.begin();
+    if (it == end)
+        return true;
+    Shape &shape = ShapeOf(index.Id(), it.key());
+    size_t position = 0;
+    for (; it != end; ++it, ++position) {
         const std::string_view key = it.key();
         KeyIndex::Hit hit;
         if (!shape.Matches(position, key, hit)) {

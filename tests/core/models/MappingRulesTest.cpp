@@ -247,6 +247,78 @@ TEST(MappingRules, KeyLookupFollowsTheRuleForEveryKey)
     }
 }
 
+namespace {
+// A record whose fields' keys differ in letter case from some members' keys.
+struct Mixed
+{
+    QString id, name, body, kind;
+    static const jsonmap::RecordMap<Mixed> &JsonMap()
+    {
+        static const jsonmap::RecordMap<Mixed> map{
+            jsonmap::Field<&Mixed::id>("id"),
+            jsonmap::Field<&Mixed::name>("Name"),
+            jsonmap::Field<&Mixed::body>("body"),
+            jsonmap::Field<&Mixed::kind>("kind"),
+        };
+        return map;
+    }
+};
+} // namespace
+
+// The lookups are remembered per kind of object (told apart by the first key) and per place of a
+// key: objects of more kinds than are remembered, in any order, with keys left out, added or in
+// other cases part way, each read as the rule reads it (an exact key's last member, else the
+// first member that differs in case only).
+TEST(MappingRules, ObjectsOfManyKindsReadByTheRule)
+{
+    const std::vector<std::string> pool = {"id", "ID", "Id", "name", "Name", "NAME", "body", "Body", "kind", "extra", "x"};
+    std::mt19937 rng(3535);
+    std::vector<std::vector<std::string>> kinds;
+    for (int k = 0; k < 7; ++k) {
+        std::vector<std::string> keys;
+        for (int n = 3 + k % 5; n > 0; --n)
+            keys.push_back(pool[size_t(rng() % pool.size())]);
+        kinds.push_back(keys);
+    }
+    const std::vector<std::string> fieldKeys = {"id", "Name", "body", "kind"};
+    const auto fold = [](std::string w) {
+        for (char &c : w)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return w;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::string> keys = kinds[rng() % kinds.size()];
+        if (round % 5 == 1)
+            keys.erase(keys.begin() + long(rng() % keys.size()));
+        else if (round % 5 == 2)
+            keys.insert(keys.begin() + long(rng() % (keys.size() + 1)), pool[rng() % pool.size()]);
+        QByteArray json = "{";
+        for (size_t i = 0; i < keys.size(); ++i)
+            json += QByteArray(i ? "," : "") + "\"" + keys[i].c_str() + "\":\"v" + QByteArray::number(qulonglong(i)) + "\"";
+        json += "}";
+        std::vector<QString> want(fieldKeys.size());
+        for (size_t f = 0; f < fieldKeys.size(); ++f) {
+            int exact = -1, folded = -1;
+            for (size_t i = 0; i < keys.size(); ++i) {
+                if (keys[i] == fieldKeys[f])
+                    exact = int(i);
+                else if (folded < 0 && fold(keys[i]) == fold(fieldKeys[f]))
+                    folded = int(i);
+            }
+            const int member = exact >= 0 ? exact : folded;
+            if (member >= 0)
+                want[f] = QStringLiteral("v%1").arg(member);
+        }
+        const auto read = Map<Mixed>(json.constData());
+        ASSERT_TRUE(read) << json.constData();
+        const std::vector<QString> got = {read->id, read->name, read->body, read->kind};
+        for (size_t f = 0; f < fieldKeys.size(); ++f) {
+            ASSERT_EQ(got[f], want[f]) << fieldKeys[f] << " of " << json.constData();
+            ASSERT_EQ(got[f].isNull(), want[f].isNull()) << fieldKeys[f] << " of " << json.constData();
+        }
+    }
+}
+
 TEST(MappingRules, RepeatedTextAcrossRecords)
 {
     const QString longText = QString(40, u'x');
