@@ -71,6 +71,14 @@ QCoro::Task<> Comments(Tour &tour)
     }
     co_await tour.WaitFor([&] { return post->commentList() && post->commentList()->Count() > 1; }, QStringLiteral("the post's comments"));
     co_await tour.Settle(1000ms);
+    // In the tap mode the comments lie beneath the post: its Show comments button opens them.
+    if (!post->ViewingComments()) {
+        const auto onShowComments = [](QQuickItem *item) { return item->objectName() == QLatin1String("btnShowPost") && item->isVisible(); };
+        co_await TabTo(tour, onShowComments, QStringLiteral("the show-comments button"), 60);
+        co_await tour.Key(Qt::Key_Space);
+        co_await tour.WaitFor([&] { return post->ViewingComments(); }, QStringLiteral("the comments to open"));
+        co_await tour.Settle(1000ms);
+    }
     const auto onComment = [](QQuickItem *item) { return OnRowOf(item, QStringLiteral("lstComments")); };
     co_await TabTo(tour, onComment, QStringLiteral("the comments"), 60);
     co_await tour.Key(Qt::Key_Down);

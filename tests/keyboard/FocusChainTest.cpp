@@ -1,6 +1,7 @@
 // Only what the user sees takes the focus and the keys: closed panes, the hidden search panel and
 // the page under an open layer are out of the Tab order, and a layer takes the focus when it opens.
 #include "AppFixture.h"
+#include "core/settings/AppSettings.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/SplitView.h"
 
@@ -185,4 +186,32 @@ TEST_F(FocusChainTest, AnOpenPostReadsItsControlsBeforeItsComments)
     EXPECT_EQ(Focused(), round.at(row));
     Key(Qt::Key_Backtab);
     EXPECT_TRUE(inPost(Focused())) << Names({Focused()}).join(QString()).toStdString();
+}
+
+// In the tap mode the comments lie beneath the post until it is told to show them: Tab reaches
+// none of their rows before (the focus ring would stand over the post), and reaches them after.
+TEST_F(FocusChainTest, TheTapModesCommentsAreOutOfTheTabOrderUntilShown)
+{
+    Launch(1100);
+    vm->AppSettings()->SetCommentViewingMode(QStringLiteral("Tap to view"));
+    QQuickItem *posts = Find("lstPosts");
+    ASSERT_TRUE(TabTo([&](QQuickItem *item) { return item == posts->property("currentItem").value<QQuickItem *>(); }));
+    Key(Qt::Key_Down);
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        const auto post = vm->SelectedPost();
+        return post && post->commentList() && post->commentList()->Count() > 1 && !post->loadingComments();
+    }));
+    Settle();
+    const auto post = vm->SelectedPost();
+    ASSERT_FALSE(post->ViewingComments());
+    const auto inComments = [](QQuickItem *item) { return Within(item, "lstComments"); };
+    QList<QQuickItem *> round = TabRound();
+    EXPECT_TRUE(std::none_of(round.cbegin(), round.cend(), inComments)) << Names(round).join(u' ').toStdString();
+
+    ASSERT_TRUE(TabTo([](QQuickItem *item) { return Named(item, "btnShowPost") && platform::keyboard::IsShown(item); }, 60));
+    Key(Qt::Key_Space);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return post->ViewingComments(); }));
+    Settle();
+    round = TabRound();
+    EXPECT_TRUE(std::any_of(round.cbegin(), round.cend(), inComments)) << Names(round).join(u' ').toStdString();
 }

@@ -16,11 +16,10 @@ FlairPanelBase {
         // The theme's own background, so its text colours stay readable.
         padding: 0
 
-        ColumnLayout {
+        ReadableColumn {
             id: gridSubmitPost
             objectName: "gridSubmitPost"
-            anchors.fill: parent
-            anchors.margins: 24
+            margin: 24
             spacing: 12
 
             Label {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Brindlecap.CustomControls
 import Brindlecap.Markdown
 import Brindlecap.Views.AccountPanels
 import Brindlecap.Platform
@@ -15,10 +16,9 @@ UpdateNotesPanelBase {
         // The theme's own background, so its text colours stay readable.
         padding: 0
 
-        ColumnLayout {
+        ReadableColumn {
             objectName: "gridUpdateNotes"
-            anchors.fill: parent
-            anchors.margins: 24
+            margin: 24
             spacing: 12
 
             Label {

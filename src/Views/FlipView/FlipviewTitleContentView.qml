@@ -62,6 +62,9 @@ FlipviewTitleContentViewBase {
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { objectName: "VerticalScrollBar" }
+            // Beneath the post until the comments are opened: Tab reaches none of its rows, which
+            // would put the focus ring over the post.
+            enabled: root.viewingComments
             activeFocusOnTab: true
             currentIndex: -1
             Accessible.role: Accessible.List
