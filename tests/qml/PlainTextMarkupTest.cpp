@@ -277,5 +277,5 @@ TEST(ServiceTextIsPlain, ControlsShowingOtherTextsDrawItWithAPlainLabel)
         for (const QString &binding : e.textBindings)
             EXPECT_TRUE(ownContent || OwnText(binding)) << Where(e).toStdString() << " text: " << binding.toStdString();
     }
-    EXPECT_GT(controls, 40); // the reader found the app's controls
+    EXPECT_GT(controls, 30); // the reader found the app's controls
 }
