@@ -4,11 +4,11 @@
 
 namespace behaviors {
 
-QList<AnimationRow> CurtainOpenRows(qreal curtainDistance)
+QList<AnimationRow> CurtainOpenRows(qreal curtainDistance, qreal listOpen)
 {
     return {{CurtainParts::Main, VisualProperty::OffsetY, -curtainDistance, 400, 0},
             {CurtainParts::Arrow, VisualProperty::RotationAngleInDegrees, 180, 400, 300},
-            {CurtainParts::List, VisualProperty::OffsetY, kCurtainListOpen, 400, 0},
+            {CurtainParts::List, VisualProperty::OffsetY, listOpen, 400, 0},
             {CurtainParts::Title, VisualProperty::Opacity, 0, 600, 0},
             {CurtainParts::Counter, VisualProperty::Opacity, 1, 400, 500}};
 }
@@ -59,6 +59,11 @@ void CurtainBehavior2::GetChildControlsAndVisuals()
         lstView = FindPart(rootGrid, CurtainParts::List);
     if (!titleContentVisual)
         titleContentVisual = FindPart(rootGrid, CurtainParts::Title);
+    if (!stripVisual) {
+        stripVisual = FindPart(rootGrid, CurtainParts::Strip);
+        if (stripVisual)
+            connect(stripVisual, &QQuickItem::heightChanged, this, &CurtainBehavior2::RootGrid_SizeChanged);
+    }
     if (!largeCommentCounterVisual) {
         largeCommentCounterVisual = FindPart(rootGrid, CurtainParts::Counter);
         if (largeCommentCounterVisual)
@@ -79,11 +84,17 @@ QQuickItem *CurtainBehavior2::PartOf(const QString &name) const
     return largeCommentCounterVisual;
 }
 
+qreal CurtainBehavior2::TitleSpace() const
+{
+    return stripVisual ? std::max(kCurtainTitleSpace, stripVisual->height()) : kCurtainTitleSpace;
+}
+
 void CurtainBehavior2::RootGrid_SizeChanged()
 {
     if (!rootGrid)
         return;
-    curtainDistance = rootGrid->height() - kCurtainTitleSpace;
+    GetChildControlsAndVisuals();
+    curtainDistance = rootGrid->height() - TitleSpace();
     if (lstView)
         lstView->setHeight(curtainDistance);
     if (m_viewingComments && !m_opened && curtainDistance > 0) {
@@ -91,8 +102,11 @@ void CurtainBehavior2::RootGrid_SizeChanged()
         return;
     }
     // An open curtain follows the new size at once.
-    if (mainVisual && Offset(mainVisual).y() < 0 && m_viewingComments)
+    if (mainVisual && Offset(mainVisual).y() < 0 && m_viewingComments) {
         SetOffset(mainVisual, {0, -curtainDistance});
+        if (lstView)
+            SetOffset(lstView, {0, TitleSpace() + kCurtainListOpen - kCurtainTitleSpace});
+    }
 }
 
 void CurtainBehavior2::OpenCurtain()
@@ -103,7 +117,7 @@ void CurtainBehavior2::OpenCurtain()
         return;
     m_opened = true;
     SetOffset(lstView, {0, kCurtainListRest});
-    Run(CurtainOpenRows(curtainDistance));
+    Run(CurtainOpenRows(curtainDistance, TitleSpace() + kCurtainListOpen - kCurtainTitleSpace));
 }
 
 void CurtainBehavior2::Run(const QList<AnimationRow> &rows)

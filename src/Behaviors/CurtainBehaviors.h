@@ -17,14 +17,17 @@ struct CurtainParts
     static inline const QString List = QStringLiteral("lstComments");
     static inline const QString Title = QStringLiteral("titleContent");
     static inline const QString Counter = QStringLiteral("tbCommentsLarge");
+    // The header strip left of the post while the comments are open.
+    static inline const QString Strip = QStringLiteral("openButton");
 };
 
-// The rows both curtains run, in start order; the list is first placed at 350 when opening.
-QList<AnimationRow> CurtainOpenRows(qreal curtainDistance);
-QList<AnimationRow> CurtainCloseRows();
 constexpr qreal kCurtainListRest = 350;
 constexpr qreal kCurtainListOpen = 163;
 constexpr qreal kCurtainTitleSpace = 162;
+// The rows both curtains run, in start order; the list is first placed at 350 when opening, and
+// opens under a strip taller than the usual one when given its place.
+QList<AnimationRow> CurtainOpenRows(qreal curtainDistance, qreal listOpen = kCurtainListOpen);
+QList<AnimationRow> CurtainCloseRows();
 
 // Attached to the root grid of a single-post layout that holds the five parts by name.
 class CurtainBehavior2 : public behaviors::Behavior
@@ -47,6 +50,8 @@ protected:
 private:
     void GetChildControlsAndVisuals();
     void RootGrid_SizeChanged();
+    // The strip's height: more than the usual when larger text needs it.
+    qreal TitleSpace() const;
     void OpenCurtain();
     void CloseCurtain();
     QQuickItem *PartOf(const QString &name) const;
@@ -58,7 +63,7 @@ private:
     bool m_opened = false;
     QPointer<QAbstractAnimation> m_running;
     QPointer<QQuickItem> rootGrid;
-    QPointer<QQuickItem> mainVisual, arrowVisual, lstView, titleContentVisual, largeCommentCounterVisual;
+    QPointer<QQuickItem> mainVisual, arrowVisual, lstView, titleContentVisual, largeCommentCounterVisual, stripVisual;
     qreal curtainDistance = 0;
 };
 

@@ -72,12 +72,16 @@ SearchBarHeaderBase {
             width: parent.width
             height: parent.height
             transform: Translate {}
+            // The type's height, or more when larger text needs it; the results keep their place
+            // under it.
+            readonly property real panelHeight: Math.max(searchHeader.PanelHeight, panelTop.implicitHeight)
+            readonly property real listTop: panelHeight + searchHeader.ListTopMargin - searchHeader.PanelHeight
 
             Rectangle {
                 id: background
                 objectName: "background"
                 width: parent.width
-                height: searchHeader.PanelHeight
+                height: header.panelHeight
                 color: Material.background
                 // Taps on the panel stay on it.
                 TapHandler {}
@@ -87,7 +91,7 @@ SearchBarHeaderBase {
                 id: panelTop
                 objectName: "panelTop"
                 width: parent.width
-                height: searchHeader.PanelHeight
+                height: header.panelHeight
                 spacing: 6
 
                 RowLayout {
@@ -202,7 +206,7 @@ SearchBarHeaderBase {
             ListView {
                 id: lstSubSearch
                 objectName: "lstSubSearch"
-                y: searchHeader.ListTopMargin
+                y: header.listTop
                 width: parent.width
                 height: Math.min(contentHeight, searchHeader.height - y)
                 clip: true
@@ -225,7 +229,7 @@ SearchBarHeaderBase {
 
             BusyIndicator {
                 anchors.horizontalCenter: parent.horizontalCenter
-                y: searchHeader.PanelHeight + 12
+                y: header.panelHeight + 12
                 running: searchHeader.vm ? searchHeader.vm.IsSearching : false
                 visible: running
             }

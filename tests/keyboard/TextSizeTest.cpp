@@ -351,3 +351,115 @@ TEST_F(TextSizeTest, InboxRowsGrowToHoldTheirLines)
         }
     }
 }
+
+// The search panel's background holds all it shows, and the subreddit results start where the
+// panel ends (with the gap the panel keeps under a subreddit search), at the desktop's size and
+// larger, for either kind of search.
+TEST_F(TextSizeTest, SearchResultsFollowThePanelsHeight)
+{
+    Launch(1100);
+    ChooseSubredditSearch();
+    ASSERT_TRUE(TabTo([](QQuickItem *item) { return Named(item, "txtSearch"); }, 30, false));
+    Type(QStringLiteral("pics"));
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return vm->SearchedSubs() && vm->SearchedSubs()->Count() > 0 && !vm->IsSearching(); }));
+    QQuickItem *background = Find("background"), *panel = Find("panelTop"), *results = Find("lstSubSearch");
+    ASSERT_TRUE(background && panel && results);
+    const auto bottomOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, item->height())).y(); };
+    const struct {
+        const char *type;
+        double height; // at the desktop's size
+        double gap;
+    } kinds[] = {{"SubReddit", 196, 40}, {"Post", 236, 0}};
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.type);
+        if (Find("cbSearchType")->property("currentText").toString() != QLatin1String(kind.type)) {
+            ASSERT_TRUE(TabTo([](QQuickItem *item) { return Named(item, "cbSearchType"); }));
+            Key(Qt::Key_Up);
+            ASSERT_EQ(Find("cbSearchType")->property("currentText").toString(), QLatin1String(kind.type));
+        }
+        for (const double scale : {1.0, 1.5, 2.0, 3.0}) {
+            SCOPED_TRACE(scale);
+            QFont font = desktopFont;
+            font.setPointSizeF(desktopFont.pointSizeF() * scale);
+            QGuiApplication::setFont(font);
+            ASSERT_TRUE(testsupport::WaitUntil([&] { return std::abs(platform::TextSize::Instance().Scale() - scale) < 0.01; }));
+            ASSERT_TRUE(testsupport::WaitUntil([&] {
+                LaidOut();
+                return std::abs(background->mapToScene(QPointF()).y()) < 0.5;
+            })) << "the panel slid down";
+            // What the panel's rows show (the filler under them aside).
+            double shown = 0;
+            for (QQuickItem *row : panel->childItems())
+                if (row->isVisible() && row->height() > 0 && !row->childItems().isEmpty())
+                    shown = std::max(shown, bottomOf(row));
+            EXPECT_GE(bottomOf(background) + 0.5, shown) << "the panel's rows run past its background";
+            EXPECT_NEAR(results->mapToScene(QPointF()).y(), bottomOf(background) + kind.gap, 0.5);
+            if (scale == 1.0)
+                EXPECT_NEAR(bottomOf(background), kind.height, 0.5);
+        }
+        QGuiApplication::setFont(desktopFont);
+    }
+}
+
+// A flip item's header strip holds the post's title and lines clear of its buttons, however large
+// the text in a narrow window; with the comments open, their list starts under the strip.
+TEST_F(TextSizeTest, APostsStripHoldsItsLinesClearOfItsButtons)
+{
+    for (const double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        QFont font = desktopFont;
+        font.setPointSizeF(desktopFont.pointSizeF() * scale);
+        QGuiApplication::setFont(font);
+        // The mode whose items have the strip.
+        platform::ApplicationData::LocalSettings().Insert(QStringLiteral("CommentView"), QStringLiteral("Tap to view"));
+        Launch(400);
+        ASSERT_TRUE(TabTo([&](QQuickItem *item) { return Within(item, "lstPosts") && item->parentItem() && item->parentItem()->parentItem() == Find("lstPosts"); }));
+        // The pinned post first: the longest title and lines of the demo's.
+        Key(Qt::Key_Home);
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String("FlipviewMainView"); }));
+        QQuickItem *strip = nullptr, *lines = nullptr, *button = nullptr;
+        ASSERT_TRUE(testsupport::WaitUntil([&] {
+            Settle();
+            // The flip view's item of the post, among those it keeps made.
+            QList<QQuickItem *> queue{window->contentItem()};
+            while (!queue.isEmpty()) {
+                QQuickItem *item = queue.takeFirst();
+                queue << item->childItems();
+                if (Named(item, "FlipviewTitleContentView") && platform::keyboard::IsShown(item)
+                    && item->property("modelData").value<QObject *>() == vm->SelectedPost().get()) {
+                    strip = Find("openButton", item);
+                    lines = Find("titleContent", item);
+                    button = Find("btnShowPost", item);
+                }
+            }
+            return strip && lines && button && platform::keyboard::IsShown(button);
+        }));
+        const auto rectOf = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        QStringList faults;
+        for (const Drawn &text : Texts()) {
+            if (!text.item || !lines->isAncestorOf(text.item))
+                continue;
+            const QRectF ink = Ink(text.item);
+            if (!rectOf(strip).adjusted(-1, -1, 1, 1).contains(ink))
+                faults << Describe(text.item) + QStringLiteral(": out of the strip");
+            if ((ink & rectOf(button)).height() > 1)
+                faults << Describe(text.item) + QStringLiteral(": under ") + button->property("text").toString();
+        }
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+
+        // Opened by Enter on its button: the list rises to just under the strip.
+        button->forceActiveFocus(Qt::TabFocusReason);
+        Key(Qt::Key_Return);
+        QQuickItem *list = Find("lstComments", strip->parentItem()->parentItem()->parentItem());
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(testsupport::WaitUntil([&] {
+            LaidOut();
+            return std::abs(rectOf(list).top() - rectOf(strip).bottom()) <= 1.5;
+        })) << rectOf(list).top() << " under a strip ending at " << rectOf(strip).bottom();
+        Key(Qt::Key_Escape);
+        TearDown();
+        SetUp();
+    }
+}

@@ -126,7 +126,9 @@ FlipviewTitleContentViewBase {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                height: 162
+                // Taller when larger text in a narrow window wraps the title and its lines, so that
+                // they keep clear of the buttons under them; the curtain leaves the strip's height.
+                height: Math.max(162, titleContent.y + titleContent.implicitHeight + 4 + stripButtons.height + 4)
 
                 Rectangle {
                     anchors.fill: parent
@@ -326,6 +328,7 @@ FlipviewTitleContentViewBase {
                     }
 
                     Row {
+                        id: stripButtons
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
                         anchors.margins: 4
