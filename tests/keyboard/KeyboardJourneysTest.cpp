@@ -304,3 +304,31 @@ TEST_F(KeyboardJourneysTest, TheShortcutsHelpOpensOnF1AndClosesAlone)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !(help = Find("shortcutList")) || !help->isVisible(); }));
     EXPECT_EQ(Shown(), QStringLiteral("PostListView"));
 }
+
+// F5, the desktop's refresh key, reads the shown posts again; on another page it does nothing.
+TEST_F(KeyboardJourneysTest, RefreshKeyReadsThePostsAgain)
+{
+    Launch(800);
+    const auto listings = [&] {
+        size_t count = 0;
+        for (const auto &request : service->Requests())
+            count += request.method == "GET" && request.path.size() > 5 && request.path.compare(request.path.size() - 5, 5, ".json") == 0
+                     && request.path.find("/api/") == std::string::npos && request.path.find("/comments/") == std::string::npos;
+        return count;
+    };
+    Key(Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String("SettingsView"); }));
+    Settle();
+    service->ClearRequests();
+    Key(Qt::Key_F5);
+    Settle();
+    EXPECT_EQ(listings(), 0u) << "the settings page has no posts to read again";
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String("PostListView"); }));
+    Settle();
+
+    service->ClearRequests();
+    Key(Qt::Key_F5);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return listings() > 0 && !vm->IsSubLoading(); }));
+    EXPECT_GT(vm->PostList()->Count(), 0);
+}
