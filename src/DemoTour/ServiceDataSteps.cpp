@@ -91,9 +91,9 @@ QCoro::Task<> LongThread(Tour &tour)
     // show button.
     QQuickItem *item = nullptr;
     co_await tour.WaitFor([&] { return (item = ShownBeside(tour, post.get())) != nullptr; }, QStringLiteral("the long thread beside the list"));
-    QQuickItem *show = ShownItem(item, QStringLiteral("btnShowPost"));
-    if (show && item->objectName() == QLatin1String("FlipviewTitleContentView") && !post->ViewingComments())
-        co_await tour.Click(show);
+    // Clicked once it rests: on a narrow window the post is still sliding in beside the list.
+    if (item->objectName() == QLatin1String("FlipviewTitleContentView") && !post->ViewingComments())
+        co_await tour.Click(co_await tour.WaitShown(QStringLiteral("btnShowPost"), item));
     co_await tour.WaitFor([&] { return !post->loadingComments() && post->commentList() && post->commentList()->Count() >= 1000; },
                           QStringLiteral("the 3,000 comments"), 60s);
     const qint64 loaded = opened.elapsed();
@@ -102,6 +102,8 @@ QCoro::Task<> LongThread(Tour &tour)
         rows = ShownItem(item, QStringLiteral("lstComments"));
         return rows && rows->height() > 200;
     }, QStringLiteral("the long thread's comment list"));
+    // Risen into place before the reader scrolls it.
+    rows = co_await tour.WaitShown(QStringLiteral("lstComments"), item);
     const auto isRow = [](QQuickItem *row) {
         return row->objectName() == QLatin1String("CommentsView") || row->findChild<QQuickItem *>(QStringLiteral("CommentsView"));
     };
@@ -113,9 +115,9 @@ QCoro::Task<> LongThread(Tour &tour)
         return false;
     }, QStringLiteral("the long thread's first rows"));
     const qint64 firstRows = opened.elapsed();
-    // Scrolled down past the post, as a reader does: the rows come.
-    const QPointF from = rows->mapToScene(QPointF(rows->width() / 2, rows->height() - 40));
-    co_await tour.Drag(from, from - QPointF(0, rows->height() * 0.7), 30);
+    // Scrolled down a way on the list's scroll bar, as a reader with a mouse does (a drag over the
+    // rows selects their words): the rows come.
+    co_await tour.ScrollBy(rows, 0.02);
     const auto rowShown = [&] {
         for (QQuickItem *row : rows->property("contentItem").value<QQuickItem *>()->childItems()) {
             if (!isRow(row))

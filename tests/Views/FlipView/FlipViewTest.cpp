@@ -231,6 +231,62 @@ TEST_F(FlipViewTest, TapItemSwitchesBetweenPostAndComments)
     EXPECT_NEAR(Named(again, QStringLiteral("arrow"))->rotation(), 180, 0.5);
 }
 
+// Opened, and walked on with Next comment, the comment in view at the top shows its author line
+// whole below the strip that is left of the post, at a narrow and a wide width.
+TEST_F(FlipViewTest, TapItemCommentsShowTheirHeadersBelowTheStrip)
+{
+    auto &m = Start();
+    m.AppSettings()->SetCommentViewingMode(QStringLiteral("Tap to view"));
+    const auto scene = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    for (const int width : {400, 1100}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 760);
+        frame->setSize(QSizeF(width, 760));
+        auto list = m.PostList();
+        list->Clear();
+        auto post = Post(QStringLiteral("A long thread"));
+        auto comments = std::make_shared<CommentCollection>();
+        for (int i = 0; i < 40; ++i)
+            comments->Add(CommentAt(i % 3, QStringLiteral("Comment %1, long enough to wrap onto a second line at a narrow width.").arg(i)));
+        post->setCommentList(comments);
+        list->Add(post);
+        m.SetSelectedPost(post);
+        ASSERT_TRUE(frame->Navigate(QStringLiteral("FlipviewMainView")));
+        Settle();
+        QQuickItem *item = Shown(Named(frame, QStringLiteral("flipView")));
+        ASSERT_TRUE(item);
+        auto *rows = Named(item, QStringLiteral("lstComments"));
+        auto *strip = Named(item, QStringLiteral("openButton"));
+        ASSERT_TRUE(rows && strip);
+        Click(Named(item, QStringLiteral("btnShowPost")));
+        Slid(item);
+        const qreal stripFoot = scene(strip).bottom();
+        for (int press = 0; press <= 2; ++press) {
+            SCOPED_TRACE(press);
+            if (press > 0) {
+                Click(Named(item, QStringLiteral("btnGoToNextTopComment")));
+                ASSERT_TRUE(QTest::qWaitFor([&] {
+                    return !rows->property("moving").toBool() && rows->findChildren<QObject *>(QStringLiteral("nextTopCommentScroll")).isEmpty();
+                }, 3000));
+                Settle();
+            }
+            // The row at the list's top edge.
+            int index = -1;
+            const qreal top = rows->property("contentY").toReal();
+            QMetaObject::invokeMethod(rows, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, 0), Q_ARG(qreal, top + 1));
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, index));
+            ASSERT_TRUE(row) << index;
+            if (press > 0)
+                EXPECT_EQ(comments->At(index)->commentDepth(), 0);
+            QQuickItem *author = Named(row, QStringLiteral("authorText"));
+            ASSERT_TRUE(author);
+            EXPECT_GE(scene(author).top() + 0.5, stripFoot) << "under the strip";
+            EXPECT_LE(scene(author).bottom(), scene(rows).bottom());
+        }
+    }
+}
+
 TEST_F(FlipViewTest, TapItemStripTakesNoTapWhileTheCommentsMove)
 {
     auto &m = Start();
@@ -330,6 +386,60 @@ TEST_F(FlipViewTest, TapItemFullScreenByPostType)
         ASSERT_EQ(opened.size(), c.opened ? 1 : 0) << c.type;
         if (c.opened) {
             EXPECT_EQ(opened.at(0).at(0).value<ViewCommand>(), *c.opened) << c.type;
+        }
+    }
+}
+
+// The strip's lines never run under its buttons: on a narrow window a long title and a flair push
+// them down beside the buttons, which then show their icons alone; with room they keep their words.
+TEST_F(FlipViewTest, TapItemStripLinesClearItsButtons)
+{
+    auto &m = Start();
+    const struct {
+        int width;
+        const char *title;
+        bool flair;
+        bool words; // the buttons keep their words (else either, so long as nothing overlaps)
+    } cases[] = {{400, "Welcome to the demo: a pinned text post", true, false},
+                 {320, "Welcome to the demo: a pinned text post", true, false},
+                 {700, "Welcome to the demo: a pinned text post", true, true},
+                 {400, "Short", false, true}};
+    m.AppSettings()->SetCommentViewingMode(QStringLiteral("Tap to view"));
+    const auto scene = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " " + c.title);
+        window->resize(c.width, 760);
+        frame->setSize(QSizeF(c.width, 760));
+        auto list = m.PostList();
+        list->Clear();
+        auto post = Post(QString::fromLatin1(c.title), 421);
+        post->setLinkFlair(QStringLiteral("Announcement"));
+        post->setIsLinkFlairPresent(c.flair);
+        post->setIsSticky(true);
+        post->setDomain(QStringLiteral("linux"));
+        post->setNum_comments(12);
+        post->setCommentList(std::make_shared<CommentCollection>());
+        list->Add(post);
+        m.SetSelectedPost(post);
+        ASSERT_TRUE(frame->Navigate(QStringLiteral("FlipviewMainView")));
+        Settle();
+        QQuickItem *item = Shown(Named(frame, QStringLiteral("flipView")));
+        ASSERT_TRUE(item);
+        QQuickItem *lines = Named(item, QStringLiteral("titleContent"));
+        QQuickItem *show = Named(item, QStringLiteral("btnShowPost"));
+        QQuickItem *strip = Named(item, QStringLiteral("openButton"));
+        ASSERT_TRUE(lines && show && strip);
+        EXPECT_TRUE(scene(strip).adjusted(-0.5, -0.5, 0.5, 0.5).contains(scene(show)));
+        if (c.words)
+            EXPECT_TRUE(show->property("showLabel").toBool());
+        QList<QQuickItem *> queue = lines->childItems();
+        while (!queue.isEmpty()) {
+            QQuickItem *part = queue.takeFirst();
+            if (!part->isVisible() || part->width() <= 0)
+                continue;
+            queue << part->childItems();
+            if (part->childItems().isEmpty()) // a leaf: a text or a mark
+                EXPECT_FALSE(scene(part).intersects(scene(show))) << part->objectName().toStdString() << " " << part->property("text").toString().toStdString();
         }
     }
 }
