@@ -570,6 +570,18 @@ TEST_F(LookTest, TheOverlayHidesThePageUnderIt)
             const QColor glyph = Evaluate(button, QStringLiteral("contentItem.children[0].color")).value<QColor>();
             EXPECT_GE(ThemeRoles::Contrast(ThemeRoles::Over(glyph, 1.0, style.background), style.background), ThemeRoles::kIconContrast) << name;
         }
+        // The album's title and count, drawn on the same backdrop.
+        QQuickItem *album = CreateThemed(QStringLiteral("Brindlecap.Views.FullscreenContentPanels"), QStringLiteral("ImgurAlbumPanelFullScreen"),
+                                         theme, 600);
+        ASSERT_TRUE(album);
+        for (const char *name : {"txtAlbumTitle", "txtAlbumCount"}) {
+            auto *label = Named(album, name);
+            ASSERT_TRUE(label) << name;
+            const QColor text = label->property("color").value<QColor>();
+            EXPECT_GE(ThemeRoles::Contrast(ThemeRoles::Over(text, label->opacity(), style.background), style.background), ThemeRoles::kTextContrast)
+                << name;
+        }
+        album->setVisible(false);
         // Drawn: the band beside the back arrow and the middle of the empty panel.
         const QImage shot = window->grabWindow();
         const QPointF origin = overlay->mapToScene(QPointF(0, 0));
