@@ -59,6 +59,19 @@ protected:
     {
         return flip ? flip->property("currentItem").value<QQuickItem *>() : nullptr;
     }
+    // The flip page `width` wide over `post` alone; its item.
+    QQuickItem *ShowAlone(RecordingViewModel &m, const std::shared_ptr<SubRedditPost> &post, int width)
+    {
+        window->resize(width, 760);
+        frame->setSize(QSizeF(width, 760));
+        auto list = m.PostList();
+        list->Clear();
+        list->Add(post);
+        m.SetSelectedPost(post);
+        EXPECT_TRUE(frame->Navigate(QStringLiteral("FlipviewMainView")));
+        Settle();
+        return Shown(Named(frame, QStringLiteral("flipView")));
+    }
     void Wheel(QQuickItem *over, int delta)
     {
         const QPointF at = Centre(over);
@@ -240,20 +253,12 @@ TEST_F(FlipViewTest, TapItemCommentsShowTheirHeadersBelowTheStrip)
     const auto scene = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
     for (const int width : {400, 1100}) {
         SCOPED_TRACE(width);
-        window->resize(width, 760);
-        frame->setSize(QSizeF(width, 760));
-        auto list = m.PostList();
-        list->Clear();
         auto post = Post(QStringLiteral("A long thread"));
         auto comments = std::make_shared<CommentCollection>();
         for (int i = 0; i < 40; ++i)
             comments->Add(CommentAt(i % 3, QStringLiteral("Comment %1, long enough to wrap onto a second line at a narrow width.").arg(i)));
         post->setCommentList(comments);
-        list->Add(post);
-        m.SetSelectedPost(post);
-        ASSERT_TRUE(frame->Navigate(QStringLiteral("FlipviewMainView")));
-        Settle();
-        QQuickItem *item = Shown(Named(frame, QStringLiteral("flipView")));
+        QQuickItem *item = ShowAlone(m, post, width);
         ASSERT_TRUE(item);
         auto *rows = Named(item, QStringLiteral("lstComments"));
         auto *strip = Named(item, QStringLiteral("openButton"));
@@ -408,10 +413,6 @@ TEST_F(FlipViewTest, TapItemStripLinesClearItsButtons)
     const auto scene = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " " + c.title);
-        window->resize(c.width, 760);
-        frame->setSize(QSizeF(c.width, 760));
-        auto list = m.PostList();
-        list->Clear();
         auto post = Post(QString::fromLatin1(c.title), 421);
         post->setLinkFlair(QStringLiteral("Announcement"));
         post->setIsLinkFlairPresent(c.flair);
@@ -419,11 +420,7 @@ TEST_F(FlipViewTest, TapItemStripLinesClearItsButtons)
         post->setDomain(QStringLiteral("linux"));
         post->setNum_comments(12);
         post->setCommentList(std::make_shared<CommentCollection>());
-        list->Add(post);
-        m.SetSelectedPost(post);
-        ASSERT_TRUE(frame->Navigate(QStringLiteral("FlipviewMainView")));
-        Settle();
-        QQuickItem *item = Shown(Named(frame, QStringLiteral("flipView")));
+        QQuickItem *item = ShowAlone(m, post, c.width);
         ASSERT_TRUE(item);
         QQuickItem *lines = Named(item, QStringLiteral("titleContent"));
         QQuickItem *show = Named(item, QStringLiteral("btnShowPost"));
