@@ -1,4 +1,5 @@
 #include "platform/Frame.h"
+#include "platform/FreedMemory.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -169,6 +170,7 @@ bool Frame::GoBack()
     }
     m_backStack.removeLast();
     Show(page, entry.pageType, entry.parameter, Page::NavigationMode::Back, false);
+    ReturnFreedMemorySoon();
     return true;
 }
 

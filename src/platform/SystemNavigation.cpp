@@ -1,5 +1,6 @@
 #include "platform/SystemNavigation.h"
 
+#include "platform/FreedMemory.h"
 #include "platform/KeyboardFocus.h"
 
 #include <QKeyEvent>
@@ -27,6 +28,9 @@ bool SystemNavigationManager::RequestBack()
 {
     BackRequestedEventArgs args;
     emit BackRequested(&args);
+    // What is left (here or by a handler further on, as the split view's pane) is freed now;
+    // the allocator keeps its pages unless asked.
+    ReturnFreedMemorySoon();
     return args.Handled;
 }
 
