@@ -12,11 +12,13 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QKeyEvent>
+#include <QtQml/qqml.h>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlListReference>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
 #include <QSGRectangleNode>
@@ -27,6 +29,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 namespace Markdown {
@@ -43,14 +46,14 @@ struct Components
     QQmlComponent *text = nullptr;
     // The same text item as a screen reader reads it, made while one listens.
     QQmlComponent *spokenText = nullptr;
-    // A link for the keyboard and a screen reader: over the link's words, with its target.
+    // An item whose accessibility properties are attached, to find how Qt Quick attaches them.
     QQmlComponent *link = nullptr;
+    QQmlComponent *touchScroll = nullptr;
     QQmlComponent *probe = nullptr;
     QQmlComponent *toolTip = nullptr;
     // The text item's properties, looked up once: a lookup by name per write showed in profiles.
     QMetaProperty font, color, selectByMouse, wrapMode, textDocument;
-    QMetaMethod linkActivated, linkHovered, linkItemActivated;
-    QObject *linkKeys = nullptr;
+    QMetaMethod linkActivated, linkHovered;
     bool resolved = false;
 
     void Resolve(const QObject *item)
@@ -67,27 +70,6 @@ struct Components
         linkActivated = meta->method(meta->indexOfSignal("linkActivated(QString)"));
         linkHovered = meta->method(meta->indexOfSignal("linkHovered(QString)"));
     }
-};
-
-// Return, Enter or Space on a focused link opens it, whatever the modifiers.
-class LinkKeys : public QObject
-{
-public:
-    LinkKeys(QObject *parent, const QMetaMethod &activated) : QObject(parent), m_activated(activated) {}
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
-            return false;
-        m_activated.invoke(watched, Q_ARG(QString, watched->property("anchor").toString()));
-        return true;
-    }
-
-private:
-    QMetaMethod m_activated; // the link item's activated(QString)
 };
 
 QQmlComponent *Compile(QQmlEngine *engine, const char *source, const char *name)
@@ -107,61 +89,48 @@ Components &ComponentsFor(QQmlEngine *engine)
         return *it;
     Components c;
     // Plain text only: nothing the tree holds is read as HTML or markdown again.
-    // A finger's drag over the text scrolls the list or page that holds it, as on any touch
-    // screen (the text would keep the touch to itself); the mouse still selects.
-#define BRINDLECAP_TOUCH_SCROLLS \
-    "    DragHandler {\n" \
-    "        acceptedDevices: PointerDevice.TouchScreen\n" \
-    "        target: null\n" \
-    "        xAxis.enabled: false\n" \
-    "        grabPermissions: PointerHandler.CanTakeOverFromAnything\n" \
-    "        property Item view\n" \
-    "        property real startY\n" \
-    "        onActiveChanged: {\n" \
-    "            if (active) {\n" \
-    "                view = parent.parent\n" \
-    "                while (view && view.contentY === undefined) view = view.parent\n" \
-    "                if (view) startY = view.contentY\n" \
-    "            } else if (view) {\n" \
-    "                view.flick(0, centroid.velocity.y)\n" \
-    "                view = null\n" \
-    "            }\n" \
-    "        }\n" \
-    "        onTranslationChanged: if (active && view) {\n" \
-    "            const top = view.originY, bottom = view.originY + Math.max(0, view.contentHeight - view.height)\n" \
-    "            view.contentY = Math.min(bottom, Math.max(top, startY - translation.y))\n" \
-    "        }\n" \
-    "    }\n"
     c.text = Compile(engine,
                      "import QtQuick\n"
-                     "TextEdit {\n"
-                     "    readOnly: true; textFormat: TextEdit.PlainText\n" BRINDLECAP_TOUCH_SCROLLS
-                     "}\n",
+                     "TextEdit { readOnly: true; textFormat: TextEdit.PlainText }\n",
                      "TextItem.qml");
     c.spokenText = Compile(engine,
                            "import QtQuick\n"
                            "TextEdit {\n"
-                           "    readOnly: true; textFormat: TextEdit.PlainText\n" BRINDLECAP_TOUCH_SCROLLS
+                           "    readOnly: true; textFormat: TextEdit.PlainText\n"
                            "    property string spoken\n"
                            "    Accessible.role: Accessible.StaticText; Accessible.name: spoken\n"
                            "}\n",
                            "SpokenTextItem.qml");
-    c.link = Compile(engine,
-                     "import QtQuick\n"
-                     "Item {\n"
-                     "    id: link\n"
-                     "    property string anchor\n"
-                     "    property string label\n"
-                     "    property string target\n"
-                     "    signal activated(string anchor)\n"
-                     "    activeFocusOnTab: true\n"
-                     "    Accessible.role: Accessible.Link\n"
-                     "    Accessible.name: link.label\n"
-                     "    Accessible.description: link.target\n"
-                     "    Accessible.focusable: true\n"
-                     "    Accessible.onPressAction: link.activated(link.anchor)\n"
-                     "}\n", // Enter and Space: LinkKeys, one filter for all (an attached Keys each cost)
-                     "LinkItem.qml");
+    // A finger's drag over the text scrolls the list or page that holds it, as on any touch
+    // screen (the text would keep the touch to itself); the mouse still selects. One for the
+    // control, not one per text item: each cost as much to make as the text.
+    c.touchScroll = Compile(engine,
+                            "import QtQuick\n"
+                            "DragHandler {\n"
+                            "    acceptedDevices: PointerDevice.TouchScreen\n"
+                            "    target: null\n"
+                            "    xAxis.enabled: false\n"
+                            "    grabPermissions: PointerHandler.CanTakeOverFromAnything\n"
+                            "    property Item view\n"
+                            "    property real startY\n"
+                            "    onActiveChanged: {\n"
+                            "        if (active) {\n"
+                            "            view = parent.parent\n"
+                            "            while (view && view.contentY === undefined) view = view.parent\n"
+                            "            if (view) startY = view.contentY\n"
+                            "        } else if (view) {\n"
+                            "            view.flick(0, centroid.velocity.y)\n"
+                            "            view = null\n"
+                            "        }\n"
+                            "    }\n"
+                            "    onTranslationChanged: if (active && view) {\n"
+                            "        const top = view.originY, bottom = view.originY + Math.max(0, view.contentHeight - view.height)\n"
+                            "        view.contentY = Math.min(bottom, Math.max(top, startY - translation.y))\n"
+                            "    }\n"
+                            "}\n",
+                            "TouchScroll.qml");
+    // Only to find how Qt Quick attaches its accessibility properties (see LinkItem).
+    c.link = Compile(engine, "import QtQuick\nItem { Accessible.role: Accessible.Link }\n", "LinkItem.qml");
     // One per control, made on the first hover of a link.
     c.toolTip = Compile(engine, "import QtQuick.Controls\nToolTip { delay: 400 }\n", "LinkToolTip.qml");
     c.probe = Compile(engine,
@@ -192,6 +161,87 @@ QQmlEngine *SharedEngine()
 }
 
 // Set-up before completion is cheap: a text item defers its size and layout work until then.
+// A link for the keyboard and a screen reader, over the link's words: a Tab stop that Return,
+// Enter or Space opens (whatever the modifiers), read as a link named by its words with its
+// target as the description. Made in C++: one made from QML, with its own properties and key
+// handlers, cost more than the text it stands over.
+class LinkItem : public QQuickItem
+{
+public:
+    using Open = std::function<void(const QString &anchor)>;
+
+    LinkItem(QQuickItem *parent, QString anchor, Open open) : QQuickItem(parent), m_anchor(std::move(anchor)), m_open(std::move(open))
+    {
+        setParent(parent);
+        setActiveFocusOnTab(true);
+    }
+
+    void Activate() { m_open(m_anchor); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            event->accept();
+            Activate();
+            return;
+        }
+        QQuickItem::keyPressEvent(event);
+    }
+
+private:
+    QString m_anchor;
+    Open m_open;
+};
+
+// Qt Quick's accessibility properties (the QML "Accessible" group) for any item: its attaching
+// function is found once from an item made with them.
+struct Accessibility
+{
+    QQmlAttachedPropertiesFunc attach = nullptr;
+    QMetaProperty role, name, description, focusable;
+    QMetaMethod pressAction;
+
+    static const Accessibility &From(QQmlComponent *probe)
+    {
+        static const Accessibility found = [probe] {
+            Accessibility a;
+            std::unique_ptr<QObject> item(probe->create());
+            const QObject *attached = nullptr;
+            for (const QObject *child : item ? item->children() : QObjectList())
+                if (child->metaObject()->indexOfProperty("role") >= 0 && child->metaObject()->indexOfSignal("pressAction()") >= 0)
+                    attached = child;
+            if (!attached) {
+                Helpers::DebuggingReporter::ReportCriticalError(QStringLiteral("No accessibility properties for the links"));
+                return a;
+            }
+            const QMetaObject *meta = attached->metaObject();
+            a.attach = qmlAttachedPropertiesFunction(item.get(), meta);
+            a.role = meta->property(meta->indexOfProperty("role"));
+            a.name = meta->property(meta->indexOfProperty("name"));
+            a.description = meta->property(meta->indexOfProperty("description"));
+            a.focusable = meta->property(meta->indexOfProperty("focusable"));
+            a.pressAction = meta->method(meta->indexOfSignal("pressAction()"));
+            return a;
+        }();
+        return found;
+    }
+
+    // The item read as a link with these words and target; a screen reader's press opens it.
+    void MakeLink(LinkItem *item, const QString &words, const QString &target, QObject *receiver, const QMetaMethod &onPress) const
+    {
+        QObject *attached = attach ? qmlAttachedPropertiesObject(item, attach, true) : nullptr;
+        if (!attached)
+            return;
+        role.write(attached, QVariant::fromValue(int(QAccessible::Link)));
+        name.write(attached, words);
+        description.write(attached, target);
+        focusable.write(attached, true);
+        QObject::connect(attached, pressAction, receiver, onPress);
+    }
+};
+
 QQuickItem *BeginCreate(QQmlComponent *component, QQuickItem *parent)
 {
     QObject *object = component->beginCreate(component->engine()->rootContext());
@@ -365,7 +415,9 @@ struct Builder
     QColor linkColor;
     QList<QQuickItem *> *textItems;
     std::function<void(QQuickItem *)> hookText;
-    std::function<void(QQuickItem *)> hookLink;
+    LinkItem::Open openLink;
+    QObject *pressReceiver; // onPress: a screen reader's press on a link
+    QMetaMethod onPress;
     bool spoken = false; // a screen reader listens: text items carry their words
     bool filledLink = false; // the last filled document holds a link
     struct FilledLink
@@ -374,7 +426,7 @@ struct Builder
         qint64 index;
         QString url;
     };
-    std::vector<FilledLink> filledLinks; // those of the last filled document
+    std::vector<FilledLink> filledLinks{}; // those of the last filled document
 
     static QQuickItem *Plain(QQuickItem *parent)
     {
@@ -447,15 +499,12 @@ struct Builder
         if (spoken)
             node.item->setProperty("spoken", node.document->toPlainText());
         for (const FilledLink &link : filledLinks) {
-            QQuickItem *item = BeginCreate(components.link, node.item);
             QTextCursor words(node.document);
             words.setPosition(link.start);
             words.setPosition(link.end, QTextCursor::KeepAnchor);
-            item->setProperty("anchor", QString(QLatin1String("link:") + QString::number(link.index)));
-            item->setProperty("label", words.selectedText().replace(QChar::LineSeparator, u' ').trimmed());
-            item->setProperty("target", link.url);
-            components.link->completeCreate();
-            hookLink(item);
+            auto *item = new LinkItem(node.item, QString(QLatin1String("link:") + QString::number(link.index)), openLink);
+            Accessibility::From(components.link)
+                .MakeLink(item, words.selectedText().replace(QChar::LineSeparator, u' ').trimmed(), link.url, pressReceiver, onPress);
             node.links.push_back({item, link.start, link.end});
         }
     }
@@ -1200,6 +1249,11 @@ void MarkdownTextBlock::Render()
     Components &components = ComponentsFor(engine ? engine : SharedEngine());
     if (!components.text->isReady())
         throw std::runtime_error("The text components did not load");
+    if (!m_touchScroll && components.touchScroll->isReady()) {
+        m_touchScroll = components.touchScroll->create();
+        if (m_touchScroll)
+            QQmlListReference(this, "data").append(m_touchScroll);
+    }
     auto content = std::make_unique<LayoutNode>();
     QList<QQuickItem *> textItems;
     const QColor accent = m_theme ? m_theme->accent : QColor();
@@ -1207,21 +1261,16 @@ void MarkdownTextBlock::Render()
         staticMetaObject.method(staticMetaObject.indexOfSlot("OnLinkActivated(QString)"));
     static const QMetaMethod onHovered =
         staticMetaObject.method(staticMetaObject.indexOfSlot("OnLinkHovered(QString)"));
+    static const QMetaMethod onPress = staticMetaObject.method(staticMetaObject.indexOfSlot("OnLinkPressAction()"));
     Builder builder{components, accent.isValid() ? accent : QColor(IsDarkTheme() ? 0x6CB4EE : 0x1565C0),
                     &textItems,
                     [this, &components](QQuickItem *item) {
                         connect(item, components.linkActivated, this, onActivated);
                         connect(item, components.linkHovered, this, onHovered);
                     },
-                    [this, &components, engine](QQuickItem *link) {
-                        // The link type is the engine's own: its signal is looked up once per engine.
-                        if (!components.linkItemActivated.isValid())
-                            components.linkItemActivated = link->metaObject()->method(link->metaObject()->indexOfSignal("activated(QString)"));
-                        connect(link, components.linkItemActivated, this, onActivated);
-                        if (!components.linkKeys)
-                            components.linkKeys = new LinkKeys(engine ? engine : SharedEngine(), components.linkItemActivated);
-                        link->installEventFilter(components.linkKeys);
-                    },
+                    [this](const QString &anchor) { OnLinkActivated(anchor); },
+                    this,
+                    onPress,
                     ReaderListening()};
     // Built aside and swapped in whole, so a failure keeps the old content.
     try {
@@ -1287,6 +1336,12 @@ const QString *MarkdownTextBlock::ListeningUrl(const QString &anchor) const
             return &link.Url;
     }
     return nullptr;
+}
+
+void MarkdownTextBlock::OnLinkPressAction()
+{
+    if (auto *link = dynamic_cast<LinkItem *>(sender() ? sender()->parent() : nullptr))
+        link->Activate();
 }
 
 void MarkdownTextBlock::OnLinkActivated(const QString &anchor)

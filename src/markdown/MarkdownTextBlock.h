@@ -188,6 +188,8 @@ private:
     const QString *ListeningUrl(const QString &anchor) const;
     // The click handler of every hooked link: one tap per guard period.
     Q_SLOT void OnLinkActivated(const QString &anchor);
+    // A screen reader's press on a link item (the sender is the item's accessibility properties).
+    Q_SLOT void OnLinkPressAction();
     Q_SLOT void OnLinkHovered(const QString &anchor);
     Q_SLOT void OnThemeChanged();
     // Drawn again with the words a screen reader reads.
@@ -211,6 +213,7 @@ private:
     int m_renderCount = 0;
     bool m_inLayout = false;
     QPointer<QQuickItem> m_themeProbe;
+    QPointer<QObject> m_touchScroll; // the drag handler that scrolls what holds the text
     QObject *m_probeHost = nullptr; // the window content or engine the probe belongs to
     QMetaMethod m_probeChanged;
     std::shared_ptr<detail::Theme> m_theme;

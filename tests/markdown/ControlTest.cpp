@@ -547,4 +547,15 @@ TEST_F(ControlTest, ScreenReadersHearTheTextAndEachLinkWithItsTarget)
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(listener.links, (QStringList{QStringLiteral("https://example.org/a"), QStringLiteral("/r/pics")}));
+
+    // Space opens the focused link too, and a screen reader's press opens a link wherever the focus is.
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    QAccessibleActionInterface *actions = links[0]->actionInterface();
+    ASSERT_TRUE(actions);
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listener.links, (QStringList{QStringLiteral("https://example.org/a"), QStringLiteral("/r/pics"),
+                                           QStringLiteral("/r/pics"), QStringLiteral("https://example.org/a")}));
 }
