@@ -6,6 +6,7 @@
 #include "platform/TextSize.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPointer>
 
@@ -14,6 +15,7 @@ class TextSizeTest : public AppFixture
 {
 public:
     using AppFixture::Find;
+    using AppFixture::Settle;
     using AppFixture::Focused;
     using AppFixture::Key;
     using AppFixture::TabTo;
@@ -254,6 +256,19 @@ TEST_F(TextSizeTest, AtOneAndAHalfNoTextRunsPastItsBox)
         {"settings", [](TextSizeTest &t) { t.Key(Qt::Key_Comma, Qt::ControlModifier); }, "SettingsView"},
         {"inbox", [](TextSizeTest &t) { t.Key(Qt::Key_I, Qt::ControlModifier); }, "MessagingView"},
         {"search", [](TextSizeTest &t) { t.ChooseSubredditSearch(); }},
+        // The new post's line of its subreddit box and its switch: the box keeps room for a name.
+        {"new post", [](TextSizeTest &t) {
+             t.Key(Qt::Key_N, Qt::ControlModifier);
+             ASSERT_TRUE(testsupport::WaitUntil([&] { return platform::keyboard::IsShown(t.Find("btnSelfText")); }));
+             // Its first entry, a text post.
+             t.Key(Qt::Key_Down);
+             t.Key(Qt::Key_Return);
+             QQuickItem *box = nullptr;
+             ASSERT_TRUE(testsupport::WaitUntil([&] { return platform::keyboard::IsShown(box = t.Find("txtSubReddit")); }));
+             t.Settle();
+             const double letter = QFontMetricsF(box->property("font").value<QFont>()).horizontalAdvance(u'n');
+             EXPECT_GE(box->width(), 10 * letter) << "room for a name";
+         }},
         // A subreddit's, with its count of subscribers beside the box.
         {"side bar", [](TextSizeTest &t) {
              // The bar is as wide at any width; the list alone beside it.
@@ -289,7 +304,9 @@ TEST_F(TextSizeTest, AtOneAndAHalfNoTextRunsPastItsBox)
                 return cuts.isEmpty();
             })) << cuts.join(u'\n').toStdString();
             Key(Qt::Key_Escape);
-            ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String("PostListView") && !vm->ShowSearchPrompt() && !vm->IsSideBarOpen(); }));
+            ASSERT_TRUE(testsupport::WaitUntil([&] {
+                return Shown() == QLatin1String("PostListView") && !vm->ShowSearchPrompt() && !vm->IsSideBarOpen() && !vm->TappedLink()->IsPanelOpen();
+            }));
             Settle();
         }
     }

@@ -11,8 +11,8 @@ NewPostPanelBase {
     isLinkPost: true
     txtTitle: txtTitle
     txtUrl: txtUrl
-    txtSubReddit: txtSubReddit
-    cbSendReplies: cbSendReplies
+    txtSubReddit: subRedditLine.field
+    cbSendReplies: subRedditLine.sendReplies
 
     Pane {
         objectName: "gridSubmitPost"
@@ -56,21 +56,9 @@ NewPostPanelBase {
                     implicitHeight: 32
                 }
             }
-            RowLayout {
+            SubRedditLine {
+                id: subRedditLine
                 Layout.fillWidth: true
-                Label { textFormat: Text.PlainText; text: "r/" }
-                TextField {
-                    id: txtSubReddit
-                    objectName: "txtSubReddit"
-                    Layout.fillWidth: true
-                    placeholderText: qsTr("Subreddit")
-                }
-                Switch {
-                    id: cbSendReplies
-                    objectName: "cbSendReplies"
-                    text: qsTr("Send replies to my inbox")
-                    checked: true
-                }
             }
             Item { Layout.fillHeight: true }
             PanelButtons {

@@ -11,8 +11,8 @@ NewPostPanelBase {
     isLinkPost: false
     editor: editor
     txtTitle: txtTitle
-    txtSubReddit: txtSubReddit
-    cbSendReplies: cbSendReplies
+    txtSubReddit: subRedditLine.field
+    cbSendReplies: subRedditLine.sendReplies
 
     Pane {
         objectName: "gridSubmitPost"
@@ -38,21 +38,9 @@ NewPostPanelBase {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
             }
-            RowLayout {
+            SubRedditLine {
+                id: subRedditLine
                 Layout.fillWidth: true
-                Label { textFormat: Text.PlainText; text: "r/" }
-                TextField {
-                    id: txtSubReddit
-                    objectName: "txtSubReddit"
-                    Layout.fillWidth: true
-                    placeholderText: qsTr("Subreddit")
-                }
-                Switch {
-                    id: cbSendReplies
-                    objectName: "cbSendReplies"
-                    text: qsTr("Send replies to my inbox")
-                    checked: true
-                }
             }
             PanelButtons {
                 Layout.fillWidth: true

@@ -51,6 +51,8 @@ PageBase {
 
         Label {
             textFormat: Text.PlainText
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
             text: "Light notifications"
             font.pixelSize: Math.round(28 * TextSize.scale)
         }
