@@ -411,7 +411,7 @@ MainPageBase {
             onClicked: row.page.btnBack_Tapped()
         }
 
-        Menu {
+        FittedMenu {
             id: pinOptions
             objectName: "pinOptions"
             IconMenuItem {
@@ -692,7 +692,7 @@ MainPageBase {
             }
         }
 
-        Menu {
+        FittedMenu {
             id: subOptions
             objectName: "subOptions"
             IconMenuItem {

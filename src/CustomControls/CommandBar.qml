@@ -130,7 +130,7 @@ ToolBar {
             visible: bar.overflowCommands.length > 0
             menu: moreMenu
             onClicked: bar.openMenu(moreMenu, more)
-            Menu {
+            FittedMenu {
                 id: moreMenu
                 objectName: "overflowMenu"
                 onAboutToShow: bar.overflowMade = true

@@ -9,7 +9,7 @@ import Brindlecap.CustomControls
 
 // What a right click on a card offers: the post's own actions, then hiding it. The actions work
 // on the selected post, so the card's post is picked as the menu opens.
-Menu {
+FittedMenu {
     id: menu
     objectName: "flyoutMenu"
     property var post: null

@@ -116,7 +116,7 @@ PostListViewBase {
                 text: qsTr("New post")
                 menu: newPostMenu
                 onClicked: page.openNewPostMenu()
-                Menu {
+                FittedMenu {
                     id: newPostMenu
                     IconMenuItem {
                         objectName: "btnSelfText"
@@ -139,7 +139,7 @@ PostListViewBase {
                 text: qsTr("Sort")
                 menu: sortMenu
                 onClicked: commandBar.openMenu(sortMenu, btnSortPosts)
-                Menu {
+                FittedMenu {
                     id: sortMenu
                     Repeater {
                         model: ["hot", "new", "rising", "top", "controversial"]

@@ -65,7 +65,7 @@ Rectangle {
         }
     }
 
-    Menu {
+    FittedMenu {
         id: flyoutMenu
         objectName: "flyoutMenu"
         IconMenuItem {

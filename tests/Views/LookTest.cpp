@@ -724,3 +724,49 @@ TEST_F(LookTest, TheBuiltBehavioursAreAttachedInTheAppsMarkup)
     }));
     EXPECT_EQ(thumbnails, 3);
 }
+
+// A menu is as wide as its widest entry at the text size shown: no entry's words are cut short.
+TEST_F(LookTest, AMenuIsAsWideAsItsWidestEntryAtAnyTextSize)
+{
+    Start();
+    window->resize(480, 600);
+    for (const int pixels : {14, 21, 28}) {
+        SCOPED_TRACE(pixels);
+        QQmlComponent component(engine.get());
+        component.setData(QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport Brindlecap.CustomControls\nItem {\n"
+                                          "property alias menu: menu\n"
+                                          "FittedMenu { id: menu; font.pixelSize: %1\n"
+                                          "IconMenuItem { glyph: \"open-in-new\"; text: \"Open in browser\" }\n"
+                                          "IconMenuItem { glyph: \"cellphone-link\"; text: \"Send to another device\" }\n"
+                                          "IconMenuItem { text: \"Save\" } } }")
+                              .arg(pixels)
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/look-test-menu.qml")));
+        auto *host = qobject_cast<QQuickItem *>(component.create());
+        ASSERT_TRUE(host) << component.errorString().toStdString();
+        host->setParentItem(window->contentItem());
+        created << host;
+        auto *menu = host->property("menu").value<QObject *>();
+        ASSERT_TRUE(menu);
+        QMetaObject::invokeMethod(menu, "open");
+        ASSERT_TRUE(testsupport::WaitUntil([&] {
+            Settle();
+            return menu->property("opened").toBool();
+        }));
+        int entries = 0;
+        for (int i = 0; i < menu->property("count").toInt(); ++i) {
+            QQuickItem *entry = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, i));
+            ASSERT_TRUE(entry);
+            for (QQuickItem *text : entry->findChildren<QQuickItem *>())
+                if (text->inherits("QQuickText")) {
+                    ++entries;
+                    EXPECT_FALSE(text->property("truncated").toBool()) << text->property("text").toString().toStdString();
+                }
+        }
+        EXPECT_GE(entries, 3);
+        EXPECT_LE(menu->property("width").toReal(), window->width());
+        QMetaObject::invokeMethod(menu, "close");
+        Settle();
+    }
+}

@@ -107,7 +107,7 @@ MarkdownEditorBase {
                     // Read out as a menu button, expanded while the menu shows.
                     property QtObject menu: moreTools
                     onClicked: moreTools.popup(more, 0, more.height)
-                    Menu {
+                    FittedMenu {
                         id: moreTools
                         objectName: "moreToolsMenu"
                         onClosed: {

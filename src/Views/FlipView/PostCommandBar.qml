@@ -33,7 +33,7 @@ CommandBar {
         text: qsTr("Sort")
         menu: sortMenu
         onClicked: root.openMenu(sortMenu, btnSortPosts)
-        Menu {
+        FittedMenu {
             id: sortMenu
             Repeater {
                 model: ["best", "top", "new", "controversial", "old", "qa"]
@@ -73,7 +73,7 @@ CommandBar {
         shown: (root.post ? root.post.isYoutube : false) && handOff.devices.length > 0
         menu: devicesFlyout
         onClicked: root.openMenu(devicesFlyout, btnSendToDevice)
-        Menu {
+        FittedMenu {
             id: devicesFlyout
             objectName: "devicesFlyout"
             Repeater {

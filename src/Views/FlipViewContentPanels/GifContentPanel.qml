@@ -27,7 +27,7 @@ Item {
         }
     }
 
-    Menu {
+    FittedMenu {
         id: flyoutMenu
         objectName: "flyoutMenu"
         IconMenuItem {

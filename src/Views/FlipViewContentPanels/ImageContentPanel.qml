@@ -54,7 +54,7 @@ Item {
         }
     }
 
-    Menu {
+    FittedMenu {
         id: flyoutMenu
         objectName: "flyoutMenu"
         IconMenuItem {

@@ -207,7 +207,7 @@ Item {
         }
     }
 
-    Menu {
+    FittedMenu {
         id: flyoutMenu
         objectName: "flyoutMenu"
         IconMenuItem {

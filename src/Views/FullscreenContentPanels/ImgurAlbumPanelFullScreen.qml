@@ -202,7 +202,7 @@ Item {
         }
     }
 
-    Menu {
+    FittedMenu {
         id: flyoutMenu
         objectName: "flyoutMenu"
         IconMenuItem {

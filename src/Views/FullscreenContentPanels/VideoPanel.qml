@@ -85,7 +85,7 @@ Item {
         onClicked: flyoutMenu1.popup(btnOptions, 0, 0)
     }
 
-    Menu {
+    FittedMenu {
         id: flyoutMenu1
         objectName: "flyoutMenu1"
         // The entry made for the device list added below.
@@ -108,7 +108,7 @@ Item {
     }
 
     // Added to the options for video-site links; usable once a device is listed.
-    Menu {
+    FittedMenu {
         id: btnSendToOtherDevice
         objectName: "btnSendToOtherDevice"
         title: qsTr("Send to device")
@@ -124,7 +124,7 @@ Item {
         }
     }
 
-    Menu {
+    FittedMenu {
         id: flyoutMenu
         objectName: "flyoutMenu"
         IconMenuItem {

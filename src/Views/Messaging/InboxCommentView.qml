@@ -137,7 +137,7 @@ InboxCommentViewBase {
                     text: qsTr("more")
                     menu: moreMenu
                     onClicked: moreMenu.popup(btnMore, 0, btnMore.height)
-                    Menu {
+                    FittedMenu {
                         id: moreMenu
                         IconMenuItem {
                             objectName: "btnMarkAs"
