@@ -3,6 +3,19 @@
 using jsonmap::Element;
 using jsonmap::Field;
 
+namespace {
+// "[]" or "[ ]" in UTF-8 text: those bytes stand for the same characters in the text decoded.
+bool HasEmptyLink(std::string_view text)
+{
+    for (size_t at = text.find('['); at != std::string_view::npos; at = text.find('[', at + 1)) {
+        const std::string_view rest = text.substr(at + 1);
+        if (rest.starts_with(']') || rest.starts_with(" ]"))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 const jsonmap::RecordMap<modelComments::MediaEmbed> &modelComments::MediaEmbed::JsonMap()
 {
     static const jsonmap::RecordMap<modelComments::MediaEmbed> map{};
@@ -138,7 +151,17 @@ const jsonmap::RecordMap<modelComments::Data2> &modelComments::Data2::JsonMap()
          }),
         jsonmap::Field<&modelComments::Data2::m_likes>("likes"),
         jsonmap::Field<&modelComments::Data2::m_score>("score"),
-        jsonmap::Field<&modelComments::Data2::m_body>("body"),
+        jsonmap::Custom<&Data2::m_body>("body",
+         [](Data2 &r, Element e) {
+             if (!jsonmap::MemberOf<&Data2::m_body>::Read(r, e))
+                 return false;
+             std::string_view text;
+             if (e.get(text) == simdjson::SUCCESS)
+                 r.m_bodyHasEmptyLink = HasEmptyLink(text);
+             else
+                 r.m_bodyHasEmptyLink.reset();
+             return true;
+         }),
         jsonmap::Field<&modelComments::Data2::m_all_awardings>("all_awardings"),
     };
     return map;

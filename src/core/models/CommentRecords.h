@@ -189,12 +189,12 @@ public:
     QJsonValue report_reasons() const { return m_report_reasons; }
     QVariant report_reasonsValue() const { return m_report_reasons.toVariant(); }
     void setReport_reasons(const QJsonValue &value) { m_report_reasons = value; }
-    QString author() const { return m_author; }
+    const QString &author() const { return m_author; }
     void setAuthor(const QString &value) { m_author = value; }
     QJsonValue media() const { return m_media; }
     QVariant mediaValue() const { return m_media.toVariant(); }
     void setMedia(const QJsonValue &value) { m_media = value; }
-    QString name() const { return m_name; }
+    const QString &name() const { return m_name; }
     void setName(const QString &value) { m_name = value; }
     QJsonValue approved_by() const { return m_approved_by; }
     QVariant approved_byValue() const { return m_approved_by.toVariant(); }
@@ -267,11 +267,11 @@ public:
     void setNum_reports(const QJsonValue &value) { m_num_reports = value; }
     QString distinguished() const { return m_distinguished; }
     void setDistinguished(const QString &value) { m_distinguished = value; }
-    QString link_id() const { return m_link_id; }
+    const QString &link_id() const { return m_link_id; }
     void setLink_id(const QString &value) { m_link_id = value; }
-    std::shared_ptr<Replies> replies() const { return m_replies; }
+    const std::shared_ptr<Replies> &replies() const { return m_replies; }
     void setReplies(const std::shared_ptr<Replies> &value) { m_replies = value; }
-    QString parent_id() const { return m_parent_id; }
+    const QString &parent_id() const { return m_parent_id; }
     void setParent_id(const QString &value) { m_parent_id = value; }
     std::optional<qint32> controversiality() const { return m_controversiality; }
     QVariant controversialityValue() const { return m_controversiality ? QVariant(*m_controversiality) : QVariant(); }
@@ -307,8 +307,15 @@ public:
     void setHiddenReplies(qint32 value) { SetIfChanged(m_HiddenReplies, value, "HiddenReplies"); }
     bool isCommenter() const { return m_isCommenter; }
     void setIsCommenter(bool value) { SetIfChanged(m_isCommenter, value, "isCommenter"); }
-    QString body() const { return m_body; }
-    void setBody(const QString &value) { SetIfChanged(m_body, value, "body"); }
+    const QString &body() const { return m_body; }
+    void setBody(const QString &value)
+    {
+        m_bodyHasEmptyLink.reset();
+        SetIfChanged(m_body, value, "body");
+    }
+    // Whether the body as read holds an empty link text ("[]" or "[ ]"), seen in its bytes while
+    // they were at hand; none when not known (a body that was no string, or one set since).
+    std::optional<bool> bodyHasEmptyLink() const { return m_bodyHasEmptyLink; }
     std::shared_ptr<QList<AllAwardsModel>> all_awardings() const { return m_all_awardings; }
     void setAll_awardings(const std::shared_ptr<QList<AllAwardsModel>> &value) { SetIfChanged(m_all_awardings, value, "all_awardings"); } // compares the list object
 
@@ -398,6 +405,7 @@ private:
     std::optional<bool> m_score_hidden;
     std::optional<bool> m_New;
     std::optional<bool> m_likes;
+    std::optional<bool> m_bodyHasEmptyLink;
     bool m_isGilded = false;
     bool m_archived = false;
     bool m_clicked = false;

@@ -551,12 +551,13 @@ bool Convert(Element e, QString &out, RecentText &recent)
         out = ToQString(s);
         return true;
     }
-    if (s.size() != recent.size || std::memcmp(s.data(), recent.bytes, s.size()) != 0) {
-        recent.text = ToQString(s);
-        recent.size = s.size();
-        std::memcpy(recent.bytes, s.data(), s.size());
+    RecentText::Place &place = recent.places[(s.size() + static_cast<unsigned char>(s.back())) % RecentText::Places];
+    if (s.size() != place.size || std::memcmp(s.data(), place.bytes, s.size()) != 0) {
+        place.text = ToQString(s);
+        place.size = s.size();
+        std::memcpy(place.bytes, s.data(), s.size());
     }
-    out = recent.text;
+    out = place.text;
     return true;
 }
 

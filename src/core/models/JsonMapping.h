@@ -144,15 +144,22 @@ bool Convert(Element e, QJsonValue &out);
 QJsonValue ToJsonValue(Element e);
 QString ToQString(std::string_view s);
 
-// The last short value read into one text field on this thread. Such values repeat from one record
-// of a kind to the next ("t1", a subreddit's name and id): the repeat shares the string built for
-// the first instead of building it again.
+// The last few short values read into one text field on this thread. Such values repeat from one
+// record of a kind to the next ("t1", a subreddit's name and id) or a few records on (the parent of
+// siblings whose replies come between them, an author who answers twice): the repeat shares the
+// string built for the first instead of building it again. A value's place is chosen by its length
+// and last byte.
 struct RecentText
 {
     static constexpr size_t Capacity = 32;
-    QString text;
-    size_t size = Capacity + 1; // none yet
-    char bytes[Capacity];
+    static constexpr size_t Places = 4;
+    struct Place
+    {
+        QString text;
+        size_t size = Capacity + 1; // none yet
+        char bytes[Capacity];
+    };
+    Place places[Places];
 };
 bool Convert(Element e, QString &out, RecentText &recent);
 

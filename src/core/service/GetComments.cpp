@@ -66,16 +66,18 @@ struct Walk {
             if (qint32 &entry = depths[d->name()]; entry == 0)
                 entry = placed.depth + 1;
             placed.gilded = d->gilded() > 0;
-            const QString body = d->body();
-            if (HasEmptyLink(body))
-                placed.body = GetComments::FixEmptyLinks(body);
-            const QString author = d->author();
+            // The reader saw it in the bytes, while they were in the cache: a second look would read
+            // every body again.
+            const std::optional<bool> emptyLink = d->bodyHasEmptyLink();
+            if (emptyLink ? *emptyLink : HasEmptyLink(d->body()))
+                placed.body = GetComments::FixEmptyLinks(d->body());
+            const QString &author = d->author();
             placed.op = !originalPoster.isEmpty() && author != kDeleted && author == originalPoster;
             placed.commenter = account && author == *account;
             placed.likes = d->likes();
             flat.rows.append(std::move(placed));
         }
-        const auto replies = d->replies();
+        const auto &replies = d->replies();
         if (!replies)
             return true;
         if (!replies->data || !replies->data->children)

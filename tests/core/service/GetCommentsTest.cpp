@@ -251,6 +251,13 @@ TEST_F(GetCommentsTest, ReadPageKeepsThePostsRowsAndMendsEmptyLinks)
         {"t3_abc", "[x](y) and [] too", true, "[x](y) and [link] too"},
         {"t3_abc", "[[ ]", true, "[[link]"},
         {"t3_abc", "[a] [b]", true, "[a] [b]"},
+        // Seen in the text as read: escapes decoded, characters past ASCII around it, near misses.
+        {"t3_abc", "[ ] first", true, "[link] first"},
+        {"t3_abc", "[  ] [x ] [ x] [\\u005b]", true, "[  ] [x ] [ x] [[link]"},
+        {"t3_abc", "[\\u005d and [ \\u005d", true, "[link] and [link]"},
+        {"t3_abc", "\xc3\xa9[]\xc3\xa9 \\\"[ ]\\\"", true, "\xc3\xa9[link]\xc3\xa9 \"[link]\""},
+        {"t3_abc", "ends [", true, "ends ["},
+        {"t3_abc", "ends [ ", true, "ends [ "},
         {"abc", "no prefix", true, "no prefix"},
         {"t3_abt3_c", "every t3_ goes", true, "every t3_ goes"},
         {"t3_abcd", "longer", false, ""},
@@ -277,6 +284,17 @@ TEST_F(GetCommentsTest, ReadPageKeepsThePostsRowsAndMendsEmptyLinks)
     for (const auto &row : GetComments::Apply(*flat))
         shown.push_back(row->body().toStdString());
     EXPECT_EQ(shown, expected);
+
+    // A body set after the read is looked at afresh.
+    auto page = RecordReaders::ReadCommentPage(QByteArray::fromStdString("[" + Listing("") + "," + Listing(children) + "]"));
+    ASSERT_TRUE(page);
+    const auto &read = *page->at(1).data->children;
+    read.at(0).data->setBody(QStringLiteral("none now"));
+    read.at(2).data->setBody(QStringLiteral("now [ ]")); // read as "[a] [b]"
+    const GetComments::Rows again = GetComments::Apply(GetComments::Flatten(*page, std::nullopt));
+    ASSERT_GE(again.size(), 3);
+    EXPECT_EQ(again.at(0)->body(), "none now");
+    EXPECT_EQ(again.at(2)->body(), "now [link]");
 
     // An article holding "t3_" itself: "t3_" before it does not read it (that "t3_" goes too).
     const std::string odd = R"({"kind":"t1","data":{"id":"o1","name":"t1_o1","parent_id":"t3_x","link_id":"t3_at3_b","body":"no"}},)"
