@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Brindlecap.CustomControls
 
 // The glass over the content behind it: blur, a soft-light colour, a saturation boost and a
@@ -16,37 +15,26 @@ BackDropBase {
         sourceItem: root.shaderEffects ? root.source : null
         sourceRect: root.source ? root.mapToItem(root.source, 0, 0, root.width, root.height) : Qt.rect(0, 0, 0, 0)
     }
-    GaussianBlur {
+    // Blurred, soft-lit with the tint and saturated in one effect.
+    GlassBlur {
         id: blur
         objectName: "Blur"
         anchors.fill: parent
-        visible: false
+        visible: root.shaderEffects
         source: behind
         deviation: root.effectBlurAmount
         radius: Math.ceil(root.effectBlurAmount * 2)
         samples: Math.min(65, 2 * Math.ceil(root.effectBlurAmount * 2) + 1)
+        tint: tintFill.color
+        saturation: 0.75
     }
+    // The tint the glass soft-lights with.
     Rectangle {
-        id: tint
+        id: tintFill
         objectName: "Color"
         anchors.fill: parent
         visible: false
         color: root.effectTintColor
-    }
-    Blend {
-        id: softLight
-        anchors.fill: parent
-        visible: false
-        mode: "softLight"
-        source: blur
-        foregroundSource: tint
-    }
-    HueSaturation {
-        id: saturated
-        anchors.fill: parent
-        visible: root.shaderEffects
-        source: softLight
-        saturation: 0.75
     }
     // A faint grain over the glass; at full strength the noise reads as static.
     Image {

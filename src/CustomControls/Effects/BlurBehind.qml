@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
 // A plain blur of what `source` draws under this item, `amount` its deviation. The software
 // renderer has no shader effects: there it is a translucent fill that thickens with the amount.
@@ -18,7 +17,7 @@ Item {
         sourceItem: root.shaderEffects ? root.source : null
         sourceRect: root.source ? root.mapToItem(root.source, 0, 0, root.width, root.height) : Qt.rect(0, 0, 0, 0)
     }
-    GaussianBlur {
+    GlassBlur {
         objectName: "Blur"
         anchors.fill: parent
         visible: root.shaderEffects && root.amount > 0
