@@ -231,6 +231,11 @@ const char *NextOccurrence(const char *p, const char *end)
 // byte is escaped.
 inline bool ReadStep(uint64_t quotes, uint64_t slashes, bool &inside, bool &escapes)
 {
+    // Most steps hold no backslash: then only the count of their quotes matters.
+    if (slashes == 0 && !escapes) {
+        inside ^= (__builtin_popcountll(quotes) & 1) != 0;
+        return true;
+    }
     const uint64_t carried = escapes ? 1 : 0;
     uint64_t escaped = carried;
     bool escapesNext = false;
@@ -273,13 +278,7 @@ __attribute__((target("avx2"))) inline uint64_t Mask64(const char *at, char c)
 // The whole steps from p that end before limit, while they read; where the next one starts.
 __attribute__((target("avx2,popcnt"))) const char *ReadStepsWide(const char *p, const char *limit, bool &inside, bool &escapes)
 {
-    for (; limit - p >= 64; p += 64) {
-        const uint64_t quotes = Mask64(p, '"'), slashes = Mask64(p, '\\');
-        // Most steps hold no backslash: then only the count of their quotes matters.
-        if (slashes == 0 && !escapes)
-            inside ^= (__builtin_popcountll(quotes) & 1) != 0;
-        else if (!ReadStep(quotes, slashes, inside, escapes))
-            break;
+    for (; limit - p >= 64 && ReadStep(Mask64(p, '"'), Mask64(p, '\\'), inside, escapes); p += 64) {
     }
     return p;
 }
@@ -287,14 +286,7 @@ __attribute__((target("avx2,popcnt"))) const char *ReadStepsWide(const char *p, 
 __attribute__((target("avx512f,avx512bw,popcnt"))) const char *ReadStepsWidest(const char *p, const char *limit, bool &inside,
                                                                                 bool &escapes)
 {
-    for (; limit - p >= 64; p += 64) {
-        const __m512i v = _mm512_loadu_si512(p);
-        const uint64_t quotes = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('"'));
-        const uint64_t slashes = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\\'));
-        if (slashes == 0 && !escapes)
-            inside ^= (__builtin_popcountll(quotes) & 1) != 0;
-        else if (!ReadStep(quotes, slashes, inside, escapes))
-            break;
+    for (; limit - p >= 64 && ReadStep(Is64(p, '"'), Is64(p, '\\'), inside, escapes); p += 64) {
     }
     return p;
 }
@@ -317,12 +309,7 @@ const char *ReadSteps(const char *p, const char *limit, bool &inside, bool &esca
         };
         return one(0) | one(1) | one(2) | one(3);
     };
-    for (; limit - p >= 64; p += 64) {
-        const uint64_t quotes = mask(p, '"'), slashes = mask(p, '\\');
-        if (slashes == 0 && !escapes)
-            inside ^= (__builtin_popcountll(quotes) & 1) != 0;
-        else if (!ReadStep(quotes, slashes, inside, escapes))
-            break;
+    for (; limit - p >= 64 && ReadStep(mask(p, '"'), mask(p, '\\'), inside, escapes); p += 64) {
     }
 #endif
     return p;

@@ -68,6 +68,20 @@ void AtEveryWidth(Check check)
     service::LimitDisplayFixVectors(service::DisplayFixVectors::Widest);
 }
 
+// Texts of up to `most` pieces glued at random, each fixed as the whole-text replaces fix it.
+template <size_t N>
+void EqualsOnGluedPieces(const char *const (&pieces)[N], unsigned seed, int rounds, int most)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> pick(0, int(N) - 1), length(0, most);
+    for (int round = 0; round < rounds; ++round) {
+        QByteArray text;
+        for (int n = length(rng); n > 0; --n)
+            text += pieces[pick(rng)];
+        ASSERT_EQ(service::ApplyDisplayFixes(text), OneAfterAnother(text)) << text.constData();
+    }
+}
+
 TEST(DisplayFixesTest, EachRewriteReadsWhatTheOnesBeforeItWrote)
 {
     const struct {
@@ -145,17 +159,7 @@ TEST(DisplayFixesTest, EqualsTheWholeTextReplacesOnMixedPieces)
 {
     const char *pieces[] = {"&", "&amp;", "#x200B;", "&amp;#x200B;", "[", "**", "*", "]", " ", "[ ]", "a",
                             "{\"body\":\"", "\\\"", "0123456789abcdefghijklmnopqrstuvwxyz0123456789"};
-    AtEveryWidth([&] {
-        std::mt19937 rng(35);
-        std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1), length(0, 40);
-        for (int round = 0; round < 20000; ++round) {
-            QByteArray text;
-            for (int n = length(rng); n > 0; --n)
-                text += pieces[pick(rng)];
-            const QByteArray expected = OneAfterAnother(text);
-            ASSERT_EQ(service::ApplyDisplayFixes(text), expected) << text.constData();
-        }
-    });
+    AtEveryWidth([&] { EqualsOnGluedPieces(pieces, 35, 20000, 40); });
 }
 // The scan matches each pattern by a few of its bytes before it confirms the whole: near misses of
 // every pattern, and the patterns themselves, at every place of a vector step and of the reply's
@@ -189,15 +193,6 @@ TEST(DisplayFixesTest, StringsReadAcrossLongRepliesWithBackslashRuns)
 {
     const char *pieces[] = {"\"", "\\", "\\\\", "\\\\\\", "\\\"", "[ ]", "a", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", "[**x**]", ": [ ],",
                             "\"cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc\""};
-    AtEveryWidth([&] {
-        std::mt19937 rng(3535);
-        std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1), length(0, 120);
-        for (int round = 0; round < 5000; ++round) {
-            QByteArray text;
-            for (int n = length(rng); n > 0; --n)
-                text += pieces[pick(rng)];
-            ASSERT_EQ(service::ApplyDisplayFixes(text), OneAfterAnother(text)) << text.constData();
-        }
-    });
+    AtEveryWidth([&] { EqualsOnGluedPieces(pieces, 3535, 5000, 120); });
 }
 } // namespace
