@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Brindlecap.CustomControls
 
 // A tab of a page's tab bar that tells a screen reader which tab is the current one. A PageTabBar
 // sets its width, padding, wrapping and text scale from the widths of its words measured here.
@@ -53,6 +54,9 @@ TabButton {
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        color: !control.enabled ? control.Material.hintTextColor : control.down || control.checked ? control.Material.accentColor : control.Material.foreground
+        // The accent may be any colour the user picks: a shade of it that reads on the bar.
+        color: !control.enabled ? control.Material.hintTextColor
+            : control.down || control.checked ? ThemeRoles.readable(control.Material.accentColor, control.Material.backgroundColor)
+            : control.Material.foreground
     }
 }

@@ -24,6 +24,7 @@ Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FlipViewContentPanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_Views_FullscreenContentPanelsPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_BehaviorsPlugin)
+Q_IMPORT_QML_PLUGIN(Brindlecap_Views_EditorPanelsPlugin)
 
 using customcontrols::IconSet;
 using customcontrols::ThemeRoles;
@@ -530,6 +531,72 @@ TEST_F(LookTest, TextAndIconColoursMeetContrastInBothThemes)
         const QColor onScrim = ThemeRoles::Over(scrimColour, 1.0, style.background);
         pairs.append({QStringLiteral("overlay back arrow"), Evaluate(back, QStringLiteral("contentItem.children[0].color")).value<QColor>(),
                       onScrim, 3.0});
+        auto *browser = Named(overlay, "btnOpenInBrowser");
+        ASSERT_TRUE(browser);
+        pairs.append({QStringLiteral("overlay open in browser"), Evaluate(browser, QStringLiteral("contentItem.children[0].color")).value<QColor>(),
+                      onScrim, 3.0});
+        // The full-screen album's title and count, on the same backdrop, at their own opacity.
+        QQuickItem *album = CreateThemed(QStringLiteral("Brindlecap.Views.FullscreenContentPanels"), QStringLiteral("ImgurAlbumPanelFullScreen"),
+                                         theme, 600);
+        ASSERT_TRUE(album);
+        for (const char *name : {"txtAlbumTitle", "txtAlbumCount"}) {
+            auto *label = Named(album, name);
+            ASSERT_TRUE(label) << name;
+            pairs.append({QStringLiteral("overlay album ") + QLatin1String(name),
+                          ThemeRoles::Over(label->property("color").value<QColor>(), label->opacity(), onScrim), onScrim, 4.5});
+        }
+        album->setVisible(false);
+
+        // The editor's tools at a width that sends some of them to its More menu: More, a tool
+        // still on the line and the picture button, on the editor's page.
+        QQuickItem *editor = CreateThemed(QStringLiteral("Brindlecap.Views.EditorPanels"), QStringLiteral("MarkdownEditor"), theme, 240,
+                                          QStringLiteral("height: 300"));
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(Named(editor, "btnMoreTools") && Named(editor, "btnMoreTools")->isVisible());
+        for (const char *name : {"btnMoreTools", "btnBold", "btnUpload"}) {
+            auto *tool = Named(editor, name);
+            ASSERT_TRUE(tool && tool->isVisible()) << name;
+            const QColor face = ThemeRoles::Over(Evaluate(tool, QStringLiteral("background.color")).value<QColor>(), 1.0, style.background);
+            pairs.append({QStringLiteral("editor tool ") + QLatin1String(name), Evaluate(tool, QStringLiteral("contentItem.color")).value<QColor>(),
+                          face, 3.0});
+        }
+
+        // The inbox's tabs: the picked tab's words in the accent, whichever the user chose, the
+        // others in the text colour, on the bar; in a bar too narrow for them, the same on two
+        // lines in smaller text.
+        const auto tabBar = [&](const QString &accent, qreal width) {
+            return CreateThemed(QStringLiteral("Brindlecap.CustomControls"), QStringLiteral("PageTabBar"), theme, width,
+                                QStringLiteral("Material.accent: \"%1\"\n"
+                                               "PageTabButton { text: \"comment replies\" }\n"
+                                               "PageTabButton { text: \"post replies\" }\n"
+                                               "PageTabButton { text: \"messages\" }")
+                                    .arg(accent));
+        };
+        const auto tabRows = [&](QQuickItem *tabs, const QString &what) {
+            const QColor under = ThemeRoles::Over(Evaluate(tabs, QStringLiteral("background.color")).value<QColor>(), 1.0, style.background);
+            for (int i : {0, 1}) {
+                QQuickItem *tab = nullptr;
+                QMetaObject::invokeMethod(tabs, "itemAt", Q_RETURN_ARG(QQuickItem *, tab), Q_ARG(int, i));
+                ASSERT_TRUE(tab);
+                ASSERT_EQ(tab->property("checked").toBool(), i == 0);
+                pairs.append({QStringLiteral("inbox tab %1 %2").arg(i == 0 ? QStringLiteral("picked") : QStringLiteral("unpicked"), what),
+                              Evaluate(tab, QStringLiteral("contentItem.color")).value<QColor>(), under, 4.5});
+            }
+        };
+        for (const QString &name : accents) {
+            QQuickItem *tabs = tabBar(platform::ColorFromName(name)->name(), 600);
+            ASSERT_TRUE(tabs);
+            tabRows(tabs, QStringLiteral("with accent ") + name);
+            tabs->setVisible(false);
+        }
+        QQuickItem *narrowTabs = tabBar(style.accent.name(), 150);
+        ASSERT_TRUE(narrowTabs);
+        ASSERT_TRUE(testsupport::WaitUntil([&] {
+            QQuickItem *tab = nullptr;
+            QMetaObject::invokeMethod(narrowTabs, "itemAt", Q_RETURN_ARG(QQuickItem *, tab), Q_ARG(int, 0));
+            return tab && tab->property("textScale").toReal() < 1;
+        })) << "the bar falls back to smaller text";
+        tabRows(narrowTabs, QStringLiteral("in smaller text"));
 
         for (const Pair &p : pairs) {
             ASSERT_TRUE(p.colour.isValid() && p.background.isValid()) << p.role.toStdString();
