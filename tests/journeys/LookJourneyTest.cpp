@@ -153,6 +153,52 @@ TEST_F(JourneyTest, AppBarsHoldTheirCommandsAtEachWidth)
             QQuickItem *content = list->window()->contentItem();
             EXPECT_EQ(TruncatedTexts(content, QRectF(0, 0, content->width(), content->height())), QStringList());
         }
+        // The comment editor's tools in the same window: each on the one line inside the editor,
+        // apart, or (a formatting tool) in the More menu at the line's end; never both, never
+        // neither; the picture button always on the line.
+        ASSERT_TRUE(ClickCommand(QStringLiteral("btnComment")));
+        QQuickItem *tools = WaitShown(QStringLiteral("editorTools"));
+        ASSERT_TRUE(tools);
+        const QRectF line = SceneRect(tools).adjusted(-0.5, -0.5, 0.5, 0.5);
+        QStringList inMenu;
+        if (QQuickItem *more = tools->findChild<QQuickItem *>(QStringLiteral("btnMoreTools")); more && more->isVisible()) {
+            Click(more);
+            auto *menu = more->findChild<QObject *>(QStringLiteral("moreToolsMenu"));
+            ASSERT_TRUE(menu);
+            ASSERT_TRUE(WaitUntil([&] { return menu->property("opened").toBool(); }));
+            for (int i = 0; i < menu->property("count").toInt(); ++i) {
+                QQuickItem *entry = nullptr;
+                QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, i));
+                if (entry && entry->isVisible())
+                    inMenu << entry->objectName().chopped(int(qstrlen("_overflow")));
+            }
+            Key(Qt::Key_Escape);
+            ASSERT_TRUE(WaitUntil([&] { return !menu->property("visible").toBool(); }));
+        }
+        QList<QRectF> onLine;
+        int formats = 0;
+        for (QQuickItem *tool : tools->findChildren<QQuickItem *>()) {
+            if (!tool->property("glyph").isValid() || !tool->property("order").isValid())
+                continue;
+            SCOPED_TRACE(tool->objectName().toStdString());
+            const bool format = tool->property("order").toInt() >= 0;
+            formats += format;
+            EXPECT_FALSE(tool->isVisible() && inMenu.contains(tool->objectName()));
+            if (format)
+                EXPECT_TRUE(tool->isVisible() || inMenu.contains(tool->objectName())) << inMenu.join(u',').toStdString();
+            else if (tool->objectName() == QLatin1String("btnUpload"))
+                EXPECT_TRUE(tool->isVisible());
+            if (!tool->isVisible())
+                continue;
+            const QRectF r = SceneRect(tool);
+            EXPECT_TRUE(line.contains(r)) << "tool at " << r.x() << "+" << r.width() << ", line at " << line.x() << "+" << line.width();
+            for (const QRectF &other : onLine)
+                EXPECT_FALSE(other.intersects(r.adjusted(0.5, 0.5, -0.5, -0.5)));
+            onLine << r;
+        }
+        EXPECT_EQ(formats, 8);
+        Click(WaitShown(QStringLiteral("btnCancel")));
+        ASSERT_TRUE(WaitUntil([&] { return !Vm()->TappedLink()->IsPanelOpen(); }));
         if (HasFailure())
             Grab(QStringLiteral("bars-%1").arg(width));
         Close();

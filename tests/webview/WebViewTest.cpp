@@ -4,13 +4,16 @@
 #include "WebContent/WebView.h"
 #include "core/models/ViewRecords.h"
 #include "core/session/SessionEvents.h"
+#include "CustomControls/ThemeRoles.h"
 #include "platform/Frame.h"
 #include "platform/Launcher.h"
 #include "platform/SystemInfo.h"
 
 #include <QQmlComponent>
 #include <functional>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -62,10 +65,12 @@ protected:
         MediaTest::TearDown();
     }
     // A panel of the module, with the record as its data context.
-    void Open(const char *module, const char *type, QObject *record)
+    void Open(const char *module, const char *type, QObject *record, const char *extra = "")
     {
         QQmlComponent component(engine.get());
-        component.setData(QStringLiteral("import %1\n%2 { width: 1000; height: 700 }").arg(QLatin1String(module), QLatin1String(type)).toUtf8(),
+        component.setData(QStringLiteral("import QtQuick.Controls.Material\nimport %1\n%2 { width: 1000; height: 700; %3 }")
+                              .arg(QLatin1String(module), QLatin1String(type), QLatin1String(extra))
+                              .toUtf8(),
                           QUrl(QStringLiteral("qrc:/webview-test.qml")));
         panel.reset(qobject_cast<QQuickItem *>(component.beginCreate(engine->rootContext())));
         ASSERT_TRUE(panel) << component.errorString().toStdString();
@@ -263,6 +268,81 @@ TEST_F(WebViewTest, HistoryButtonsFollowThePagesVisited)
         EXPECT_TRUE(testsupport::WaitUntil([&] { return back->isVisible() && !forward->isVisible(); }));
         panel.reset();
     }
+}
+
+// Both panels' strip of buttons at the window's widths, in both themes: every button that shows
+// whole inside the strip and apart from the others, and its glyph and words readable on its face.
+TEST_F(WebViewTest, TheButtonStripHoldsItsButtonsAndReadsInBothThemes)
+{
+    const QString one = At("pages.example", QStringLiteral("/one.html"));
+    const QString two = At("pages.example", QStringLiteral("/two.html"));
+    TappedLink link;
+    link.setLinkType(QStringLiteral("link"));
+    link.setUrl(one);
+    SubRedditPost post;
+    post.setPostUrl(one);
+    const struct {
+        const char *module;
+        const char *type;
+        QObject *record;
+    } cases[] = {
+        {"Brindlecap.Views.FullscreenContentPanels", "WebViewPanel", &link},
+        {"Brindlecap.Views.FlipViewContentPanels", "WebViewContentPanel", &post},
+    };
+    const auto evaluate = [](QObject *scope, const char *expression) {
+        QQmlExpression e(qmlContext(scope), scope, QString::fromLatin1(expression));
+        const QVariant value = e.evaluate();
+        EXPECT_FALSE(e.hasError()) << e.error().toString().toStdString();
+        return value.value<QColor>();
+    };
+    for (const auto &c : cases)
+        for (const char *theme : {"Material.theme: Material.Light", "Material.theme: Material.Dark"}) {
+            SCOPED_TRACE(std::string(c.type) + ", " + theme);
+            Open(c.module, c.type, c.record, theme);
+            ASSERT_TRUE(WaitForPage(one));
+            ASSERT_TRUE(testsupport::WaitUntil([&] { return Title() == QLatin1String("Page one"); }));
+            // Back shows once the page's link is followed: three buttons in the strip.
+            ASSERT_TRUE(ClickLink(QStringLiteral("next")));
+            ASSERT_TRUE(WaitForPage(two));
+            QQuickItem *back = Button("btnBack");
+            ASSERT_TRUE(back && testsupport::WaitUntil([&] { return back->isVisible(); }));
+            QQuickItem *strip = Button("buttonBar");
+            ASSERT_TRUE(strip);
+            // What the strip stands on: its own colour over the page's background.
+            const QColor page = evaluate(panel.get(), "Material.background");
+            const QColor under = customcontrols::ThemeRoles::Over(strip->property("color").value<QColor>(), 1.0, page);
+            for (int width : {400, 1100, 1400}) {
+                SCOPED_TRACE(width);
+                window->resize(width, 700);
+                panel->setWidth(width);
+                ASSERT_TRUE(ButtonsClearOfThePage());
+                const QRectF stripRect = strip->mapRectToScene(strip->boundingRect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+                QList<QRectF> placed;
+                for (QQuickItem *button : strip->findChildren<QQuickItem *>()) {
+                    if (!button->property("glyph").isValid() || !button->isVisible() || !button->inherits("QQuickButton"))
+                        continue;
+                    SCOPED_TRACE(button->objectName().toStdString());
+                    const QRectF r = button->mapRectToScene(button->boundingRect());
+                    EXPECT_TRUE(stripRect.contains(r)) << r.x() << "+" << r.width() << " in " << stripRect.x() << "+" << stripRect.width();
+                    EXPECT_LE(r.right(), width + 0.5);
+                    for (const QRectF &other : placed)
+                        EXPECT_FALSE(other.intersects(r.adjusted(0.5, 0.5, -0.5, -0.5)));
+                    placed << r;
+                    EXPECT_GE(button->width() + 0.5, button->implicitWidth());
+                    if (width != 400)
+                        continue;
+                    const QColor face = customcontrols::ThemeRoles::Over(evaluate(button, "background.color"), 1.0, under);
+                    const QColor glyph = evaluate(button, "contentItem.children[0].color");
+                    EXPECT_GE(customcontrols::ThemeRoles::Contrast(customcontrols::ThemeRoles::Over(glyph, 1.0, face), face),
+                              button->property("showLabel").toBool() ? customcontrols::ThemeRoles::kTextContrast
+                                                                     : customcontrols::ThemeRoles::kIconContrast)
+                        << glyph.name().toStdString() << " on " << face.name().toStdString();
+                }
+                EXPECT_EQ(placed.size(), 2) << "back and More";
+            }
+            panel.reset();
+            window->resize(1000, 700);
+        }
 }
 
 // Both panels' More button opens their menu with its entries in order; the full-screen one has
