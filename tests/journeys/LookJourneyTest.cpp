@@ -332,8 +332,9 @@ TEST_F(JourneyTest, EditorsWriteInACentredColumn)
 }
 
 // In the app's own window: the list's entrance on the real post list, the header band's
-// frosted backdrop over the page frame that scrolls under it, and the slide-in reveal on the
-// picture of a post opened from the list.
+// frosted backdrop over the page frame that scrolls under it, the slide-in reveal on the
+// picture of a post opened from the list and on the same picture full screen, and the fade on
+// an album's thumbnails.
 TEST_F(JourneyTest, TheBuiltBehavioursAreAttachedInTheAppsWindow)
 {
     Open(1100);
@@ -363,13 +364,48 @@ TEST_F(JourneyTest, TheBuiltBehavioursAreAttachedInTheAppsWindow)
     QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1 /* ListView.Center */));
     Settle();
     Click(Row(list, index));
-    EXPECT_TRUE(WaitUntil([&] {
-        for (QQuickItem *img : AllShown(QStringLiteral("img")))
+    const auto slidesIn = [&](const QString &url, QQuickItem *root) {
+        for (QQuickItem *img : AllShown(QStringLiteral("img"), root))
             if (auto *reveal = qobject_cast<attachedproperties::AutoSlideImage *>(qmlAttachedPropertiesObject<attachedproperties::AutoSlideImage>(img, false));
-                reveal && reveal->Url().toString() == picture)
+                reveal && reveal->Url().toString() == url)
                 return true;
         return false;
-    })) << picture.toStdString();
+    };
+    EXPECT_TRUE(WaitUntil([&] { return slidesIn(picture, nullptr); })) << picture.toStdString();
+
+    // The same picture tapped: the overlay, on the theme's backdrop, slides it in too.
+    QQuickItem *inlinePicture = WaitShown(QStringLiteral("imagePanel"));
+    ASSERT_TRUE(inlinePicture);
+    Click(inlinePicture);
+    ASSERT_TRUE(WaitUntil([&] { return Vm()->TappedLink()->IsPanelOpen(); }));
+    QQuickItem *overlay = WaitShown(QStringLiteral("ContentControl"));
+    ASSERT_TRUE(overlay);
+    const QString fullUrl = Vm()->TappedLink()->Url();
+    EXPECT_FALSE(fullUrl.isEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return slidesIn(fullUrl, overlay); })) << fullUrl.toStdString();
+    Click(WaitShown(QStringLiteral("btnBack"), overlay->parentItem()));
+    ASSERT_TRUE(WaitUntil([&] { return !Vm()->TappedLink()->IsPanelOpen(); }));
+
+    // An album post: its thumbnails fade in from their small pictures.
+    int album = -1;
+    for (qsizetype i = 0; i < posts->Count() && album < 0; ++i)
+        if (posts->At(i)->isAlbum())
+            album = int(i);
+    ASSERT_GE(album, 0) << "the demo's front page has an album post";
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, album), Q_ARG(int, 1 /* ListView.Center */));
+    Settle();
+    Click(Row(list, album));
+    EXPECT_TRUE(WaitUntil([&] {
+        QQuickItem *grid = Shown(QStringLiteral("gridView"));
+        if (!grid)
+            return false;
+        for (QQuickItem *img : Drawn(grid))
+            if (auto *fade = qobject_cast<attachedproperties::AutoFadeImageLowQuality *>(
+                    qmlAttachedPropertiesObject<attachedproperties::AutoFadeImageLowQuality>(img, false));
+                fade && !fade->Url().toString().isEmpty())
+                return true;
+        return false;
+    })) << "a thumbnail of " << posts->At(album)->postUrl().toStdString();
 }
 
 // Every entry of the side menu carries its glyph: the built-in lists before the subreddits, and
