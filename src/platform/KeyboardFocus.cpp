@@ -308,7 +308,9 @@ void FocusLayer::Close()
     QQuickItem *area = Area();
     // A popup's items have left the window by the time it says it closed.
     QPointer<QQuickWindow> window = area && area->window() ? area->window() : m_window.data();
-    if (!window)
+    // A window taking its items down (closed with a dialog open) has dropped its content item
+    // first; its focus is no longer there to hand back.
+    if (!window || !window->contentItem())
         return;
     QPointer<QQuickItem> returnTo = m_returnTo;
     m_returnTo = nullptr;

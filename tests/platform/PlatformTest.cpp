@@ -227,6 +227,34 @@ TEST(DialogLayer, OpenDialogsStayWhenOthersComeAndGo)
     EXPECT_EQ(layer->property("count").toInt(), 0);
 }
 
+// A window closed while a dialog shows (or while answered ones still wait to be deleted) goes
+// without handing the focus back into the window being taken down.
+TEST(DialogLayer, AWindowClosedUnderItsDialogsGoesQuietly)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    auto window = CreateFromMarkup(engine, R"(
+        import QtQuick
+        import QtQuick.Controls
+        import Brindlecap.Platform
+        ApplicationWindow { id: w; width: 600; height: 400; DialogLayer { objectName: "layer"; overlay: w.Overlay.overlay } }
+    )");
+    ASSERT_TRUE(window);
+    QObject *layer = window->findChild<QObject *>(QStringLiteral("layer"));
+    ASSERT_TRUE(layer);
+    auto &host = platform::DialogHost::Instance();
+    int answered = 0;
+    int open = 0;
+    auto a = host.ShowAsync(QStringLiteral("Answered"), QStringLiteral("first"), {}, 0, &answered);
+    auto b = host.ShowAsync(QStringLiteral("Open"), QStringLiteral("second"), {}, 0, &open);
+    ASSERT_EQ(layer->property("count").toInt(), 2);
+    host.Answer(answered, 0);
+    EXPECT_EQ(testsupport::Run(std::move(a)), 0);
+    window.reset();
+    host.Cancel(open);
+    EXPECT_EQ(testsupport::Run(std::move(b)), platform::DialogHost::Cancelled);
+}
+
 namespace {
 class FrameTest : public ::testing::Test
 {
