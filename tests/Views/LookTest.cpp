@@ -535,17 +535,7 @@ TEST_F(LookTest, TextAndIconColoursMeetContrastInBothThemes)
         ASSERT_TRUE(browser);
         pairs.append({QStringLiteral("overlay open in browser"), Evaluate(browser, QStringLiteral("contentItem.children[0].color")).value<QColor>(),
                       onScrim, 3.0});
-        // The full-screen album's title and count, on the same backdrop, at their own opacity.
-        QQuickItem *album = CreateThemed(QStringLiteral("Brindlecap.Views.FullscreenContentPanels"), QStringLiteral("ImgurAlbumPanelFullScreen"),
-                                         theme, 600);
-        ASSERT_TRUE(album);
-        for (const char *name : {"txtAlbumTitle", "txtAlbumCount"}) {
-            auto *label = Named(album, name);
-            ASSERT_TRUE(label) << name;
-            pairs.append({QStringLiteral("overlay album ") + QLatin1String(name),
-                          ThemeRoles::Over(label->property("color").value<QColor>(), label->opacity(), onScrim), onScrim, 4.5});
-        }
-        album->setVisible(false);
+        // The album's title and count on the same backdrop: TheOverlayHidesThePageUnderIt reads them.
 
         // The editor's tools at a width that sends some of them to its More menu: More, a tool
         // still on the line and the picture button, on the editor's page.

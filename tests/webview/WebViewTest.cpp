@@ -10,6 +10,7 @@
 #include "platform/SystemInfo.h"
 
 #include <QQmlComponent>
+#include <array>
 #include <functional>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -108,6 +109,21 @@ protected:
         }, std::chrono::seconds(20));
     }
     QQuickItem *Button(const char *name) const { return panel->findChild<QQuickItem *>(QString::fromLatin1(name)); }
+    struct Panel
+    {
+        const char *module;
+        const char *type;
+        QObject *record;
+    };
+    // Both web panels, the full-screen one on the link, the flip view's on the post, at one page.
+    static std::array<Panel, 2> BothPanels(TappedLink &link, SubRedditPost &post, const QString &url)
+    {
+        link.setLinkType(QStringLiteral("link"));
+        link.setUrl(url);
+        post.setPostUrl(url);
+        return {{{"Brindlecap.Views.FullscreenContentPanels", "WebViewPanel", &link},
+                 {"Brindlecap.Views.FlipViewContentPanels", "WebViewContentPanel", &post}}};
+    }
     void Click(QQuickItem *item)
     {
         // A button just shown moves its row once the row is laid out again: the click goes where it
@@ -228,18 +244,8 @@ TEST_F(WebViewTest, HistoryButtonsFollowThePagesVisited)
     const QString one = At("pages.example", QStringLiteral("/one.html"));
     const QString two = At("pages.example", QStringLiteral("/two.html"));
     TappedLink link;
-    link.setLinkType(QStringLiteral("link"));
-    link.setUrl(one);
     SubRedditPost post;
-    post.setPostUrl(one);
-    const struct {
-        const char *module;
-        const char *type;
-        QObject *record;
-    } cases[] = {
-        {"Brindlecap.Views.FullscreenContentPanels", "WebViewPanel", &link},
-        {"Brindlecap.Views.FlipViewContentPanels", "WebViewContentPanel", &post},
-    };
+    const auto cases = BothPanels(link, post, one);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
         Open(c.module, c.type, c.record);
@@ -277,18 +283,8 @@ TEST_F(WebViewTest, TheButtonStripHoldsItsButtonsAndReadsInBothThemes)
     const QString one = At("pages.example", QStringLiteral("/one.html"));
     const QString two = At("pages.example", QStringLiteral("/two.html"));
     TappedLink link;
-    link.setLinkType(QStringLiteral("link"));
-    link.setUrl(one);
     SubRedditPost post;
-    post.setPostUrl(one);
-    const struct {
-        const char *module;
-        const char *type;
-        QObject *record;
-    } cases[] = {
-        {"Brindlecap.Views.FullscreenContentPanels", "WebViewPanel", &link},
-        {"Brindlecap.Views.FlipViewContentPanels", "WebViewContentPanel", &post},
-    };
+    const auto cases = BothPanels(link, post, one);
     const auto evaluate = [](QObject *scope, const char *expression) {
         QQmlExpression e(qmlContext(scope), scope, QString::fromLatin1(expression));
         const QVariant value = e.evaluate();
