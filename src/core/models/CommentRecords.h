@@ -348,7 +348,18 @@ signals:
     void all_awardingsChanged();
 
 private:
-    // Grouped by size rather than in the service's order: a smaller record is faster to build.
+    // What the comment page's walk reads of every comment first, side by side: on a long page the
+    // walk finds the records out of the cache, and these share a few lines of it instead of seven.
+    QString m_name;
+    QString m_parent_id;
+    QString m_author;
+    QString m_link_id;
+    QString m_body;
+    std::shared_ptr<Replies> m_replies;
+    qint32 m_gilded = 0;
+    std::optional<bool> m_likes;
+    std::optional<bool> m_bodyHasEmptyLink;
+    // The rest grouped by size rather than in the service's order: a smaller record is faster to build.
     QString m_domain;
     QString m_context;
     QString m_link_title;
@@ -364,9 +375,7 @@ private:
     QString m_id;
     QJsonValue m_from_kind;
     QJsonValue m_report_reasons;
-    QString m_author;
     QJsonValue m_media;
-    QString m_name;
     QJsonValue m_approved_by;
     QString m_thumbnail;
     QString m_subreddit_id;
@@ -383,17 +392,12 @@ private:
     QString m_title;
     QJsonValue m_num_reports;
     QString m_distinguished;
-    QString m_link_id;
-    std::shared_ptr<Replies> m_replies;
-    QString m_parent_id;
     QString m_body_html;
     QString m_MarkAsButtonText;
-    QString m_body;
     std::shared_ptr<QList<AllAwardsModel>> m_all_awardings;
     double m_created = 0;
     double m_created_utc = 0;
     double m_upvote_ratio = 0;
-    qint32 m_gilded = 0;
     qint32 m_downs = 0;
     qint32 m_ups = 0;
     qint32 m_num_comments = 0;
@@ -404,8 +408,6 @@ private:
     std::optional<bool> m_edited;
     std::optional<bool> m_score_hidden;
     std::optional<bool> m_New;
-    std::optional<bool> m_likes;
-    std::optional<bool> m_bodyHasEmptyLink;
     bool m_isGilded = false;
     bool m_archived = false;
     bool m_clicked = false;
