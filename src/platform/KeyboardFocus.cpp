@@ -424,6 +424,15 @@ bool KeyboardNavigator::eventFilter(QObject *watched, QEvent *event)
                 m_window->contentItem()->forceActiveFocus(Qt::OtherFocusReason);
             focused = m_window->activeFocusItem();
         }
+        // Tab moves on from a text box; Ctrl+Tab puts a tab into a box of many lines (an indent
+        // in markdown), as plain Tab would have.
+        if (code == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier && focused && focused->inherits("QQuickTextEdit")
+            && TypesText(focused)) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+            QScopedValueRollback guard(s_delivering, true);
+            QCoreApplication::sendEvent(focused, &press);
+            return true;
+        }
         // Enter acts on a focused button, box or toggle as Space does (Qt Quick's own key for them).
         if ((code == Qt::Key_Return || code == Qt::Key_Enter) && !(key->modifiers() & ~Qt::KeypadModifier) && focused
             && focused->inherits("QQuickAbstractButton") && focused->isEnabled()) {

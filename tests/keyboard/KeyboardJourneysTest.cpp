@@ -332,3 +332,73 @@ TEST_F(KeyboardJourneysTest, RefreshKeyReadsThePostsAgain)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return listings() > 0 && !vm->IsSubLoading(); }));
     EXPECT_GT(vm->PostList()->Count(), 0);
 }
+
+// In the editors of many lines Tab goes on to the next control and Shift+Tab comes back, the text
+// untouched; Ctrl+Tab writes the tab (an indent in markdown) where the cursor is.
+TEST_F(CommentKeysTest, TabMovesOnFromTheEditorsAndCtrlTabWritesATab)
+{
+    const struct {
+        const char *name;
+        std::function<void()> open;
+        const char *box;
+        const char *before;
+        const char *after;
+    } editors[] = {
+        {"reply",
+         [this] {
+             OpenFirstComment();
+             ASSERT_TRUE(TabToControl("btnReplyComment"));
+             Key(Qt::Key_Return);
+         },
+         "txtBody", "btnUpload", "btnCancel"},
+        {"new text post",
+         [this] {
+             Launch(800);
+             Key(Qt::Key_N, Qt::ControlModifier);
+             ASSERT_TRUE(testsupport::WaitUntil([&] { return platform::keyboard::InPopup(Focused()); })) << "the new-post menu";
+             Key(Qt::Key_Down);
+             ASSERT_TRUE(Named(Focused(), "btnSelfText"));
+             Key(Qt::Key_Return);
+         },
+         "txtBody", "btnUpload", "txtSubReddit"},
+        {"new message",
+         [this] {
+             Launch(800);
+             auto *frame = qobject_cast<platform::Frame *>(Find("navFrame"));
+             ASSERT_TRUE(frame && frame->Navigate(QStringLiteral("NewMessageView"), QStringLiteral("quietfern")));
+         },
+         "txtMessage", "txtSubject", "btnSend"},
+    };
+    const auto text = [](QQuickItem *box) { return box->property("text").toString(); };
+    for (const auto &editor : editors) {
+        SCOPED_TRACE(editor.name);
+        editor.open();
+        if (HasFatalFailure())
+            return;
+        Settle();
+        ASSERT_TRUE(TabTo([&](QQuickItem *item) { return Named(item, editor.box) && platform::keyboard::IsShown(item); }))
+            << Focused()->objectName().toStdString();
+        QQuickItem *box = Focused();
+        Type(QStringLiteral("ab"));
+
+        Key(Qt::Key_Tab);
+        EXPECT_TRUE(Named(Focused(), editor.after)) << Focused()->objectName().toStdString();
+        EXPECT_EQ(text(box), QStringLiteral("ab"));
+        Key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(Focused(), box);
+        Key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(Named(Focused(), editor.before)) << Focused()->objectName().toStdString();
+        Key(Qt::Key_Tab);
+        ASSERT_EQ(Focused(), box);
+        EXPECT_EQ(text(box), QStringLiteral("ab"));
+
+        // The cursor stayed at the end: the tab and what follows are written there.
+        Key(Qt::Key_Tab, Qt::ControlModifier);
+        Type(QStringLiteral("c"));
+        EXPECT_EQ(Focused(), box);
+        EXPECT_EQ(text(box), QStringLiteral("ab\tc"));
+
+        TearDown();
+        SetUp();
+    }
+}
