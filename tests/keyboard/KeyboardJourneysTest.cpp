@@ -402,3 +402,79 @@ TEST_F(CommentKeysTest, TabMovesOnFromTheEditorsAndCtrlTabWritesATab)
         SetUp();
     }
 }
+
+// A layer opened by keys from a focused control gives the focus back to that very control when it
+// closes, not merely somewhere on the page.
+TEST_F(CommentKeysTest, AClosingLayerGivesTheFocusBackToWhereItWas)
+{
+    const auto name = [](QQuickItem *item) {
+        return item ? (item->objectName().isEmpty() ? std::string(item->metaObject()->className()) : item->objectName().toStdString())
+                    : std::string("nothing");
+    };
+    const struct {
+        const char *name;
+        std::function<void()> focusControl; // puts the focus on the control the layer opens from
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool(QQuickItem *)> opened; // true once the layer has the focus
+    } layers[] = {
+        {"search panel from a comment", [this] { OpenFirstComment(); }, Qt::Key_F, Qt::ControlModifier,
+         [](QQuickItem *item) { return Named(item, "txtSearch"); }},
+        {"search panel from the post list",
+         [this] {
+             Launch(800);
+             ASSERT_TRUE(TabToRowOf("lstPosts"));
+             Key(Qt::Key_Down);
+         },
+         Qt::Key_F, Qt::ControlModifier, [](QQuickItem *item) { return Named(item, "txtSearch"); }},
+        {"shortcuts help", [this] { OpenFirstComment(); }, Qt::Key_F1, Qt::NoModifier,
+         [](QQuickItem *item) { return Within(item, "shortcutsHelp") || platform::keyboard::InPopup(item); }},
+        {"new-post menu",
+         [this] {
+             Launch(800);
+             ASSERT_TRUE(TabToRowOf("lstPosts"));
+         },
+         Qt::Key_N, Qt::ControlModifier, [](QQuickItem *item) { return platform::keyboard::InPopup(item); }},
+        {"side menu",
+         [this] {
+             Launch(800);
+             ASSERT_TRUE(TabTo([](QQuickItem *item) { return Named(item, "btnHamburgerTop"); }));
+         },
+         // Once it has slid in: until then Escape is the page's.
+         Qt::Key_Space, Qt::NoModifier,
+         [this](QQuickItem *item) { return Named(item, "txtAutoSuggestBox") && Find("splitView")->property("IsPaneOpen").toBool(); }},
+        {"reply editor",
+         [this] {
+             OpenFirstComment();
+             ASSERT_TRUE(TabToControl("btnReplyComment"));
+         },
+         Qt::Key_Return, Qt::NoModifier, [](QQuickItem *item) { return Named(item, "txtBody"); }},
+        {"discard question",
+         [this] {
+             OpenFirstComment();
+             ASSERT_TRUE(TabToControl("btnReplyComment"));
+             Key(Qt::Key_Return);
+             ASSERT_TRUE(testsupport::WaitUntil([&] { return Named(Focused(), "txtBody"); }));
+             Type(QStringLiteral("draft"));
+         },
+         Qt::Key_Escape, Qt::NoModifier, [](QQuickItem *item) { return Named(item, "messageText"); }},
+    };
+    for (const auto &layer : layers) {
+        SCOPED_TRACE(layer.name);
+        layer.focusControl();
+        if (HasFatalFailure())
+            return;
+        Settle();
+        const QPointer<QQuickItem> before = Focused();
+        ASSERT_TRUE(before);
+        Key(layer.key, layer.modifiers);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return layer.opened(Focused()); })) << name(Focused());
+        Settle();
+        Key(Qt::Key_Escape);
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return Focused() == before; })) << "back on " << name(before) << ", not " << name(Focused());
+        Settle();
+        EXPECT_EQ(Focused(), before.data()) << "and it stays there: " << name(Focused());
+        TearDown();
+        SetUp();
+    }
+}
