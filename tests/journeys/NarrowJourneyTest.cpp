@@ -146,12 +146,20 @@ TEST_F(NarrowJourney, AClickDuringTheMenusSlideOutReachesTheHeader)
         GTEST_SKIP() << "the slide-out is too short to click into at this time scale";
     const struct
     {
-        const char *entry; // picked in the menu
         const char *control;
         std::function<bool(MainPageViewModel *)> opened;
     } kCases[] = {
-        {"linux", "btnHamburgerTop", [](MainPageViewModel *vm) { return vm->IsMenuOpen(); }},
-        {"pics", "btnSearch", [](MainPageViewModel *vm) { return vm->ShowSearchPrompt(); }},
+        {"btnHamburgerTop", [](MainPageViewModel *vm) { return vm->IsMenuOpen(); }},
+        {"btnSearch", [](MainPageViewModel *vm) { return vm->ShowSearchPrompt(); }},
+    };
+    // Picked in the menu, one that is not shown yet: the shown subreddit picked again changes
+    // nothing and the menu stays.
+    const auto entryToPick = [&] {
+        const auto shown = Vm()->SelectedSubReddit();
+        for (const char *name : {"linux", "pics"})
+            if (!shown || shown->Name() != QLatin1String(name))
+                return QString::fromLatin1(name);
+        return QString();
     };
     Open(kWidth);
     QQuickItem *split = WaitShown(QStringLiteral("splitView"));
@@ -165,7 +173,7 @@ TEST_F(NarrowJourney, AClickDuringTheMenusSlideOutReachesTheHeader)
         for (int attempt = 0; attempt < 5 && !sliding; ++attempt) {
             OpenMenu();
             ASSERT_TRUE(WaitUntil([&] { return split->property("IsPaneOpen").toBool(); }));
-            Click(WaitShown(QStringLiteral("sub_") + QString::fromLatin1(c.entry)));
+            Click(WaitShown(QStringLiteral("sub_") + entryToPick()));
             ASSERT_TRUE(WaitUntil([&] { return split->property("IsPaneClosing").toBool() || !split->property("IsPaneOpen").toBool(); }))
                 << "the menu never began to slide out";
             sliding = split->property("IsPaneClosing").toBool();
@@ -178,8 +186,11 @@ TEST_F(NarrowJourney, AClickDuringTheMenusSlideOutReachesTheHeader)
             // Closed again as a user closes them.
             if (Vm()->ShowSearchPrompt())
                 Click(WaitShown(QStringLiteral("btnExitSearch")));
-            else if (Vm()->IsMenuOpen())
+            else if (Vm()->IsMenuOpen()) {
+                // Escape closes the menu once it has slid in (a click after the slide-out opens it anew).
+                ASSERT_TRUE(WaitUntil([&] { return split->property("IsPaneOpen").toBool() && !split->property("IsPaneClosing").toBool(); }));
                 Key(Qt::Key_Escape);
+            }
             ASSERT_TRUE(WaitUntil([&] { return !Vm()->IsMenuOpen() && !Vm()->ShowSearchPrompt() && !split->property("IsPaneOpen").toBool(); }));
             Settle();
         }
