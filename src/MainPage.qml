@@ -284,8 +284,10 @@ MainPageBase {
                 [qsTr("Next or previous control"), qsTr("Tab, Shift+Tab")],
                 [qsTr("Move through posts and comments"), qsTr("Up, Down, Page Up, Page Down, Home, End")],
                 [qsTr("Open the post"), qsTr("Enter")],
+                [qsTr("The post's menu"), qsTr("Menu, Shift+F10")],
                 [qsTr("Vote, save, tick a box"), qsTr("Space or Enter")],
                 [qsTr("Bold, italics, link in the editor"), qsTr("Ctrl+B, Ctrl+I, Ctrl+K")],
+                [qsTr("A tab in the editor"), qsTr("Ctrl+Tab")],
                 [qsTr("These shortcuts"), qsTr("F1 or ?")],
                 [qsTr("Quit"), qsTr("Ctrl+Q")]
             ]

@@ -88,6 +88,14 @@ PostListViewBase {
                     : ""
                 sourceComponent: selector.SelectTemplateCore(cell.modelData, page.ShowLargePostPreview)
                 onLoaded: cell.item.SubRedditPost = Qt.binding(() => cell.modelData)
+                // The card's menu by keys, as the desktop opens a context menu: Menu or Shift+F10.
+                Keys.onPressed: event => {
+                    const menuKey = event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier);
+                    if (menuKey && cell.item) {
+                        cell.item.mainPanel_RightTapped(24, Math.min(24, cell.height / 2));
+                        event.accepted = true;
+                    }
+                }
 
                 TapHandler {
                     onTapped: eventPoint => {

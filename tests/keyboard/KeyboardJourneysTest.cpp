@@ -24,6 +24,13 @@ protected:
                 return i;
         return -1;
     }
+    // The card's menu is made at its first opening, as a popup of the card's own.
+    static QQuickItem *HideEntry(QQuickItem *row)
+    {
+        QObject *card = row ? row->property("item").value<QObject *>() : nullptr;
+        QObject *menu = card ? card->property("flyoutMenu").value<QObject *>() : nullptr;
+        return menu ? menu->findChild<QQuickItem *>(QStringLiteral("HidePostButton")) : nullptr;
+    }
     size_t Sent(const char *path) const { return service->Requests(path).size(); }
     // Tab until the focus is on a row of the named list of the page shown.
     bool TabToRowOf(const char *listName)
@@ -331,6 +338,49 @@ TEST_F(KeyboardJourneysTest, RefreshKeyReadsThePostsAgain)
     Key(Qt::Key_F5);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return listings() > 0 && !vm->IsSubLoading(); }));
     EXPECT_GT(vm->PostList()->Count(), 0);
+}
+
+// A card's menu, a right click's, opens by the desktop's context-menu keys on the focused row; its
+// entries are walked by arrows and the last, Hide post, hides that post and no other.
+TEST_F(KeyboardJourneysTest, TheMenuKeysOpenTheFocusedCardsMenuAndHideThePost)
+{
+    Launch(800);
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Menu", Qt::Key_Menu, Qt::NoModifier}, {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto &menuKey : keys) {
+        SCOPED_TRACE(menuKey.name);
+        ASSERT_TRUE(TabToRowOf("lstPosts"));
+        Key(Qt::Key_Home);
+        Key(Qt::Key_Down);
+        QQuickItem *list = List("lstPosts");
+        QQuickItem *card = CurrentRow(list);
+        ASSERT_TRUE(card);
+        const QString title = vm->PostList()->At(CurrentIndex(list))->title();
+        const int count = vm->PostList()->Count();
+        Key(menuKey.key, menuKey.modifiers);
+        QQuickItem *hide = nullptr;
+        ASSERT_TRUE(testsupport::WaitUntil([&] {
+            hide = HideEntry(card);
+            return hide && hide->isVisible() && hide->width() > 0;
+        })) << "the focused card's own menu opens";
+        for (int step = 0; step < 10 && !hide->hasActiveFocus(); ++step)
+            Key(Qt::Key_Down);
+        ASSERT_TRUE(hide->hasActiveFocus()) << "the arrows reach Hide post";
+        service->ClearRequests();
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Sent("/api/hide") == 1 && vm->PostList()->Count() == count - 1; }));
+        for (int i = 0; i < vm->PostList()->Count(); ++i)
+            EXPECT_NE(vm->PostList()->At(i)->title(), title) << "the focused card's post is the one hidden";
+        Settle();
+    }
+    // A plain F10 is not the menu's key.
+    Key(Qt::Key_F10);
+    Settle();
+    QQuickItem *hide = HideEntry(CurrentRow(List("lstPosts")));
+    EXPECT_FALSE(hide && hide->isVisible());
 }
 
 // In the editors of many lines Tab goes on to the next control and Shift+Tab comes back, the text
