@@ -86,6 +86,14 @@ void PaneSlideBehavior::MyScopedBatchCloseAnimation_Completed()
 
 void PaneSlideBehavior::SplitView_PaneClosing(platform::SplitViewPaneClosingEventArgs *args)
 {
+    // Asked to close while it slides in: the view model's flag goes down now, and the pane slides
+    // back out once in, as for any close during the slide-in.
+    if (slidingIn) {
+        args->Cancel = true;
+        if (QObject *viewModel = DataContext())
+            viewModel->setProperty(FlagName(), false);
+        return;
+    }
     if (isSplitAnimationClosedComplete)
         return;
     args->Cancel = true;
@@ -132,10 +140,17 @@ QCoro::Task<> SideMenuBehavior::OpenSideMenuAsync()
     isSplitAnimationClosedComplete = false;
     QPointer<QQuickItem> pane = paneRootGrid;
     StartBatch({SlideInRow()}, [pane](const QString &) { return pane.data(); }, this);
+    slidingIn = true;
+    if (splitView)
+        splitView->SetIsPaneOpening(true);
     QPointer<SideMenuBehavior> self(this);
     co_await platform::Delay(std::chrono::milliseconds(kSlideInMs));
-    if (!self || !splitView)
+    if (!self)
         co_return;
+    slidingIn = false;
+    if (!splitView)
+        co_return;
+    splitView->SetIsPaneOpening(false);
     // Closed again during the slide-in: the pane goes back instead of opening under a false flag.
     if (!m_open) {
         StartBatch({SlideOutRow()}, [pane](const QString &) { return pane.data(); }, this);

@@ -36,7 +36,7 @@ void SplitView::SetIsPaneClosing(bool closing)
 
 bool SplitView::RequestClosePane()
 {
-    if (!m_paneOpen)
+    if (!m_paneOpen && !m_paneOpening)
         return false;
     SplitViewPaneClosingEventArgs args;
     emit PaneClosing(&args);
@@ -79,7 +79,7 @@ void SplitView::itemChange(ItemChange change, const ItemChangeData &data)
 
 bool SplitView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_paneOpen && event->type() == QEvent::KeyPress) {
+    if ((m_paneOpen || m_paneOpening) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat()
             && !keyboard::Delivering()) {

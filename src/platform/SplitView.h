@@ -34,6 +34,8 @@ public:
     void SetIsPaneOpen(bool open);
     bool IsPaneClosing() const { return m_paneClosing; }
     void SetIsPaneClosing(bool closing);
+    // The pane slides in, not open yet: Esc is already the pane's, not the page's back.
+    void SetIsPaneOpening(bool opening) { m_paneOpening = opening; }
     // The light dismiss: raises PaneClosing and closes unless a handler cancelled. True when closed.
     Q_INVOKABLE bool RequestClosePane();
 
@@ -53,6 +55,7 @@ protected:
 private:
     bool m_paneOpen = false;
     bool m_paneClosing = false;
+    bool m_paneOpening = false;
     QPointer<QQuickWindow> m_window;
 };
 

@@ -110,6 +110,32 @@ TEST_F(FocusChainTest, EscapeClosesOnlyTheTopLayer)
     EXPECT_FALSE(vm->ShowSearchPrompt());
 }
 
+// An Escape while the side menu still slides in is the menu's: the menu closes, and the page under
+// it stays (it was taken as the page's back).
+TEST_F(FocusChainTest, EscapeWhileTheMenuSlidesInClosesTheMenuNotThePage)
+{
+    Launch(800);
+    Key(Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Shown() == QLatin1String("SettingsView"); }));
+    Settle();
+    auto *split = qobject_cast<platform::SplitView *>(Find("splitView"));
+    ASSERT_TRUE(split);
+    QQuickItem *menuField = Find("txtAutoSuggestBox");
+    ASSERT_TRUE(menuField);
+    bool duringTheSlide = false;
+    // A loaded machine can end the slide before the key: then the menu closes and it tries again.
+    for (int attempt = 0; attempt < 5 && !duringTheSlide; ++attempt) {
+        vm->SetIsMenuOpen(true);
+        duringTheSlide = !split->IsPaneOpen();
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !vm->IsMenuOpen() && !split->IsPaneOpen() && !menuField->isVisible(); }))
+            << "the menu closes";
+        Settle();
+        EXPECT_EQ(Shown(), QStringLiteral("SettingsView")) << "the page under the menu stays";
+    }
+    EXPECT_TRUE(duringTheSlide) << "every try met a slide already ended";
+}
+
 // Each open layer keeps Tab inside itself, and nothing of the page under it takes the focus.
 TEST_F(FocusChainTest, AnOpenLayerKeepsTabFromThePageUnderIt)
 {
