@@ -168,6 +168,14 @@ std::unique_ptr<QObject> CreateFromMarkup(QQmlEngine &engine, const QByteArray &
     return object;
 }
 
+// A window whose overlay holds the dialog layer, as the app's does.
+constexpr const char *kWindowWithDialogLayer = R"(
+    import QtQuick
+    import QtQuick.Controls
+    import Brindlecap.Platform
+    ApplicationWindow { id: w; width: 600; height: 400; DialogLayer { objectName: "layer"; overlay: w.Overlay.overlay } }
+)";
+
 QQuickItem *FindItem(QQuickItem *root, const QString &name)
 {
     if (!root || root->objectName() == name)
@@ -184,12 +192,7 @@ TEST(DialogLayer, OpenDialogsStayWhenOthersComeAndGo)
 {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    auto window = CreateFromMarkup(engine, R"(
-        import QtQuick
-        import QtQuick.Controls
-        import Brindlecap.Platform
-        ApplicationWindow { id: w; width: 600; height: 400; DialogLayer { objectName: "layer"; overlay: w.Overlay.overlay } }
-    )");
+    auto window = CreateFromMarkup(engine, kWindowWithDialogLayer);
     ASSERT_TRUE(window);
     QObject *layer = window->findChild<QObject *>(QStringLiteral("layer"));
     ASSERT_TRUE(layer);
@@ -233,12 +236,7 @@ TEST(DialogLayer, AWindowClosedUnderItsDialogsGoesQuietly)
 {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    auto window = CreateFromMarkup(engine, R"(
-        import QtQuick
-        import QtQuick.Controls
-        import Brindlecap.Platform
-        ApplicationWindow { id: w; width: 600; height: 400; DialogLayer { objectName: "layer"; overlay: w.Overlay.overlay } }
-    )");
+    auto window = CreateFromMarkup(engine, kWindowWithDialogLayer);
     ASSERT_TRUE(window);
     QObject *layer = window->findChild<QObject *>(QStringLiteral("layer"));
     ASSERT_TRUE(layer);
