@@ -88,7 +88,7 @@ void PaneSlideBehavior::SplitView_PaneClosing(platform::SplitViewPaneClosingEven
 {
     // Asked to close while it slides in: the view model's flag goes down now, and the pane slides
     // back out once in, as for any close during the slide-in.
-    if (slidingIn) {
+    if (splitView && splitView->IsPaneOpening()) {
         args->Cancel = true;
         if (QObject *viewModel = DataContext())
             viewModel->setProperty(FlagName(), false);
@@ -140,15 +140,11 @@ QCoro::Task<> SideMenuBehavior::OpenSideMenuAsync()
     isSplitAnimationClosedComplete = false;
     QPointer<QQuickItem> pane = paneRootGrid;
     StartBatch({SlideInRow()}, [pane](const QString &) { return pane.data(); }, this);
-    slidingIn = true;
     if (splitView)
         splitView->SetIsPaneOpening(true);
     QPointer<SideMenuBehavior> self(this);
     co_await platform::Delay(std::chrono::milliseconds(kSlideInMs));
-    if (!self)
-        co_return;
-    slidingIn = false;
-    if (!splitView)
+    if (!self || !splitView)
         co_return;
     splitView->SetIsPaneOpening(false);
     // Closed again during the slide-in: the pane goes back instead of opening under a false flag.

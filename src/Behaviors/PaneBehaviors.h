@@ -59,8 +59,6 @@ protected:
     bool isSplitAnimationClosedComplete = false;
     QPointer<QAbstractAnimation> myScopedBatchCloseAnimation;
     bool isFirstRun = false;
-    // Between an opening's start and the pane counting as open.
-    bool slidingIn = false;
     // The menu ignores a failed lookup; the side bar lets it stop the change.
     bool prepareOnFirstRun = false;
 

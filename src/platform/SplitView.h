@@ -35,6 +35,7 @@ public:
     bool IsPaneClosing() const { return m_paneClosing; }
     void SetIsPaneClosing(bool closing);
     // The pane slides in, not open yet: Esc is already the pane's, not the page's back.
+    bool IsPaneOpening() const { return m_paneOpening; }
     void SetIsPaneOpening(bool opening) { m_paneOpening = opening; }
     // The light dismiss: raises PaneClosing and closes unless a handler cancelled. True when closed.
     Q_INVOKABLE bool RequestClosePane();
