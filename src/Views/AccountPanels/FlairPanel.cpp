@@ -2,6 +2,7 @@
 
 #include "core/app/Navigation.h"
 #include "core/models/RecordReaders.h"
+#include "core/service/FormBody.h"
 #include "core/service/RedditAPICalls.h"
 #include "core/session/Prompts.h"
 #include "core/session/ServiceNames.h"
@@ -64,9 +65,9 @@ QCoro::Task<> FlairPanel::LoadFlairOptions(std::shared_ptr<SubRedditPost> post)
     m_loadingFlair = true;
     emit BusyChanged();
     // A name that could lead elsewhere is never sent.
-    if (post && ServiceNames::IsSubRedditName(post->subReddit())) {
+    if (post && ServiceNames::IsSubRedditName(post->subReddit()) && FormBody::IsId(post->article())) {
         auto asked = RedditAPICalls::PostAndReturnJson(QStringLiteral("/r/") + post->subReddit() + QStringLiteral("/api/flairselector"),
-                                                       QStringLiteral("link=t3_") + post->article());
+                                                       FormBody::Fields({{QStringLiteral("link"), QStringLiteral("t3_") + post->article()}}));
         const QString reply = co_await std::move(asked);
         if (!self)
             co_return;
@@ -87,8 +88,9 @@ QCoro::Task<> FlairPanel::LoadFlairOptions(std::shared_ptr<SubRedditPost> post)
 
 QString FlairPanel::SelectFlairBody(const QString &templateId, const QString &text, const QString &article)
 {
-    return QStringLiteral("flair_template_id=") + QString::fromLatin1(QUrl::toPercentEncoding(templateId))
-        + QStringLiteral("&text=") + QString::fromLatin1(QUrl::toPercentEncoding(text)) + QStringLiteral("&link=t3_") + article;
+    return FormBody::Fields({{QStringLiteral("flair_template_id"), templateId},
+                             {QStringLiteral("text"), text},
+                             {QStringLiteral("link"), QStringLiteral("t3_") + article}});
 }
 
 void FlairPanel::Save()
@@ -102,7 +104,7 @@ QCoro::Task<> FlairPanel::SaveAsync()
 {
     QPointer<FlairPanel> self(this);
     const std::shared_ptr<SubRedditPost> post = m_post;
-    if (m_selected < 0 || !post || !ServiceNames::IsSubRedditName(post->subReddit()))
+    if (m_selected < 0 || !post || !ServiceNames::IsSubRedditName(post->subReddit()) || !FormBody::IsId(post->article()))
         co_return;
     m_saving = true;
     emit BusyChanged();

@@ -2,6 +2,7 @@
 
 #include "Views/ViewSupport.h"
 #include "core/models/VoteBoxes.h"
+#include "core/service/FormBody.h"
 #include "core/service/RedditAPICalls.h"
 #include "core/viewmodel/MainPageViewModel.h"
 
@@ -108,9 +109,13 @@ QCoro::Task<> InboxCommentViewBase::MarkAs()
     QPointer<modelComments::Data2> comment = Comment();
     if (!comment)
         co_return;
+    // An id that is not one is never sent, and the mark stays as the service has it.
+    const QString fullname = FormBody::Fullname(QLatin1StringView("t1_"), comment->id());
+    if (fullname.isNull())
+        co_return;
     const bool wasNew = comment->New() == true;
     comment->setNew(!wasNew);
-    const QString body = QStringLiteral("id=t1_") + comment->id();
+    const QString body = FormBody::Fields({{QStringLiteral("id"), fullname}});
     try {
         const QString path = wasNew ? QStringLiteral("/api/read_message") : QStringLiteral("/api/unread_message");
         co_await RedditAPICalls::PostAsync(path, body);

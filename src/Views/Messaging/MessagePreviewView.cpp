@@ -3,6 +3,7 @@
 #include "Views/ViewSupport.h"
 #include "core/app/App.h"
 #include "core/app/Navigation.h"
+#include "core/service/FormBody.h"
 #include "core/service/RedditAPICalls.h"
 #include "core/viewmodel/MainPageViewModel.h"
 
@@ -41,7 +42,8 @@ QString MessagePreviewViewBase::TakeUnread(Messages::MessageThread &thread)
     QStringList names;
     for (qsizetype i = 0; i < list->Count(); ++i) {
         Messages::SingleMessage message = list->At(i);
-        if (message.New != true)
+        // A name that is not one would be sent as it came: left as it is.
+        if (message.New != true || !FormBody::IsFullname(message.Name))
             continue;
         names << message.Name;
         message.New = false;
@@ -57,7 +59,7 @@ QString MessagePreviewViewBase::MarkLastReceivedUnread(Messages::MessageThread &
         return {};
     for (qsizetype i = list->Count() - 1; i >= 0; --i) {
         Messages::SingleMessage message = list->At(i);
-        if (message.New != false || message.IsCurrentUser)
+        if (message.New != false || message.IsCurrentUser || !FormBody::IsFullname(message.Name))
             continue;
         message.New = true;
         list->Replace(i, message);

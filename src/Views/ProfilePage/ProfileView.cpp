@@ -3,6 +3,7 @@
 #include "Views/ViewSupport.h"
 #include "core/app/App.h"
 #include "core/app/Navigation.h"
+#include "core/service/FormBody.h"
 #include "core/settings/CommentViewingModes.h"
 
 #include <QQmlComponent>
@@ -160,6 +161,8 @@ QCoro::Task<> ProfileViewBase::LoadMorePosts()
     if (!vm || !vm->UserSubmittedPosts() || vm->UserSubmittedPosts()->IsEmpty())
         co_return;
     const auto posts = vm->UserSubmittedPosts();
+    if (!FormBody::IsId(posts->At(posts->Count() - 1)->article()))
+        co_return;
     const QString query = QStringLiteral("?count=%1&after=t3_%2").arg(posts->Count()).arg(posts->At(posts->Count() - 1)->article());
     co_await vm->GetUserSubmissions(UserName(), query);
 }
@@ -175,6 +178,8 @@ QCoro::Task<> ProfileViewBase::LoadMoreComments()
     if (!vm || !vm->UserSubmittedComments() || vm->UserSubmittedComments()->IsEmpty())
         co_return;
     const auto comments = vm->UserSubmittedComments();
+    if (!FormBody::IsId(comments->At(comments->Count() - 1)->id()))
+        co_return;
     const QString query = QStringLiteral("?count=%1&after=t1_%2").arg(comments->Count()).arg(comments->At(comments->Count() - 1)->id());
     co_await vm->GetUserComments(UserName(), query);
 }

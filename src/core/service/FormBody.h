@@ -26,4 +26,28 @@ inline QString Fields(std::initializer_list<std::pair<QString, QString>> fields)
     return body;
 }
 
+// Whether an id the service sent is one: base-36 digits, as every id it gives. Sent as it came, an id
+// of another form could add a field ("x&dir=1") or name other things as well ("x,t3_y").
+inline bool IsId(QStringView id)
+{
+    if (id.isEmpty() || id.size() > 16)
+        return false;
+    for (const QChar c : id)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z')))
+            return false;
+    return true;
+}
+
+// A thing's full name, `kind` ("t1_", "t3_" ...) and the id; null when the id is not one.
+inline QString Fullname(QLatin1StringView kind, const QString &id)
+{
+    return IsId(id) ? kind + id : QString();
+}
+
+// Whether a name the service sent is a full name: "t1_" to "t6_" and an id.
+inline bool IsFullname(QStringView name)
+{
+    return name.size() > 3 && name[0] == u't' && name[1] >= u'1' && name[1] <= u'6' && name[2] == u'_' && IsId(name.sliced(3));
+}
+
 } // namespace FormBody

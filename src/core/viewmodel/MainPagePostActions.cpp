@@ -3,6 +3,7 @@
 // action is in flight; a choice made meanwhile is sent when it ends.
 #include "core/viewmodel/MainPageViewModel.h"
 
+#include "core/service/FormBody.h"
 #include "core/service/RedditAPICalls.h"
 #include "core/session/Prompts.h"
 #include "core/session/ServiceRefusals.h"
@@ -61,13 +62,25 @@ QCoro::Task<> ShowMessage(QString text)
 } // namespace
 
 namespace {
+// Null when the service's id is not one: nothing is sent for it.
 QString Id(const SubRedditPost &post)
 {
-    return QStringLiteral("t3_") + post.article();
+    return FormBody::Fullname(QLatin1StringView("t3_"), post.article());
 }
 QString Id(const modelComments::Data2 &comment)
 {
-    return QStringLiteral("t1_") + comment.id();
+    return FormBody::Fullname(QLatin1StringView("t1_"), comment.id());
+}
+
+// The form sent, or "Failed" unsent when it would name no item.
+QCoro::Task<RedditAPICalls::PostResult> PostNaming(QString path, QString fullname, QString dir = QString())
+{
+    if (fullname.isNull())
+        co_return RedditAPICalls::PostResult{QStringLiteral("Failed"), QString()};
+    const QString body = dir.isNull() ? FormBody::Fields({{QStringLiteral("id"), fullname}})
+                                      : FormBody::Fields({{QStringLiteral("id"), fullname}, {QStringLiteral("dir"), dir}});
+    auto request = RedditAPICalls::PostFormAsync(std::move(path), body);
+    co_return co_await std::move(request);
 }
 
 // Posts and comments alike: one request per item in flight, the latest choice sent when it ends.
@@ -91,8 +104,7 @@ QCoro::Task<std::optional<QString>> SendVote(QPointer<Item> item)
     std::optional<QString> failed;
     for (;;) {
         const Vote sent{item->CurrentVote(), item->score()};
-        auto request = RedditAPICalls::PostFormAsync(QStringLiteral("/api/vote"), QStringLiteral("id=") + Id(*item)
-                                                                                       + QStringLiteral("&dir=") + QString::number(sent.vote));
+        auto request = PostNaming(QStringLiteral("/api/vote"), Id(*item), QString::number(sent.vote));
         const RedditAPICalls::PostResult result = co_await std::move(request);
         if (!item)
             co_return std::nullopt;
@@ -141,8 +153,7 @@ QCoro::Task<> MainPageViewModel::SaveUnSavePost(QPointer<SubRedditPost> post)
     post->setProperty(kSaveBusy, true);
     for (;;) {
         const bool sent = *post->saved();
-        auto request = RedditAPICalls::PostFormAsync(sent ? QStringLiteral("/api/save") : QStringLiteral("/api/unsave"),
-                                                     QStringLiteral("id=t3_") + post->article());
+        auto request = PostNaming(sent ? QStringLiteral("/api/save") : QStringLiteral("/api/unsave"), Id(*post));
         const RedditAPICalls::PostResult result = co_await std::move(request);
         if (!post)
             co_return;
@@ -164,8 +175,12 @@ QCoro::Task<> MainPageViewModel::HidePost(QPointer<SubRedditPost> post)
     if (!post)
         co_return;
     QPointer<MainPageViewModel> self(this);
-    auto request = RedditAPICalls::PostAndReturnJson(QStringLiteral("/api/hide"), QStringLiteral("id=t3_") + post->article());
-    const QString result = co_await std::move(request);
+    const QString fullname = Id(*post);
+    QString result = QStringLiteral("Failed");
+    if (!fullname.isNull()) {
+        auto request = RedditAPICalls::PostAndReturnJson(QStringLiteral("/api/hide"), FormBody::Fields({{QStringLiteral("id"), fullname}}));
+        result = co_await std::move(request);
+    }
     if (!self || !post)
         co_return;
     if (result.contains(QLatin1String("Forbidden"))) {

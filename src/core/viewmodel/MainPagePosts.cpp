@@ -4,6 +4,7 @@
 #include "core/app/App.h"
 #include "core/app/Navigation.h"
 #include "core/models/PostCollectionBuilder.h"
+#include "core/service/FormBody.h"
 #include "core/service/GetSideBarInfo.h"
 #include "core/service/GetSubRedditPosts.h"
 #include "core/session/ServiceHosts.h"
@@ -127,7 +128,8 @@ QCoro::Task<> MainPageViewModel::LoadMorePosts()
         sub->setName(QString(m_CurrentSubReddit).remove(QStringLiteral("/r/")));
         sub->setUrl(m_CurrentSubReddit);
     }
-    if (last->article().isEmpty())
+    // The cursor is the service's id as it came: one that is not an id asks for nothing more.
+    if (!FormBody::IsId(last->article()))
         co_return;
     const QString query = QStringLiteral("?count=%1&after=t3_%2").arg(m_PostList->Count()).arg(last->article());
     auto listing = co_await GetSubRedditPosts::LoadMore(sub, m_CurrentSortMode, query);

@@ -5,6 +5,7 @@
 #include "core/app/Navigation.h"
 #include "core/models/PostCollectionBuilder.h"
 #include "core/models/RecordReaders.h"
+#include "core/service/FormBody.h"
 #include "core/service/RedditAPICalls.h"
 #include "core/service/ReadOnPool.h"
 #include "core/session/Prompts.h"
@@ -82,7 +83,7 @@ QCoro::Task<> MainPageViewModel::LoadSearchPosts(QString searchValue, QString so
         SetIsSubLoading(true);
         m_PostList->Clear();
     } else {
-        if (m_PostList->IsEmpty())
+        if (m_PostList->IsEmpty() || !FormBody::IsId(m_PostList->Items().last()->article()))
             co_return;
         paging = QStringLiteral("&count=%1&after=t3_%2").arg(m_PostList->Count()).arg(m_PostList->Items().last()->article());
     }

@@ -85,6 +85,13 @@ TEST_F(CommentRowsTest, MarkAsFlipsNewFirstAndSendsTheOppositeRequest)
     EXPECT_EQ(comment->New(), std::optional<bool>(false));
     EXPECT_EQ(Bodies("/api/unread_message"), std::vector<std::string>{"id=t1_c1"});
     EXPECT_EQ(Bodies("/api/read_message"), std::vector<std::string>{"id=t1_c1"});
+
+    // An id that is not one is never sent (it would add a field), and the mark stays.
+    service->ClearRequests();
+    comment->setId(QStringLiteral("c1&id=t1_other"));
+    testsupport::Run(base->MarkAs());
+    EXPECT_EQ(comment->New(), std::optional<bool>(false));
+    EXPECT_TRUE(service->Requests().empty());
 }
 
 TEST_F(CommentRowsTest, ContextAndFullCommentsLoadTheCommentsPostAndOnlyTheProfileRowSaysSo)

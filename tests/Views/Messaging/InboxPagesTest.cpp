@@ -225,6 +225,9 @@ TEST_F(InboxPagesTest, MarksKeepTheFlagsAndTheServiceTogether)
         {"only own: nothing sent", {{"t4_a", 0, true}}, false, "/api/unread_message", "", {"0"}},
         {"absent New never sent", {{"t4_a", -1, false}}, false, "/api/unread_message", "", {"-"}},
         {"read: every unread", {{"t4_a", 1, false}, {"t4_b", -1, false}, {"t4_c", 1, false}}, true, "/api/read_message", "id=t4_a,t4_c", {"0", "-", "0"}},
+        // Sent as they came, they added a field or named other things.
+        {"read: names that are not names stay", {{"t4_a", 1, false}, {"t4_b&x=1", 1, false}, {"t4_c,t3_z", 1, false}}, true, "/api/read_message", "id=t4_a", {"0", "1", "1"}},
+        {"unread: the last received that is a name", {{"t4_a", 0, false}, {"t4_b,t3_z", 0, false}}, false, "/api/unread_message", "id=t4_a", {"1", "0"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -86,13 +86,21 @@ TEST_F(FlairNotesTest, ChoicesInOrderEditableOrFixed)
 TEST_F(FlairNotesTest, NoChoicesMeansSaveDoesNothing)
 {
     MakeViewModel();
-    vm->SetSelectedProfilePost(Post(QStringLiteral("noflair"), QStringLiteral("p2")));
-    FlairPanel *panel = Open();
-    EXPECT_TRUE(panel->Choices().isEmpty());
-    Click("btnSave");
-    QTest::qWait(100);
-    EXPECT_TRUE(service->Requests("/r/noflair/api/selectflair").empty());
-    EXPECT_TRUE(link->IsPanelOpen());
+    // A subreddit without flair; a post whose id is not one (sent as it came, it added a field) is
+    // never asked about.
+    for (const auto &[sub, id] : {std::pair{"noflair", "p2"}, {"pics", "p2&link=t3_other"}}) {
+        SCOPED_TRACE(id);
+        service->ClearRequests();
+        vm->SetSelectedProfilePost(Post(QString::fromLatin1(sub), QString::fromLatin1(id)));
+        FlairPanel *panel = Open();
+        EXPECT_TRUE(panel->Choices().isEmpty());
+        Click("btnSave");
+        QTest::qWait(100);
+        EXPECT_TRUE(service->Requests("/r/" + std::string(sub) + "/api/selectflair").empty());
+        if (std::string(sub) == "pics")
+            EXPECT_TRUE(service->Requests("/r/pics/api/flairselector").empty());
+        EXPECT_TRUE(link->IsPanelOpen());
+    }
 }
 
 TEST_F(FlairNotesTest, TextReachesTheServiceWholeAndThePostShowsIt)

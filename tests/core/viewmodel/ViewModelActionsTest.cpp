@@ -116,3 +116,51 @@ TEST_F(ActionsTest, OneVoteInFlightThenTheLatestChoice)
     EXPECT_EQ(votes[1].body, "id=t3_pi000&dir=0");
     EXPECT_EQ(post->CurrentVote(), 0);
 }
+
+TEST_F(ActionsTest, AnIdThatIsNotOneIsNeverSent)
+{
+    // The service's id went into the form as it came: "x&dir=1" added a field, "a,t3_b" named a
+    // second post for the service to hide or save.
+    DialogAnswerer dialogs;
+    auto &m = Make();
+    SignIn();
+    for (const char *id : {"pi0&dir=1", "pi0,t3_other", "", "PI0", "pi 0", "pi0%26dir%3D1", "0123456789abcdefg"}) {
+        SCOPED_TRACE(id);
+        service->ClearRequests();
+        dialogs.shown.clear();
+        auto post = Post();
+        post->setArticle(QString::fromLatin1(id));
+        m.PostList()->Clear();
+        m.PostList()->Add(post);
+        TapUp(*post);
+        testsupport::Run(m.UpvoteDownvotePost(post.get()));
+        EXPECT_EQ(post->CurrentVote(), 0);
+        EXPECT_EQ(post->score(), 10);
+        auto comment = std::make_shared<modelComments::Data2>();
+        comment->setId(QString::fromLatin1(id));
+        comment->setScore(5);
+        comment->setCurrentVote(-1);
+        comment->setScore(4);
+        testsupport::Run(m.UpvoteDownvoteComment(comment.get()));
+        EXPECT_EQ(comment->CurrentVote(), 0);
+        EXPECT_EQ(comment->score(), 5);
+        post->setSaved(true);
+        testsupport::Run(m.SaveUnSavePost(post.get()));
+        EXPECT_EQ(post->saved(), std::optional<bool>(false));
+        testsupport::Run(m.HidePost(post.get()));
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return dialogs.shown.size() >= 4; }));
+        EXPECT_EQ(dialogs.shown,
+                  QStringList({"Error sending vote.", "Error sending vote.", "Error saving post.", "Error hiding post."}));
+        EXPECT_EQ(m.PostList()->Count(), 1);
+        // Nor is a next page asked for after it.
+        testsupport::Run(m.LoadMorePosts());
+        EXPECT_TRUE(service->Requests().empty()) << service->Requests().front().target << " " << service->Requests().front().body;
+    }
+    // An id is sent as it is.
+    service->ClearRequests();
+    auto post = Post();
+    TapUp(*post);
+    testsupport::Run(m.UpvoteDownvotePost(post.get()));
+    ASSERT_EQ(service->Requests("/api/vote").size(), 1u);
+    EXPECT_EQ(service->Requests("/api/vote")[0].body, "id=t3_pi000&dir=1");
+}
