@@ -1,5 +1,7 @@
 #include "core/models/CommentRecords.h"
 
+#include <QJsonArray>
+
 using jsonmap::Element;
 using jsonmap::Field;
 
@@ -162,7 +164,17 @@ const jsonmap::RecordMap<modelComments::Data2> &modelComments::Data2::JsonMap()
                  r.m_bodyHasEmptyLink.reset();
              return true;
          }),
-        jsonmap::Field<&modelComments::Data2::m_all_awardings>("all_awardings"),
+        jsonmap::FieldSpec<Data2>{"all_awardings",
+         [](Data2 &r, Element e) {
+             simdjson::dom::array array;
+             r.m_awardingsUnmade = e.get(array) == simdjson::SUCCESS && array.size() == 0;
+             if (r.m_awardingsUnmade) {
+                 r.m_all_awardings.reset();
+                 return true;
+             }
+             return jsonmap::Convert(e, r.m_all_awardings);
+         },
+         [](const Data2 &r) { return r.m_awardingsUnmade ? QJsonValue(QJsonArray()) : jsonmap::ToJson(r.m_all_awardings); }},
     };
     return map;
 }

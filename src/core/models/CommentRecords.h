@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace modelComments {
 class Data2;
@@ -316,8 +317,24 @@ public:
     // Whether the body as read holds an empty link text ("[]" or "[ ]"), seen in its bytes while
     // they were at hand; none when not known (a body that was no string, or one set since).
     std::optional<bool> bodyHasEmptyLink() const { return m_bodyHasEmptyLink; }
-    std::shared_ptr<QList<AllAwardsModel>> all_awardings() const { return m_all_awardings; }
-    void setAll_awardings(const std::shared_ptr<QList<AllAwardsModel>> &value) { SetIfChanged(m_all_awardings, value, "all_awardings"); } // compares the list object
+    // An empty list as read is made when first asked for: most comments have none, and each has a
+    // list object of its own all the same (the setter compares the list object).
+    std::shared_ptr<QList<AllAwardsModel>> all_awardings() const
+    {
+        if (m_awardingsUnmade) {
+            m_all_awardings = std::make_shared<QList<AllAwardsModel>>();
+            m_awardingsUnmade = false;
+        }
+        return m_all_awardings;
+    }
+    void setAll_awardings(const std::shared_ptr<QList<AllAwardsModel>> &value)
+    {
+        // A list not made yet is no list a caller could hand back.
+        if (std::exchange(m_awardingsUnmade, false))
+            SetAndNotify(m_all_awardings, value, "all_awardings");
+        else
+            SetIfChanged(m_all_awardings, value, "all_awardings");
+    }
 
 signals:
     void selftext_htmlChanged();
@@ -394,7 +411,7 @@ private:
     QString m_distinguished;
     QString m_body_html;
     QString m_MarkAsButtonText;
-    std::shared_ptr<QList<AllAwardsModel>> m_all_awardings;
+    mutable std::shared_ptr<QList<AllAwardsModel>> m_all_awardings;
     double m_created = 0;
     double m_created_utc = 0;
     double m_upvote_ratio = 0;
@@ -426,6 +443,7 @@ private:
     bool m_IsNew = false;
     bool m_ShowChildren = false;
     bool m_isCommenter = false;
+    mutable bool m_awardingsUnmade = false; // read as [], the list not made yet
 };
 
 } // namespace modelComments

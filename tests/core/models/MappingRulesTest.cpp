@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
 #include <QSet>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -187,6 +189,91 @@ TEST(MappingRules, CommentSettersRunWhileReading)
         EXPECT_EQ(comment.IsControversial(), c.controversial);
         EXPECT_EQ(comment.MarkAsButtonText(), QString::fromLatin1(c.markAs));
         EXPECT_EQ(comment.MarkAsButtonText().isNull(), c.markAsNull);
+    }
+}
+
+namespace {
+std::unique_ptr<modelComments::Data2> Comment(const char *json)
+{
+    jsonmap::Element root;
+    auto comment = std::make_unique<modelComments::Data2>();
+    if (!jsonmap::Parse(QByteArray(json), root) || !jsonmap::ReadRecord(root, *comment))
+        return nullptr;
+    return comment;
+}
+
+int Notified(const QSignalSpy &spy, const QString &name)
+{
+    return int(std::count_if(spy.begin(), spy.end(), [&](const QList<QVariant> &args) { return args.at(0).toString() == name; }));
+}
+} // namespace
+
+// An empty awards list is made only when asked for; what a comment reads, dumps and notifies is as
+// if each comment had read a list object of its own.
+TEST(MappingRules, CommentAwardsListsAreEachCommentsOwn)
+{
+    const struct
+    {
+        const char *json;
+        int size; // -1: no list
+        const char *dump;
+    } cases[] = {
+        {R"({"all_awardings":[]})", 0, "[]"},
+        {R"({"all_awardings":[ ]})", 0, "[]"},
+        {R"({"all_awardings":null})", -1, "null"},
+        {R"({"all_awardings":""})", -1, "null"},
+        {R"({"body":"x"})", -1, "null"},
+        {R"({"all_awardings":[{"count":2,"resized_icons":[{"url":"a"}]}]})", 1, R"([{"count":2,"url":"a"}])"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto comment = Comment(c.json);
+        ASSERT_TRUE(comment);
+        const QJsonValue dumped = modelComments::Data2::JsonMap().Dump(*comment).value("all_awardings");
+        const QJsonValue expected = QJsonDocument::fromJson(QByteArray("[") + c.dump + "]").array().at(0);
+        if (expected.isArray() && c.size == 1)
+            EXPECT_EQ(dumped.toArray().at(0).toObject().value("count"), 2);
+        else
+            EXPECT_EQ(dumped, expected);
+        const auto list = comment->all_awardings();
+        EXPECT_EQ(list ? int(list->size()) : -1, c.size);
+        EXPECT_EQ(comment->all_awardings(), list) << "the same list object every time";
+    }
+    EXPECT_FALSE(Comment(R"({"all_awardings":{}})"));
+    EXPECT_FALSE(Comment(R"({"all_awardings":[1]})"));
+
+    const char *empty = R"({"all_awardings":[]})";
+    const auto a = Comment(empty), b = Comment(empty);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a->all_awardings(), b->all_awardings());
+
+    // Setting the list: another comment's list, a new one, none, or the comment's own.
+    const struct
+    {
+        const char *name;
+        bool askFirst; // the comment's list asked for before the set
+        std::function<std::shared_ptr<QList<AllAwardsModel>>(modelComments::Data2 &)> value;
+        int notified;
+    } sets[] = {
+        {"another comment's empty list", false, [&](modelComments::Data2 &) { return b->all_awardings(); }, 1},
+        {"another comment's empty list, own asked for", true, [&](modelComments::Data2 &) { return b->all_awardings(); }, 1},
+        {"a new empty list", false, [](modelComments::Data2 &) { return std::make_shared<QList<AllAwardsModel>>(); }, 1},
+        {"no list", false, [](modelComments::Data2 &) { return nullptr; }, 1},
+        {"its own list", true, [](modelComments::Data2 &c) { return c.all_awardings(); }, 0},
+    };
+    for (const auto &set : sets) {
+        SCOPED_TRACE(set.name);
+        const auto comment = Comment(empty);
+        if (set.askFirst)
+            comment->all_awardings();
+        QSignalSpy spy(comment.get(), &ViewModelBase::PropertyChanged);
+        const auto value = set.value(*comment);
+        comment->setAll_awardings(value);
+        EXPECT_EQ(Notified(spy, "all_awardings"), set.notified);
+        EXPECT_EQ(comment->all_awardings(), value);
+        comment->setAll_awardings(value);
+        EXPECT_EQ(Notified(spy, "all_awardings"), set.notified) << "the same list again changes nothing";
+        EXPECT_EQ(modelComments::Data2::JsonMap().Dump(*comment).value("all_awardings"), value ? QJsonValue(QJsonArray()) : QJsonValue());
     }
 }
 
