@@ -108,6 +108,10 @@ Item {
             highlightRangeMode: ListView.StrictlyEnforceRange
             boundsBehavior: Flickable.StopAtBounds
             cacheBuffer: 0
+            // Each item is a whole post pane: the ones beside it, whose edges touch the view's,
+            // are made once a swipe moves them a pixel into view, not while it rests.
+            displayMarginBeginning: -1
+            displayMarginEnd: -1
             clip: true
             model: root.viewModel ? root.viewModel.PostList : null
             // A change of mode makes every item anew.

@@ -507,3 +507,38 @@ TEST_F(FlipViewTest, AListFilledAnewSelectsThePostTheFlipViewShows)
         EXPECT_EQ(m.SelectedPost(), fresh.at(1));
     }
 }
+
+TEST_F(FlipViewTest, OnlyTheShownPostIsBuiltUntilADragBringsItsNeighbour)
+{
+    // Each flip item is a whole post pane: the ones beside the shown post are made once a swipe
+    // moves them into view, not while the pane is at rest.
+    auto &m = Start();
+    auto *flip = Open(m, 3, 1);
+    ASSERT_TRUE(flip);
+    const auto at = [flip](int index) {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(flip, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+        return item;
+    };
+    ASSERT_TRUE(at(1));
+    EXPECT_FALSE(at(0));
+    EXPECT_FALSE(at(2));
+
+    // A drag to the left shows the next post coming in, and the flip view settles on it.
+    const QPoint from = flip->mapToScene(QPointF(flip->width() * 0.8, flip->height() / 2)).toPoint();
+    QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 12; ++step)
+        QTest::mouseMove(window.get(), from - QPoint(step * int(flip->width()) / 20, 0), 16);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return at(2) != nullptr; }, 3000));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, from - QPoint(12 * int(flip->width()) / 20, 0), 16);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return flip->property("currentIndex").toInt() == 2 && !flip->property("moving").toBool(); }, 5000));
+    Settle();
+    EXPECT_EQ(m.SelectedPost(), m.PostList()->At(2));
+    ASSERT_TRUE(at(2));
+
+    // The keyboard's way, the selection from the list, builds the post it moves to.
+    m.SetSelectedPost(m.PostList()->At(0));
+    Settle();
+    EXPECT_EQ(flip->property("currentIndex").toInt(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return at(0) != nullptr; }, 3000));
+}
