@@ -1,5 +1,7 @@
 #include "AttachedProperties/ImageReveal.h"
 
+#include "core/session/ServiceHosts.h"
+
 namespace attachedproperties {
 
 using behaviors::AnimationRow;
@@ -48,8 +50,8 @@ void ImageReveal::Load(const QVariant &url)
     }
     image->setOpacity(0);
     const QUrl source(text, QUrl::StrictMode);
-    // Not an absolute address: the image stays transparent with its old picture.
-    if (!source.isValid() || source.isRelative())
+    // Not an address the views load: the image stays transparent with its old picture.
+    if (!ServiceHosts::IsPictureSource(source))
         return;
     image->setProperty("asynchronous", true);
     if (m_kind == Kind::FadeLowQuality)

@@ -1,6 +1,7 @@
 #include "Converters/Converters.h"
 
 #include "core/models/SubredditRecords.h"
+#include "core/session/ServiceHosts.h"
 #include "core/text/HtmlEntities.h"
 #include "platform/Colors.h"
 
@@ -226,6 +227,14 @@ QVariant Converters::StringToUriConverter(const QVariant &value) const
     if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
         return kDefaultSubLogo;
     return url;
+}
+
+QUrl Converters::PictureSourceConverter(const QVariant &value) const
+{
+    if (!IsText(value) && value.typeId() != QMetaType::QUrl)
+        return {};
+    const QUrl url(value.toString(), QUrl::StrictMode);
+    return ServiceHosts::IsPictureSource(url) ? url : QUrl();
 }
 
 QVariant Converters::ConvertBack(const QString &converter, const QVariant &) const

@@ -67,6 +67,8 @@ public:
     Q_INVOKABLE bool SubscribeButtonEnabledConverter(const QVariant &value) const;
     Q_INVOKABLE double HeaderOpacityConverter(const QVariant &value) const;
     Q_INVOKABLE QVariant StringToUriConverter(const QVariant &value) const;
+    // A picture address from a reply, or an empty one when the views may not load it.
+    Q_INVOKABLE QUrl PictureSourceConverter(const QVariant &value) const;
     // No converter converts back: a script error "not implemented".
     Q_INVOKABLE QVariant ConvertBack(const QString &converter, const QVariant &value) const;
 

@@ -1,6 +1,7 @@
 #include "CustomControls/MediaElement.h"
 
 #include "CustomControls/QtMediaPlayer.h"
+#include "core/session/ServiceHosts.h"
 
 namespace {
 MediaPlayerFactory &Factory()
@@ -170,4 +171,9 @@ void MediaElementBase::itemChange(ItemChange change, const ItemChangeData &value
         }
     }
     QQuickItem::itemChange(change, value);
+}
+
+QUrl MediaElementBase::PictureSource(const QUrl &poster) const
+{
+    return ServiceHosts::IsPictureSource(poster) ? poster : QUrl();
 }

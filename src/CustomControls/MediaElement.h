@@ -62,6 +62,8 @@ public:
     Q_INVOKABLE void Pause();
     Q_INVOKABLE void Stop();
     Q_INVOKABLE void Seek(double ms);
+    // The poster's address when the views may load it (ServiceHosts::IsPictureSource), else empty.
+    Q_INVOKABLE QUrl PictureSource(const QUrl &poster) const;
 
     IMediaPlayer *Player() const { return m_player.get(); }
     // Made on first use.

@@ -49,7 +49,7 @@ MediaElementBase {
         sourceSize.width: Math.ceil(width)
         sourceSize.height: Math.ceil(height)
         visible: !root.started && String(root.poster) !== ""
-        source: visible ? root.poster : ""
+        source: visible ? root.PictureSource(root.poster) : ""
     }
 
     MouseArea {

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Brindlecap.Converters
 
 // The awards of a post or comment: icon and count per award.
 Row {
@@ -16,7 +17,7 @@ Row {
             spacing: 2
             Image {
                 anchors.verticalCenter: parent.verticalCenter
-                source: award.modelData.url
+                source: Converters.PictureSourceConverter(award.modelData.url)
                 width: 16
                 height: 16
                 sourceSize.width: 16

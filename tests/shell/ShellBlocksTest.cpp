@@ -17,6 +17,7 @@
 #include "core/models/SubredditRecords.h"
 #include "platform/QmlAttached.h"
 
+#include <QFile>
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -24,7 +25,10 @@
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(Brindlecap_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Brindlecap_BehaviorsPlugin)
@@ -583,6 +587,49 @@ TEST_F(BlocksTest, ImageRevealFamily)
         EXPECT_FALSE(revealed.wait(300));
     }
     EXPECT_EQ(fade->opacity(), 0);
+}
+
+// A reply naming a FIFO as a picture held the engine's one picture reader, and so every picture
+// after it, for good. Only web addresses and plain local files reach an image.
+TEST_F(BlocksTest, PicturesComeOnlyFromTheWebOrPlainFiles)
+{
+    QTemporaryDir dir;
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString plain = dir.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(image.save(plain));
+    const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString hostile[] = {QUrl::fromLocalFile(fifo).toString(), QUrl::fromLocalFile(dir.path()).toString(),
+                               QStringLiteral("file:///dev/zero"), QStringLiteral("ftp://127.0.0.1/p.png"),
+                               QStringLiteral("data:image/png;base64,iVBORw0KGgo="), QStringLiteral("image://x/p.png"),
+                               QStringLiteral("javascript:alert(1)"), QStringLiteral("https:///p.png")};
+
+    auto &c = converters::Converters::Instance();
+    for (const QString &url : hostile)
+        EXPECT_TRUE(c.PictureSourceConverter(url).isEmpty()) << url.toStdString();
+    for (const QString &url : {QStringLiteral("https://i.example/p.png"), QStringLiteral("http://127.0.0.1:9/p.png"), QUrl::fromLocalFile(plain).toString()})
+        EXPECT_EQ(c.PictureSourceConverter(url), QUrl(url)) << url.toStdString();
+    EXPECT_TRUE(c.PictureSourceConverter(QVariant()).isEmpty());
+
+    auto host = Make("Item { Image { objectName: 'first' } Image { objectName: 'second' } Image { objectName: 'others' } }");
+    ASSERT_TRUE(host);
+    QQuickItem *first = Part(host.get(), "first"), *second = Part(host.get(), "second"), *others = Part(host.get(), "others");
+    AutoFadeImage::SetUrl(first, hostile[0]);
+    // A reader let at the FIFO opens it soon: this end, held open, then keeps it waiting for bytes.
+    int writer = -1;
+    testsupport::WaitUntil([&] { return (writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK)) >= 0; },
+                           std::chrono::seconds(1));
+    for (const QString &url : hostile)
+        AutoFadeImage::SetUrl(others, url);
+    AutoFadeImage::SetUrl(second, QUrl::fromLocalFile(plain).toString());
+    const bool opened = Settle([&] { return second->property("status").toInt() == 1; });
+    if (writer >= 0)
+        ::close(writer);
+    EXPECT_EQ(writer, -1) << "the FIFO was opened";
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(first->property("source").toUrl().isEmpty());
+    EXPECT_TRUE(others->property("source").toUrl().isEmpty());
 }
 
 // Every converter on its values, with a fixed clock and an English locale.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Brindlecap.Converters
 import Brindlecap.Views.TextContentPanels
 
 // Stands in for a media panel that is not there yet: the post's preview and its kind.
@@ -13,7 +14,7 @@ TextContentPanelBase {
     Image {
         anchors.fill: parent
         fillMode: Image.PreserveAspectFit
-        source: root.SubRedditPost ? root.SubRedditPost.previewUrl || root.SubRedditPost.imgUrl : ""
+        source: root.SubRedditPost ? Converters.PictureSourceConverter(root.SubRedditPost.previewUrl || root.SubRedditPost.imgUrl) : ""
         asynchronous: true
     }
     Label {

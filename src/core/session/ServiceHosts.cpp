@@ -2,6 +2,7 @@
 
 #include "platform/ApplicationData.h"
 
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -67,6 +68,15 @@ bool ServiceHosts::IsWebAddress(const QUrl &url)
     const QHostAddress address(url.host());
     return url.scheme() == QLatin1String("http")
         && (url.host() == QLatin1String("localhost") || (!address.isNull() && address.isLoopback()));
+}
+
+bool ServiceHosts::IsPictureSource(const QUrl &url)
+{
+    if (!url.isValid() || url.isRelative())
+        return false;
+    if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
+        return !url.host().isEmpty();
+    return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile();
 }
 
 bool ServiceHosts::IsUsableHost(const QString &host, QString *normalised)

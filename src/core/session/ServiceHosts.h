@@ -57,6 +57,10 @@ public:
 
     // https anywhere, plain http only to this machine.
     static bool IsWebAddress(const QUrl &url);
+    // A picture address from a reply that the views may load: the web's (http or https) or a plain
+    // local file. The engine reads every picture on one thread: a FIFO or a device named there would
+    // hold it, and every picture after it, for good.
+    static bool IsPictureSource(const QUrl &url);
     // `path` on `host` (scheme and host as above), or none when the result could be anywhere
     // else: the path must begin with one "/", be percent-encoded, and hold no "@", "\\" or
     // fragment; the result's scheme, host and port must be the host's own.
