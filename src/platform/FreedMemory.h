@@ -12,7 +12,12 @@ namespace platform {
 // thread; the future ends when it is done.
 QFuture<void> ReturnFreedMemory();
 
-// The same once `delay` has passed, for when a page has just been left and its objects are
+// Asks each shown Qt Quick window to drop what its renderer keeps for content no longer shown
+// (the pipelines built for a video's or a web page's surfaces, shader effects' material types);
+// they are built again for what the next frame draws. The number of windows asked.
+int ReleaseRenderCaches();
+
+// The same as ReturnFreedMemory, with the render caches dropped first, once `delay` has passed, for when a page has just been left and its objects are
 // still being deleted; calls while one waits or runs are folded into it.
 void ReturnFreedMemorySoon(std::chrono::milliseconds delay = std::chrono::milliseconds(500));
 

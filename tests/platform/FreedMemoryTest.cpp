@@ -1,6 +1,12 @@
 #include "platform/FreedMemory.h"
 
 #include <QFile>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -67,4 +73,38 @@ TEST(FreedMemory, FreedPagesLeaveTheResidentSet)
         EXPECT_EQ(kept[kBlock - 1], 0x7e);
         std::free(kept);
     }
+}
+
+// Before a trim, each shown window drops what its renderer keeps for content no longer shown:
+// it draws the same picture after, and a hidden window is left alone.
+TEST(FreedMemory, RenderCachesDroppedBeforeTheTrimLeaveThePictureAsItWas)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+Window {
+    width: 200; height: 120; color: "white"
+    Rectangle { x: 10; y: 10; width: 80; height: 60; radius: 12; color: "#3366cc"; opacity: 0.8; rotation: 10 }
+    Text { x: 100; y: 40; text: "Kept"; font.pixelSize: 24 }
+    Rectangle { x: 120; y: 80; width: 60; height: 30
+        gradient: Gradient { GradientStop { position: 0; color: "red" } GradientStop { position: 1; color: "yellow" } } }
+}
+)", QUrl(QStringLiteral("qrc:/release-test.qml")));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    EXPECT_EQ(platform::ReleaseRenderCaches(), 0); // not shown yet
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QImage before = window->grabWindow();
+    ASSERT_FALSE(before.isNull());
+
+    QSignalSpy frames(window.get(), &QQuickWindow::frameSwapped);
+    EXPECT_EQ(platform::ReleaseRenderCaches(), 1);
+    EXPECT_TRUE(frames.count() > 0 || frames.wait(5000)); // it draws again
+    EXPECT_EQ(window->grabWindow(), before);
+
+    window->hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isExposed(); }, 5000));
+    EXPECT_EQ(platform::ReleaseRenderCaches(), 0);
 }
