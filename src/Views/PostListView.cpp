@@ -27,7 +27,34 @@ PostListView::PostListView(QQuickItem *parent) : customcontrols::AutoAnimatedPag
         for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
             connect(list.get(), signal, this, &PostListView::selectedIndexChanged, Qt::QueuedConnection);
         connect(list.get(), &QAbstractItemModel::modelReset, this, &PostListView::selectedIndexChanged, Qt::QueuedConnection);
+        connect(list.get(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &PostListView::SelectedRowLeaving);
     }
+}
+
+void PostListView::SelectedRowLeaving(const QModelIndex &, int first, int last)
+{
+    // A hidden post's card takes the selection and the keys with it: the card that takes its
+    // place (or the one before, for the last) gets them, so the arrows go on from there. A list
+    // read anew goes its own way.
+    if (first != last || SelectedIndex() != first || !m_lstPosts)
+        return;
+    const bool hadKeys = m_lstPosts->hasActiveFocus();
+    // Queued: once the rows are out of the list.
+    QMetaObject::invokeMethod(
+        this,
+        [this, first, hadKeys, leaving = std::weak_ptr(m_vm->SelectedPost())] {
+            if (!m_vm || !m_vm->PostList() || !m_vm->SelectedPost() || m_vm->SelectedPost() != leaving.lock() || SelectedIndex() >= 0
+                || !m_lstPosts)
+                return;
+            const int count = int(m_vm->PostList()->Count());
+            if (count == 0)
+                return;
+            SelectIndex(std::min(first, count - 1));
+            // The card's menu, still closing, hands the keys back to the list itself.
+            if (hadKeys || m_lstPosts->hasActiveFocus())
+                m_lstPosts->forceActiveFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 void PostListView::componentComplete()

@@ -69,6 +69,7 @@ signals:
 
 private:
     void ScrollSelectionIntoView();
+    void SelectedRowLeaving(const QModelIndex &parent, int first, int last);
 
     QPointer<::MainPageViewModel> m_vm;
     QPointer<QQuickItem> m_lstPosts;

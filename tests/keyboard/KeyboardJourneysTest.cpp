@@ -341,25 +341,43 @@ TEST_F(KeyboardJourneysTest, RefreshKeyReadsThePostsAgain)
 }
 
 // A card's menu, a right click's, opens by the desktop's context-menu keys on the focused row; its
-// entries are walked by arrows and the last, Hide post, hides that post and no other.
+// entries are walked by arrows and the last, Hide post, hides that post and no other. The keys then
+// stay in the list: on the card that took the hidden one's place, or the one before for the last,
+// and the arrows go on from there.
 TEST_F(KeyboardJourneysTest, TheMenuKeysOpenTheFocusedCardsMenuAndHideThePost)
 {
-    Launch(800);
     const struct {
         const char *name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-    } keys[] = {{"Menu", Qt::Key_Menu, Qt::NoModifier}, {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier}};
+        Qt::Key row; // the row reached from the first by this key
+    } keys[] = {{"Menu on the second row", Qt::Key_Menu, Qt::NoModifier, Qt::Key_Down},
+                {"Shift+F10 on the last row", Qt::Key_F10, Qt::ShiftModifier, Qt::Key_End}};
+    Launch(400);
+    ASSERT_TRUE(TabToRowOf("lstPosts"));
     for (const auto &menuKey : keys) {
         SCOPED_TRACE(menuKey.name);
-        ASSERT_TRUE(TabToRowOf("lstPosts"));
         Key(Qt::Key_Home);
-        Key(Qt::Key_Down);
+        Key(menuKey.row);
+        // The list's end brings the next page: End again until it is the last row.
+        for (int pages = 0; pages < 5 && menuKey.row == Qt::Key_End; ++pages) {
+            Settle();
+            if (CurrentIndex(List("lstPosts")) == vm->PostList()->Count() - 1)
+                break;
+            Key(Qt::Key_End);
+        }
         QQuickItem *list = List("lstPosts");
         QQuickItem *card = CurrentRow(list);
         ASSERT_TRUE(card);
-        const QString title = vm->PostList()->At(CurrentIndex(list))->title();
+        ASSERT_EQ(Focused(), card);
+        const int at = CurrentIndex(list);
+        const auto hidden = vm->PostList()->At(at);
+        const QString title = hidden->title();
         const int count = vm->PostList()->Count();
+        ASSERT_GT(count, 3);
+        const bool last = at == count - 1;
+        ASSERT_EQ(last, menuKey.row == Qt::Key_End) << at << " of " << count;
+        const auto next = vm->PostList()->At(last ? at - 1 : at + 1);
         Key(menuKey.key, menuKey.modifiers);
         QQuickItem *hide = nullptr;
         ASSERT_TRUE(testsupport::WaitUntil([&] {
@@ -371,9 +389,23 @@ TEST_F(KeyboardJourneysTest, TheMenuKeysOpenTheFocusedCardsMenuAndHideThePost)
         ASSERT_TRUE(hide->hasActiveFocus()) << "the arrows reach Hide post";
         service->ClearRequests();
         Key(Qt::Key_Return);
-        ASSERT_TRUE(testsupport::WaitUntil([&] { return Sent("/api/hide") == 1 && vm->PostList()->Count() == count - 1; }));
+        // The hidden last row brings the list's end into view, and with it the next page.
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Sent("/api/hide") == 1 && !vm->PostList()->Items().contains(hidden); }));
+        EXPECT_GE(vm->PostList()->Count(), count - 1);
         for (int i = 0; i < vm->PostList()->Count(); ++i)
             EXPECT_NE(vm->PostList()->At(i)->title(), title) << "the focused card's post is the one hidden";
+
+        ASSERT_TRUE(testsupport::WaitUntil(
+            [&] { return CurrentRow(list) && Focused() == CurrentRow(list) && SelectedIndex() == CurrentIndex(list); }))
+            << "the keys stay on a card of the list, its post selected";
+        // The last row's place may have been taken by the next page's first post, come meanwhile.
+        const int now = CurrentIndex(list);
+        const bool pageCame = last && now == at && vm->PostList()->Count() > at;
+        EXPECT_EQ(now, last && !pageCame ? at - 1 : at);
+        EXPECT_EQ(vm->SelectedPost(), pageCame ? vm->PostList()->At(at) : next) << "the card that takes the hidden one's place";
+        Key(Qt::Key_Up);
+        EXPECT_EQ(CurrentIndex(list), now - 1) << "the arrows go on";
+        EXPECT_EQ(Focused(), CurrentRow(list));
         Settle();
     }
     // A plain F10 is not the menu's key.
