@@ -1,5 +1,7 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import Brindlecap.CustomControls
 
 // A page's tab bar of PageTabButtons that never scrolls and never cuts a word: equal tabs while
 // every tab's words fit an equal share; narrower, each tab as wide as its words with the rest
@@ -10,6 +12,37 @@ TabBar {
     id: bar
 
     readonly property var fit: bar.fitTabs(bar.availableWidth)
+
+    // The style's own list of tabs, its line under the picked tab in a shade of the accent that
+    // shows on the bar, as the picked tab's words are: the raw accent read faintly in the dark theme.
+    contentItem: ListView {
+        model: bar.contentModel
+        currentIndex: bar.currentIndex
+        spacing: bar.spacing
+        orientation: ListView.Horizontal
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.AutoFlickIfNeeded
+        snapMode: ListView.SnapToItem
+        highlightMoveDuration: 250
+        highlightResizeDuration: 0
+        highlightFollowsCurrentItem: true
+        highlightRangeMode: ListView.ApplyRange
+        preferredHighlightBegin: 48
+        preferredHighlightEnd: width - 48
+        // The linter does not follow `bar` into the highlight, a component the list makes.
+        // qmllint disable unqualified
+        highlight: Item {
+            z: 2
+            Rectangle {
+                objectName: "tabLine"
+                height: 2
+                width: parent.width
+                y: bar.position === TabBar.Footer ? 0 : parent.height - height
+                color: ThemeRoles.readableIcon(bar.Material.accentColor, bar.Material.backgroundColor)
+            }
+        }
+        // qmllint enable unqualified
+    }
 
     function tabs() {
         const result = []

@@ -551,9 +551,9 @@ TEST_F(LookTest, TextAndIconColoursMeetContrastInBothThemes)
                           face, 3.0});
         }
 
-        // The inbox's tabs: the picked tab's words in the accent, whichever the user chose, the
-        // others in the text colour, on the bar; in a bar too narrow for them, the same on two
-        // lines in smaller text.
+        // The inbox's tabs: the picked tab's words and its line in the accent, whichever the user
+        // chose, the others in the text colour, on the bar; in a bar too narrow for them, the same
+        // on two lines in smaller text.
         const auto tabBar = [&](const QString &accent, qreal width) {
             return CreateThemed(QStringLiteral("Brindlecap.CustomControls"), QStringLiteral("PageTabBar"), theme, width,
                                 QStringLiteral("Material.accent: \"%1\"\n"
@@ -572,6 +572,10 @@ TEST_F(LookTest, TextAndIconColoursMeetContrastInBothThemes)
                 pairs.append({QStringLiteral("inbox tab %1 %2").arg(i == 0 ? QStringLiteral("picked") : QStringLiteral("unpicked"), what),
                               Evaluate(tab, QStringLiteral("contentItem.color")).value<QColor>(), under, 4.5});
             }
+            // The line under the picked tab is a mark, not text: 3:1 on the bar.
+            QQuickItem *line = Named(tabs, "tabLine");
+            ASSERT_TRUE(line && line->isVisible() && line->height() > 0);
+            pairs.append({QStringLiteral("inbox tab line ") + what, line->property("color").value<QColor>(), under, 3.0});
         };
         for (const QString &name : accents) {
             QQuickItem *tabs = tabBar(platform::ColorFromName(name)->name(), 600);

@@ -95,7 +95,7 @@ ProfileViewBase {
                 }
             }
         }
-        TabBar {
+        PageTabBar {
             id: pivot
             objectName: "pivot"
             Layout.fillWidth: true
