@@ -47,8 +47,9 @@ bool IsArticle(QStringView link, QStringView article, bool plainArticle)
 
 struct Walk {
     GetComments::Flat flat;
-    // Fullname to depth + 1 of each placed comment: a reply's depth is its parent's entry, or 0.
-    QHash<QString, qint32> depths;
+    // Fullname to depth + 1 of each placed comment: a reply's depth is its parent's entry, or 0. The
+    // names are the records' own, which outlive the walk.
+    QHash<QStringView, qint32> depths;
     QString originalPoster;
     std::optional<QString> account;
 

@@ -151,6 +151,24 @@ TEST_F(GetCommentsTest, WalkEdges)
     EXPECT_TRUE(flat.rows.isEmpty());
 }
 
+// A comment's depth is one more than that of the comment its parent_id names, as first placed; a
+// parent not placed (the post, one not sent) gives 0, whatever the nesting.
+TEST_F(GetCommentsTest, DepthsFollowTheParentsName)
+{
+    const std::string b = Comment("b", "t1_a", "x", Listing(Comment("c", "t1_a", "x") + "," + Comment("h", "t1_zz", "x")));
+    const std::string page = "[" + Listing(R"({"kind":"t3","data":{"author":"op"}})") + ","
+                             + Listing(Comment("a", "t3_p", "x", Listing(b)) + "," + Comment("d", "t1_b", "x") + ","
+                                       + Comment("a", "t1_b", "x", Listing(Comment("e", "t1_a", "x"))) + "," + Comment("f", "t1_a", "x"))
+                             + "]";
+    const auto flat = Parse(page);
+    EXPECT_TRUE(flat.complete);
+    std::vector<std::pair<std::string, int>> depths;
+    for (const Row &row : Rows(flat))
+        depths.push_back({row.name, row.depth});
+    EXPECT_EQ(depths, (std::vector<std::pair<std::string, int>>{
+                          {"t1_a", 0}, {"t1_b", 1}, {"t1_c", 1}, {"t1_h", 0}, {"t1_d", 2}, {"t1_a", 2}, {"t1_e", 1}, {"t1_f", 1}}));
+}
+
 TEST_F(GetCommentsTest, FailuresGiveNone)
 {
     struct Case {
