@@ -27,6 +27,12 @@ PostListViewBase {
     PostCardTemplates {
         id: selector
     }
+    // While the first listing is awaited.
+    ComponentWarmUp {
+        objectName: "cardWarmUp"
+        component: selector.SelectTemplateCore(null, page.ShowLargePostPreview)
+        when: lstPosts.count === 0
+    }
 
     ColumnLayout {
         anchors.fill: parent

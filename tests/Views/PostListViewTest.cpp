@@ -249,3 +249,31 @@ TEST_F(PostListViewTest, TheCurrentRowStaysOnTheSelectedPostWhileRowsComeAndGo)
         EXPECT_EQ(model.SelectedPost(), next);
     }
 }
+
+TEST_F(PostListViewTest, OverAnEmptyListOneCardIsMadeAheadAndDropped)
+{
+    // Each card template takes the warm-up's properties: a card that could not be made would
+    // leave the first listing to pay for the type.
+    RecordingViewModel &model = Start();
+    for (const bool large : {true, false}) {
+        SCOPED_TRACE(large ? "large preview" : "small preview");
+        model.AppSettings()->SetShowLargePostPreview(large);
+        auto *list = Create(QStringLiteral("PostListView"));
+        ASSERT_TRUE(list);
+        auto *warmUp = Named<QObject>(list, QStringLiteral("cardWarmUp"));
+        ASSERT_TRUE(warmUp);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return warmUp->property("made").toBool(); }, 5000));
+        Settle();
+        // Nothing of it stays in the page: no row, no card.
+        EXPECT_EQ(Named(list, QStringLiteral("lstPosts"))->property("count").toInt(), 0);
+        EXPECT_FALSE(Named(list, QStringLiteral("PostView")));
+        EXPECT_FALSE(Named(list, QStringLiteral("PostViewSmall")));
+    }
+    // Over posts already there, no card is made ahead.
+    model.PostList()->Add(Post(QStringLiteral("listed")));
+    auto *list = Create(QStringLiteral("PostListView"));
+    auto *warmUp = Named<QObject>(list, QStringLiteral("cardWarmUp"));
+    ASSERT_TRUE(warmUp);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return warmUp->property("tried").toBool(); }, 5000));
+    EXPECT_FALSE(warmUp->property("made").toBool());
+}

@@ -49,6 +49,14 @@ Item {
         FlipviewTitleContentViewFancy { width: flipView.width; height: flipView.height }
     }
 
+    // While the first listing is awaited (the wide layout shows the flip view from the start).
+    ComponentWarmUp {
+        objectName: "flipItemWarmUp"
+        component: flipView.delegate
+        properties: ({ modelData: null })
+        when: flipView.count === 0
+    }
+
     property bool syncing: false
     // The list was emptied: the rows that come next are a new list, which starts at its first post
     // (the flip view's index belongs to the list that went).

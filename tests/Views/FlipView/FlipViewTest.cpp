@@ -542,3 +542,29 @@ TEST_F(FlipViewTest, OnlyTheShownPostIsBuiltUntilADragBringsItsNeighbour)
     EXPECT_EQ(flip->property("currentIndex").toInt(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return at(0) != nullptr; }, 3000));
 }
+
+TEST_F(FlipViewTest, OverAnEmptyListOneItemOfTheModeIsMadeAheadAndDropped)
+{
+    // Each mode's item takes the warm-up's properties (its post a required one).
+    auto &m = Start(false);
+    Listed(m, 0);
+    for (const char *mode : {"Tap to view", "Swipe to view", "Swipe to view fancy"}) {
+        SCOPED_TRACE(mode);
+        m.AppSettings()->SetCommentViewingMode(QString::fromLatin1(mode));
+        QQmlComponent component(engine.get());
+        component.setData("import Brindlecap.Views.FlipView\nFlipviewMainUserControl {}", QUrl(QStringLiteral("qrc:/flip-warm-up.qml")));
+        std::unique_ptr<QQuickItem> control(qobject_cast<QQuickItem *>(component.create()));
+        ASSERT_TRUE(control) << component.errorString().toStdString();
+        control->setParentItem(window->contentItem());
+        control->setSize(QSizeF(600, 700));
+        auto *warmUp = Named<QObject>(control.get(), QStringLiteral("flipItemWarmUp"));
+        ASSERT_TRUE(warmUp);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return warmUp->property("made").toBool(); }, 5000));
+        Settle();
+        auto *flip = Named(control.get(), QStringLiteral("flipView"));
+        EXPECT_EQ(flip->property("count").toInt(), 0);
+        EXPECT_FALSE(flip->property("currentItem").value<QQuickItem *>());
+        for (const char *item : {"FlipviewTitleContentView", "FlipviewTitleContentViewSwipeComments", "FlipviewTitleContentViewFancy"})
+            EXPECT_FALSE(Named(control.get(), QString::fromLatin1(item))) << item;
+    }
+}
