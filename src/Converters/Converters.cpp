@@ -81,7 +81,8 @@ bool Converters::Elapsed(const QVariant &value, double *seconds, double *parsed)
 {
     bool ok = false;
     const double since = value.toString().toDouble(&ok);
-    if (!ok || !std::isfinite(since))
+    // Past some thousand years either way a count of days or tenths of years would overflow.
+    if (!ok || !std::isfinite(since) || std::abs(since) > 1e11)
         return false;
     const QDateTime epoch(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC);
     *parsed = since;

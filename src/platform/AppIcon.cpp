@@ -1,8 +1,10 @@
 #include "platform/AppIcon.h"
 
+#include "platform/Paths.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -19,15 +21,15 @@ QString NotificationIcon()
         return QString::fromLatin1(kAppIconName);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     const QString path = folder + QStringLiteral("/brindlecap.svg");
+    // Only a plain file of our own: a link planted there is replaced, never written through.
+    const auto ours = [&path] {
+        const QFileInfo info(path);
+        return info.isFile() && !info.isSymLink();
+    };
     QFile built(QString::fromLatin1(kAppIconResource));
-    if (!QFileInfo::exists(path) && built.open(QIODevice::ReadOnly) && QDir().mkpath(folder)) {
-        QSaveFile copy(path);
-        if (copy.open(QIODevice::WriteOnly)) {
-            copy.write(built.readAll());
-            copy.commit();
-        }
-    }
-    return QFileInfo::exists(path) ? QUrl::fromLocalFile(path).toString() : QString::fromLatin1(kAppIconName);
+    if (!ours() && built.open(QIODevice::ReadOnly) && QDir().mkpath(folder))
+        ReplaceFile(path, built.readAll());
+    return ours() ? QUrl::fromLocalFile(path).toString() : QString::fromLatin1(kAppIconName);
 }
 
 } // namespace platform

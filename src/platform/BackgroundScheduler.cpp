@@ -17,7 +17,6 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <utility>
 #include <QStandardPaths>
 #include <stdexcept>
@@ -140,8 +139,8 @@ QString DBusWord(const QString &text)
 void WriteWhole(const QString &path, const QString &content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content.toUtf8()) < 0 || !file.commit())
+    // A link planted at the unit's name is replaced, never written through.
+    if (!ReplaceFile(path, content.toUtf8()))
         throw std::runtime_error(QStringLiteral("Could not write %1.").arg(path).toStdString());
 }
 

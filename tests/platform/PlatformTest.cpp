@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "platform/AppIcon.h"
 #include "platform/Colors.h"
 #include "platform/DialogHost.h"
 #include "platform/Dispatcher.h"
@@ -12,7 +13,13 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QIcon>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusArgument>
@@ -424,6 +431,30 @@ public slots:
     }
 };
 } // namespace
+
+// The notification icon's copy in the cache: a link planted in its place was written through, so a
+// file was made wherever it pointed.
+TEST(Notifications, IconCopyReplacesALinkPlantedInTheCache)
+{
+    if (QIcon::hasThemeIcon(QString::fromLatin1(platform::kAppIconName)))
+        GTEST_SKIP() << "the theme has the icon: no copy is made";
+    QTemporaryDir dir;
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString copy = folder + QStringLiteral("/brindlecap.svg");
+    const QString outside = dir.filePath(QStringLiteral("outside.svg"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(outside, copy));
+    EXPECT_EQ(platform::NotificationIcon(), QUrl::fromLocalFile(copy).toString());
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_FALSE(QFileInfo(copy).isSymLink());
+    EXPECT_TRUE(QFileInfo(copy).size() > 0);
+    if (oldCache.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", oldCache);
+}
 
 TEST(Notifications, HistoryGroupsAndBadgeSignal)
 {

@@ -661,6 +661,10 @@ TEST_F(BlocksTest, ConverterTable)
         {"time future", c.UnixTimeConverter(ago(-500)), QStringLiteral("just now")},
         {"time zero", c.UnixTimeConverter(0), QStringLiteral("just now")},
         {"time text", c.UnixTimeConverter(QStringLiteral("soon")), QStringLiteral("...")},
+        // A reply's time past what a count of days holds read as no time, never as an overflowed count.
+        {"time far past", c.UnixTimeConverter(-1e300), QStringLiteral("...")},
+        {"time far future", c.UnixTimeConverter(QStringLiteral("1e300")), QStringLiteral("...")},
+        {"age far past", c.UnixTimeConverterYears(-1e19), QStringLiteral("...")},
         {"age 0 d", c.UnixTimeConverterYears(ago(10)), QStringLiteral("1 day old")},
         {"age 1 d", c.UnixTimeConverterYears(ago(day)), QStringLiteral("1 day old")},
         {"age 2 d", c.UnixTimeConverterYears(ago(2 * day)), QStringLiteral("2 days old")},

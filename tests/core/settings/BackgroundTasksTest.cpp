@@ -77,6 +77,24 @@ TEST_F(BackgroundTasksTest, FirstRunRegistersTheFiveTasksInOrder)
     EXPECT_EQ(accessRequests, 4);
 }
 
+// A link planted where a unit goes was written through: the unit landed wherever it pointed.
+TEST_F(BackgroundTasksTest, LinksPlantedAtTheUnitsAreReplaced)
+{
+    QTemporaryDir outside;
+    const QStringList units = {UnitPath(QStringLiteral("brindlecap-CheckMessages.service")),
+                               UnitPath(QStringLiteral("brindlecap-CheckMessages.timer")), DBusFile(QStringLiteral("ToastResponseTask"))};
+    for (const QString &unit : units) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(unit).absolutePath()));
+        ASSERT_TRUE(QFile::link(outside.filePath(QFileInfo(unit).fileName()), unit));
+    }
+    testsupport::Run(BackgroundTasks::SetUp());
+    EXPECT_TRUE(QDir(outside.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    for (const QString &unit : units) {
+        EXPECT_FALSE(QFileInfo(unit).isSymLink()) << unit.toStdString();
+        EXPECT_TRUE(Read(unit).contains(QStringLiteral("brindlecap"), Qt::CaseInsensitive)) << unit.toStdString();
+    }
+}
+
 TEST_F(BackgroundTasksTest, TasksRegisteredByNameAreLeftAlone)
 {
     // Registered earlier with another trigger: the name is what counts.
