@@ -135,6 +135,12 @@ TEST_F(SearchTest, PagingAppendsWithCountAndAfterAndKeepsRepeats)
                                              "/search.json?q=fog&sort=new&t=week&count=2&after=t3_50yqs"}));
     EXPECT_FALSE(model.IsSubLoading());
     EXPECT_FALSE(model.LoadingMorePosts());
+
+    // A last post whose id is not one (it would add a field to the query) pages no further.
+    model.PostList()->Items().last()->setArticle(QStringLiteral("50yqs&sort=top"));
+    testsupport::Run(model.LoadMorePosts());
+    EXPECT_EQ(Targets(kSearch).size(), 2);
+    EXPECT_EQ(model.PostList()->Count(), 4);
 }
 
 TEST_F(SearchTest, FailuresOfAResultPage)
