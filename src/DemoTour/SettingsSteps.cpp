@@ -75,8 +75,10 @@ QCoro::Task<> SignInPage(Tour &tour)
     co_await tour.Settle(400ms);
     co_await tour.Click(button);
     QQuickItem *web = tour.Item(QStringLiteral("webView"));
+    // The whole form, as drawn: the view takes its address before the load begins.
     co_await tour.WaitFor([&] {
-        return web->isVisible() && web->property("url").toString().contains(QLatin1String("authorize.compact")) && !web->property("loading").toBool();
+        return web->isVisible() && web->property("url").toString().contains(QLatin1String("authorize.compact")) && !web->property("loading").toBool()
+            && web->property("loadProgress").toInt() == 100 && web->property("title").toString() == QLatin1String("Authorize");
     }, QStringLiteral("the service's sign-in form"), 30s);
     co_await tour.Settle(1000ms);
 }

@@ -183,7 +183,7 @@ public:
         QQuickItem *web = nullptr;
         ASSERT_TRUE(WaitUntil([&] {
             web = Shown(QStringLiteral("webView"));
-            return web && web->property("url").toString().contains(QLatin1String("authorize.compact")) && !web->property("loading").toBool();
+            return testsupport::SignInFormLoaded(web);
         }, std::chrono::seconds(30))) << "the service's sign-in form";
         // The page's own button, pressed inside the page.
         QMetaObject::invokeMethod(web, "runJavaScript", Q_ARG(QString, QStringLiteral("document.getElementById('allow').click()")));

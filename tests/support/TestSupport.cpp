@@ -132,6 +132,12 @@ void WaitUntilQuiet(const std::function<size_t()> &count, std::chrono::milliseco
     }
 }
 
+bool SignInFormLoaded(const QObject *web)
+{
+    return web && web->property("url").toString().contains(QLatin1String("authorize.compact")) && !web->property("loading").toBool()
+        && web->property("loadProgress").toInt() == 100 && web->property("title").toString() == QLatin1String("Authorize");
+}
+
 bool WaitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
 {
     QDeadlineTimer deadline(timeout);

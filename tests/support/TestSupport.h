@@ -2,6 +2,7 @@
 #include <QCoroTask>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QObject>
 #include <QString>
 #include <chrono>
 #include <exception>
@@ -56,6 +57,10 @@ void ResetAppState();
 
 // Spins the event loop until the condition holds or the timeout passes; returns the condition.
 bool WaitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// The fake service's sign-in form wholly loaded in that web view, its buttons there for a script
+// to press: the view takes the form's address before its load begins, while the empty page is
+// still shown, where the script met no button.
+bool SignInFormLoaded(const QObject *web);
 // Runs events until `count` (e.g. the requests a fake service has seen) has stayed the same for
 // `quiet`, at most about 5 s: loads still in flight end before their objects and peer go.
 void WaitUntilQuiet(const std::function<size_t()> &count, std::chrono::milliseconds quiet = std::chrono::milliseconds(300));

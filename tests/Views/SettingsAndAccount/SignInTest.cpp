@@ -91,8 +91,7 @@ protected:
         QQuickItem *web = Named("webView");
         ASSERT_NE(web, nullptr);
         ASSERT_TRUE(testsupport::WaitUntil([&] {
-            return web->property("url").toString().contains(QLatin1String("authorize.compact")) && !web->property("loading").toBool()
-                && !panel->PromptVisible();
+            return testsupport::SignInFormLoaded(web) && !panel->PromptVisible();
         }, std::chrono::seconds(30)));
         ASSERT_TRUE(web->isVisible());
     }
