@@ -91,6 +91,14 @@ TEST_F(ProfilePageTest, AnEndOfListAsksForThePageAfterTheLastItemOnceWhileItLoad
     testsupport::Run(page->LoadMoreComments());
     EXPECT_TRUE(model.calls.contains(commentQuery)) << model.calls.join(',').toStdString();
     Quiet();
+
+    // After an item whose id is not one (it would add a field to the query), nothing more is asked.
+    model.calls.clear();
+    model.UserSubmittedPosts()->At(model.UserSubmittedPosts()->Count() - 1)->setArticle(QStringLiteral("p1&sort=top"));
+    model.UserSubmittedComments()->At(model.UserSubmittedComments()->Count() - 1)->setId(QStringLiteral("c1,t1_other"));
+    testsupport::Run(page->LoadMorePosts());
+    testsupport::Run(page->LoadMoreComments());
+    EXPECT_TRUE(model.calls.isEmpty()) << model.calls.join(',').toStdString();
 }
 
 TEST_F(ProfilePageTest, ATappedPostOpensByLayoutButNotFromAButton)
