@@ -301,7 +301,7 @@ bool Choose(const KeyIndex &index, Element value, Element *chosen, Pick *state)
 
 namespace {
 std::atomic<int> mapThreads{0}; // 0 until first asked
-std::atomic<qsizetype> parallelMinBytes{2 * 1024 * 1024};
+std::atomic<qsizetype> parallelMinBytes{256 * 1024};
 thread_local qsizetype parsedBytes = 0; // of the reply last parsed on this thread
 thread_local int sharedListDepth = 0;
 thread_local std::vector<QObject *> *builtHere = nullptr;

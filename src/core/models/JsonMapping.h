@@ -171,9 +171,10 @@ concept MappedRecord = requires { T::JsonMap(); };
 // Lists with fewer items are mapped on the calling thread alone.
 inline constexpr size_t ParallelMinItems = 16;
 
-// Replies smaller than this (2 MiB) are mapped on the calling thread alone: on real-shaped comment
-// pages of 50 to 500 comments (up to 1.2 MB) sharing gained nothing or lost; from 1,000 comments
-// (2.3 MB) it gained clearly. 0 shares every long list.
+// Replies smaller than this (256 KiB) are mapped on the calling thread alone: real-shaped comment
+// pages of 200 comments (0.47 MB) and 500 (1.2 MB) read to records in a fifth to a third less time
+// shared, on a loaded machine too; a page of 50 (0.12 MB) and the listings (under 80 KB) gain
+// nothing from it. 0 shares every long list.
 qsizetype ParallelMinBytes();
 void SetParallelMinBytes(qsizetype bytes);
 
