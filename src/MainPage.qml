@@ -571,7 +571,12 @@ MainPageBase {
                     width: ListView.view.width
                     height: Math.max(40, implicitContentHeight)
                     padding: 0
-                    highlighted: panelMenuPaneRoot?.page?.DataContext.SelectedSubReddit === modelData
+                    // By name: a refilled list holds new entries for the same subreddits, and the
+                    // selection keeps pointing at the entry it was made from.
+                    highlighted: {
+                        const selected = panelMenuPaneRoot?.page?.DataContext.SelectedSubReddit
+                        return !!selected && !!modelData && (selected === modelData || (selected.Name !== "" && selected.Name === modelData.Name))
+                    }
                     contentItem: SubRedditEntryView {
                         typeName: "SubRedditTitleView"
                         entry: entry.modelData

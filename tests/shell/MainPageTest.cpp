@@ -629,6 +629,20 @@ TEST_F(MainPageTest, SideListEntries)
     EXPECT_TRUE(WaitUntil([&] { return model->SelectedSubReddit() == Listed("alpha"); }));
     EXPECT_TRUE(model->resorts.isEmpty());
     EXPECT_TRUE(rewrites.Take().isEmpty());
+    // The selected row is marked, and stays marked when the list is filled again with new entries
+    // for the same subreddits (as the start's second load does); no other row is.
+    auto marked = [&] {
+        QStringList names;
+        for (const char *name : {"sub_alpha", "sub_beta", "sub_multi1", "sub_pics"})
+            if (QQuickItem *item = Item(name); item && item->property("highlighted").toBool())
+                names << QString::fromLatin1(name);
+        return names;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return marked() == QStringList{"sub_alpha"}; })) << marked().join(", ").toStdString();
+    auto refilled = RecordingViewModel::List({"alpha", "beta", "multi1", "pics"});
+    refilled->At(2)->setIsMulti(true);
+    model->SetSubRedditList(refilled);
+    EXPECT_TRUE(WaitUntil([&] { return marked() == QStringList{"sub_alpha"}; })) << marked().join(", ").toStdString();
 
     // The search box's suggestions are the search-result entries; a pick loads it by its name.
     // The pick closed the menu, which takes no input while it slides away: opened again first.
