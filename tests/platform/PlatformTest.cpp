@@ -193,17 +193,29 @@ QQuickItem *FindItem(QQuickItem *root, const QString &name)
     }
     return nullptr;
 }
+
+// A window with the layer, made anew for each test.
+class DialogLayerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        window = CreateFromMarkup(engine, kWindowWithDialogLayer);
+        ASSERT_TRUE(window);
+        layer = window->findChild<QObject *>(QStringLiteral("layer"));
+        ASSERT_TRUE(layer);
+    }
+
+    QQmlEngine engine;
+    std::unique_ptr<QObject> window;
+    QObject *layer = nullptr;
+};
 } // namespace
 
-TEST(DialogLayer, OpenDialogsStayWhenOthersComeAndGo)
+TEST_F(DialogLayerTest, OpenDialogsStayWhenOthersComeAndGo)
 {
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    auto window = CreateFromMarkup(engine, kWindowWithDialogLayer);
-    ASSERT_TRUE(window);
-    QObject *layer = window->findChild<QObject *>(QStringLiteral("layer"));
-    ASSERT_TRUE(layer);
-    auto dialogAt = [layer](int index) {
+    auto dialogAt = [this](int index) {
         QObject *dialog = nullptr;
         QMetaObject::invokeMethod(layer, "objectAt", Q_RETURN_ARG(QObject *, dialog), Q_ARG(int, index));
         return QPointer<QObject>(dialog);
@@ -239,14 +251,8 @@ TEST(DialogLayer, OpenDialogsStayWhenOthersComeAndGo)
 
 // A window closed while a dialog shows (or while answered ones still wait to be deleted) goes
 // without handing the focus back into the window being taken down.
-TEST(DialogLayer, AWindowClosedUnderItsDialogsGoesQuietly)
+TEST_F(DialogLayerTest, AWindowClosedUnderItsDialogsGoesQuietly)
 {
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    auto window = CreateFromMarkup(engine, kWindowWithDialogLayer);
-    ASSERT_TRUE(window);
-    QObject *layer = window->findChild<QObject *>(QStringLiteral("layer"));
-    ASSERT_TRUE(layer);
     auto &host = platform::DialogHost::Instance();
     int answered = 0;
     int open = 0;
