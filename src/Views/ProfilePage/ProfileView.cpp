@@ -161,9 +161,10 @@ QCoro::Task<> ProfileViewBase::LoadMorePosts()
     if (!vm || !vm->UserSubmittedPosts() || vm->UserSubmittedPosts()->IsEmpty())
         co_return;
     const auto posts = vm->UserSubmittedPosts();
-    if (!FormBody::IsId(posts->At(posts->Count() - 1)->article()))
+    const QString after = FormBody::PageAfter(posts->Count(), QLatin1StringView("t3_"), posts->At(posts->Count() - 1)->article());
+    if (after.isNull())
         co_return;
-    const QString query = QStringLiteral("?count=%1&after=t3_%2").arg(posts->Count()).arg(posts->At(posts->Count() - 1)->article());
+    const QString query = QLatin1Char('?') + after;
     co_await vm->GetUserSubmissions(UserName(), query);
 }
 
@@ -178,9 +179,10 @@ QCoro::Task<> ProfileViewBase::LoadMoreComments()
     if (!vm || !vm->UserSubmittedComments() || vm->UserSubmittedComments()->IsEmpty())
         co_return;
     const auto comments = vm->UserSubmittedComments();
-    if (!FormBody::IsId(comments->At(comments->Count() - 1)->id()))
+    const QString after = FormBody::PageAfter(comments->Count(), QLatin1StringView("t1_"), comments->At(comments->Count() - 1)->id());
+    if (after.isNull())
         co_return;
-    const QString query = QStringLiteral("?count=%1&after=t1_%2").arg(comments->Count()).arg(comments->At(comments->Count() - 1)->id());
+    const QString query = QLatin1Char('?') + after;
     co_await vm->GetUserComments(UserName(), query);
 }
 

@@ -44,6 +44,14 @@ inline QString Fullname(QLatin1StringView kind, const QString &id)
     return IsId(id) ? kind + id : QString();
 }
 
+// The paging fields for what comes after the item `kind` + `id` when `count` are shown
+// ("count=25&after=t3_abc"); null when the id is not one, and nothing more is asked for.
+inline QString PageAfter(qsizetype count, QLatin1StringView kind, const QString &id)
+{
+    const QString after = Fullname(kind, id);
+    return after.isNull() ? QString() : QStringLiteral("count=%1&after=%2").arg(count).arg(after);
+}
+
 // Whether a name the service sent is a full name: "t1_" to "t6_" and an id.
 inline bool IsFullname(QStringView name)
 {

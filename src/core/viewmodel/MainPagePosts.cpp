@@ -129,9 +129,10 @@ QCoro::Task<> MainPageViewModel::LoadMorePosts()
         sub->setUrl(m_CurrentSubReddit);
     }
     // The cursor is the service's id as it came: one that is not an id asks for nothing more.
-    if (!FormBody::IsId(last->article()))
+    const QString after = FormBody::PageAfter(m_PostList->Count(), QLatin1StringView("t3_"), last->article());
+    if (after.isNull())
         co_return;
-    const QString query = QStringLiteral("?count=%1&after=t3_%2").arg(m_PostList->Count()).arg(last->article());
+    const QString query = QLatin1Char('?') + after;
     auto listing = co_await GetSubRedditPosts::LoadMore(sub, m_CurrentSortMode, query);
     if (!self || generation != m_postGeneration)
         co_return;

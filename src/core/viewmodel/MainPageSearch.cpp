@@ -83,9 +83,12 @@ QCoro::Task<> MainPageViewModel::LoadSearchPosts(QString searchValue, QString so
         SetIsSubLoading(true);
         m_PostList->Clear();
     } else {
-        if (m_PostList->IsEmpty() || !FormBody::IsId(m_PostList->Items().last()->article()))
+        if (m_PostList->IsEmpty())
             co_return;
-        paging = QStringLiteral("&count=%1&after=t3_%2").arg(m_PostList->Count()).arg(m_PostList->Items().last()->article());
+        const QString after = FormBody::PageAfter(m_PostList->Count(), QLatin1StringView("t3_"), m_PostList->Items().last()->article());
+        if (after.isNull())
+            co_return;
+        paging = QLatin1Char('&') + after;
     }
     struct Loaded
     {
