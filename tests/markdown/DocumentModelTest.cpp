@@ -176,3 +176,45 @@ TEST(DocumentModel, DroppedDocumentsLendTheirMemoryOnlyOnceEmpty)
     last.Parse(text);
     EXPECT_EQ(printed(last.Blocks), expected);
 }
+
+// A leaf's text is its own: the text it was parsed from may be overwritten in place or dropped and
+// the tree reads the same; a string taken from a leaf stays right once the leaf, its document and
+// its document's memory are gone.
+TEST(DocumentModel, LeafTextsDependOnNothingTheyWereParsedFrom)
+{
+    const ParseCase cases[] = {
+        {"one `line` &amp; \\*x\\* end", "P(\"one \" C\"line\" \" & *x* end\")"},
+        {"two\nlines `joined`", "P(\"two lines \" C\"joined\")"}, // parsed from a joined copy
+        {"|h|`c`|\n|-|-|\n|cell|x y|", "Table[-,-]{Row(Cell(\"h\") Cell(C\"c\")) Row(Cell(\"cell\") Cell(\"x y\"))}"},
+        {"* item `i`\n* two", "UL{LI{P(\"item \" C\"i\")} LI{P(\"two\")}}"}, // items parse a copy of their lines
+        {"> quoted `q`", "Q{P(\"quoted \" C\"q\")}"},
+        {"see www.example.com/x", "P(\"see \" Partial<http://www.example.com/x>\"www.example.com/x\")"},
+    };
+    for (const ParseCase &c : cases) {
+        SCOPED_TRACE(c.markdown);
+        QString source = QString::fromUtf8(c.markdown);
+        const qsizetype length = source.size();
+        MarkdownDocument document;
+        document.Parse(source);
+        std::fill(source.begin(), source.end(), u'#');
+        EXPECT_EQ(Markdown::Helpers::TreePrinter::Print(document).toStdString(), c.tree);
+        source = QString();
+        const QString reusing(length, u'~'); // likely the dropped text's memory
+        EXPECT_EQ(Markdown::Helpers::TreePrinter::Print(document).toStdString(), c.tree);
+        EXPECT_EQ(reusing.count(u'~'), length);
+    }
+
+    QString taken;
+    QString empty;
+    {
+        MarkdownDocument document;
+        document.Parse(QStringLiteral("|x|``|\n|-|-|\n|cell|y|"));
+        const auto &rows = static_cast<const TableBlock &>(*document.Blocks.at(0)).Rows;
+        taken = static_cast<const TextRunInline &>(*rows.at(1).Cells.at(0).Inlines.at(0)).Text.ToString();
+        empty = TextRunInline::Parse(QStringLiteral("x"), 0, 0)->Text.ToString();
+    }
+    MarkdownDocument next; // takes the dropped document's memory
+    next.Parse(QStringLiteral("|~~~~|~~~~|\n|-|-|\n|~~~~|~~~~|"));
+    EXPECT_EQ(taken, QStringLiteral("cell"));
+    EXPECT_TRUE(empty.isEmpty() && !empty.isNull()); // empty, not absent
+}

@@ -182,6 +182,27 @@ TEST(RenderTest, Inlines)
     EXPECT_EQ(Render(document, FlatStyle()), "Stack{RTB{P(B(\"lead x\"))}}");
 }
 
+// The control drops the parsed document before it makes its items from the render tree: the tree's
+// texts must not lean on the document, even once the next document has taken its memory.
+TEST(RenderTest, TheTreeOutlivesItsDocument)
+{
+    const RenderStyle style = DefaultRenderStyle();
+    RecordingRegister links;
+    std::unique_ptr<StackPanel> tree;
+    {
+        MarkdownDocument document;
+        document.Parse(QStringLiteral("|h|`c`|\n|-|-|\n|cell|x  y|\n\none `line` www.example.com/x"));
+        tree = XamlRenderer(document, links, style).Render();
+    }
+    MarkdownDocument next;
+    next.Parse(QStringLiteral("|~~~~|~~~~|\n|-|-|\n|~~~~|~~~~|\n\n~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~"));
+    EXPECT_EQ(RenderTreePrinter::Print(*tree, style).toStdString(),
+              "Stack{Table[2x2,left,line=1,bb=#303030]{RTB[m=9,4,9,4,bold]{P(\"h\")} "
+              "RTB[rc=0,1,m=9,4,9,4,bold]{P(font(monospace)\"c\")} RTB[rc=1,0,m=9,4,9,4]{P(\"cell\")} "
+              "RTB[rc=1,1,m=9,4,9,4]{P(\"x y\")}} RTB[m=0,5,0,0]{P[m=0,5,0,5](\"one \" font(monospace)\"line\" \" \" "
+              "Link#0<http://www.example.com/x>(\"www.example.com/x\"))}}");
+}
+
 TEST(RenderTest, LinkRegistration)
 {
     RecordingRegister links;

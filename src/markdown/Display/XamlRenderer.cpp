@@ -291,15 +291,15 @@ void XamlRenderer::RenderTable(TableBlock &element, Elements &collection, Render
 
 // ---- inlines
 
-QString XamlRenderer::CollapseWhitespace(RenderContext &context, const QString &text)
+QString XamlRenderer::CollapseWhitespace(RenderContext &context, QStringView text)
 {
     bool skip = context.TrimLeadingWhitespace;
     context.TrimLeadingWhitespace = false;
-    const auto *chars = reinterpret_cast<const char16_t *>(text.constData());
+    const auto *chars = text.utf16();
     const qsizetype size = text.size();
     const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
-    // Most runs drop nothing: they share the text. A blank after a blank (or first, when told to
-    // trim) goes; the rest is copied once, not appended character by character.
+    // A blank after a blank (or first, when told to trim) goes; the rest is copied once, not
+    // appended character by character.
     qsizetype i = 0;
     for (; i < size; ++i) {
         if (blank(chars[i]) && skip)
@@ -307,7 +307,7 @@ QString XamlRenderer::CollapseWhitespace(RenderContext &context, const QString &
         skip = blank(chars[i]);
     }
     if (i == size)
-        return text;
+        return text.toString();
     QString kept(size, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(kept.data());
     std::copy(chars, chars + i, out);

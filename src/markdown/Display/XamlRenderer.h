@@ -57,7 +57,7 @@ public:
         int FontWeight;
     };
 
-    static QString CollapseWhitespace(RenderContext &context, const QString &text);
+    static QString CollapseWhitespace(RenderContext &context, QStringView text);
     static bool AllTextIsSuperscript(const Parse::IInlineContainer &container, int superscriptLevel = 0);
     static void RemoveSuperscriptRuns(Parse::IInlineContainer &container, bool insertCaret);
 

@@ -185,6 +185,26 @@ void FreeInTree(void *memory) noexcept
         ::operator delete(head);
 }
 
+void TreeText::Assign(QStringView text)
+{
+    static const QChar kEmpty{};
+    if (text.isEmpty()) {
+        m_data = text.isNull() ? nullptr : &kEmpty;
+        m_size = 0;
+        return;
+    }
+    auto *chars = static_cast<QChar *>(AllocateInTree(std::size_t(text.size()) * sizeof(QChar)));
+    std::copy(text.begin(), text.end(), chars);
+    m_data = chars;
+    m_size = text.size();
+}
+
+void TreeText::Free() noexcept
+{
+    if (m_size > 0)
+        FreeInTree(const_cast<QChar *>(m_data));
+}
+
 void *MarkdownElement::operator new(std::size_t size)
 {
     return AllocateInTree(size);

@@ -1,9 +1,11 @@
 #pragma once
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The parsed tree: plain data, built once by the parser, read by the renderer, then dropped.
@@ -132,6 +134,63 @@ struct TreeAllocator
 template <typename T>
 using TreeVector = std::vector<T, TreeAllocator<T>>;
 
+// A leaf's text. Its characters are kept in tree memory like the element (a table's cells make
+// thousands of runs, and a string each was a heap block each), so they stay valid for as long as
+// the element lives, whatever happens to the text it was parsed from. A QString is made only when
+// one is asked for.
+class TreeText
+{
+public:
+    TreeText() noexcept = default;
+    TreeText(QStringView text) { Assign(text); }
+    TreeText(const QString &text) { Assign(text); }
+    TreeText(const TreeText &other) { Assign(other.View()); }
+    TreeText(TreeText &&other) noexcept
+        : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0))
+    {
+    }
+    ~TreeText() { Free(); }
+
+    TreeText &operator=(QStringView text)
+    {
+        TreeText copy(text);
+        Swap(copy);
+        return *this;
+    }
+    TreeText &operator=(const QString &text) { return *this = QStringView(text); }
+    TreeText &operator=(const TreeText &other) { return *this = other.View(); }
+    TreeText &operator=(TreeText &&other) noexcept
+    {
+        TreeText taken(std::move(other));
+        Swap(taken);
+        return *this;
+    }
+
+    QStringView View() const noexcept { return QStringView(m_data, m_size); }
+    operator QStringView() const noexcept { return View(); }
+    // A copy of its own: it may outlive the element.
+    QString ToString() const { return View().toString(); }
+    qsizetype size() const noexcept { return m_size; }
+    bool isEmpty() const noexcept { return m_size == 0; }
+
+    friend bool operator==(const TreeText &a, QStringView b) noexcept { return a.View() == b; }
+    friend bool operator==(const TreeText &a, const QString &b) noexcept { return a.View() == QStringView(b); }
+    friend bool operator==(const TreeText &a, const TreeText &b) noexcept { return a.View() == b.View(); }
+
+private:
+    void Assign(QStringView text);
+    void Free() noexcept;
+    void Swap(TreeText &other) noexcept
+    {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+    }
+
+    // Null for a null text; a shared empty one for an empty text.
+    const QChar *m_data = nullptr;
+    qsizetype m_size = 0;
+};
+
 using BlockList = TreeVector<std::unique_ptr<MarkdownBlock>>;
 using InlineList = TreeVector<std::unique_ptr<MarkdownInline>>;
 
@@ -150,7 +209,7 @@ class IInlineLeaf
 {
 public:
     virtual ~IInlineLeaf() = default;
-    QString Text;
+    TreeText Text;
 };
 
 class ILinkElement

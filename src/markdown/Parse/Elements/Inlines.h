@@ -32,7 +32,7 @@ public:
     static bool IsEscapable(QChar c);
     // Code point of a character reference name ("amp", "#160"), or -1.
     static int LookUpEntity(QStringView name);
-    QString ToString() const override { return Text; }
+    QString ToString() const override { return Text.ToString(); }
 
 protected:
     const char *ClassName() const override { return "Markdown::Parse::Elements::TextRunInline"; }
@@ -143,7 +143,7 @@ public:
 
     std::optional<QString> LinkUrl() const override { return Url; }
     std::optional<QString> LinkTooltip() const override { return std::nullopt; }
-    QString ToString() const override { return Text; }
+    QString ToString() const override { return Text.ToString(); }
 
 protected:
     const char *ClassName() const override { return "Markdown::Parse::Elements::HyperlinkInline"; }

@@ -158,13 +158,16 @@ ParseResult CodeInline::Parse(const QString &markdown, int start, int maxEnd)
     while (last > first && Common::IsWhiteSpace(markdown.at(last - 1)))
         --last;
     auto element = std::make_unique<CodeInline>();
-    element->Text = markdown.mid(first, last - first);
+    element->Text = QStringView(markdown).mid(first, last - first);
     return Common::InlineParseResult(std::move(element), start, end);
 }
 
 QString CodeInline::ToString() const
 {
-    return QStringLiteral("`") + Text + QStringLiteral("`");
+    QString text;
+    text.reserve(Text.size() + 2);
+    text.append(u'`').append(Text.View()).append(u'`');
+    return text;
 }
 
 } // namespace Markdown::Parse::Elements

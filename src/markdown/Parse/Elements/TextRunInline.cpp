@@ -85,7 +85,7 @@ std::unique_ptr<TextRunInline> TextRunInline::Parse(const QString &markdown, int
         firstAmpersand = range.indexOf(u'&');
     }
     if (firstBackslash < 0 && firstAmpersand < 0) {
-        run->Text = range.toString();
+        run->Text = range;
         return run;
     }
     LazyCopy out(markdown, start, end);
