@@ -100,8 +100,8 @@ QCoro::Task<> Reply(Tour &tour)
 QCoro::Task<> DiscardQuestion(Tour &tour)
 {
     co_await tour.Key(Qt::Key_Escape);
-    co_await tour.WaitFor([&] { return Focused(tour) && Focused(tour)->objectName() == QLatin1String("messageText"); },
-                          QStringLiteral("the question before the text goes"));
+    co_await tour.WaitFor([&] { return Focused(tour) && Focused(tour)->objectName() == QLatin1String("dialogButton0"); },
+                          QStringLiteral("the question before the text goes, its first answer focused"));
     co_await tour.Settle(600ms);
 }
 

@@ -30,16 +30,13 @@ Instantiator {
             textFormat: Text.PlainText
             text: dialog.dialogContent
             wrapMode: Text.Wrap
-            focus: true
-            // Enter chooses the first command; Escape dismisses (closePolicy).
-            Keys.onReturnPressed: DialogHost.Answer(dialog.requestId, 0)
-            Keys.onEnterPressed: DialogHost.Answer(dialog.requestId, 0)
         }
         footer: Row {
             layoutDirection: Qt.RightToLeft
             padding: 8
             spacing: 8
             Repeater {
+                id: commandButtons
                 // Laid out right to left: the first command stands at the right.
                 model: dialog.commands
                 delegate: Button {
@@ -49,15 +46,20 @@ Instantiator {
                     objectName: "dialogButton" + index
                     text: modelData // own text
                     flat: true
+                    // The first command has the focus when the dialog opens: Enter, Return or
+                    // Space give the focused button's answer; Escape dismisses (closePolicy).
+                    focus: index === 0
                     onClicked: DialogHost.Answer(dialog.requestId, button.index)
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                 }
             }
         }
         onRejected: DialogHost.Dismiss(dialog.requestId)
         // The focus goes back where it was once the answer is given.
         FocusLayer {
-            area: dialog.contentItem
-            initialFocus: dialog.contentItem
+            area: dialog.contentItem.parent
+            initialFocus: commandButtons.count > 0 ? commandButtons.itemAt(0) : null
             active: dialog.visible
         }
     }

@@ -221,16 +221,30 @@ TEST_F(CommentKeysTest, EscapeInAnEditorWithTextAsksFirst)
     Type(QStringLiteral("draft"));
     shownDialogs.clear();
     service->ClearRequests();
-    // Escape asks; Escape on the question answers No and the text stays.
+    // Escape asks, with the focus on the question's first button; Escape on the question
+    // answers No and the text stays, and so does Tab to No and Space on it.
+    const auto askedWithFocusOn = [&](size_t asked, const char *button) {
+        return testsupport::WaitUntil([&] { return shownDialogs.size() == asked && Named(Focused(), button); });
+    };
+    for (const Qt::Key no : {Qt::Key_Escape, Qt::Key_Tab}) {
+        SCOPED_TRACE(QKeySequence(no).toString().toStdString());
+        shownDialogs.clear();
+        Key(Qt::Key_Escape);
+        ASSERT_TRUE(askedWithFocusOn(1, "dialogButton0"));
+        Key(no);
+        if (no == Qt::Key_Tab) {
+            ASSERT_TRUE(askedWithFocusOn(1, "dialogButton1"));
+            EXPECT_EQ(Focused()->property("text").toString(), QStringLiteral("No"));
+            Key(Qt::Key_Space);
+        }
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Named(Focused(), "txtBody"); })) << "the focus is back in the box";
+        EXPECT_EQ(box->property("text").toString(), QStringLiteral("draft"));
+        EXPECT_EQ(Shown(), QStringLiteral("FlipviewMainView"));
+    }
+    // Asked again, Enter takes the focused first answer: the panel closes without sending.
     Key(Qt::Key_Escape);
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return shownDialogs.size() == 1 && Named(Focused(), "messageText"); }));
-    Key(Qt::Key_Escape);
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return Named(Focused(), "txtBody"); })) << "the focus is back in the box";
-    EXPECT_EQ(box->property("text").toString(), QStringLiteral("draft"));
-    EXPECT_EQ(Shown(), QStringLiteral("FlipviewMainView"));
-    // Asked again, Enter takes the first answer: the panel closes without sending.
-    Key(Qt::Key_Escape);
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return shownDialogs.size() == 2 && Named(Focused(), "messageText"); }));
+    ASSERT_TRUE(askedWithFocusOn(2, "dialogButton0"));
+    EXPECT_EQ(Focused()->property("text").toString(), QStringLiteral("Yes"));
     Key(Qt::Key_Return);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !Find("txtBody", Find("fullScreenPanel")) || !Find("fullScreenPanel")->isVisible(); }));
     EXPECT_EQ(Sent("/api/comment"), 0u);
@@ -245,6 +259,30 @@ TEST_F(CommentKeysTest, EscapeInAnEditorWithTextAsksFirst)
     Key(Qt::Key_Escape);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !Within(Focused(), "fullScreenPanel"); }));
     EXPECT_EQ(shownDialogs.size(), 2);
+}
+
+// A panel that opens by itself while a question waits (the update notes at a first start) opens
+// under it: the question keeps the keys, and the panel has them once it is answered.
+TEST_F(KeyboardJourneysTest, AQuestionKeepsTheKeysWhenAPanelOpensUnderIt)
+{
+    Launch(800);
+    ASSERT_TRUE(TabToRowOf("lstPosts"));
+    const QPointer<QQuickItem> row = Focused();
+    auto asked = App::ShowYesNoDialog(QStringLiteral("Would you like to log out?"));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Named(Focused(), "dialogButton0"); }));
+    auto notes = vm->OpenCommand(ViewCommand::Kind::ShowUpdateNotes, {}, {});
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return vm->TappedLink()->IsPanelOpen() && Find("fullScreenPanel") && Find("fullScreenPanel")->isVisible(); }));
+    Settle();
+    EXPECT_TRUE(Named(Focused(), "dialogButton0")) << "the panel took the focus from the question";
+    Key(Qt::Key_Return);
+    EXPECT_EQ(testsupport::Run(std::move(asked)), QStringLiteral("Yes"));
+    EXPECT_TRUE(vm->TappedLink()->IsPanelOpen()) << "Return reached the panel under the question";
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Within(Focused(), "fullScreenPanel"); })) << "the panel has the keys after the answer";
+    Settle();
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !vm->TappedLink()->IsPanelOpen(); }));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return Focused() == row; })) << "back on the row the question found";
+    testsupport::Run(std::move(notes));
 }
 
 TEST_F(KeyboardJourneysTest, SearchByKeys)
@@ -539,7 +577,7 @@ TEST_F(CommentKeysTest, AClosingLayerGivesTheFocusBackToWhereItWas)
              ASSERT_TRUE(testsupport::WaitUntil([&] { return Named(Focused(), "txtBody"); }));
              Type(QStringLiteral("draft"));
          },
-         Qt::Key_Escape, Qt::NoModifier, [](QQuickItem *item) { return Named(item, "messageText"); }},
+         Qt::Key_Escape, Qt::NoModifier, [](QQuickItem *item) { return Named(item, "dialogButton0"); }},
     };
     for (const auto &layer : layers) {
         SCOPED_TRACE(layer.name);
