@@ -202,6 +202,15 @@ bool DeliveredFirst(QObject *window, const QKeyEvent *event)
 
 } // namespace keyboard
 
+namespace {
+// A dialog's layer (its area inside a popup) above an area of the page outside it.
+bool UnderDialog(const FocusLayer *top, const QQuickItem *area)
+{
+    const QQuickItem *dialog = top->Area();
+    return dialog && keyboard::InPopup(dialog) && !keyboard::InPopup(area) && !Inside(dialog, area);
+}
+} // namespace
+
 FocusLayer::FocusLayer(QObject *parent) : QObject(parent) {}
 
 FocusLayer::~FocusLayer()
@@ -265,7 +274,12 @@ void FocusLayer::Open()
     if (!area)
         return;
     OpenLayers().removeAll(this);
-    OpenLayers().append(this);
+    // Opened under a dialog that shows (a panel that opens on its own while a question waits):
+    // the dialog keeps the keys, and this layer has them once the question is answered.
+    FocusLayer *dialog = area->window() ? Top(area->window()) : nullptr;
+    if (dialog && !UnderDialog(dialog, area))
+        dialog = nullptr;
+    OpenLayers().insert(dialog ? OpenLayers().indexOf(dialog) : OpenLayers().size(), this);
     if (QQuickWindow *window = area->window()) {
         m_window = window;
         KeyboardNavigator *navigator = KeyboardNavigator::For(window);
@@ -293,6 +307,8 @@ void FocusLayer::TakeFocus()
 {
     QQuickItem *area = Area();
     if (!m_active || !area || !area->window())
+        return;
+    if (FocusLayer *top = Top(area->window()); top && top != this && UnderDialog(top, area))
         return;
     QQuickItem *target = m_initialFocus && m_initialFocus->isVisible() && m_initialFocus->isEnabled() ? m_initialFocus.data() : nullptr;
     if (!target)
