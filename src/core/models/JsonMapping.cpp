@@ -300,6 +300,53 @@ bool Choose(const KeyIndex &index, Element value, Element *chosen, Pick *state)
 }
 
 namespace {
+// The allowance of one reply: helpers mapping a shared list spend their caller's.
+struct Allowance
+{
+    std::atomic<size_t> spent{0};
+    std::atomic<bool> over{false};
+};
+thread_local Allowance ownAllowance;
+thread_local Allowance *sharedAllowance = nullptr;
+// Spent here but not yet added to the allowance: one atomic add per this much, not per record.
+thread_local size_t unflushed = 0;
+constexpr size_t FlushBytes = 256 * 1024;
+
+Allowance &CurrentAllowance()
+{
+    return sharedAllowance ? *sharedAllowance : ownAllowance;
+}
+
+bool Flush()
+{
+    Allowance &allowance = CurrentAllowance();
+    const size_t spent = allowance.spent.fetch_add(unflushed, std::memory_order_relaxed) + unflushed;
+    unflushed = 0;
+    if (spent > MaxRecordBytes)
+        allowance.over.store(true, std::memory_order_relaxed);
+    return !allowance.over.load(std::memory_order_relaxed);
+}
+
+void StartAllowance()
+{
+    ownAllowance.spent.store(0, std::memory_order_relaxed);
+    ownAllowance.over.store(false, std::memory_order_relaxed);
+    unflushed = 0;
+}
+} // namespace
+
+bool Spend(size_t bytes)
+{
+    unflushed += bytes;
+    return unflushed < FlushBytes || Flush();
+}
+
+bool Overspent()
+{
+    return CurrentAllowance().over.load(std::memory_order_relaxed);
+}
+
+namespace {
 std::atomic<int> mapThreads{0}; // 0 until first asked
 std::atomic<qsizetype> parallelMinBytes{256 * 1024};
 thread_local qsizetype parsedBytes = 0; // of the reply last parsed on this thread
@@ -312,6 +359,7 @@ struct SharedList
     const std::function<bool(size_t)> *map = nullptr;
     const std::function<void(size_t)> *drop = nullptr;
     QThread *target = nullptr;
+    Allowance *allowance = nullptr;
     std::atomic<size_t> next{0};
     std::atomic<size_t> failed{0};
 
@@ -333,6 +381,10 @@ struct SharedList
     void Work(bool helper)
     {
         ++sharedListDepth;
+        Allowance *const outerAllowance = sharedAllowance;
+        const size_t outerUnflushed = std::exchange(unflushed, 0);
+        if (helper)
+            sharedAllowance = allowance;
         std::vector<QObject *> built;
         for (;;) {
             const size_t i = next.fetch_add(1);
@@ -355,6 +407,10 @@ struct SharedList
                 Fail(i, TakeFailedPath());
             }
         }
+        // What this thread spent counts before the caller looks at the allowance.
+        Flush();
+        sharedAllowance = outerAllowance;
+        unflushed = outerUnflushed;
         --sharedListDepth;
     }
 
@@ -451,6 +507,7 @@ bool MapItems(size_t count, const std::function<bool(size_t)> &map, const std::f
     list->target = HandOverThread();
     if (!list->target)
         list->target = QThread::currentThread();
+    list->allowance = &CurrentAllowance();
     list->failed.store(count);
     const int helpers = std::min<int>(MapThreads() - 1, int(count) - 1);
     // The shared pool: the loaders that call this run there too, and the application waits for it
@@ -678,6 +735,64 @@ bool Convert(Element e, std::optional<qint64> &out)
     return true;
 }
 
+namespace {
+// False once the reply's allowance is spent; `out` is then incomplete.
+bool BuildJsonValue(Element e, QJsonValue &out);
+
+bool BuildJsonArray(simdjson::dom::array array, QJsonValue &out)
+{
+    if (!Spend(array.size() * sizeof(QJsonValue)))
+        return false;
+    QJsonArray built;
+    for (Element item : array) {
+        QJsonValue value;
+        if (!BuildJsonValue(item, value))
+            return false;
+        built.append(value);
+    }
+    out = built;
+    return true;
+}
+
+bool BuildJsonObject(simdjson::dom::object object, QJsonValue &out)
+{
+    const size_t size = object.size();
+    if (!Spend(size * 2 * sizeof(QJsonValue)))
+        return false;
+    // An object keeps its keys sorted, each insert moving the keys after it: members inserted in
+    // key order go at the end, so a long object is not built in quadratic time. Of equal keys the
+    // last wins, as when inserted in reply order.
+    std::vector<std::pair<std::string_view, Element>> members;
+    members.reserve(size);
+    for (const auto field : object)
+        members.emplace_back(field.key, field.value);
+    if (members.size() > 16)
+        std::stable_sort(members.begin(), members.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QJsonObject built;
+    for (const auto &[key, element] : members) {
+        QJsonValue value;
+        if (!BuildJsonValue(element, value))
+            return false;
+        built.insert(ToQString(key), value);
+    }
+    out = built;
+    return true;
+}
+
+bool BuildJsonValue(Element e, QJsonValue &out)
+{
+    switch (e.type()) {
+    case simdjson::dom::element_type::ARRAY:
+        return BuildJsonArray(Get<simdjson::dom::array>(e), out);
+    case simdjson::dom::element_type::OBJECT:
+        return BuildJsonObject(Get<simdjson::dom::object>(e), out);
+    default:
+        out = ToJsonValue(e);
+        return true;
+    }
+}
+} // namespace
+
 QJsonValue ToJsonValue(Element e)
 {
     switch (e.type()) {
@@ -698,17 +813,11 @@ QJsonValue ToJsonValue(Element e)
     case simdjson::dom::element_type::STRING: {
         return QJsonValue(ToQString(Get<std::string_view>(e)));
     }
-    case simdjson::dom::element_type::ARRAY: {
-        QJsonArray array;
-        for (Element item : Get<simdjson::dom::array>(e))
-            array.append(ToJsonValue(item));
-        return array;
-    }
+    case simdjson::dom::element_type::ARRAY:
     case simdjson::dom::element_type::OBJECT: {
-        QJsonObject object;
-        for (const auto field : Get<simdjson::dom::object>(e))
-            object.insert(ToQString(field.key), ToJsonValue(field.value));
-        return object;
+        QJsonValue value;
+        BuildJsonValue(e, value);
+        return value;
     }
     }
     return {};
@@ -716,8 +825,7 @@ QJsonValue ToJsonValue(Element e)
 
 bool Convert(Element e, QJsonValue &out)
 {
-    out = ToJsonValue(e);
-    return true;
+    return BuildJsonValue(e, out);
 }
 
 namespace {
@@ -858,6 +966,7 @@ bool Parse(const QByteArray &json, Element &root)
 {
     thread_local simdjson::dom::parser parser;
     parsedBytes = json.size();
+    StartAllowance();
     const bool padded = json.capacity() - json.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
     auto result = parser.parse(reinterpret_cast<const uint8_t *>(json.constData()), size_t(json.size()), !padded);
     const simdjson::error_code error = result.get(root);

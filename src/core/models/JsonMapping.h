@@ -166,6 +166,25 @@ bool Convert(Element e, QString &out, RecentText &recent);
 template <typename T>
 concept MappedRecord = requires { T::JsonMap(); };
 
+// ---- what one reply may make --------------------------------------------------------------------
+
+// The memory, counted by the records' own sizes, that the records of one reply may take. Real
+// replies take far less: a comment page of 5,000 comments (11 MB) counts 7 MiB, so a page of real
+// shape as large as the reply cap lets through (64 MB) still maps; a listing (100 posts at most)
+// counts well under 1 MiB. Without a bound a small hostile reply of empty objects makes gigabytes
+// (a 48 MB listing of two million empty posts took 2.4 GB); past it the read fails.
+inline constexpr size_t MaxRecordBytes = 64 * 1024 * 1024;
+
+// Takes `bytes` from the allowance of the reply being read (shared by all threads mapping it);
+// false once the allowance is spent, which fails the read.
+bool Spend(size_t bytes);
+// Whether the reply last parsed on this thread ran past its allowance.
+bool Overspent();
+
+// What one record counts: its own size; a bindable one also its object's private part.
+template <typename T>
+inline constexpr size_t RecordCost = sizeof(T) + (std::is_base_of_v<QObject, T> ? 160 : 0);
+
 // ---- lists on several threads -------------------------------------------------------------------
 
 // Lists with fewer items are mapped on the calling thread alone.
@@ -241,6 +260,8 @@ bool Convert(Element e, std::shared_ptr<T> &out)
         }
         return false;
     }
+    if (!Spend(RecordCost<T> + 16))
+        return false;
     auto record = std::make_shared<T>();
     if (!ReadRecord(e, *record))
         return false;
@@ -278,6 +299,9 @@ bool Convert(Element e, std::optional<QList<T>> &out)
     }
     QList<T> list;
     const size_t count = array.size();
+    // Before any cell is made: a reply of millions of empty items stops here.
+    if (!Spend(count * RecordCost<T>))
+        return false;
     if constexpr (MappedRecord<T>) {
         if (SharesOut(count)) {
             std::vector<Element> items;

@@ -22,6 +22,10 @@ bool ParseRoot(const QByteArray &json, jsonmap::Element &root)
 void NoteMapFailure()
 {
     const std::string path = jsonmap::TakeFailedPath();
+    if (jsonmap::Overspent()) {
+        lastError = QStringLiteral("reply makes more records than any real one");
+        return;
+    }
     lastError = path.empty() ? QStringLiteral("reply has another shape")
                              : QStringLiteral("cannot map key %1").arg(QString::fromStdString(path));
 }

@@ -25,6 +25,15 @@ QStringList Names(const GetSubReddits::List &list)
     return names;
 }
 
+// A few MB on the wire, far more records than any real listing.
+std::string ManyEmptyPosts(int count)
+{
+    std::string children;
+    for (int i = 0; i < count; ++i)
+        children += i ? R"(,{"kind":"t3","data":{}})" : R"({"kind":"t3","data":{}})";
+    return R"({"kind":"Listing","data":{"children":[)" + children + "]}}";
+}
+
 class LoadersTest : public ServiceTest
 {
 protected:
@@ -137,6 +146,7 @@ TEST_F(LoadersTest, ListingFallbacks)
         {"wrong member type", 200, R"({"kind":"Listing","data":{"children":[{"kind":"t3","data":{"score":null}}]}})", false, true, false},
         {"another shape", 200, R"({"message":"ok"})", false, false, false},
         {"empty listing", 200, R"({"kind":"Listing","data":{"after":null,"children":[]}})", false, false, true},
+        {"200,000 empty posts", 200, ManyEmptyPosts(200000), false, true, false},
     };
     auto sub = Sub(QStringLiteral("pics"), QStringLiteral("/r/pics/"));
     for (const auto &c : cases) {
