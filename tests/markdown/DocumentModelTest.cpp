@@ -3,6 +3,7 @@
 #include "markdown/Parse/Elements/Inlines.h"
 
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -217,4 +218,38 @@ TEST(DocumentModel, LeafTextsDependOnNothingTheyWereParsedFrom)
     next.Parse(QStringLiteral("|~~~~|~~~~|\n|-|-|\n|~~~~|~~~~|"));
     EXPECT_EQ(taken, QStringLiteral("cell"));
     EXPECT_TRUE(empty.isEmpty() && !empty.isNull()); // empty, not absent
+}
+
+// A leaf's text held in place or in tree memory, on either side of the boundary, inside a
+// document's arena or not: copies, moves and reassignments each keep their own characters.
+TEST(DocumentModel, LeafTextsCopyAndMoveWhole)
+{
+    for (const bool inArena : {false, true}) {
+        std::optional<ElementArenaScope> arena;
+        if (inArena)
+            arena.emplace();
+        for (const qsizetype length : {0, 1, 5, 6, 7, 40}) {
+            SCOPED_TRACE(testing::Message() << "length " << length << (inArena ? " in an arena" : ""));
+            QString source = QStringLiteral("");
+            for (qsizetype i = 0; i < length; ++i)
+                source += QChar(char16_t(u'a' + i % 26));
+            TreeText text(source);
+            TreeText copy(text);
+            TreeText moved(std::move(copy));
+            TreeText assigned = QStringLiteral("something longer than the rest");
+            assigned = moved;
+            TreeText reassigned = QStringLiteral("x");
+            reassigned = std::move(assigned);
+            reassigned = reassigned.View(); // itself, through a view of its own characters
+            std::fill(source.begin(), source.end(), u'#');
+            const QString expected = text.ToString();
+            EXPECT_EQ(expected.size(), length);
+            EXPECT_FALSE(expected.isNull()); // empty, not absent
+            EXPECT_TRUE(expected.count(u'#') == 0);
+            for (const TreeText *t : {&moved, &reassigned})
+                EXPECT_TRUE(*t == expected && t->size() == length && t->ToString() == expected);
+        }
+    }
+    EXPECT_TRUE(TreeText().ToString().isNull());
+    EXPECT_TRUE(TreeText(QStringView()).View().isNull());
 }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <limits>
 #include <new>
+#include <stdexcept>
 
 namespace Markdown::Parse {
 
@@ -187,22 +190,27 @@ void FreeInTree(void *memory) noexcept
 
 void TreeText::Assign(QStringView text)
 {
-    static const QChar kEmpty{};
-    if (text.isEmpty()) {
-        m_data = text.isNull() ? nullptr : &kEmpty;
-        m_size = 0;
+    if (text.isNull()) {
+        m_size = -1;
         return;
     }
-    auto *chars = static_cast<QChar *>(AllocateInTree(std::size_t(text.size()) * sizeof(QChar)));
-    std::copy(text.begin(), text.end(), chars);
-    m_data = chars;
-    m_size = text.size();
+    if (text.size() > std::numeric_limits<int>::max())
+        throw std::length_error("text");
+    if (text.size() <= kInPlace) {
+        std::copy(text.utf16(), text.utf16() + text.size(), m_chars);
+    } else {
+        auto *chars = static_cast<char16_t *>(AllocateInTree(std::size_t(text.size()) * sizeof(char16_t)));
+        std::copy(text.utf16(), text.utf16() + text.size(), chars);
+        std::memcpy(m_chars, &chars, sizeof chars);
+    }
+    m_size = int(text.size());
 }
 
 void TreeText::Free() noexcept
 {
-    if (m_size > 0)
-        FreeInTree(const_cast<QChar *>(m_data));
+    if (m_size > kInPlace)
+        FreeInTree(const_cast<char16_t *>(Heap()));
+    m_size = -1;
 }
 
 void *MarkdownElement::operator new(std::size_t size)

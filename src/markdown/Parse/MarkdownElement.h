@@ -3,6 +3,7 @@
 #include <QStringView>
 #include <QtGlobal>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -134,9 +135,10 @@ struct TreeAllocator
 template <typename T>
 using TreeVector = std::vector<T, TreeAllocator<T>>;
 
-// A leaf's text. Its characters are kept in tree memory like the element (a table's cells make
-// thousands of runs, and a string each was a heap block each), so they stay valid for as long as
-// the element lives, whatever happens to the text it was parsed from. A QString is made only when
+// A leaf's text. Its characters are its own, held in place when they are few (the blanks and
+// punctuation between elements) and in tree memory like the element otherwise: a table's cells
+// make thousands of runs, and a string each was a heap block each. They stay valid for as long as
+// the element lives, whatever happens to the text it was parsed from; a QString is made only when
 // one is asked for.
 class TreeText
 {
@@ -145,51 +147,66 @@ public:
     TreeText(QStringView text) { Assign(text); }
     TreeText(const QString &text) { Assign(text); }
     TreeText(const TreeText &other) { Assign(other.View()); }
-    TreeText(TreeText &&other) noexcept
-        : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0))
-    {
-    }
+    TreeText(TreeText &&other) noexcept { Take(other); }
     ~TreeText() { Free(); }
 
     TreeText &operator=(QStringView text)
     {
         TreeText copy(text);
-        Swap(copy);
+        Free();
+        Take(copy);
         return *this;
     }
     TreeText &operator=(const QString &text) { return *this = QStringView(text); }
     TreeText &operator=(const TreeText &other) { return *this = other.View(); }
     TreeText &operator=(TreeText &&other) noexcept
     {
-        TreeText taken(std::move(other));
-        Swap(taken);
+        if (this != &other) {
+            Free();
+            Take(other);
+        }
         return *this;
     }
 
-    QStringView View() const noexcept { return QStringView(m_data, m_size); }
+    QStringView View() const noexcept
+    {
+        if (m_size < 0)
+            return QStringView();
+        return QStringView(m_size <= kInPlace ? m_chars : Heap(), m_size);
+    }
     operator QStringView() const noexcept { return View(); }
     // A copy of its own: it may outlive the element.
     QString ToString() const { return View().toString(); }
-    qsizetype size() const noexcept { return m_size; }
-    bool isEmpty() const noexcept { return m_size == 0; }
+    qsizetype size() const noexcept { return m_size < 0 ? 0 : m_size; }
+    bool isEmpty() const noexcept { return m_size <= 0; }
 
     friend bool operator==(const TreeText &a, QStringView b) noexcept { return a.View() == b; }
     friend bool operator==(const TreeText &a, const QString &b) noexcept { return a.View() == QStringView(b); }
     friend bool operator==(const TreeText &a, const TreeText &b) noexcept { return a.View() == b.View(); }
 
 private:
+    static constexpr int kInPlace = 6;
+
     void Assign(QStringView text);
     void Free() noexcept;
-    void Swap(TreeText &other) noexcept
+    const char16_t *Heap() const noexcept
     {
-        std::swap(m_data, other.m_data);
-        std::swap(m_size, other.m_size);
+        const char16_t *chars;
+        std::memcpy(&chars, m_chars, sizeof chars);
+        return chars;
+    }
+    // Both forms move as plain bytes.
+    void Take(TreeText &other) noexcept
+    {
+        std::memcpy(m_chars, other.m_chars, sizeof m_chars);
+        m_size = std::exchange(other.m_size, -1);
     }
 
-    // Null for a null text; a shared empty one for an empty text.
-    const QChar *m_data = nullptr;
-    qsizetype m_size = 0;
+    // The characters themselves up to kInPlace, else the address of tree memory holding them.
+    char16_t m_chars[kInPlace] = {};
+    int m_size = -1; // -1 for a null text
 };
+static_assert(sizeof(const char16_t *) <= sizeof(char16_t[6]));
 
 using BlockList = TreeVector<std::unique_ptr<MarkdownBlock>>;
 using InlineList = TreeVector<std::unique_ptr<MarkdownInline>>;
