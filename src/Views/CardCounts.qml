@@ -15,9 +15,9 @@ Row {
     property real room: Infinity
     // From the parts' own widths, which stay the same whether the word shows or not.
     readonly property real fullWidth: commentGlyph.implicitWidth + spacing + tbComments.fullWidth
-        + (tbNewComments.visible ? spacing + tbNewComments.fullWidth : 0)
-        + (gridNSFW.visible ? spacing + gridNSFW.implicitWidth : 0)
-        + (gridSticky.visible ? spacing + gridSticky.implicitWidth : 0)
+        + (newComments.item ? spacing + (newComments.item as CardText).fullWidth : 0)
+        + (nsfw.item ? spacing + nsfw.implicitWidth : 0)
+        + (sticky.item ? spacing + sticky.implicitWidth : 0)
     spacing: 6
 
     Icon {
@@ -36,33 +36,47 @@ Row {
         suffix: " comments"
         wordShown: counts.fullWidth <= counts.room
     }
-    CardText {
-        id: tbNewComments
-        objectName: "tbNewComments"
+    // The new-comment count and the two marks are made only for the posts that show them.
+    // The component is made in the loader's context (a bound one cannot go through a Loader
+    // in Qt 6.4): the linter cannot follow the outer names it uses.
+    // qmllint disable unqualified
+    Loader {
+        id: newComments
         anchors.verticalCenter: parent.verticalCenter
-        visible: counts.post ? counts.post.HasNewComments : false
-        run.objectName: "newCommentRun"
-        run.text: counts.post ? (counts.post.NewCommentCount ?? "") : ""
-        run.color: counts.accentText
-        suffix: " new"
+        active: counts.post ? counts.post.HasNewComments : false
+        visible: active
+        sourceComponent: CardText {
+            objectName: "tbNewComments"
+            run.objectName: "newCommentRun"
+            run.text: counts.post ? (counts.post.NewCommentCount ?? "") : ""
+            run.color: counts.accentText
+            suffix: " new"
+        }
     }
-    Label {
-        id: gridNSFW
-        objectName: "gridNSFW"
-        textFormat: Text.PlainText
+    Loader {
+        id: nsfw
         anchors.verticalCenter: parent.verticalCenter
-        text: "NSFW"
-        font.bold: true
-        color: ThemeRoles.role("warning", counts.Material.theme)
-        visible: counts.post ? counts.post.nsfw : false
+        active: counts.post ? counts.post.nsfw : false
+        visible: active
+        sourceComponent: Label {
+            objectName: "gridNSFW"
+            textFormat: Text.PlainText
+            text: "NSFW"
+            font.bold: true
+            color: ThemeRoles.role("warning", counts.Material.theme)
+        }
     }
-    Row {
-        id: gridSticky
-        objectName: "gridSticky"
+    Loader {
+        id: sticky
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 2
-        visible: counts.post ? counts.post.isSticky : false
-        Icon { name: "pin"; size: 16; color: ThemeRoles.role("pinned", counts.Material.theme) }
-        Label { textFormat: Text.PlainText; text: "pinned"; color: ThemeRoles.role("pinned", counts.Material.theme) }
+        active: counts.post ? counts.post.isSticky : false
+        visible: active
+        sourceComponent: Row {
+            objectName: "gridSticky"
+            spacing: 2
+            Icon { name: "pin"; size: 16; color: ThemeRoles.role("pinned", counts.Material.theme) }
+            Label { textFormat: Text.PlainText; text: "pinned"; color: ThemeRoles.role("pinned", counts.Material.theme) }
+        }
     }
+    // qmllint enable unqualified
 }

@@ -11,16 +11,31 @@ Row {
     property SubRedditPost post
     spacing: 4
 
-    component Badge: Label {
-        textFormat: Text.PlainText
-        font.pixelSize: Math.round(11 * TextSize.scale)
-        font.bold: true
-        opacity: 0.8
+    // Each mark is made only for a post of its kind: most cards show one or none of the five.
+    component Badge: Loader {
+        id: badge
+        property string name
+        property string text
+        visible: active
+        // The component is made in the loader's context (a bound one cannot go through a Loader
+        // in Qt 6.4): the linter cannot follow the outer names it uses.
+        // qmllint disable unqualified
+        sourceComponent: Component {
+            Label {
+                objectName: badge.name
+                textFormat: Text.PlainText
+                text: badge.text
+                font.pixelSize: Math.round(11 * TextSize.scale)
+                font.bold: true
+                opacity: 0.8
+            }
+        }
+        // qmllint enable unqualified
     }
 
-    Badge { objectName: "videoBadge"; text: "VIDEO"; visible: badges.post ? badges.post.isVideo || badges.post.isYoutube : false }
-    Badge { objectName: "gifBadge"; text: "GIF"; visible: badges.post ? badges.post.isGif : false }
-    Badge { objectName: "imageBadge"; text: "IMAGE"; visible: badges.post ? badges.post.isImage : false }
-    Badge { objectName: "albumBadge"; text: "ALBUM"; visible: badges.post ? badges.post.isAlbum : false }
-    Badge { objectName: "linkBadge"; text: "LINK"; visible: badges.post ? badges.post.isLink && !badges.post.isSelfPost && !badges.post.isYoutube : false }
+    Badge { name: "videoBadge"; text: "VIDEO"; active: badges.post ? badges.post.isVideo || badges.post.isYoutube : false }
+    Badge { name: "gifBadge"; text: "GIF"; active: badges.post ? badges.post.isGif : false }
+    Badge { name: "imageBadge"; text: "IMAGE"; active: badges.post ? badges.post.isImage : false }
+    Badge { name: "albumBadge"; text: "ALBUM"; active: badges.post ? badges.post.isAlbum : false }
+    Badge { name: "linkBadge"; text: "LINK"; active: badges.post ? badges.post.isLink && !badges.post.isSelfPost && !badges.post.isYoutube : false }
 }

@@ -171,22 +171,11 @@ PostViewBase {
                         RowLayout {
                             spacing: 6
                             Layout.fillWidth: true
-                            Rectangle {
-                                objectName: "flairBadge"
-                                visible: root.post ? root.post.isLinkFlairPresent : false
-                                implicitWidth: flairText.implicitWidth + 8
-                                implicitHeight: flairText.implicitHeight + 2
-                                radius: 3
+                            FlairTag {
+                                active: root.post ? root.post.isLinkFlairPresent : false
+                                text: root.post ? (root.post.linkFlair ?? "") : ""
                                 color: root.mainColor
-                                Label {
-                                    id: flairText
-                                    objectName: "flairText"
-                                    textFormat: Text.PlainText
-                                    anchors.centerIn: parent
-                                    color: ThemeRoles.onColor(root.mainColor)
-                                    font.pixelSize: Math.round(11 * TextSize.scale)
-                                    text: root.post ? (root.post.linkFlair ?? "") : "flair"
-                                }
+                                textColor: ThemeRoles.onColor(root.mainColor)
                             }
                             PostKindBadges {
                                 post: root.post

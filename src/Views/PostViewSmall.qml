@@ -166,22 +166,11 @@ PostViewSmallBase {
                             objectName: "tbInfo"
                             Layout.fillWidth: true
                             spacing: 5
-                            Rectangle {
-                                objectName: "flairBadge"
-                                visible: root.post ? root.post.isLinkFlairPresent : false
-                                implicitWidth: flairText.implicitWidth + 8
-                                implicitHeight: flairText.implicitHeight + 2
-                                radius: 3
+                            FlairTag {
+                                active: root.post ? root.post.isLinkFlairPresent : false
+                                text: root.post ? (root.post.linkFlair ?? "") : ""
                                 color: root.mainColor
-                                Label {
-                                    id: flairText
-                                    objectName: "flairText"
-                                    textFormat: Text.PlainText
-                                    anchors.centerIn: parent
-                                    color: ThemeRoles.onColor(root.mainColor)
-                                    font.pixelSize: Math.round(11 * TextSize.scale)
-                                    text: root.post ? (root.post.linkFlair ?? "") : "flair"
-                                }
+                                textColor: ThemeRoles.onColor(root.mainColor)
                             }
                             Label { objectName: "authorText"; textFormat: Text.PlainText; text: root.post ? (root.post.author ?? "") : "author"; color: root.accentText }
                             Label { objectName: "ageText"; textFormat: Text.PlainText; text: root.post ? Converters.UnixTimeConverter(root.post.created) : "time"; opacity: 0.7 }

@@ -15,9 +15,17 @@ Item {
         anchors.fill: parent
         color: "transparent"
     }
-    Icon {
+    // The glyph is made at the first swipe that shows it: most cards and rows are never swiped.
+    Loader {
         anchors.centerIn: parent
-        name: indicator.glyph
-        size: 24
+        active: indicator.visible
+        // The component is made in the loader's context (a bound one cannot go through a Loader
+        // in Qt 6.4): the linter cannot follow the outer names it uses.
+        // qmllint disable unqualified
+        sourceComponent: Icon {
+            name: indicator.glyph
+            size: 24
+        }
+        // qmllint enable unqualified
     }
 }

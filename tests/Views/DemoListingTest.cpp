@@ -56,13 +56,18 @@ TEST_F(ViewsTest, DemoFrontPageHoldsEveryKindTheCardsMark)
             EXPECT_TRUE(k.is(*post));
             card->setProperty("SubRedditPost", QVariant::fromValue(post.get()));
             Settle();
+            // A mark the post does not have is not made at all.
+            const auto shown = [&](const char *name) {
+                auto *item = Named(card, QString::fromLatin1(name));
+                return item && item->isVisible();
+            };
             if (k.badge)
-                EXPECT_TRUE(Named(card, k.badge)->isVisible());
+                EXPECT_TRUE(shown(k.badge));
             // Web links only: self posts come without a hint, which the builder takes for a link, and
             // a video-site link reads as a video.
             const QByteArray id(k.id);
-            EXPECT_EQ(Named(card, "linkBadge")->isVisible(), id == "fs05");
-            EXPECT_EQ(Named(card, "videoBadge")->isVisible(), id == "fs03" || id == "fs06");
+            EXPECT_EQ(shown("linkBadge"), id == "fs05");
+            EXPECT_EQ(shown("videoBadge"), id == "fs03" || id == "fs06");
         }
         card->setProperty("SubRedditPost", QVariant());
         testsupport::WaitUntilQuiet([&] { return demo.Requests().size(); });

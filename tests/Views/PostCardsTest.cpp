@@ -26,7 +26,6 @@ TEST_F(ViewsTest, CardsShowFallbacksWithoutAPostAndEmptyForAbsentTexts)
         ASSERT_TRUE(card);
         EXPECT_EQ(Text(card, "scoreRun"), "0");
         EXPECT_EQ(Text(card, "commentCountRun"), "0");
-        EXPECT_EQ(Text(card, "flairText"), "flair");
         EXPECT_EQ(Text(card, "authorText"), "author");
         EXPECT_EQ(Text(card, "ageText"), "time");
         EXPECT_EQ(Text(card, DomainName(type)), "domain");
@@ -34,12 +33,29 @@ TEST_F(ViewsTest, CardsShowFallbacksWithoutAPostAndEmptyForAbsentTexts)
         auto post = std::make_shared<SubRedditPost>();
         card->setProperty("SubRedditPost", QVariant::fromValue(post.get()));
         Settle();
-        for (const QString &name : {QStringLiteral("tbTitle"), QStringLiteral("flairText"), QStringLiteral("authorText"),
-                                    DomainName(type), QStringLiteral("newCommentRun")}) {
+        for (const QString &name : {QStringLiteral("tbTitle"), QStringLiteral("authorText"), DomainName(type)}) {
             SCOPED_TRACE(name.toStdString());
             EXPECT_EQ(Text(card, name), "");
         }
         EXPECT_EQ(Text(card, "scoreRun"), "0");
+        // The flair and the new-comment count are made only for a post that has them, and
+        // taken away again when it no longer has them.
+        EXPECT_FALSE(Named(card, "flairText"));
+        EXPECT_FALSE(Named(card, "newCommentRun"));
+        post->setLinkFlair(QStringLiteral("Meta"));
+        post->setIsLinkFlairPresent(true);
+        post->setNewCommentCount(QStringLiteral("3"));
+        post->setHasNewComments(true);
+        Settle();
+        EXPECT_EQ(Text(card, "flairText"), "Meta");
+        EXPECT_EQ(Text(card, "newCommentRun"), "3");
+        EXPECT_TRUE(Named(card, "flairText")->isVisible());
+        EXPECT_TRUE(Named(card, "newCommentRun")->isVisible());
+        post->setIsLinkFlairPresent(false);
+        post->setHasNewComments(false);
+        Settle();
+        EXPECT_FALSE(Named(card, "flairText"));
+        EXPECT_FALSE(Named(card, "newCommentRun"));
         // The score follows the post.
         post->setScore(42);
         EXPECT_EQ(Text(card, "scoreRun"), "42");
@@ -350,6 +366,7 @@ TEST_F(ViewsTest, ServiceTextsWithMarkupShowTheirCharactersAndFetchNothing)
         auto post = Post(markup);
         post->setAuthor(QStringLiteral("<b>someone</b>"));
         post->setLinkFlair(QStringLiteral("<i>flair</i>"));
+        post->setIsLinkFlairPresent(true);
         post->setDomain(QStringLiteral("<u>self.pics</u>"));
         post->setHasPreview(true);
         post->setPreviewUrl(host + QStringLiteral("/icons/canary.png"));
