@@ -26,6 +26,7 @@ Item {
     property real amount: 12
     property color tintColor: "transparent"
     property real saturation: 0
+    property real sceneOpacity: 1
     readonly property int radius: Math.ceil(amount * 2)
     readonly property int samples: Math.min(65, 2 * Math.ceil(amount * 2) + 1)
     Item {
@@ -33,6 +34,7 @@ Item {
         width: 400; height: 160
         Rectangle {
             anchors.fill: parent
+            opacity: sceneOpacity
             gradient: Gradient {
                 orientation: Gradient.Horizontal
                 GradientStop { position: 0; color: "#e0402a" }
@@ -105,18 +107,22 @@ TEST(Glass, DrawsAsTheGraphicalEffectsItStandsFor)
         double amount;
         QColor tint;
         double saturation;
+        double opacity = 1; // of the scene's gradient: below 1 the window shows through it
     } cases[] = {
         {4, Qt::transparent, 0},                         // a flip item's header, scrolled a little
         {12, QColor::fromRgbF(0.19, 0.19, 0.19, 0.5), 0.75}, // the dark header band
         {12, QColor::fromRgbF(0.98, 0.98, 0.98, 0.5), 0.75}, // the light one
         {9, QColor::fromRgbF(0.2, 0.4, 0.9, 0.8), 0.75},  // a strong tint
         {20, Qt::transparent, 0},                        // past 65 samples: the taps spread apart
+        {4, Qt::transparent, 0, 0.5},                    // translucent: the passes blend as the effects do
+        {12, QColor::fromRgbF(0.19, 0.19, 0.19, 0.5), 0.75, 0.5},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(QStringLiteral("amount %1, tint %2").arg(c.amount).arg(c.tint.name(QColor::HexArgb)).toStdString());
+        SCOPED_TRACE(QStringLiteral("amount %1, tint %2, opacity %3").arg(c.amount).arg(c.tint.name(QColor::HexArgb)).arg(c.opacity).toStdString());
         root->setProperty("amount", c.amount);
         root->setProperty("tintColor", c.tint);
         root->setProperty("saturation", c.saturation);
+        root->setProperty("sceneOpacity", c.opacity);
         // Two frames: the effects rebuild their shaders on the first.
         QImage shot;
         for (int frame = 0; frame < 2; ++frame) {

@@ -8,6 +8,10 @@ import QtQuick.Window
 // through five textures of theirs, each step with pipelines of its own; here two. The kernel
 // is theirs: `samples` taps (at most 65) `radius` apart at the ends, weighted by the Gaussian
 // of `deviation`, the edges clamped.
+// Both passes draw into a layer of their own with the same blending: the scene graph makes one
+// pipeline per shader, state and kind of target, so the two share one instead of each having its
+// own (each is a linked program kept by the driver). Blending onto a cleared layer gives the
+// pass's own colour, which the layer then blends as the pass itself did.
 Item {
     id: root
     property Item source: null
@@ -24,7 +28,6 @@ Item {
         id: horizontal
         anchors.fill: parent
         visible: false
-        blending: false
         layer.enabled: true
         layer.smooth: true
         property Item source: root.source
@@ -38,6 +41,7 @@ Item {
     }
     ShaderEffect {
         anchors.fill: parent
+        layer.enabled: true
         property Item source: horizontal
         property vector2d dirstep: Qt.vector2d(0, 1 / Math.max(1, root.height * root.dpr))
         property real kernelRadius: horizontal.kernelRadius
