@@ -132,6 +132,26 @@ Item {
                 }
                 return fancyItem;
             }
+            // The pane a swipe leaves behind stays built until the view next refills, which the
+            // snap that ends the swipe does not bring; half a pixel there and back, once the view
+            // has rested a moment, does (within one frame).
+            property bool nudging: false
+            onContentXChanged: if (!nudging) restTimer.restart()
+            Timer {
+                id: restTimer
+                interval: 100
+                onTriggered: {
+                    if (flipView.moving) {
+                        restTimer.restart();
+                        return;
+                    }
+                    const x = flipView.contentX;
+                    flipView.nudging = true;
+                    flipView.contentX = x - 0.5;
+                    flipView.contentX = x;
+                    flipView.nudging = false;
+                }
+            }
             onCurrentIndexChanged: {
                 if (root.syncing || !root.viewModel || currentIndex < 0)
                     return;

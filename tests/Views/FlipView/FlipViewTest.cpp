@@ -524,17 +524,28 @@ TEST_F(FlipViewTest, OnlyTheShownPostIsBuiltUntilADragBringsItsNeighbour)
     EXPECT_FALSE(at(0));
     EXPECT_FALSE(at(2));
 
-    // A drag to the left shows the next post coming in, and the flip view settles on it.
-    const QPoint from = flip->mapToScene(QPointF(flip->width() * 0.8, flip->height() / 2)).toPoint();
-    QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, from);
-    for (int step = 1; step <= 12; ++step)
-        QTest::mouseMove(window.get(), from - QPoint(step * int(flip->width()) / 20, 0), 16);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return at(2) != nullptr; }, 3000));
-    QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, from - QPoint(12 * int(flip->width()) / 20, 0), 16);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return flip->property("currentIndex").toInt() == 2 && !flip->property("moving").toBool(); }, 5000));
-    Settle();
-    EXPECT_EQ(m.SelectedPost(), m.PostList()->At(2));
-    ASSERT_TRUE(at(2));
+    // A drag shows the post beside coming in, and the flip view settles on it; the pane left
+    // behind goes once the view rests (it stayed built until the view next refilled). A drag of
+    // a third of the width: the flick's speed carries it to the next post, and no further.
+    const auto swipe = [&](int from, int to) {
+        SCOPED_TRACE(testing::Message() << "swipe from " << from << " to " << to);
+        const qreal dx = (to > from ? -1 : 1) * flip->width() / 20;
+        const QPoint start = flip->mapToScene(QPointF(flip->width() * (to > from ? 0.8 : 0.2), flip->height() / 2)).toPoint();
+        // Stamped well after the last release, so that it is no double click.
+        QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, start, 1000);
+        for (int step = 1; step <= 6; ++step)
+            QTest::mouseMove(window.get(), start + QPoint(int(step * dx), 0), 16);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return at(to) != nullptr; }, 3000));
+        QPointer<QQuickItem> left = at(from);
+        QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, start + QPoint(int(6 * dx), 0), 16);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return flip->property("currentIndex").toInt() == to && !flip->property("moving").toBool(); }, 5000));
+        Settle();
+        EXPECT_EQ(m.SelectedPost(), m.PostList()->At(to));
+        EXPECT_TRUE(at(to));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !at(from) && !left; }, 3000)) << "the pane swiped away is still built";
+    };
+    swipe(1, 2);
+    swipe(2, 1);
 
     // The keyboard's way, the selection from the list, builds the post it moves to.
     m.SetSelectedPost(m.PostList()->At(0));
