@@ -385,7 +385,10 @@ bool ReadDocument(QXmlStreamReader &r, const QString &rootName, const QString &i
     bool failed = false;
     if (!NextChild(r, failed) || r.name() != rootName || r.namespaceUri() != ns)
         return false;
+    qsizetype entries = 0;
     while (NextChild(r, failed)) {
+        if (++entries > MaxEntries)
+            return false;
         if (r.name() != itemName || r.namespaceUri() != ns) {
             r.skipCurrentElement();
             continue;

@@ -28,8 +28,13 @@ bool Write(QIODevice &device, const ViewedPostList &list);
 QByteArray ToBytes(const SubRedditInfoList &list);
 QByteArray ToBytes(const ViewedPostList &list);
 
-// Read one whole document; none when it is not well-formed, has another root, holds stray text or
-// a bad or nil boolean or number.
+// More entries than any list the app writes can hold within the 16 MiB it reads of a list file
+// (a subreddit entry takes some 190 bytes at the least): 16 MiB of empty entries would otherwise
+// make a million records (550 MB).
+inline constexpr qsizetype MaxEntries = 100000;
+
+// Read one whole document; none when it is not well-formed, has another root, holds stray text, a
+// bad or nil boolean or number, or more than MaxEntries entries.
 std::optional<SubRedditInfoList> ReadSubRedditInfoList(QIODevice &device);
 std::optional<ViewedPostList> ReadViewedPostList(QIODevice &device);
 std::optional<SubRedditInfoList> ReadSubRedditInfoList(const QByteArray &bytes);

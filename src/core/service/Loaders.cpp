@@ -4,6 +4,7 @@
 #include "core/service/GetSubReddits.h"
 
 #include "core/models/RecordReaders.h"
+#include "core/models/StoredListXml.h"
 #include "core/service/RedditAPICalls.h"
 #include "core/service/ReadOnPool.h"
 #include "core/session/ServiceLog.h"
@@ -167,6 +168,12 @@ QCoro::Task<std::optional<GetSubReddits::List>> GetSubReddits::GetSubList()
         }
         if (failed)
             break;
+        // No more than a stored list may hold: a service handing out new cursors without end
+        // would otherwise be walked for ever.
+        if (list.size() >= StoredListXml::MaxEntries) {
+            list.resize(StoredListXml::MaxEntries);
+            break;
+        }
         const QString after = page->data->after;
         // A cursor met before would walk the same pages forever.
         if (after.isEmpty() || cursorsSeen.contains(after))

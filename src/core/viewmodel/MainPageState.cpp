@@ -145,6 +145,9 @@ QCoro::Task<> MainPageViewModel::InitializeProperties()
     auto history = co_await SaveLoadViewedPostHistory::Load();
     if (!self)
         co_return;
+    // The newest entries, as many as the app keeps: a longer file is not one it wrote.
+    if (history.size() > ViewedHistoryLimit)
+        history.remove(0, history.size() - ViewedHistoryLimit);
     m_ViewedPostList = std::make_shared<StoredListXml::ViewedPostList>(std::move(history));
 
     auto fromFile = co_await LoadSubRedditsFromFile();

@@ -2,6 +2,7 @@
 #include "core/service/GetSubRedditPosts.h"
 #include "core/service/GetSubReddits.h"
 #include "ServiceFixture.h"
+#include "core/models/StoredListXml.h"
 
 namespace {
 using fakeservice::Fault;
@@ -263,5 +264,22 @@ TEST_F(LoadersTest, SubredditListFailures)
     const auto looped = testsupport::Run(GetSubReddits::GetSubList());
     ASSERT_TRUE(looped);
     EXPECT_EQ(Names(*looped), (QStringList{"loop", "loop"}));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+
+    // Nor does a walk go past what a stored list may hold, however many new cursors the service has.
+    service->ClearFaults();
+    const auto page = [](const char *after) {
+        std::string children;
+        for (int i = 0; i < 60000; ++i)
+            children += i ? R"(,{"kind":"t5","data":{"display_name":"s"}})" : R"({"kind":"t5","data":{"display_name":"s"}})";
+        return std::string(R"({"kind":"Listing","data":{"after":")") + after + R"(","children":[)" + children + "]}}";
+    };
+    Fault second = Reply("/subreddits/default.json", 200, page("t5_p2"));
+    second.query = "after=t5_p1";
+    service->AddFault(second);
+    service->AddFault(Reply("/subreddits/default.json", 200, page("t5_p1")));
+    const auto bounded = testsupport::Run(GetSubReddits::GetSubList());
+    ASSERT_TRUE(bounded);
+    EXPECT_EQ(bounded->size(), StoredListXml::MaxEntries);
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }

@@ -135,6 +135,9 @@ TEST_F(ListFiles_, UnreadableFileIsKeptAside)
         {"cut off", whole.left(whole.size() / 2)},
         {"another root", StoredListXml::ToBytes(StoredListXml::ViewedPostList{})},
         {"empty file", QByteArray()},
+        {"more entries than the app writes", "<ArrayOfSubRedditInfo xmlns=\"http://schemas.datacontract.org/2004/07/Brindlecap.Models\">"
+                                                 + QByteArray("<SubRedditInfo/>").repeated(StoredListXml::MaxEntries + 1)
+                                                 + "</ArrayOfSubRedditInfo>"},
     };
     platform::Notices::Instance().TakePending();
     for (const auto &b : bad) {
@@ -287,6 +290,40 @@ TEST(StoredListXml, ManyAttributesReadAsFewDo)
         for (const auto &info : *list)
             names << (info ? info->Name() : QString());
         EXPECT_EQ(names, *c.names);
+    }
+}
+
+// Every list as many entries long as the app allows reads; one entry more is refused, not read into
+// a million records.
+TEST(StoredListXml, EntriesPastTheBoundAreRefused)
+{
+    const auto document = [](const char *root, const char *ns, const QByteArray &entry, qsizetype count, const QByteArray &last = {}) {
+        QByteArray doc = QByteArray("<") + root + " xmlns=\"" + ns + "\">";
+        doc.reserve(doc.size() + entry.size() * count + last.size() + 64);
+        for (qsizetype i = 0; i < count; ++i)
+            doc += entry;
+        return doc + last + "</" + root + ">";
+    };
+    const QByteArray models = StoredListXml::ModelsNamespace;
+    const QByteArray nil = "<SubRedditInfo xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" i:nil=\"true\"/>";
+    const QByteArray some = "<SubRedditInfo><Name>pics</Name></SubRedditInfo>";
+    for (const qsizetype count : {StoredListXml::MaxEntries, StoredListXml::MaxEntries + 1}) {
+        SCOPED_TRACE(count);
+        const bool reads = count <= StoredListXml::MaxEntries;
+        const auto infos =
+            StoredListXml::ReadSubRedditInfoList(document("ArrayOfSubRedditInfo", models, "<SubRedditInfo/>", count - 1, some));
+        ASSERT_EQ(infos.has_value(), reads);
+        if (infos) {
+            EXPECT_EQ(infos->size(), count);
+            EXPECT_EQ(infos->last()->Name(), "pics");
+        }
+        EXPECT_EQ(StoredListXml::ReadSubRedditInfoList(document("ArrayOfSubRedditInfo", models, nil, count)).has_value(), reads);
+        EXPECT_EQ(StoredListXml::ReadViewedPostList(document("ArrayOfViewedPostModel", models, "<ViewedPostModel/>", count)).has_value(),
+                  reads);
+        EXPECT_EQ(StoredListXml::ReadStringList(document("ArrayOfstring", StoredListXml::ArraysNamespace, "<string/>", count)).has_value(),
+                  reads);
+        // Other elements count too: skipping them costs no memory, but a walk without end.
+        EXPECT_EQ(StoredListXml::ReadSubRedditInfoList(document("ArrayOfSubRedditInfo", models, "<Other/>", count)).has_value(), reads);
     }
 }
 

@@ -293,3 +293,17 @@ TEST_F(ListsTest, DemoFirstStartStoresTheSideListAndLoadsTheFrontPage)
     real.reset();
     testers.clear();
 }
+
+// A stored history longer than the app keeps is read as its newest entries, in their order.
+TEST_F(ListsTest, LongStoredHistoryKeepsItsNewestEntries)
+{
+    StoredListXml::ViewedPostList history;
+    for (int i = 0; i < 1000; ++i)
+        history.append(ViewedPostModel{QStringLiteral("h%1").arg(i), i, QStringLiteral("1700000000")});
+    ASSERT_TRUE(testsupport::Run(SaveLoadViewedPostHistory::Save(history)));
+    auto &model = Make();
+    const auto &kept = *model.ViewedPostList();
+    ASSERT_EQ(kept.size(), MainPageViewModel::ViewedHistoryLimit);
+    EXPECT_EQ(kept.first()->Article, QStringLiteral("h%1").arg(1000 - MainPageViewModel::ViewedHistoryLimit));
+    EXPECT_EQ(kept.last()->Article, "h999");
+}
