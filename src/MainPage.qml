@@ -30,7 +30,9 @@ MainPageBase {
     readonly property string visualState: width >= 1000 ? "WideState" : "NarrowState"
     readonly property bool wideLayout: visualState === "WideState" && page.WideStateHasSetters
                                        && page.RelativePanelColumnSpan !== 2
-    readonly property real listColumnWidth: Math.max(380, Math.round(width * 0.38))
+    // Wide enough for a card with a large picture to keep its votes and its count with the word
+    // on one line (a card this wide lays its picture beside its text).
+    readonly property real listColumnWidth: Math.max(460, Math.round(width * 0.38))
     readonly property bool pageHasPostPane: {
         const type = navFrame.currentPageType
         return type === "" || type === "PostListView" || type === "ProfileView" || type === "ProfileSinglePostView"

@@ -369,7 +369,7 @@ TEST_F(LookTest, CommandBarsHoldEveryCommandAtEachWindowWidth)
 
     // The bars' widths at each window width: the list column and the post pane side by side
     // from 1000 px, one page at a time below.
-    const auto listWidth = [](int window) { return window >= 1000 ? std::max(380.0, std::round(window * 0.38)) : double(window); };
+    const auto listWidth = [](int window) { return window >= 1000 ? std::max(460.0, std::round(window * 0.38)) : double(window); };
     for (int windowWidth : {400, 1100, 1400, 2000}) {
         const double list = listWidth(windowWidth);
         const double postPane = windowWidth >= 1000 ? windowWidth - list : windowWidth;

@@ -254,9 +254,10 @@ TEST_F(ViewsTest, SwipeOnCards)
     }
 }
 
-// The comment count stays on the votes' line at the widths a card gets (the whole window at 400 px,
-// the list pane at 1100 px): it gives up its word first, never wraps under the votes and leaves
-// the card taller than its picture needs; with room, the word shows.
+// The comment count stays on the votes' line at the widths a card gets (the whole of a narrow
+// window, the list pane of at least 460 px beside the post): it gives up its word first, never
+// wraps under the votes and leaves the card taller than its picture needs; with room, the word
+// shows, and the list pane has that room for a picture's card.
 TEST_F(ViewsTest, CardCountsStayOnTheVotesLine)
 {
     const struct
@@ -270,7 +271,8 @@ TEST_F(ViewsTest, CardCountsStayOnTheVotesLine)
     } cases[] = {
         {"PostView", 400, true, false, 48, -1},      {"PostView", 418, true, false, 48, -1},
         {"PostView", 418, false, false, 48, 1},      {"PostView", 900, true, true, 48, 1},
-        {"PostView", 418, true, false, 12345, 0},    {"PostViewSmall", 400, true, false, 48, -1},
+        {"PostView", 418, true, false, 12345, 0},    {"PostView", 460, true, false, 9999, 1},
+        {"PostViewSmall", 400, true, false, 48, -1},
         {"PostViewSmall", 418, true, false, 48, -1}, {"PostViewSmall", 900, true, true, 48, 1},
         {"PostViewSmall", 300, true, false, 12345, 0},
     };

@@ -7,6 +7,7 @@
 #include "CustomControls/BackDrop.h"
 #include "CustomControls/IconSet.h"
 #include "core/settings/AppSettings.h"
+#include "platform/ApplicationData.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -201,6 +202,43 @@ TEST_F(JourneyTest, AppBarsHoldTheirCommandsAtEachWidth)
         ASSERT_TRUE(WaitUntil([&] { return !Vm()->TappedLink()->IsPanelOpen(); }));
         if (HasFailure())
             Grab(QStringLiteral("bars-%1").arg(width));
+        Close();
+    }
+}
+
+// Beside the post pane the list is wide enough for a card with a large picture to say what its
+// count counts ("48 comments"); only a window too narrow for the pane leaves the word out.
+TEST_F(JourneyTest, CardsWithAPictureSayCommentsInTheWideList)
+{
+    platform::ApplicationData::LocalSettings().Insert(QStringLiteral("ShowLargePostPreview"), true);
+    for (const int width : {1000, 1100, 1400}) {
+        SCOPED_TRACE(std::to_string(width) + " px");
+        Open(width);
+        QQuickItem *list = WaitShown(QStringLiteral("lstPosts"));
+        ASSERT_TRUE(list);
+        // The cards' counts of the cards with a picture, each with whether its word shows; once
+        // the cards have come in and laid out.
+        const auto counts = [&] {
+            QStringList seen;
+            for (QQuickItem *frame : AllShown(QStringLiteral("previewFrame"), list)) {
+                // The card: the nearest item around the picture that holds a count.
+                QQuickItem *card = frame;
+                while (card && card != list && !Shown(QStringLiteral("tbComments"), card))
+                    card = card->parentItem();
+                QQuickItem *comments = card && card != list ? Shown(QStringLiteral("tbComments"), card) : nullptr;
+                if (comments)
+                    seen << Shown(QStringLiteral("commentCountRun"), comments)->property("text").toString()
+                            + (comments->childItems().at(1)->isVisible() ? QStringLiteral(" comments") : QString());
+            }
+            return seen;
+        };
+        const auto allSaid = [&] {
+            const QStringList seen = counts();
+            return seen.size() >= 2 && std::all_of(seen.begin(), seen.end(), [](const QString &c) { return c.endsWith(QLatin1String(" comments")); });
+        };
+        EXPECT_TRUE(WaitUntil(allSaid)) << counts().join(u',').toStdString();
+        if (HasFailure())
+            Grab(QStringLiteral("card-words-%1").arg(width));
         Close();
     }
 }
