@@ -265,6 +265,7 @@ MainPageBase {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, page.width - 32)
         modal: true
+        Overlay.modal: ModalDim {}
         focus: true
         title: qsTr("Keyboard shortcuts")
         standardButtons: Dialog.Close

@@ -22,6 +22,7 @@ Instantiator {
         width: Math.min(480, layer.overlay.width - 48)
         title: dialogTitle
         modal: true
+        Overlay.modal: ModalDim {}
         focus: true
         visible: true
         closePolicy: Popup.CloseOnEscape

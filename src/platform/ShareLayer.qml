@@ -25,6 +25,7 @@ Instantiator {
         width: Math.min(480, layer.overlay.width - 48)
         title: sheetTitle
         modal: true
+        Overlay.modal: ModalDim {}
         visible: true
         closePolicy: Popup.CloseOnEscape
         contentItem: ColumnLayout {

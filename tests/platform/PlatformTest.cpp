@@ -266,6 +266,45 @@ TEST_F(DialogLayerTest, AWindowClosedUnderItsDialogsGoesQuietly)
     EXPECT_EQ(testsupport::Run(std::move(b)), platform::DialogHost::Cancelled);
 }
 
+// Under a question the page is darkened, in either theme: the style's own dim for its dark theme
+// is a light grey that washed the dark page out.
+TEST(DialogLayerLook, TheDimUnderAQuestionDarkensThePageInEitherTheme)
+{
+    for (const char *theme : {"Light", "Dark"}) {
+        SCOPED_TRACE(theme);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        const QByteArray markup = QByteArrayLiteral("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Material\n"
+                                                    "import Brindlecap.Platform\nApplicationWindow { id: w; width: 600; height: 400; "
+                                                    "visible: true; Material.theme: Material.")
+            + theme + "; DialogLayer { objectName: \"layer\"; overlay: w.Overlay.overlay } }";
+        auto window = CreateFromMarkup(engine, markup);
+        ASSERT_TRUE(window);
+        auto &host = platform::DialogHost::Instance();
+        int id = 0;
+        auto asked = host.ShowAsync(QStringLiteral("Attention!"), QStringLiteral("Discard what you have written?"),
+                                    {QStringLiteral("Yes"), QStringLiteral("No")}, 1, &id);
+        QObject *dialog = nullptr;
+        QMetaObject::invokeMethod(window->findChild<QObject *>(QStringLiteral("layer")), "objectAt", Q_RETURN_ARG(QObject *, dialog), Q_ARG(int, 0));
+        ASSERT_TRUE(dialog);
+        auto *overlay = dialog->property("parent").value<QQuickItem *>();
+        ASSERT_TRUE(overlay);
+        // The dim: the overlay's own item beside the dialog's.
+        QColor dim;
+        ASSERT_TRUE(testsupport::WaitUntil([&] {
+            for (QQuickItem *child : overlay->childItems())
+                if (!child->inherits("QQuickPopupItem") && child->isVisible() && child->property("color").isValid())
+                    dim = child->property("color").value<QColor>();
+            return dim.isValid();
+        }));
+        EXPECT_LT(dim.lightnessF(), 0.2) << dim.name(QColor::HexArgb).toStdString();
+        EXPECT_GT(dim.alphaF(), 0.2);
+        EXPECT_LT(dim.alphaF(), 0.8) << "the page still shows under it";
+        host.Answer(id, 1);
+        EXPECT_EQ(testsupport::Run(std::move(asked)), 1);
+    }
+}
+
 namespace {
 class FrameTest : public ::testing::Test
 {
