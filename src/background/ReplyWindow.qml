@@ -25,6 +25,9 @@ ApplicationWindow {
             visible: window.message.length > 0
             text: window.message
             textFormat: Text.PlainText // may hold the service's words
+            // The service's reason can be longer than the window is wide.
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
             color: "firebrick"
         }
         TextArea {

@@ -135,6 +135,32 @@ TEST_F(ListenerTest, ReplyRefusedAtStatus200SaysTheServicesReasonAndMarksNothing
     EXPECT_TRUE(service->Requests("/api/read_message").empty());
 }
 
+// The service's reason can be longer than the window is wide (its rate limit's is): it wraps
+// inside the window, above the text kept for another try.
+TEST_F(ListenerTest, AReasonLongerThanTheWindowWrapsInsideIt)
+{
+    StartAll();
+    service->ClearFaults();
+    service->AddFault(Reply("/api/comment", 200,
+                            R"({"json": {"errors": [["RATELIMIT", "Looks like you've been doing that a lot. Take a break for 9 minutes before trying again.", "ratelimit"]]}})",
+                            "POST"));
+    const quint32 id = Show();
+    Handle(QStringLiteral("reply %1 soon").arg(id));
+    QQuickWindow *window = windows->Window(kReply);
+    ASSERT_TRUE(window);
+    auto *message = window->findChild<QQuickItem *>(QStringLiteral("replyMessage"));
+    auto *text = window->findChild<QQuickItem *>(QStringLiteral("replyText"));
+    ASSERT_TRUE(message && text);
+    // Once laid out: wrapped into lines, or a failure when it never wraps.
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return message->isVisible() && message->property("lineCount").toInt() > 3; }))
+        << message->property("lineCount").toInt() << " lines";
+    const QRectF shown = message->mapRectToScene(QRectF(0, 0, message->property("contentWidth").toReal(), message->height()));
+    EXPECT_LE(shown.right(), window->width()) << "the reason runs out of the window";
+    EXPECT_LE(message->mapRectToScene(QRectF(0, 0, message->width(), message->height())).bottom(),
+              text->mapRectToScene(QRectF(0, 0, text->width(), text->height())).top() + 0.5);
+    EXPECT_GT(text->height(), 20) << "the text box keeps room to write in";
+}
+
 TEST_F(ListenerTest, EmptyReplySendsNothingAndMarkAsReadSendsOneRequest)
 {
     StartAll();
