@@ -4,26 +4,16 @@
 
 namespace Markdown::Helpers {
 
-namespace {
-thread_local TextIndexScope *t_topScope = nullptr;
-}
-
-TextIndexScope::TextIndexScope(const QString &text) : m_text(&text), m_previous(t_topScope)
+void TextIndexScope::Open()
 {
-    m_active = TextIndex::Find(text);
+    m_active = TextIndex::Find(*m_text);
     if (!m_active)
-        m_active = &m_index.emplace(text);
-    t_topScope = this;
-}
-
-TextIndexScope::~TextIndexScope()
-{
-    t_topScope = m_previous;
+        m_active = &m_index.emplace(*m_text);
 }
 
 TextIndex *TextIndex::Find(const QString &text)
 {
-    for (TextIndexScope *scope = t_topScope; scope; scope = scope->m_previous) {
+    for (TextIndexScope *scope = TextIndexScope::t_top; scope; scope = scope->m_previous) {
         if (scope->m_text == &text)
             return scope->m_active;
     }

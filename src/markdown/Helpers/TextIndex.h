@@ -49,13 +49,25 @@ private:
 class TextIndexScope
 {
 public:
-    explicit TextIndexScope(const QString &text);
-    ~TextIndexScope();
+    // Inline: every table cell and span opens one, nearly always over the text the scope above
+    // already indexes.
+    explicit TextIndexScope(const QString &text) : m_text(&text), m_previous(t_top)
+    {
+        if (m_previous && m_previous->m_text == &text)
+            m_active = m_previous->m_active;
+        else
+            Open();
+        t_top = this;
+    }
+    ~TextIndexScope() { t_top = m_previous; }
     TextIndexScope(const TextIndexScope &) = delete;
     TextIndexScope &operator=(const TextIndexScope &) = delete;
 
 private:
     friend class TextIndex;
+    void Open();
+
+    static inline thread_local TextIndexScope *t_top = nullptr;
     const QString *m_text = nullptr;
     TextIndexScope *m_previous = nullptr;
     std::optional<TextIndex> m_index; // empty when an outer scope already indexes this text

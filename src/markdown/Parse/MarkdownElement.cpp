@@ -206,11 +206,9 @@ void TreeText::Assign(QStringView text)
     m_size = int(text.size());
 }
 
-void TreeText::Free() noexcept
+void TreeText::FreeHeld() noexcept
 {
-    if (m_size > kInPlace)
-        FreeInTree(const_cast<char16_t *>(Heap()));
-    m_size = -1;
+    FreeInTree(const_cast<char16_t *>(Heap()));
 }
 
 void *MarkdownElement::operator new(std::size_t size)

@@ -148,7 +148,11 @@ public:
     TreeText(const QString &text) { Assign(text); }
     TreeText(const TreeText &other) { Assign(other.View()); }
     TreeText(TreeText &&other) noexcept { Take(other); }
-    ~TreeText() { Free(); }
+    ~TreeText()
+    {
+        if (m_size > kInPlace)
+            FreeHeld();
+    }
 
     TreeText &operator=(QStringView text)
     {
@@ -188,7 +192,13 @@ private:
     static constexpr int kInPlace = 6;
 
     void Assign(QStringView text);
-    void Free() noexcept;
+    void FreeHeld() noexcept;
+    void Free() noexcept
+    {
+        if (m_size > kInPlace)
+            FreeHeld();
+        m_size = -1;
+    }
     const char16_t *Heap() const noexcept
     {
         const char16_t *chars;
