@@ -554,6 +554,27 @@ TEST_F(FlipViewTest, OnlyTheShownPostIsBuiltUntilADragBringsItsNeighbour)
     EXPECT_TRUE(QTest::qWaitFor([&] { return at(0) != nullptr; }, 3000));
 }
 
+TEST_F(FlipViewTest, APostOpenedByLinkLeavesOnlyItsOwnPaneBuilt)
+{
+    // A post opened by its link goes into the list where the shown one stands and is picked, so
+    // the shown post's pane moves aside; it goes, as does each pane before it.
+    auto &m = Start();
+    auto *flip = Open(m, 3, 1);
+    ASSERT_TRUE(flip);
+    QList<QPointer<QQuickItem>> shown{Shown(flip)};
+    for (int i = 0; i < 3; ++i) {
+        auto linked = Post(QStringLiteral("Linked %1").arg(i));
+        linked->setCommentList(std::make_shared<CommentCollection>());
+        m.PostList()->Insert(1, linked);
+        m.SetSelectedPost(linked);
+        Settle();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(flip) && Shown(flip)->property("modelData").value<QObject *>() == linked.get(); }, 3000));
+        shown << Shown(flip);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::count_if(shown.begin(), shown.end() - 1, [](const auto &p) { return !p.isNull(); }) == 0; }, 3000))
+            << "a pane left behind is still built after link " << i;
+    }
+}
+
 TEST_F(FlipViewTest, OverAnEmptyListOneItemOfTheModeIsMadeAheadAndDropped)
 {
     // Each mode's item takes the warm-up's properties (its post a required one).
