@@ -21,6 +21,9 @@ WebViewBase {
         id: privateProfile
         offTheRecord: true
         httpCacheType: WebEngineProfile.MemoryHttpCache
+        // The cache is held in the app's own memory, for this view's pages alone; left to the
+        // engine it may take tens of megabytes.
+        httpCacheMaximumSize: 8 * 1024 * 1024
         persistentCookiesPolicy: WebEngineProfile.NoPersistentCookies
     }
 

@@ -9,6 +9,7 @@
 #include "platform/Launcher.h"
 #include "platform/SystemInfo.h"
 
+#include <QDirIterator>
 #include <QQmlComponent>
 #include <array>
 #include <functional>
@@ -214,6 +215,36 @@ TEST_F(WebViewTest, OpeningAddressAndRefusedSchemes)
                                 std::chrono::milliseconds(1500));
     EXPECT_NE(engineView->property("url").toUrl().scheme(), QStringLiteral("file"));
     EXPECT_EQ(engineView->property("title").toString().contains(QStringLiteral("hostname")), false);
+}
+
+TEST_F(WebViewTest, EachPanelsPagesKeepNothingOnDiskAndABoundedCacheOfTheirOwn)
+{
+    // The pages' cache is in the app's own memory: bounded, and gone with the view. Nothing of
+    // them (cache, cookies, storage) is written under the home.
+    TappedLink link;
+    SubRedditPost post;
+    QList<QPointer<QObject>> profiles;
+    for (const Panel &each : BothPanels(link, post, At("pages.example", QStringLiteral("/one.html")))) {
+        SCOPED_TRACE(each.type);
+        Open(each.module, each.type, each.record);
+        ASSERT_TRUE(WaitForPage(At("pages.example", QStringLiteral("/one.html"))));
+        auto *profile = engineView->property("profile").value<QObject *>();
+        ASSERT_TRUE(profile);
+        EXPECT_TRUE(profile->property("offTheRecord").toBool());
+        EXPECT_EQ(profile->property("httpCacheType").toInt(), 0) << "a memory cache";
+        const int size = profile->property("httpCacheMaximumSize").toInt();
+        EXPECT_GT(size, 0) << "0 leaves the size to the engine";
+        EXPECT_LE(size, 8 * 1024 * 1024);
+        profiles << profile;
+        panel.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return profiles.last().isNull(); })) << "the profile outlives its view";
+    }
+    QStringList written;
+    for (QDirIterator it(testsupport::TempHome(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        if (const QString file = it.next(); file.contains(QLatin1String("WebEngine"), Qt::CaseInsensitive))
+            written << file;
+    EXPECT_EQ(written, QStringList{});
 }
 
 TEST_F(WebViewTest, StorePagesAreAskedAboutAndNeverShownInline)
