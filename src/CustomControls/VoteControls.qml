@@ -13,7 +13,10 @@ Row {
     default property alias middle: middleRow.data
     readonly property alias up: upBox
     readonly property alias down: downBox
-    readonly property alias save: saveBox
+    // The save box, where the view offers saving (null where it does not).
+    readonly property VoteBox save: saveBox.item as VoteBox
+    // The save box's name, for the views' tests.
+    property string saveName
     // The score's colour: the vote's colour while one is cast.
     readonly property color scoreColor: upBox.checked ? upBox.activeColor
                                         : downBox.checked ? downBox.activeColor : votes.Material.foreground
@@ -52,16 +55,25 @@ Row {
         onToggled: votes.downToggled(checked)
         onClicked: votes.downClicked()
     }
-    VoteBox {
+    // Made only where the view offers saving: the compact card and the comment rows do not.
+    Loader {
         id: saveBox
-        visible: votes.showSave
-        glyph: "bookmark-outline"
-        checkedGlyph: "bookmark"
-        colorRole: "saved"
-        label: checked ? qsTr("Unsave") : qsTr("Save")
-        subject: votes.subject
-        checked: votes.saveChecked
-        onToggled: votes.saveToggled(checked)
-        onClicked: votes.saveClicked()
+        active: votes.showSave
+        visible: active
+        // The component is made in the loader's context (a bound one cannot go through a Loader
+        // in Qt 6.4): the linter cannot follow the outer names it uses.
+        // qmllint disable unqualified
+        sourceComponent: VoteBox {
+            objectName: votes.saveName
+            glyph: "bookmark-outline"
+            checkedGlyph: "bookmark"
+            colorRole: "saved"
+            label: checked ? qsTr("Unsave") : qsTr("Save")
+            subject: votes.subject
+            checked: votes.saveChecked
+            onToggled: votes.saveToggled(checked)
+            onClicked: votes.saveClicked()
+        }
+        // qmllint enable unqualified
     }
 }

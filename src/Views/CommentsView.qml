@@ -143,12 +143,11 @@ CommentsViewBase {
                         run.color: votes.scoreColor
                         suffix: " pts"
                     }
-                    Label {
-                        objectName: "flairText"
-                        textFormat: Text.PlainText
+                    MarkLabel {
+                        name: "flairText"
                         text: root.comment ? Converters.TextDecodeConverter(root.comment.author_flair_text) ?? "" : "flair"
                         opacity: 0.7
-                        visible: text !== ""
+                        active: text !== ""
                     }
                     Label {
                         objectName: "ageText"
@@ -156,38 +155,32 @@ CommentsViewBase {
                         text: root.comment ? Converters.UnixTimeConverter(root.comment.created_utc) : "time"
                         opacity: 0.7
                     }
-                    Label {
-                        // What a collapse took away, beside the row that stays.
-                        objectName: "hiddenReplies"
-                        textFormat: Text.PlainText
+                    // What a collapse took away, beside the row that stays.
+                    MarkLabel {
+                        name: "hiddenReplies"
                         readonly property int count: root.comment && !root.comment.ShowChildren ? root.comment.HiddenReplies : 0
                         text: count === 1 ? qsTr("1 reply hidden") : qsTr("%1 replies hidden").arg(count) // own text
                         color: root.accentText
-                        font.italic: true
-                        visible: count > 0
+                        italic: true
+                        active: count > 0
                     }
-                    Label {
-                        objectName: "newMark"
-                        textFormat: Text.PlainText
+                    MarkLabel {
+                        name: "newMark"
                         text: "new"
                         color: root.accentText
-                        visible: root.comment ? root.comment.IsNew : false
+                        active: root.comment ? root.comment.IsNew : false
                     }
-                    Label {
-                        id: gridEdited
-                        objectName: "gridEdited"
-                        textFormat: Text.PlainText
+                    MarkLabel {
+                        name: "gridEdited"
                         text: "edited"
                         opacity: 0.7
-                        visible: root.comment ? Converters.BooleanToVisibilityConverter(root.comment.edited) : false
+                        active: root.comment ? Converters.BooleanToVisibilityConverter(root.comment.edited) : false
                     }
-                    Label {
-                        id: gridControversial
-                        objectName: "gridControversial"
-                        textFormat: Text.PlainText
+                    MarkLabel {
+                        name: "gridControversial"
                         text: "†"
                         color: ThemeRoles.role("warning", root.Material.theme)
-                        visible: root.comment ? root.comment.IsControversial : false
+                        active: root.comment ? root.comment.IsControversial : false
                     }
                     AwardStrip {
                         objectName: "awards"

@@ -220,7 +220,7 @@ PostViewBase {
                                     subject: root.post ? (root.post.title ?? "") : ""
                                     up.objectName: "cbUpvote"
                                     down.objectName: "cbDownvote"
-                                    save.objectName: "cbSaved"
+                                    saveName: "cbSaved"
                                     upChecked: root.post ? root.post.upvoted === true : false
                                     downChecked: root.post ? root.post.downvoted === true : false
                                     saveChecked: root.post ? root.post.saved === true : false

@@ -86,7 +86,7 @@ TEST_F(ViewsTest, RowFallbacksDepthAndMarks)
     EXPECT_TRUE(Named(row, "btnEditComment")->isVisible());
     EXPECT_TRUE(Named(row, "btnDeleteComment")->isVisible());
     EXPECT_EQ(Text(row, "authorText"), "");
-    EXPECT_FALSE(Named(row, "gridEdited")->isVisible());
+    EXPECT_FALSE(Shows(row, "gridEdited"));
     EXPECT_EQ(Named(row, "tbBody")->property("markdown").toString(), "mine & yours");
     const QColor accent = views::ThemeColor(QStringLiteral("MainColor"));
     EXPECT_EQ(Named(row, "authorBadge")->property("color").value<QColor>(), accent);
@@ -179,10 +179,10 @@ TEST_F(ViewsTest, RowCollapseRoundTrip)
     EXPECT_TRUE(Named(row, "collapsedMark")->isVisible());
     EXPECT_EQ(Text(row, "btnCollapse"), "show");
     // The count the view model gives the row once it has taken the replies out.
-    EXPECT_FALSE(Named(row, "hiddenReplies")->isVisible()); // none yet
+    EXPECT_FALSE(Shows(row, "hiddenReplies")); // none yet
     for (const auto &[count, words] : {std::pair{1, "1 reply hidden"}, std::pair{12, "12 replies hidden"}}) {
         comment->setHiddenReplies(count);
-        EXPECT_TRUE(Named(row, "hiddenReplies")->isVisible());
+        EXPECT_TRUE(Shows(row, "hiddenReplies"));
         EXPECT_EQ(Text(row, "hiddenReplies"), words);
     }
 
@@ -192,7 +192,7 @@ TEST_F(ViewsTest, RowCollapseRoundTrip)
     EXPECT_EQ(collapsed.size(), 1);
     EXPECT_TRUE(Named(row, "tbBody")->isVisible());
     EXPECT_FALSE(Named(row, "collapsedMark")->isVisible());
-    EXPECT_FALSE(Named(row, "hiddenReplies")->isVisible());
+    EXPECT_FALSE(Shows(row, "hiddenReplies"));
     EXPECT_EQ(Text(row, "btnCollapse"), "collapse");
 }
 

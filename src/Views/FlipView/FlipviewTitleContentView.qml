@@ -227,22 +227,13 @@ FlipviewTitleContentViewBase {
                             objectName: "subHeader"
                             width: parent.width
                             spacing: 6
-                            Rectangle {
-                                id: flair
-                                objectName: "flair"
-                                visible: root.post ? root.post.isLinkFlairPresent : false
-                                implicitWidth: flairText.implicitWidth + 8
-                                implicitHeight: flairText.implicitHeight + 2
-                                radius: 3
+                            FlairTag {
+                                frameName: "flair"
+                                textName: ""
+                                active: root.post ? root.post.isLinkFlairPresent : false
+                                text: root.post ? (root.post.linkFlair ?? "") : ""
                                 color: root.mainColor
-                                Label {
-                                    id: flairText
-                                    textFormat: Text.PlainText
-                                    anchors.centerIn: parent
-                                    color: "white"
-                                    font.pixelSize: Math.round(11 * TextSize.scale)
-                                    text: root.post ? (root.post.linkFlair ?? "") : "flair"
-                                }
+                                textColor: "white"
                             }
                             Label { objectName: "authorText"; textFormat: Text.PlainText; text: root.post ? (root.post.author ?? "") : "author"; color: root.mainColor }
                             Label { objectName: "ageText"; textFormat: Text.PlainText; text: root.post ? Converters.UnixTimeConverter(root.post.created) : "time"; opacity: 0.7 }
@@ -266,28 +257,23 @@ FlipviewTitleContentViewBase {
                                 run.text: root.post ? String(root.post.num_comments) : "0"
                                 suffix: " comments"
                             }
-                            Label {
-                                id: gridNSFW
-                                objectName: "gridNSFW"
-                                textFormat: Text.PlainText
+                            MarkLabel {
+                                name: "gridNSFW"
                                 text: "NSFW"
                                 color: ThemeRoles.role("warning", root.Material.theme)
-                                visible: root.post ? root.post.nsfw : false
+                                active: root.post ? root.post.nsfw : false
                             }
-                            Label {
-                                objectName: root.viewer ? "gridGilded" : ""
-                                textFormat: Text.PlainText
+                            MarkLabel {
+                                name: "gridGilded"
                                 text: "gilded"
                                 color: "#c8a000"
-                                visible: root.viewer && root.post !== null && root.post.isGilded
+                                active: root.viewer && root.post !== null && root.post.isGilded
                             }
-                            Label {
-                                id: gridSticky
-                                objectName: "gridSticky"
-                                textFormat: Text.PlainText
+                            MarkLabel {
+                                name: "gridSticky"
                                 text: "pinned"
                                 color: ThemeRoles.role("pinned", root.Material.theme)
-                                visible: root.post ? root.post.isSticky : false
+                                active: root.post ? root.post.isSticky : false
                             }
                         }
                     }
@@ -320,7 +306,7 @@ FlipviewTitleContentViewBase {
                             downChecked: root.post ? root.post.downvoted === true : false
                             onDownToggled: checked => root.WriteBox(1, checked)
                             onDownClicked: root.cbDownvote_Tapped()
-                            save.objectName: "cbSaved"
+                            saveName: "cbSaved"
                             saveChecked: root.post ? root.post.saved === true : false
                             onSaveToggled: checked => root.WriteBox(2, checked)
                             onSaveClicked: root.cbSaved_Tapped()

@@ -160,7 +160,7 @@ Item {
                             downChecked: mainGrid.body.post ? mainGrid.body.post.downvoted === true : false
                             onDownToggled: checked => mainGrid.body.WriteBox(1, checked)
                             onDownClicked: mainGrid.body.cbDownvote_Tapped()
-                            save.objectName: "cbSaved"
+                            saveName: "cbSaved"
                             saveChecked: mainGrid.body.post ? mainGrid.body.post.saved === true : false
                             onSaveToggled: checked => mainGrid.body.WriteBox(2, checked)
                             onSaveClicked: mainGrid.body.cbSaved_Tapped()

@@ -260,9 +260,11 @@ TEST_F(SinglePostViewerTest, EveryViewerMarksAGildedPostOnly)
             ASSERT_TRUE(viewer);
             Settle();
             // One mark per viewer, and only the viewer's: the flip item inside the tap viewer has none.
+            // The tap viewer makes its mark only for a gilded post.
             const auto marks = viewer->findChildren<QQuickItem *>(QStringLiteral("gridGilded"));
-            ASSERT_EQ(marks.size(), 1);
-            EXPECT_EQ(marks.first()->isVisible(), gilded);
+            ASSERT_EQ(marks.size(), gilded ? 1 : std::string(type) == "SinglePostView" ? 0 : 1);
+            if (!marks.isEmpty())
+                EXPECT_EQ(marks.first()->isVisible(), gilded);
             delete viewer;
         }
     }
