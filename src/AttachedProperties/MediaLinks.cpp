@@ -4,6 +4,7 @@
 #include "core/models/RecordReaders.h"
 #include "core/session/GetAppVersion.h"
 #include "core/session/MediaHosts.h"
+#include "core/session/ReplyDocument.h"
 #include "core/session/ServiceHosts.h"
 #include "core/session/ServiceNetwork.h"
 
@@ -107,7 +108,7 @@ QCoro::Task<Fetched> Fetch(QUrl url, QList<std::pair<QByteArray, QByteArray>> he
 
 std::optional<QString> JsonText(const QByteArray &json, const QString &path)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    const QJsonDocument doc = service::ReplyDocument(json);
     if (!doc.isObject())
         return std::nullopt;
     const QJsonValue value = Walk(doc.object(), path);
@@ -162,7 +163,7 @@ std::optional<QUrl> ServiceVideoSound(const QString &link)
 
 std::optional<QUrl> PickVideoSiteStream(const QByteArray &json)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    const QJsonDocument doc = service::ReplyDocument(json);
     if (!doc.isObject())
         return std::nullopt;
     struct Stream {
@@ -258,7 +259,7 @@ QCoro::Task<VideoStreams> GetYouTubeVideoUrl(QString link)
     }
     output += raw->readAllStandardOutput();
     if (overflow || raw->exitStatus() != QProcess::NormalExit || raw->exitCode() != 0
-        || !QJsonDocument::fromJson(output).isObject()) {
+        || !service::ReplyDocument(output).isObject()) {
         qCInfo(lcMedia) << "the video resolver failed with exit code" << raw->exitCode();
         result.outcome = VideoStreams::ResolverFailed;
         co_return result;
@@ -362,7 +363,7 @@ QCoro::Task<std::optional<QUrl>> Transcode(QString link, GifTwin twin)
     if (!address)
         co_return std::nullopt;
     const Fetched reply = co_await Fetch(*address);
-    if (!reply.IsSuccess() || !QJsonDocument::fromJson(reply.body).isObject())
+    if (!reply.IsSuccess() || !service::ReplyDocument(reply.body).isObject())
         co_return std::nullopt;
     const QString first = twin == GifTwin::AutoPlay ? QStringLiteral("mobileUrl") : QStringLiteral("mp4Url");
     if (const auto token = JsonText(reply.body, first))

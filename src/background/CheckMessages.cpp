@@ -4,6 +4,7 @@
 
 #include "background/Tasks.h"
 #include "core/models/StoredListXml.h"
+#include "core/session/ReplyDocument.h"
 #include "core/text/HtmlEntities.h"
 #include "platform/AppServiceConnection.h"
 #include "platform/ApplicationData.h"
@@ -114,7 +115,7 @@ bool CheckMessages::SaveNotifiedPosts(const QStringList &names)
 
 std::optional<QList<CheckMessages::Item>> CheckMessages::ParseUnread(const QByteArray &json)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    const QJsonDocument doc = service::ReplyDocument(json);
     const QJsonValue children = doc.object().value(QLatin1String("data")).toObject().value(QLatin1String("children"));
     if (!children.isArray())
         return std::nullopt;

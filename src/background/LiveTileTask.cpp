@@ -1,5 +1,6 @@
 #include "background/LiveTileTask.h"
 
+#include "core/session/ReplyDocument.h"
 #include "core/session/ServiceNames.h"
 #include "platform/ApplicationData.h"
 
@@ -64,7 +65,7 @@ QCoro::Task<> LiveTileTask::Run()
         platform::TileUpdater::Clear();
         co_return;
     }
-    const QJsonObject account = QJsonDocument::fromJson(reply.toUtf8()).object();
+    const QJsonObject account = service::ReplyDocument(reply.toUtf8()).object();
     const QString name = AsText(account.value(QLatin1String("name")));
     const QString link = AsText(account.value(QLatin1String("link_karma")));
     const QString comment = AsText(account.value(QLatin1String("comment_karma")));
@@ -113,7 +114,7 @@ QCoro::Task<bool> LiveTileTask::GetPostsAndAddToTile()
         co_return false;
     auto get = m_client.GetAsync(path);
     const QString reply = co_await std::move(get);
-    const QJsonDocument doc = QJsonDocument::fromJson(reply.toUtf8());
+    const QJsonDocument doc = service::ReplyDocument(reply.toUtf8());
     const QJsonValue children = doc.object().value(QLatin1String("data")).toObject().value(QLatin1String("children"));
     if (!children.isArray())
         co_return false;

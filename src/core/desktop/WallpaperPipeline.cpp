@@ -1,6 +1,7 @@
 #include "core/desktop/WallpaperPipeline.h"
 
 #include "core/session/ServiceHosts.h"
+#include "core/session/ReplyDocument.h"
 #include "core/session/ServiceNames.h"
 #include "core/session/ServiceNetwork.h"
 #include "platform/ApplicationData.h"
@@ -74,7 +75,7 @@ bool IsPicture(const QByteArray &bytes)
 
 WallpaperPipeline::PostChoice WallpaperPipeline::ChoosePost(const QByteArray &listing, const QString &orientation)
 {
-    const QJsonArray children = QJsonDocument::fromJson(listing).object().value(QLatin1String("data")).toObject()
+    const QJsonArray children = service::ReplyDocument(listing).object().value(QLatin1String("data")).toObject()
                                     .value(QLatin1String("children")).toArray();
     for (const QJsonValue &child : children) {
         const QJsonObject data = child.toObject().value(QLatin1String("data")).toObject();
@@ -111,7 +112,7 @@ QCoro::Task<std::optional<WallpaperPipeline::PostChoice>> WallpaperPipeline::Get
         co_return std::nullopt;
     auto sent = service::SendAsync(service::NewRequest(*url), QByteArray(), service::ReplyCap::Listing);
     const service::Reply reply = co_await std::move(sent);
-    if (!reply.transferred || !QJsonDocument::fromJson(reply.body).isObject())
+    if (!reply.transferred || !service::ReplyDocument(reply.body).isObject())
         co_return std::nullopt;
     co_return ChoosePost(reply.body, orientation);
 }

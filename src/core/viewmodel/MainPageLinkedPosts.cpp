@@ -15,9 +15,7 @@
 #include "platform/Delay.h"
 
 #include <QCoroNetworkReply>
-#include <QJsonArray>
 #include <QNetworkReply>
-#include <QJsonDocument>
 #include <QHostAddress>
 #include <QRegularExpression>
 
@@ -38,11 +36,18 @@ struct SinglePage {
 SinglePage ReadSinglePage(const QByteArray &bytes, const std::optional<QString> &account)
 {
     SinglePage page;
-    const QJsonArray parts = QJsonDocument::fromJson(bytes).array();
-    if (parts.isEmpty())
+    // Read where it was parsed: a document model of the whole page took up to 36 times its size
+    // (a 64 MB page of nested empty lists: over 2 GB).
+    jsonmap::Element root;
+    simdjson::dom::array parts;
+    if (!jsonmap::Parse(bytes, root) || root.get(parts) != simdjson::SUCCESS || parts.size() == 0)
         return page;
     page.array = true;
-    page.post = RecordReaders::ReadListing(QJsonDocument(parts.at(0).toObject()).toJson(QJsonDocument::Compact));
+    const jsonmap::Element first = parts.at(0).value_unsafe();
+    SubRedditPostsModel::SubPosts listing;
+    // A first part that is no object reads as an empty one.
+    if (!first.is_object() || RecordReaders::Read(first, listing))
+        page.post = std::move(listing);
     QString article;
     if (page.post && page.post->data && page.post->data->children && !page.post->data->children->isEmpty()
         && page.post->data->children->first().data)

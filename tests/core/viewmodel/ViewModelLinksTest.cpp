@@ -314,15 +314,35 @@ TEST_F(LinksTest, LinkedPostsGoWhereThePageSays)
     testsupport::Run(hub->LoadSinglePost(true, QStringLiteral("pics"), QStringLiteral("cm1"), QStringLiteral("c3"), std::nullopt));
     EXPECT_EQ(frame->CurrentPageType(), "ProfileSinglePostView");
 
-    // A service that fails: nothing inserted and nothing else opened.
-    ShowPages({"PostListView"});
-    service->AddFault(Reply("/r/pics/comments/cm1/slug/.json", 500));
-    hub->SetPostList(std::make_shared<SubRedditPostCollection>());
-    DialogAnswerer dialogs;
-    dialogs.answers = {"Yes"};
-    testsupport::Run(hub->OpenTappedLink(link, false));
-    EXPECT_EQ(hub->PostList()->Count(), 0);
-    EXPECT_EQ(Overlay(), "closed");
+    // A service that fails or sends no page: nothing inserted and nothing else opened.
+    std::string nested = "[";
+    for (int i = 0; i < 100000; ++i)
+        nested += i ? ",[[]]" : "[[]]";
+    nested += "]";
+    const struct
+    {
+        const char *name;
+        int status;
+        std::string body;
+    } failures[] = {
+        {"500", 500, ""},
+        {"not JSON", 200, "<html>"},
+        {"an empty array", 200, "[]"},
+        {"a first part that is no object", 200, R"([1,{"kind":"Listing","data":{"children":[]}}])"},
+        {"nested empty lists", 200, nested},
+    };
+    for (const auto &f : failures) {
+        SCOPED_TRACE(f.name);
+        ShowPages({"PostListView"});
+        service->ClearFaults();
+        service->AddFault(Reply("/r/pics/comments/cm1/slug/.json", f.status, f.body));
+        hub->SetPostList(std::make_shared<SubRedditPostCollection>());
+        DialogAnswerer dialogs;
+        dialogs.answers = {"Yes"};
+        testsupport::Run(hub->OpenTappedLink(link, false));
+        EXPECT_EQ(hub->PostList()->Count(), 0);
+        EXPECT_EQ(Overlay(), "closed");
+    }
 }
 
 TEST_F(LinksTest, CommandsFillTheOverlay)
