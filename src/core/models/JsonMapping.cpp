@@ -1,5 +1,7 @@
 #include "core/models/JsonMapping.h"
 
+#include "core/text/JsonBytes.h"
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
@@ -868,24 +870,14 @@ bool IsLow(int unit)
 qsizetype EndOfValue(const QByteArray &json, qsizetype at)
 {
     int nesting = 0;
-    bool inString = false;
-    for (qsizetype i = at; i < json.size(); ++i) {
-        const char c = json[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[')
+    const qsizetype end = jsonbytes::Walk(json, at, [&nesting](qsizetype, char c) {
+        if (c == '{' || c == '[')
             ++nesting;
         else if ((c == '}' || c == ']') && --nesting == 0)
-            return i + 1;
-    }
-    return json.size();
+            return false;
+        return true;
+    });
+    return end < json.size() ? end + 1 : end;
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "core/session/ReplyDocument.h"
 
+#include "core/text/JsonBytes.h"
+
 namespace service {
 
 QJsonDocument ReplyDocument(const QByteArray &json)
@@ -7,23 +9,13 @@ QJsonDocument ReplyDocument(const QByteArray &json)
     // Counted outside strings: each '[' or '{' opens a container, each ',' adds a value.
     qsizetype containers = 0;
     qsizetype values = 0;
-    bool inString = false;
-    for (qsizetype i = 0, n = json.size(); i < n; ++i) {
-        const char c = json[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
+    jsonbytes::Walk(json, 0, [&](qsizetype, char c) {
+        if (c == '[' || c == '{')
             ++containers;
         else if (c == ',')
             ++values;
-    }
+        return true;
+    });
     if (containers > MaxDocumentContainers || values > MaxDocumentValues)
         return {};
     return QJsonDocument::fromJson(json);
