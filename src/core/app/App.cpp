@@ -25,6 +25,7 @@
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickGraphicsConfiguration>
 #include <QQuickWindow>
 #include <QTimer>
 #include <cstdio>
@@ -239,6 +240,12 @@ void App::EnsureWindow()
         throw std::runtime_error("the window could not be created: " + component.errorString().toStdString());
     }
     m_window->setTitle(QGuiApplication::applicationDisplayName());
+    // Flat 2D content needs no depth buffer, and without it the scene graph draws every item in
+    // one pass: one pipeline per material and state instead of one for the opaque pass and one
+    // for the blended, each a program the driver keeps. The frames look the same.
+    QQuickGraphicsConfiguration graphics = m_window->graphicsConfiguration();
+    graphics.setDepthBufferFor2D(false);
+    m_window->setGraphicsConfiguration(graphics);
     connect(m_window, &QQuickWindow::frameSwapped, this, [this] { m_frameShown = true; }, Qt::SingleShotConnection);
     // The window declares the root frame.
     ThemeAwareFrame *frame = RootFrame();
