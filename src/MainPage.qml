@@ -323,6 +323,9 @@ MainPageBase {
     // The 32 px title row: the back button, the home button and the pins; its empty part moves the window.
     component TitleRow: Item {
         id: row
+        // Clipped as everything under it is (its content stays inside): the scene graph makes
+        // pipelines of their own for text and shapes drawn outside any clip.
+        clip: true
         required property MainPageBase page
         readonly property alias pinList: lstPins
         readonly property real backWidth: 44

@@ -37,6 +37,10 @@ PostListViewBase {
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+        // The header's glass draws this page into a layer, where the frame's own clip does not
+        // hold; clipped here too (nothing reaches outside), the layer's text and shapes share
+        // the pipelines of those on screen instead of making their own.
+        clip: true
 
         // The app header lies over the page's top: while it shows, the list starts below it, so
         // no card rests under it; when it slides away on scrolling, the list takes its place.
