@@ -8,10 +8,9 @@ import QtQuick.Window
 // through five textures of theirs, each step with pipelines of its own; here two. The kernel
 // is theirs: `samples` taps (at most 65) `radius` apart at the ends, weighted by the Gaussian
 // of `deviation`, the edges clamped.
-// Both passes draw into a layer of their own with the same blending: the scene graph makes one
-// pipeline per shader, state and kind of target, so the two share one instead of each having its
-// own (each is a linked program kept by the driver). Blending onto a cleared layer gives the
-// pass's own colour, which the layer then blends as the pass itself did.
+// Both passes draw blended and clipped, the first inside its layer as the second is in the
+// views: the scene graph makes a pipeline per shader and state (each a program the driver keeps),
+// so the two share one. Blending onto the cleared layer leaves the pass's own colour.
 Item {
     id: root
     property Item source: null
@@ -24,31 +23,38 @@ Item {
     readonly property int kernelRadius: Math.max(0, Math.min(32, Math.floor(samples / 2)))
     readonly property real dpr: Screen.devicePixelRatio
 
-    ShaderEffect {
+    Item {
         id: horizontal
         anchors.fill: parent
         visible: false
         layer.enabled: true
         layer.smooth: true
-        property Item source: root.source
-        property vector2d dirstep: Qt.vector2d(1 / Math.max(1, root.width * root.dpr), 0)
-        property real kernelRadius: root.kernelRadius
-        property real spread: root.kernelRadius > 0 ? root.radius / root.kernelRadius : 0
-        property real deviation: root.deviation
-        property color tint: "transparent"
-        property real saturation: 0
-        fragmentShader: Qt.resolvedUrl("shaders/glassblur.frag.qsb")
+        Item {
+            anchors.fill: parent
+            clip: true
+            ShaderEffect {
+                id: horizontalPass
+                anchors.fill: parent
+                property Item source: root.source
+                property vector2d dirstep: Qt.vector2d(1 / Math.max(1, root.width * root.dpr), 0)
+                property real kernelRadius: root.kernelRadius
+                property real spread: root.kernelRadius > 0 ? root.radius / root.kernelRadius : 0
+                property real deviation: root.deviation
+                property color tint: "transparent"
+                property real saturation: 0
+                fragmentShader: Qt.resolvedUrl("shaders/glassblur.frag.qsb")
+            }
+        }
     }
     ShaderEffect {
         anchors.fill: parent
-        layer.enabled: true
         property Item source: horizontal
         property vector2d dirstep: Qt.vector2d(0, 1 / Math.max(1, root.height * root.dpr))
-        property real kernelRadius: horizontal.kernelRadius
-        property real spread: horizontal.spread
-        property real deviation: horizontal.deviation
+        property real kernelRadius: horizontalPass.kernelRadius
+        property real spread: horizontalPass.spread
+        property real deviation: horizontalPass.deviation
         property color tint: root.tint
         property real saturation: root.saturation
-        fragmentShader: horizontal.fragmentShader
+        fragmentShader: horizontalPass.fragmentShader
     }
 }
