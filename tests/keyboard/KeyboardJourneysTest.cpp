@@ -285,6 +285,63 @@ TEST_F(KeyboardJourneysTest, AQuestionKeepsTheKeysWhenAPanelOpensUnderIt)
     testsupport::Run(std::move(notes));
 }
 
+// The overlay's back button and the system's back step (Alt+Left) ask before written text goes,
+// as Escape does; with nothing written they close at once.
+TEST_F(CommentKeysTest, BackStepsAskBeforeWrittenTextGoes)
+{
+    OpenFirstComment();
+    const auto openReply = [&] {
+        ASSERT_TRUE(TabToControl("btnReplyComment"));
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Named(Focused(), "txtBody"); }));
+    };
+    const auto closed = [&] { return !Find("fullScreenPanel") || !Find("fullScreenPanel")->isVisible(); };
+    const struct {
+        const char *name;
+        std::function<void()> back;
+    } steps[] = {
+        {"the back button",
+         [&] {
+             QQuickItem *back = Find("btnBack", Find("fullScreenPanel"));
+             ASSERT_TRUE(back && back->isVisible());
+             QTest::mouseClick(window, Qt::LeftButton, {}, back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+         }},
+        {"Alt+Left", [&] { Key(Qt::Key_Left, Qt::AltModifier); }},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        openReply();
+        if (HasFatalFailure())
+            return;
+        QQuickItem *box = Focused();
+        Type(QStringLiteral("draft"));
+        shownDialogs.clear();
+        step.back();
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return shownDialogs.size() == 1 && Named(Focused(), "dialogButton0"); }))
+            << "the text went without a question";
+        // No: the editor stays with its text, the keys back where they were in it.
+        Key(Qt::Key_Escape);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Within(Focused(), "fullScreenPanel"); }));
+        EXPECT_FALSE(closed());
+        EXPECT_EQ(box->property("text").toString(), QStringLiteral("draft"));
+        step.back();
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return shownDialogs.size() == 2 && Named(Focused(), "dialogButton0"); }));
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(testsupport::WaitUntil(closed));
+        EXPECT_EQ(Shown(), QStringLiteral("FlipviewMainView"));
+        // Nothing written: closed without a question.
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Within(Focused(), "lstComments"); }));
+        row = CurrentRow(comments);
+        openReply();
+        step.back();
+        ASSERT_TRUE(testsupport::WaitUntil(closed));
+        EXPECT_EQ(shownDialogs.size(), 2);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return Within(Focused(), "lstComments"); }));
+        row = CurrentRow(comments);
+    }
+    EXPECT_EQ(Sent("/api/comment"), 0u);
+}
+
 TEST_F(KeyboardJourneysTest, SearchByKeys)
 {
     Launch(800);

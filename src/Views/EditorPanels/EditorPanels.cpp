@@ -182,12 +182,27 @@ void MarkdownEditorBase::appendLink(const QString &link)
 
 ComposePanelBase::ComposePanelBase(QQuickItem *parent) : QQuickItem(parent) {}
 
+ComposePanelBase::~ComposePanelBase()
+{
+    LetGoOfBackSteps();
+}
+
 void ComposePanelBase::SetDataContext(TappedLink *link)
 {
     if (m_dataContext == link)
         return;
+    LetGoOfBackSteps();
     m_dataContext = link;
+    // The back button and the system's back ask first too, as Escape does.
+    if (link)
+        link->SetBackGuard(this);
     emit DataContextChanged();
+}
+
+void ComposePanelBase::LetGoOfBackSteps()
+{
+    if (m_dataContext && m_dataContext->BackGuard() == this)
+        m_dataContext->SetBackGuard(nullptr);
 }
 
 MainPageViewModel *ComposePanelBase::ViewModel() const
@@ -275,6 +290,7 @@ void ComposePanelBase::Close()
     QPointer<TappedLink> link = m_dataContext;
     if (!link)
         return;
+    LetGoOfBackSteps();
     link->setIsPanelOpen(false);
     if (link)
         link->setIsLoading(false);

@@ -100,6 +100,7 @@ class ComposePanelBase : public QQuickItem
     Q_PROPERTY(bool ringRunning READ RingRunning NOTIFY ringRunningChanged)
 public:
     explicit ComposePanelBase(QQuickItem *parent = nullptr);
+    ~ComposePanelBase() override;
 
     TappedLink *DataContext() const { return m_dataContext; }
     void SetDataContext(TappedLink *link);
@@ -111,7 +112,8 @@ public:
     bool RingRunning() const { return m_ring; }
 
     Q_INVOKABLE void btnCancel_Click() { Close(); }
-    // Escape: closes the panel, asking first when it holds text the user wrote.
+    // Escape, the back button, the system's back: closes the panel, asking first when it holds
+    // text the user wrote.
     Q_INVOKABLE void AskToClose();
     virtual bool HasChanges() const;
 
@@ -128,6 +130,7 @@ protected:
     void Close();
     void SetSending(bool value);
     void SetRing(bool value);
+    void LetGoOfBackSteps();
     QString BodyText() const;
     // The post whose comment rows the page in view shows (the main list's or the profile's).
     std::shared_ptr<SubRedditPost> PostOfPage() const;

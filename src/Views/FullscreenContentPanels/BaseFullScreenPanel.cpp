@@ -66,7 +66,7 @@ void BaseFullScreenPanel::UserControl_Loaded()
 
 void BaseFullScreenPanel::btnBack_Tapped()
 {
-    if (auto *link = GetTappedLink())
+    if (auto *link = GetTappedLink(); link && !link->HandBackStepToPanel())
         link->ClosePanel();
 }
 

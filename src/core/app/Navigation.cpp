@@ -184,7 +184,7 @@ bool Navigation::ApplyBackRule()
         GoBackAnimated();
         return true;
     }
-    if (overlay->Url() != kProcessRunning)
+    if (overlay->Url() != kProcessRunning && !overlay->HandBackStepToPanel())
         overlay->Close();
     return true;
 }

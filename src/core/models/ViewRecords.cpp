@@ -39,6 +39,11 @@ void TappedLink::ClosePanel()
     setPoster(QString());
 }
 
+bool TappedLink::HandBackStepToPanel()
+{
+    return m_backGuard && QMetaObject::invokeMethod(m_backGuard.data(), "AskToClose");
+}
+
 void TappedLink::Close()
 {
     ClosePanel();

@@ -8,6 +8,7 @@
 #include "core/models/Votable.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -414,6 +415,13 @@ public:
     Q_INVOKABLE void Close();
     // The panel's own back button: the same, but the album keeps its pictures and its mode.
     Q_INVOKABLE void ClosePanel();
+    // A panel that keeps the user's words from going with a back step (an editor asks first);
+    // set by the panel while it shows.
+    void SetBackGuard(QObject *panel) { m_backGuard = panel; }
+    QObject *BackGuard() const { return m_backGuard.data(); }
+    // A back step (the panel's back button, the system's back) handed to the guarding panel,
+    // which closes the overlay itself once it may; false when no panel guards it.
+    bool HandBackStepToPanel();
     bool ShowAlbumFlipView() const { return m_ShowAlbumFlipView; }
     void setShowAlbumFlipView(bool value) { SetIfChanged(m_ShowAlbumFlipView, value, "ShowAlbumFlipView"); }
     ObservableCollectionBase *albumImageListObject() const { return m_albumImageList.get(); }
@@ -444,6 +452,7 @@ private:
     bool m_IsPanelOpen = false;
     bool m_ShowOpenInBrowserButton = false;
     bool m_ShowAlbumFlipView = false;
+    QPointer<QObject> m_backGuard;
 };
 
 // One entry of the viewed-post history.
