@@ -80,7 +80,9 @@ ToolBar {
         bar.overflowCommands = overflow
     }
 
-    function openMenu(menu, button) {
+    // `menu` is a Menu, or a LazyMenu made now.
+    function openMenu(lazyOrMenu, button) {
+        const menu = typeof lazyOrMenu.make === "function" ? lazyOrMenu.make() : lazyOrMenu
         if (menu === moreMenu)
             bar.overflowMade = true
         if (button.visible)

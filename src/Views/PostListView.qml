@@ -134,19 +134,22 @@ PostListViewBase {
                 text: qsTr("New post")
                 menu: newPostMenu
                 onClicked: page.openNewPostMenu()
-                FittedMenu {
+                LazyMenu {
                     id: newPostMenu
-                    IconMenuItem {
-                        objectName: "btnSelfText"
-                        glyph: "pencil"
-                        text: qsTr("Text post")
-                        onTriggered: page.btnSelfText_Click()
-                    }
-                    IconMenuItem {
-                        objectName: "btnLink"
-                        glyph: "link-variant"
-                        text: qsTr("Link post")
-                        onTriggered: page.btnLink_Click()
+                    host: btnAddNewPost
+                    FittedMenu {
+                        IconMenuItem {
+                            objectName: "btnSelfText"
+                            glyph: "pencil"
+                            text: qsTr("Text post")
+                            onTriggered: page.btnSelfText_Click()
+                        }
+                        IconMenuItem {
+                            objectName: "btnLink"
+                            glyph: "link-variant"
+                            text: qsTr("Link post")
+                            onTriggered: page.btnLink_Click()
+                        }
                     }
                 }
             }
@@ -157,22 +160,25 @@ PostListViewBase {
                 text: qsTr("Sort")
                 menu: sortMenu
                 onClicked: commandBar.openMenu(sortMenu, btnSortPosts)
-                FittedMenu {
+                LazyMenu {
                     id: sortMenu
-                    Repeater {
-                        model: ["hot", "new", "rising", "top", "controversial"]
-                        delegate: IconMenuItem {
-                            id: sortEntry
-                            required property string modelData
-                            glyph: ({ hot: "fire", new: "new-box", rising: "trending-up", top: "trophy", controversial: "thumbs-up-down" })[modelData] ?? ""
-                            readonly property bool current: MainViewModel.current ? MainViewModel.current.CurrentSortMode === modelData : false
-                            text: modelData // own text
-                            // The list's sort shows its mark; a click that would clear it keeps it.
-                            checkable: true
-                            checked: current
-                            onTriggered: {
-                                sortEntry.checked = Qt.binding(() => sortEntry.current);
-                                page.btnSortPosts_Click(modelData);
+                    host: btnSortPosts
+                    FittedMenu {
+                        Repeater {
+                            model: ["hot", "new", "rising", "top", "controversial"]
+                            delegate: IconMenuItem {
+                                id: sortEntry
+                                required property string modelData
+                                glyph: ({ hot: "fire", new: "new-box", rising: "trending-up", top: "trophy", controversial: "thumbs-up-down" })[modelData] ?? ""
+                                readonly property bool current: MainViewModel.current ? MainViewModel.current.CurrentSortMode === modelData : false
+                                text: modelData // own text
+                                // The list's sort shows its mark; a click that would clear it keeps it.
+                                checkable: true
+                                checked: current
+                                onTriggered: {
+                                    sortEntry.checked = Qt.binding(() => sortEntry.current);
+                                    page.btnSortPosts_Click(modelData);
+                                }
                             }
                         }
                     }

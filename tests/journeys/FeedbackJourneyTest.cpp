@@ -143,3 +143,104 @@ TEST_F(FeedbackJourney, ARightClickOnACardOffersThePostsActions)
         return text && text->endsWith(post->permalink());
     }));
 }
+
+// The bars' menus wait until first asked for; then the mouse and the keys open the same menu at the
+// same place, beside its button, with the current choice marked from the first opening.
+TEST_F(FeedbackJourney, TheBarsMenusAreMadeWhenFirstOpenedAndOpenAlikeByMouseAndKeys)
+{
+    Open(1400);
+    QQuickItem *list = WaitShown(QStringLiteral("PostListView"));
+    ASSERT_TRUE(list);
+    QQuickItem *scene = list->window()->contentItem();
+    // Through the item tree (a list's rows are no QObject children of it): the items that pass.
+    const auto items = [&](const std::function<bool(QQuickItem *)> &wanted) {
+        QList<QQuickItem *> found;
+        QList<QQuickItem *> queue{scene};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            queue << item->childItems();
+            if (wanted(item))
+                found << item;
+        }
+        return found;
+    };
+    // The bars' buttons whose menus have been made (a button owns its menu), shown or not.
+    const auto madeMenus = [&] {
+        QStringList made;
+        const QStringList owners{QStringLiteral("btnAddNewPost"), QStringLiteral("btnSortPosts"), QStringLiteral("btnSendToDevice")};
+        for (QQuickItem *button : items([&](QQuickItem *item) { return owners.contains(item->objectName()); }))
+            for (QObject *child : button->children())
+                if (child->inherits("QQuickMenu"))
+                    made << button->objectName();
+        return made;
+    };
+    // The entries of the menu that shows, whatever their names.
+    const auto shownEntries = [&] { return items([](QQuickItem *item) { return item->inherits("QQuickMenuItem") && item->isVisible(); }); };
+    EXPECT_TRUE(madeMenus().isEmpty()) << madeMenus().join(u' ').toStdString();
+
+    struct Opened {
+        QStringList entries;
+        QString marked;
+        QRectF at; // the menu's entries, in the scene
+        bool operator==(const Opened &) const = default;
+    };
+    const auto open = [&](QQuickItem *button, bool byKeys) {
+        Opened seen;
+        if (byKeys) {
+            button->forceActiveFocus(Qt::TabFocusReason);
+            Key(Qt::Key_Space);
+        } else {
+            Click(button);
+        }
+        // Opened: its entrance over, so the entries stand where they stay.
+        QObject *menu = button->property("menu").value<QObject *>();
+        EXPECT_TRUE(WaitUntil([&] { return menu && menu->property("opened").toBool() && !shownEntries().isEmpty(); }));
+        Settle();
+        for (QQuickItem *entry : shownEntries()) {
+            seen.entries << entry->property("text").toString();
+            if (entry->property("checked").toBool())
+                seen.marked += entry->property("text").toString();
+            seen.at |= entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()));
+        }
+        Key(Qt::Key_Escape);
+        EXPECT_TRUE(WaitUntil([&] { return shownEntries().isEmpty(); }));
+        return seen;
+    };
+    const struct {
+        const char *name;
+        QString within, button;
+        QStringList entries;
+        QString marked;
+        bool keysFirst;
+    } kMenus[] = {
+        {"the list's sort", QStringLiteral("PostListView"), QStringLiteral("btnSortPosts"),
+         {QStringLiteral("hot"), QStringLiteral("new"), QStringLiteral("rising"), QStringLiteral("top"), QStringLiteral("controversial")},
+         QStringLiteral("hot"), false},
+        {"the new post's", QStringLiteral("PostListView"), QStringLiteral("btnAddNewPost"),
+         {QStringLiteral("Text post"), QStringLiteral("Link post")}, QString(), true},
+        {"the comments' sort", QStringLiteral("FlipviewMainUserControl"), QStringLiteral("btnSortPosts"),
+         {QStringLiteral("best"), QStringLiteral("top"), QStringLiteral("new"), QStringLiteral("controversial"), QStringLiteral("old"),
+          QStringLiteral("qa")},
+         QStringLiteral("best"), true},
+    };
+    for (const auto &m : kMenus) {
+        SCOPED_TRACE(m.name);
+        QQuickItem *button = WaitShown(m.button, WaitShown(m.within));
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(button->property("menu").value<QObject *>()) << "the button names its menu before it is made";
+        const Opened first = open(button, m.keysFirst);
+        const Opened second = open(button, !m.keysFirst);
+        EXPECT_EQ(first.entries, m.entries);
+        EXPECT_EQ(first.marked, m.marked);
+        EXPECT_TRUE(first == second) << "the other way showed " << second.entries.join(u' ').toStdString() << ", marked "
+                                     << second.marked.toStdString();
+        // Wholly above or below its button: the first opening knew the menu's height.
+        const QRectF own = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        EXPECT_TRUE(first.at.bottom() <= own.top() + 1 || first.at.top() >= own.bottom() - 1)
+            << "entries " << first.at.top() << ".." << first.at.bottom() << ", button " << own.top() << ".." << own.bottom();
+    }
+    // Each made once, whichever way it opened; the device menu, never opened, still not made.
+    QStringList made = madeMenus();
+    made.sort();
+    EXPECT_EQ(made, QStringList({QStringLiteral("btnAddNewPost"), QStringLiteral("btnSortPosts"), QStringLiteral("btnSortPosts")}));
+}

@@ -33,22 +33,25 @@ CommandBar {
         text: qsTr("Sort")
         menu: sortMenu
         onClicked: root.openMenu(sortMenu, btnSortPosts)
-        FittedMenu {
+        LazyMenu {
             id: sortMenu
-            Repeater {
-                model: ["best", "top", "new", "controversial", "old", "qa"]
-                IconMenuItem {
-                    id: sortEntry
-                    required property string modelData
-                    glyph: ({ best: "thumb-up", top: "trophy", new: "new-box", controversial: "thumbs-up-down", old: "history", qa: "comment-question-outline" })[modelData] ?? ""
-                    readonly property bool current: root.post ? root.post.commentSort === modelData : false
-                    text: modelData // own text
-                    // The comments' sort shows its mark; a click that would clear it keeps it.
-                    checkable: true
-                    checked: current
-                    onTriggered: {
-                        sortEntry.checked = Qt.binding(() => sortEntry.current);
-                        root.viewModel?.LoadCommentsCommand.Execute(modelData);
+            host: btnSortPosts
+            FittedMenu {
+                Repeater {
+                    model: ["best", "top", "new", "controversial", "old", "qa"]
+                    IconMenuItem {
+                        id: sortEntry
+                        required property string modelData
+                        glyph: ({ best: "thumb-up", top: "trophy", new: "new-box", controversial: "thumbs-up-down", old: "history", qa: "comment-question-outline" })[modelData] ?? ""
+                        readonly property bool current: root.post ? root.post.commentSort === modelData : false
+                        text: modelData // own text
+                        // The comments' sort shows its mark; a click that would clear it keeps it.
+                        checkable: true
+                        checked: current
+                        onTriggered: {
+                            sortEntry.checked = Qt.binding(() => sortEntry.current);
+                            root.viewModel?.LoadCommentsCommand.Execute(modelData);
+                        }
                     }
                 }
             }
@@ -73,16 +76,19 @@ CommandBar {
         shown: (root.post ? root.post.isYoutube : false) && handOff.devices.length > 0
         menu: devicesFlyout
         onClicked: root.openMenu(devicesFlyout, btnSendToDevice)
-        FittedMenu {
+        LazyMenu {
             id: devicesFlyout
-            objectName: "devicesFlyout"
-            Repeater {
-                model: handOff.devices
-                IconMenuItem {
-                    required property var modelData
-                    glyph: "monitor"
-                    text: modelData.name
-                    onTriggered: handOff.Itm_Click(modelData.id)
+            host: btnSendToDevice
+            FittedMenu {
+                objectName: "devicesFlyout"
+                Repeater {
+                    model: handOff.devices
+                    IconMenuItem {
+                        required property var modelData
+                        glyph: "monitor"
+                        text: modelData.name
+                        onTriggered: handOff.Itm_Click(modelData.id)
+                    }
                 }
             }
         }
