@@ -79,7 +79,7 @@ MainPageBase {
         }
         FocusLayer {
             area: sideMenu
-            active: page.vm.IsMenuOpen && sideMenu.built
+            active: page.vm.IsMenuOpen
             initialFocus: sideMenu.searchBox
         }
 
@@ -433,30 +433,52 @@ MainPageBase {
 
     // The side menu: the logo, the subreddit search box with its suggestions, the subscribed list and
     // the account, inbox and settings buttons. A leftward drag on the buttons pulls the menu out.
+    // Drag-to-close on a menu button; X is the drag's translation.
+    component MenuButton: ItemDelegate {
+        id: menuButton
+        required property MainPageBase page
+        property string glyph
+        Layout.fillWidth: true
+        // Unlike list rows, the menu's buttons are Tab stops.
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: menuButton.text
+        contentItem: Row {
+            spacing: 16
+            Icon {
+                name: menuButton.glyph
+                size: 22
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            // A long account name ends in an ellipsis rather than under the badge or the edge.
+            Label {
+                width: menuButton.availableWidth - 22 - parent.spacing
+                text: menuButton.text
+                textFormat: Text.PlainText
+                font: menuButton.font
+                elide: Text.ElideRight
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        DragHandler {
+            target: null
+            yAxis.enabled: false
+            onActiveChanged: {
+                if (active)
+                    menuButton.page.rectToCloseMenu_ManipulationStarted()
+                else
+                    menuButton.page.rectToCloseMenu_ManipulationCompleted(translation.x)
+            }
+            onTranslationChanged: if (active) menuButton.page.rectToCloseMenu_ManipulationDelta(translation.x)
+        }
+    }
+
     component SideMenuPane: Rectangle {
         id: panelMenuPaneRoot
         objectName: "panelMenuPaneRoot"
         required property MainPageBase page
-        readonly property Item subRedditList: paneContent.item?.subRedditList ?? null
-        readonly property Item searchBox: paneContent.item?.searchBox ?? null
-        readonly property bool built: paneContent.status === Loader.Ready
+        readonly property alias subRedditList: lstSubReddits
+        readonly property alias searchBox: txtAutoSuggestBox
         color: Material.background
-
-        // Its parts are made at the first opening (or the first swipe that shows it) and kept:
-        // closed at start, they are hundreds of objects nobody sees.
-        // (Its own file: a bound component cannot go through a Loader in Qt 6.4.)
-        readonly property bool wanted: visible || page.DataContext.IsMenuOpen
-        property bool completed: false
-        function build() {
-            if (completed && wanted && paneContent.status === Loader.Null)
-                paneContent.setSource("SideMenuParts.qml", { page: panelMenuPaneRoot.page })
-        }
-        onWantedChanged: build()
-        // While the page is made it shows before its closed pane hides it: asked only once complete.
-        Component.onCompleted: {
-            completed = true
-            build()
-        }
 
         // A tap on the panel's own background closes the menu; taps on its parts do not.
         TapHandler {
@@ -465,9 +487,247 @@ MainPageBase {
             }
         }
 
-        Loader {
-            id: paneContent
+        ColumnLayout {
             anchors.fill: parent
+            spacing: 0
+
+            Rectangle {
+                id: headerSideMenu
+                objectName: "headerSideMenu"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 56
+                color: Material.accent
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 4
+                    spacing: 10
+                    Image {
+                        id: imgLogo
+                        objectName: "imgLogo"
+                        source: "qrc:/Brindlecap/Platform/brindlecap.svg"
+                        sourceSize.width: 32
+                        sourceSize.height: 32
+                        Layout.preferredWidth: 32
+                        Layout.preferredHeight: 32
+                    }
+                    Label {
+                        textFormat: Text.PlainText
+                        text: "Brindlecap"
+                        color: "white"
+                        font.pixelSize: Math.round(18 * TextSize.scale)
+                        font.bold: true
+                        Layout.fillWidth: true
+                    }
+                    IconButton {
+                        id: btnMulti
+                        objectName: "btnMulti"
+                        glyph: "view-list"
+                        text: qsTr("Multis")
+                        Material.foreground: "white"
+                        onClicked: panelMenuPaneRoot.page.btnMulti_Tapped()
+                    }
+                }
+            }
+
+            Item {
+                id: gridSearch
+                objectName: "gridSearch"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 52
+                TextField {
+                    id: txtAutoSuggestBox
+                    objectName: "txtAutoSuggestBox"
+                    anchors.fill: parent
+                    anchors.margins: 8
+                    placeholderText: qsTr("Go to a subreddit")
+                    selectByMouse: true
+                    onTextEdited: panelMenuPaneRoot.page.DataContext.SearchedSubName = text
+                    onAccepted: text = panelMenuPaneRoot.page.txtAutoSuggestBox_QuerySubmitted(text, null)
+                    // Another account brings another list: what the box held was typed against the old one.
+                    readonly property bool signedIn: panelMenuPaneRoot.page.DataContext.SignedIn
+                    onSignedInChanged: {
+                        txtAutoSuggestBox.clear();
+                        panelMenuPaneRoot.page.DataContext.SearchedSubName = "";
+                    }
+                }
+            }
+
+            ListView {
+                id: lstSubReddits
+                objectName: "lstSubReddits"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                model: panelMenuPaneRoot.page.DataContext.SubRedditList
+                ScrollBar.vertical: ScrollBar {}
+                activeFocusOnTab: true
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Subreddits")
+                ListKeyNavigation {}
+                delegate: ItemDelegate {
+                    id: entry
+                    required property SubRedditInfo modelData
+                    required property int index
+                    objectName: "sub_" + (modelData?.Name ?? "")
+                    focus: ListView.isCurrentItem
+                    Accessible.name: modelData?.Name ?? ""
+                    Keys.onReturnPressed: entry.clicked()
+                    Keys.onEnterPressed: entry.clicked()
+                    width: ListView.view.width
+                    height: Math.max(40, implicitContentHeight)
+                    padding: 0
+                    // By name: a refilled list holds new entries for the same subreddits, and the
+                    // selection keeps pointing at the entry it was made from.
+                    highlighted: {
+                        const selected = panelMenuPaneRoot?.page?.DataContext.SelectedSubReddit
+                        return !!selected && !!modelData && (selected === modelData || (selected.Name !== "" && selected.Name === modelData.Name))
+                    }
+                    contentItem: SubRedditEntryView {
+                        typeName: "SubRedditTitleView"
+                        entry: entry.modelData
+                        onTapped: source => panelMenuPaneRoot.page.lstSubReddits_Tapped(entry, source)
+                    }
+                    onClicked: {
+                        lstSubReddits.currentIndex = index
+                        panelMenuPaneRoot.page.DataContext.SelectedSubReddit = modelData
+                    }
+                    // Takes the right button from the row, which would select the entry too.
+                    MouseArea {
+                        anchors.fill: parent
+                        acceptedButtons: Qt.RightButton
+                        onClicked: if (panelMenuPaneRoot.page.lstSubReddits_RightTapped(entry.modelData)) subOptions.popup()
+                    }
+                }
+                Connections {
+                    target: panelMenuPaneRoot.page
+                    function onFocusSubRedditList() { lstSubReddits.forceActiveFocus() }
+                }
+            }
+
+            MenuButton {
+                page: panelMenuPaneRoot.page
+                id: btnAccount
+                objectName: "btnAccount"
+                glyph: "account-circle"
+                text: panelMenuPaneRoot.page.DataContext.UserAccountName
+                // The account's name is the service's: drawn here, plain, after the entry's glyph.
+                contentItem: Row {
+                    spacing: 16
+                    Icon {
+                        name: btnAccount.glyph
+                        size: 22
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Label {
+                        width: btnAccount.availableWidth - 22 - parent.spacing
+                        text: btnAccount.text
+                        font: btnAccount.font
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                onClicked: panelMenuPaneRoot.page.btnAccount_Tapped()
+            }
+            MenuButton {
+                page: panelMenuPaneRoot.page
+                id: btnMessaging
+                objectName: "btnMessaging"
+                glyph: "inbox"
+                text: qsTr("Inbox")
+                // Without an account there is no inbox to show.
+                visible: panelMenuPaneRoot.page.DataContext.SignedIn
+                onClicked: panelMenuPaneRoot.page.btnMessaging_Tapped()
+                Rectangle {
+                    objectName: "unreadBadge"
+                    visible: panelMenuPaneRoot.page.DataContext.HasUnreadMessages
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(22, unreadCount.implicitWidth + 10)
+                    height: 22
+                    radius: 11
+                    color: Material.accent
+                    Label {
+                        id: unreadCount
+                        objectName: "unreadMessageCount"
+                        textFormat: Text.PlainText
+                        anchors.centerIn: parent
+                        text: panelMenuPaneRoot.page.DataContext.UnreadMessageCount
+                        color: ThemeRoles.onColor(Material.accent)
+                        font.pixelSize: Math.round(12 * TextSize.scale)
+                    }
+                }
+            }
+            MenuButton {
+                page: panelMenuPaneRoot.page
+                id: btnGoToSettings
+                objectName: "btnGoToSettings"
+                glyph: "settings"
+                text: qsTr("Settings")
+                onClicked: panelMenuPaneRoot.page.btnGoToSettings_Tapped()
+            }
+        }
+
+        // The suggestions of the search box, under it.
+        Popup {
+            id: suggestions
+            objectName: "suggestions"
+            x: 8
+            y: gridSearch.y + gridSearch.height - 4
+            width: panelMenuPaneRoot.width - 16
+            height: Math.min(240, suggestionList.contentHeight + 8)
+            padding: 4
+            visible: txtAutoSuggestBox.activeFocus && suggestionList.count > 0
+            closePolicy: Popup.CloseOnEscape
+            ListView {
+                id: suggestionList
+                anchors.fill: parent
+                clip: true
+                model: panelMenuPaneRoot.page.DataContext.SearchSuggestions
+                delegate: ItemDelegate {
+                    id: suggestion
+                    required property SubRedditInfo modelData
+                    objectName: "suggestion_" + (modelData?.Name ?? "")
+                    width: ListView.view.width
+                    height: Math.max(40, implicitContentHeight)
+                    padding: 0
+                    contentItem: SubRedditEntryView {
+                        typeName: "SubRedditTitleViewSearchResult"
+                        entry: suggestion.modelData
+                    }
+                    onClicked: {
+                        txtAutoSuggestBox.text = modelData.Name
+                        txtAutoSuggestBox.text = panelMenuPaneRoot.page.txtAutoSuggestBox_QuerySubmitted(txtAutoSuggestBox.text, modelData)
+                    }
+                }
+            }
+        }
+
+        FittedMenu {
+            id: subOptions
+            objectName: "subOptions"
+            IconMenuItem {
+                objectName: "btnPinToTitleBar"
+                glyph: "pin"
+                text: qsTr("Pin to title bar")
+                visible: panelMenuPaneRoot.page.PinsVisible
+                height: visible ? implicitHeight : 0
+                onTriggered: panelMenuPaneRoot.page.btnPinToTitleBar_Click()
+            }
+            IconMenuItem {
+                objectName: "btnAddFavorite"
+                glyph: "star"
+                text: qsTr("Favourite on or off")
+                onTriggered: panelMenuPaneRoot.page.btnAddFavorite_Click()
+            }
+            IconMenuItem {
+                objectName: "btnUnsubscribe"
+                glyph: "minus-circle"
+                text: qsTr("Unsubscribe")
+                onTriggered: panelMenuPaneRoot.page.btnUnsubscribe_Click()
+            }
         }
     }
 

@@ -54,11 +54,11 @@ TEST_F(FocusChainTest, ClosedPanesAndTheHiddenSearchAreOutOfTheTabOrder)
 TEST_F(FocusChainTest, TheSearchPanelTakesTheTypingAndKeepsTabInside)
 {
     Launch();
+    QQuickItem *menuField = Find("txtAutoSuggestBox");
+    ASSERT_TRUE(menuField);
     const QString subBefore = vm->CurrentSubReddit();
     // The menu's field had the focus once: opened, typed into, closed.
     vm->SetIsMenuOpen(true);
-    QQuickItem *menuField = Find("txtAutoSuggestBox");
-    ASSERT_TRUE(menuField) << "made as the menu opens";
     ASSERT_TRUE(testsupport::WaitUntil([&] { return menuField->hasActiveFocus(); })) << "the opened menu focuses its field";
     vm->SetIsMenuOpen(false);
     QQuickItem *paneRoot = Find("PaneRoot");
@@ -120,15 +120,15 @@ TEST_F(FocusChainTest, EscapeWhileTheMenuSlidesInClosesTheMenuNotThePage)
     Settle();
     auto *split = qobject_cast<platform::SplitView *>(Find("splitView"));
     ASSERT_TRUE(split);
-    QQuickItem *menuPane = Find("panelMenuPaneRoot");
-    ASSERT_TRUE(menuPane);
+    QQuickItem *menuField = Find("txtAutoSuggestBox");
+    ASSERT_TRUE(menuField);
     bool duringTheSlide = false;
     // A loaded machine can end the slide before the key: then the menu closes and it tries again.
     for (int attempt = 0; attempt < 5 && !duringTheSlide; ++attempt) {
         vm->SetIsMenuOpen(true);
         duringTheSlide = !split->IsPaneOpen();
         QTest::keyClick(window, Qt::Key_Escape);
-        ASSERT_TRUE(testsupport::WaitUntil([&] { return !vm->IsMenuOpen() && !split->IsPaneOpen() && !menuPane->isVisible(); }))
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !vm->IsMenuOpen() && !split->IsPaneOpen() && !menuField->isVisible(); }))
             << "the menu closes";
         Settle();
         EXPECT_EQ(Shown(), QStringLiteral("SettingsView")) << "the page under the menu stays";

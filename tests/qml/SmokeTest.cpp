@@ -160,9 +160,7 @@ TEST_F(SmokeTest, EveryPageAndControlOpens)
                                 QStringLiteral("FlipviewTitleContentViewFancy"),
                                 QStringLiteral("OffsetPostBody"),
                                 QStringLiteral("OffsetPostHeader"),
-                                QStringLiteral("EntranceAnimation"),
-                                // The side menu's parts: made by the main page for its page.
-                                QStringLiteral("SideMenuParts")};
+                                QStringLiteral("EntranceAnimation")};
     for (auto it = types.constBegin(); it != types.constEnd(); ++it) {
         if (hosted.contains(it.key()))
             continue;

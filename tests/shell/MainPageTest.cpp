@@ -17,7 +17,6 @@
 #include "platform/TappedEventArgs.h"
 
 #include <QDir>
-#include <functional>
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -508,56 +507,6 @@ TEST_F(MainPageTest, EdgeSwipeAndDragToClose)
     page->swipeRectangle_ManipulationCompleted(100);
     EXPECT_FALSE(model->IsMenuOpen());
     EXPECT_EQ(page->PaneOffset(), before);
-}
-
-// The side menu closed at start makes its parts when it first shows (opened, or swiped in by a
-// hand that has not let go yet), with the selected entry marked, and keeps them once closed.
-TEST_F(MainPageTest, TheClosedSideMenuIsMadeWhenItFirstShows)
-{
-    const std::pair<const char *, std::function<void()>> ways[] = {
-        {"opened", [this] { model->SetIsMenuOpen(true); }},
-        {"swiped", [this] {
-             page->swipeRectangle_ManipulationStarted();
-             page->swipeRectangle_ManipulationDelta(100);
-         }},
-    };
-    for (const auto &[way, show] : ways) {
-        SCOPED_TRACE(way);
-        CreatePage(1280);
-        auto list = RecordingViewModel::List({"alpha", "beta", "pics"});
-        model->SetSubRedditList(list);
-        model->SetSelectedSubReddit(list->At(1));
-        QQuickItem *panel = Item("panelMenuPaneRoot");
-        ASSERT_NE(panel, nullptr);
-        EXPECT_FALSE(panel->isVisible());
-        for (const char *part : {"headerSideMenu", "txtAutoSuggestBox", "lstSubReddits", "sub_beta", "btnAccount", "btnGoToSettings"})
-            EXPECT_EQ(Item(part), nullptr) << part;
-        EXPECT_EQ(page->findChild<QObject *>(QStringLiteral("suggestions")), nullptr);
-        EXPECT_EQ(page->findChild<QObject *>(QStringLiteral("subOptions")), nullptr);
-        EXPECT_EQ(page->property("lstSubReddits").value<QQuickItem *>(), nullptr);
-
-        show();
-        QQuickItem *listView = Item("lstSubReddits");
-        ASSERT_NE(listView, nullptr);
-        EXPECT_EQ(page->property("lstSubReddits").value<QQuickItem *>(), listView);
-        ASSERT_TRUE(WaitUntil([&] { return panel->isVisible() && Item("sub_beta") && Item("sub_beta")->isVisible(); }));
-        QStringList marked;
-        for (const char *name : {"sub_alpha", "sub_beta", "sub_pics"})
-            if (QQuickItem *row = Item(name); row && row->property("highlighted").toBool())
-                marked << QString::fromLatin1(name);
-        EXPECT_EQ(marked, QStringList{"sub_beta"});
-
-        // Closed again, it keeps what it made.
-        if (!model->IsMenuOpen())
-            page->swipeRectangle_ManipulationCompleted(100);
-        ASSERT_TRUE(model->IsMenuOpen());
-        ASSERT_TRUE(WaitUntil([&] { return page->PaneOffset() == 0; }));
-        model->SetIsMenuOpen(false);
-        ASSERT_TRUE(WaitUntil([&] { return page->PaneOffset() == -320 && !panel->isVisible(); }));
-        EXPECT_EQ(Item("lstSubReddits"), listView);
-        testsupport::WaitUntilQuiet([&] { return service->Requests().size(); });
-        DestroyPage();
-    }
 }
 
 TEST_F(MainPageTest, MenuTapsAndFlyouts)

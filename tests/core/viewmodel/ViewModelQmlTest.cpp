@@ -106,11 +106,11 @@ TEST_F(QmlTest, PageShowsItsViewModel)
     EXPECT_EQ(context->property("UserAccountName").toString(), "Log In");
     model->SetHeaderText("pics");
     EXPECT_EQ(TextOf(page, "headerTextPanel/tbHeader"), "pics");
+    EXPECT_EQ(TextOf(page, "btnAccount"), "Log In");
     auto *command = context->property("OpenSideMenuCommand").value<QObject *>();
     ASSERT_NE(command, nullptr);
     ASSERT_TRUE(QMetaObject::invokeMethod(command, "Execute", Q_ARG(QVariant, QVariant())));
     EXPECT_TRUE(context->property("IsMenuOpen").toBool());
-    EXPECT_EQ(TextOf(page, "btnAccount"), "Log In");
     model->SetUnreadMessageCount(7);
     EXPECT_EQ(TextOf(page, "unreadMessageCount"), "7");
 
