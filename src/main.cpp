@@ -21,6 +21,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <algorithm>
+#include <malloc.h>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Brindlecap_WebContentPlugin)
@@ -58,6 +59,13 @@ QCoro::Task<> RunDemoTour(App &app, QString directory, int width)
 
 int Program::Main(int argc, char **argv)
 {
+    // The allocator gives each new thread that allocates its own arena, up to eight per core, and
+    // an arena keeps what it once held. The media stack's decoders and the web engine run many
+    // threads, and their arenas kept tens of megabytes after each use; a few arenas shared by all
+    // keep far less, and ours seldom allocate at the same moment. Set before any thread starts;
+    // the environment's own setting wins.
+    if (!qEnvironmentVariableIsSet("MALLOC_ARENA_MAX"))
+        mallopt(M_ARENA_MAX, 4);
     QGuiApplication::setApplicationName(QStringLiteral("brindlecap"));
     QGuiApplication::setOrganizationName(QStringLiteral("brindlecap"));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindlecap"));
