@@ -11,6 +11,22 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
+# The optimised builds drop code and data nothing refers to, and pack the relative relocations
+# (the binary is position independent) into a few words each: the start-up maps fewer pages of
+# the app's binary. Each function and datum in a section of its own also lets the app's link lay
+# out together what the start-up uses (BRINDLECAP_START_ORDER, for the app's target).
+set(BRINDLECAP_OPTIMISED $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
+add_compile_options($<${BRINDLECAP_OPTIMISED}:-ffunction-sections> $<${BRINDLECAP_OPTIMISED}:-fdata-sections>)
+add_link_options($<${BRINDLECAP_OPTIMISED}:LINKER:--gc-sections>)
+include(CheckLinkerFlag)
+check_linker_flag(CXX LINKER:-z,pack-relative-relocs BRINDLECAP_HAVE_PACKED_RELOCS)
+if(BRINDLECAP_HAVE_PACKED_RELOCS)
+    add_link_options($<${BRINDLECAP_OPTIMISED}:LINKER:-z,pack-relative-relocs>)
+endif()
+# Written by bench/startup/order-startup-sections; a linker without INSERT in its scripts goes without.
+set(BRINDLECAP_START_ORDER ${CMAKE_CURRENT_LIST_DIR}/startup-order.ld)
+check_linker_flag(CXX LINKER:-T,${BRINDLECAP_START_ORDER} BRINDLECAP_HAVE_START_ORDER)
+
 # add_subdirectory for each listed folder that has a CMakeLists.txt, so folders can land one by one.
 function(brindlecap_add_subdirectories)
     foreach(dir IN LISTS ARGN)
