@@ -15,7 +15,7 @@ std::unique_ptr<IMediaPlayer> MediaElementBase::MakePlayer()
 {
     if (Factory())
         return Factory()();
-    return std::make_unique<QtMediaPlayer>();
+    return std::make_unique<QtMediaPlayer>(this);
 }
 
 void MediaElementBase::SetPlayerFactory(MediaPlayerFactory factory)

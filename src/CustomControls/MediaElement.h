@@ -92,7 +92,7 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
-    static std::unique_ptr<IMediaPlayer> MakePlayer();
+    std::unique_ptr<IMediaPlayer> MakePlayer();
 
     std::unique_ptr<IMediaPlayer> m_player;
     std::unique_ptr<IMediaPlayer> m_sound;

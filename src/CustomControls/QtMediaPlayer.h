@@ -1,16 +1,18 @@
 #pragma once
 #include "CustomControls/MediaPlayerInterface.h"
 
-class QAudioOutput;
-class QMediaPlayer;
+#include <QPointer>
 
 // The platform player: QtMultimedia's player with an audio output of its own, made with the
-// first source.
+// first source. Both come from the QtMultimedia module through the QML engine of the element
+// that owns the player, so the media stack (and under it the sound server's client and codecs)
+// loads with the first media shown, never with the app.
 class QtMediaPlayer : public IMediaPlayer
 {
     Q_OBJECT
 public:
-    explicit QtMediaPlayer(QObject *parent = nullptr);
+    // `owner` is the media element; its engine makes the player.
+    explicit QtMediaPlayer(QObject *owner);
     ~QtMediaPlayer() override;
 
     void SetSource(const QUrl &source) override;
@@ -27,12 +29,23 @@ public:
     State CurrentState() const override;
     void SetVideoOutput(QObject *output) override;
 
-private:
+private slots:
+    void MediaStatusChanged();
+    void PlayerPositionChanged();
     void UpdateState();
 
-    QMediaPlayer *m_player = nullptr;
-    QAudioOutput *m_audio = nullptr;
+private:
+    // False where no player can be made (the owner is outside QML, or the module is missing).
+    bool MakePlayer();
+
+    QPointer<QObject> m_owner;
+    QObject *m_player = nullptr;
+    QObject *m_audio = nullptr;
+    QPointer<QObject> m_videoOutput;
+    QUrl m_source;
     double m_volume = 1.0;
+    bool m_looping = false;
+    bool m_failed = false;
     State m_state = State::Closed;
     bool m_seeking = false;
 };

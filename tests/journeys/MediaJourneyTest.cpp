@@ -1,65 +1,13 @@
 // Media as a user meets them in the post pane: a click (or Enter) on a picture, an animation or a
 // video opens it full screen; a video shows its picture until it plays and tells its time; every
 // album post of the demo opens as an album, and one that failed offers Retry and the browser.
-#include "JourneyFixture.h"
+#include "MediaJourney.h"
 
 #include "CustomControls/MediaElement.h"
-#include "platform/Launcher.h"
 
 #include <QRegularExpression>
 
 using testsupport::WaitUntil;
-
-class MediaJourney : public JourneyTest
-{
-protected:
-    void TearDown() override
-    {
-        platform::Launcher::SetHandler({});
-        JourneyTest::TearDown();
-    }
-
-    std::shared_ptr<SubRedditPost> Listed(const QString &article) const
-    {
-        const auto posts = Vm()->PostList();
-        for (qsizetype i = 0; posts && i < posts->Count(); ++i)
-            if (posts->At(i)->article() == article)
-                return posts->At(i);
-        return nullptr;
-    }
-
-    // The post in the pane: the list wheeled on (its later pages loading) to its row, a click.
-    void ShowPost(const QString &article)
-    {
-        QQuickItem *list = WaitShown(QStringLiteral("lstPosts"));
-        ASSERT_TRUE(list);
-        ASSERT_TRUE(WaitUntil([&] {
-            if (Listed(article))
-                return true;
-            Wheel(list, 4);
-            return false;
-        }, std::chrono::seconds(30))) << article.toStdString() << " never listed, " << Vm()->PostList()->Count() << " rows in "
-                                       << Vm()->CurrentSubReddit().toStdString();
-        const int index = int(Vm()->PostList()->Items().indexOf(Listed(article)));
-        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1 /* ListView.Center */));
-        QQuickItem *row = Row(list, index);
-        ASSERT_TRUE(row);
-        Settle();
-        Click(row);
-        const bool picked = WaitUntil([&] { return Vm()->SelectedPost() && Vm()->SelectedPost()->article() == article; });
-        if (!picked)
-            Grab(QStringLiteral("pick-") + article);
-        ASSERT_TRUE(picked) << article.toStdString() << " not picked";
-        Settle();
-    }
-
-    void CloseOverlay()
-    {
-        Click(WaitShown(QStringLiteral("btnBack")));
-        ASSERT_TRUE(WaitUntil([&] { return !Vm()->TappedLink()->IsPanelOpen(); }));
-        Settle();
-    }
-};
 
 // Picture, animation and video of the front page, each by a click on it, by Enter on it and by
 // its ↗ button: the overlay opens as the post's kind with its media (a video as a video, though

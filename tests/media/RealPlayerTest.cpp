@@ -9,7 +9,16 @@
 TEST_F(MediaTest, SplitVideoPlaysInStepAfterASeek)
 {
     MediaElementBase::SetPlayerFactory({});
-    MediaElementBase element;
+    // The players come from the element's engine, as in the panels.
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData("import Brindlecap.CustomControls\nMediaElementBase {}", QUrl());
+    std::unique_ptr<QObject> made(component.create());
+    ASSERT_TRUE(made) << component.errorString().toStdString();
+    auto *madeElement = qobject_cast<MediaElementBase *>(made.get());
+    ASSERT_TRUE(madeElement);
+    MediaElementBase &element = *madeElement;
     VideoUrlAttachedProperty::SetVideoUrl(&element, At("v.redd.it", QStringLiteral("/demo/DASH_240.mp4")));
     auto *attached = platform::AttachedOf<VideoUrlAttachedProperty>(&element, false);
     ASSERT_TRUE(attached);

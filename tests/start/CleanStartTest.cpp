@@ -1,9 +1,11 @@
 // The demo's start as a user sees it in the terminal: the background program's first runs, then the
 // app, signed in, until its first page and its background tasks are in place and it is told to
-// quit. Everything either prints on its error stream must be one of the desktop's one-liners.
+// quit. Everything either prints on its error stream must be one of the desktop's one-liners; the
+// media stack stays unloaded until media shows.
 #include "DemoHome.h"
 #include "FakeServiceStart.h"
 #include "DesktopLines.h"
+#include "MediaLibraries.h"
 #include "TestSupport.h"
 
 #include <QDBusConnection>
@@ -72,6 +74,8 @@ TEST(CleanStart, TheDemoStartPrintsOnlyTheDesktopsOneLiners)
     const QString lastUnit = home + QStringLiteral("/config/systemd/user/brindlecap-WallpaperLockscreenTask.service");
     ASSERT_TRUE(testsupport::WaitUntil([&] { return QFile::exists(lastUnit); }, std::chrono::seconds(60)));
     testsupport::WaitUntilQuiet([&] { return service.Requests().size(); }, std::chrono::seconds(1));
+    // The front page shows no media: the media stack is not loaded for it.
+    EXPECT_EQ(testsupport::MediaLibrariesMapped(QStringLiteral("/proc/%1/maps").arg(app.processId())).join(u' ').toStdString(), "");
 
     app.terminate();
     ASSERT_TRUE(app.waitForFinished(60000));
