@@ -254,67 +254,72 @@ MainPageBase {
         objectName: "shortcutHelp"
         sequences: [StandardKey.HelpContents, "?"]
         enabled: page.placeShortcutsOn
-        onActivated: shortcutsHelp.open()
+        onActivated: shortcutsHelp.make().open()
     }
     // qmllint enable unqualified
 
-    Dialog {
+    // Made the first time it is asked for, kept after.
+    LazyMenu {
         id: shortcutsHelp
-        objectName: "shortcutsHelp"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(implicitWidth, page.width - 32)
-        modal: true
-        Overlay.modal: ModalDim {}
-        focus: true
-        title: qsTr("Keyboard shortcuts")
-        standardButtons: Dialog.Close
-        ListView {
-            objectName: "shortcutList"
-            // The dialog's width, narrower than this in a narrow window: the rows wrap in it.
-            width: shortcutsHelp.availableWidth
-            implicitWidth: 460
-            implicitHeight: contentHeight
-            interactive: false
-            activeFocusOnTab: false
-            model: [
-                [qsTr("Search"), qsTr("Ctrl+F")],
-                [qsTr("Settings"), qsTr("Ctrl+,")],
-                [qsTr("Inbox"), qsTr("Ctrl+I")],
-                [qsTr("Refresh the posts"), qsTr("F5")],
-                [qsTr("New post"), qsTr("Ctrl+N")],
-                [qsTr("Back, or close what is open"), qsTr("Escape, Alt+Left")],
-                [qsTr("Next or previous control"), qsTr("Tab, Shift+Tab")],
-                [qsTr("Move through posts and comments"), qsTr("Up, Down, Page Up, Page Down, Home, End")],
-                [qsTr("Open the post"), qsTr("Enter")],
-                [qsTr("The post's menu"), qsTr("Menu, Shift+F10")],
-                [qsTr("Vote, save, tick a box"), qsTr("Space or Enter")],
-                [qsTr("Bold, italics, link in the editor"), qsTr("Ctrl+B, Ctrl+I, Ctrl+K")],
-                [qsTr("A tab in the editor"), qsTr("Ctrl+Tab")],
-                [qsTr("These shortcuts"), qsTr("F1 or ?")],
-                [qsTr("Quit"), qsTr("Ctrl+Q")]
-            ]
-            delegate: RowLayout {
-                id: shortcutRow
-                required property var modelData
-                width: ListView.view.width
-                spacing: 16
-                Accessible.role: Accessible.StaticText
-                Accessible.name: modelData[0] + ": " + modelData[1]
-                Label {
-                    textFormat: Text.PlainText
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    text: shortcutRow.modelData[0]
-                    wrapMode: Text.Wrap
-                }
-                Label {
-                    textFormat: Text.PlainText
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    text: shortcutRow.modelData[1]
-                    font.bold: true
-                    wrapMode: Text.Wrap
+        host: page
+        Dialog {
+            id: shortcutsDialog
+            objectName: "shortcutsHelp"
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, page.width - 32)
+            modal: true
+            Overlay.modal: ModalDim {}
+            focus: true
+            title: qsTr("Keyboard shortcuts")
+            standardButtons: Dialog.Close
+            ListView {
+                objectName: "shortcutList"
+                // The dialog's width, narrower than this in a narrow window: the rows wrap in it.
+                width: shortcutsDialog.availableWidth
+                implicitWidth: 460
+                implicitHeight: contentHeight
+                interactive: false
+                activeFocusOnTab: false
+                model: [
+                    [qsTr("Search"), qsTr("Ctrl+F")],
+                    [qsTr("Settings"), qsTr("Ctrl+,")],
+                    [qsTr("Inbox"), qsTr("Ctrl+I")],
+                    [qsTr("Refresh the posts"), qsTr("F5")],
+                    [qsTr("New post"), qsTr("Ctrl+N")],
+                    [qsTr("Back, or close what is open"), qsTr("Escape, Alt+Left")],
+                    [qsTr("Next or previous control"), qsTr("Tab, Shift+Tab")],
+                    [qsTr("Move through posts and comments"), qsTr("Up, Down, Page Up, Page Down, Home, End")],
+                    [qsTr("Open the post"), qsTr("Enter")],
+                    [qsTr("The post's menu"), qsTr("Menu, Shift+F10")],
+                    [qsTr("Vote, save, tick a box"), qsTr("Space or Enter")],
+                    [qsTr("Bold, italics, link in the editor"), qsTr("Ctrl+B, Ctrl+I, Ctrl+K")],
+                    [qsTr("A tab in the editor"), qsTr("Ctrl+Tab")],
+                    [qsTr("These shortcuts"), qsTr("F1 or ?")],
+                    [qsTr("Quit"), qsTr("Ctrl+Q")]
+                ]
+                delegate: RowLayout {
+                    id: shortcutRow
+                    required property var modelData
+                    width: ListView.view.width
+                    spacing: 16
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: modelData[0] + ": " + modelData[1]
+                    Label {
+                        textFormat: Text.PlainText
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        text: shortcutRow.modelData[0]
+                        wrapMode: Text.Wrap
+                    }
+                    Label {
+                        textFormat: Text.PlainText
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        text: shortcutRow.modelData[1]
+                        font.bold: true
+                        wrapMode: Text.Wrap
+                    }
                 }
             }
         }
@@ -398,7 +403,7 @@ MainPageBase {
                         MouseArea {
                             anchors.fill: parent
                             acceptedButtons: Qt.RightButton
-                            onClicked: if (row.page.lstPins_RightTapped(pin.modelData)) pinOptions.popup()
+                            onClicked: if (row.page.lstPins_RightTapped(pin.modelData)) pinOptions.make().popup()
                         }
                     }
                 }
@@ -419,14 +424,17 @@ MainPageBase {
             onClicked: row.page.btnBack_Tapped()
         }
 
-        FittedMenu {
+        LazyMenu {
             id: pinOptions
-            objectName: "pinOptions"
-            IconMenuItem {
-                objectName: "btnRemovePin"
-                glyph: "pin-off"
-                text: qsTr("Remove pin")
-                onTriggered: row.page.btnRemovePin_Click()
+            host: row
+            FittedMenu {
+                objectName: "pinOptions"
+                IconMenuItem {
+                    objectName: "btnRemovePin"
+                    glyph: "pin-off"
+                    text: qsTr("Remove pin")
+                    onTriggered: row.page.btnRemovePin_Click()
+                }
             }
         }
     }
@@ -596,7 +604,7 @@ MainPageBase {
                     MouseArea {
                         anchors.fill: parent
                         acceptedButtons: Qt.RightButton
-                        onClicked: if (panelMenuPaneRoot.page.lstSubReddits_RightTapped(entry.modelData)) subOptions.popup()
+                        onClicked: if (panelMenuPaneRoot.page.lstSubReddits_RightTapped(entry.modelData)) subOptions.make().popup()
                     }
                 }
                 Connections {
@@ -705,28 +713,31 @@ MainPageBase {
             }
         }
 
-        FittedMenu {
+        LazyMenu {
             id: subOptions
-            objectName: "subOptions"
-            IconMenuItem {
-                objectName: "btnPinToTitleBar"
-                glyph: "pin"
-                text: qsTr("Pin to title bar")
-                visible: panelMenuPaneRoot.page.PinsVisible
-                height: visible ? implicitHeight : 0
-                onTriggered: panelMenuPaneRoot.page.btnPinToTitleBar_Click()
-            }
-            IconMenuItem {
-                objectName: "btnAddFavorite"
-                glyph: "star"
-                text: qsTr("Favourite on or off")
-                onTriggered: panelMenuPaneRoot.page.btnAddFavorite_Click()
-            }
-            IconMenuItem {
-                objectName: "btnUnsubscribe"
-                glyph: "minus-circle"
-                text: qsTr("Unsubscribe")
-                onTriggered: panelMenuPaneRoot.page.btnUnsubscribe_Click()
+            host: panelMenuPaneRoot
+            FittedMenu {
+                objectName: "subOptions"
+                IconMenuItem {
+                    objectName: "btnPinToTitleBar"
+                    glyph: "pin"
+                    text: qsTr("Pin to title bar")
+                    visible: panelMenuPaneRoot.page.PinsVisible
+                    height: visible ? implicitHeight : 0
+                    onTriggered: panelMenuPaneRoot.page.btnPinToTitleBar_Click()
+                }
+                IconMenuItem {
+                    objectName: "btnAddFavorite"
+                    glyph: "star"
+                    text: qsTr("Favourite on or off")
+                    onTriggered: panelMenuPaneRoot.page.btnAddFavorite_Click()
+                }
+                IconMenuItem {
+                    objectName: "btnUnsubscribe"
+                    glyph: "minus-circle"
+                    text: qsTr("Unsubscribe")
+                    onTriggered: panelMenuPaneRoot.page.btnUnsubscribe_Click()
+                }
             }
         }
     }

@@ -14,12 +14,10 @@ ToolBar {
     // The commands that apply but are listed in the overflow menu, in bar order.
     property list<QtObject> overflowCommands
     readonly property alias overflowButton: more
+    // A LazyMenu: the "More" menu and its entries are made when it first opens.
     readonly property alias overflowMenu: moreMenu
     // Which edge of the window the bar sits on: its menus open away from that edge.
     property bool atBottom: true
-    // The "More" entries are made when that menu first opens: made with every bar, and again at
-    // each relayout, they cost the start its menu items for nothing.
-    property bool overflowMade: false
 
     // A surface of its own, apart from the content, with the theme's text colours on it: the
     // style's default bar is the primary colour, whose text colour did not follow the theme.
@@ -83,8 +81,6 @@ ToolBar {
     // `menu` is a Menu, or a LazyMenu made now.
     function openMenu(lazyOrMenu, button) {
         const menu = typeof lazyOrMenu.make === "function" ? lazyOrMenu.make() : lazyOrMenu
-        if (menu === moreMenu)
-            bar.overflowMade = true
         if (button.visible)
             menu.popup(button, 0, bar.atBottom ? -menu.implicitHeight : button.height)
         else
@@ -132,20 +128,22 @@ ToolBar {
             visible: bar.overflowCommands.length > 0
             menu: moreMenu
             onClicked: bar.openMenu(moreMenu, more)
-            FittedMenu {
+            LazyMenu {
                 id: moreMenu
-                objectName: "overflowMenu"
-                onAboutToShow: bar.overflowMade = true
-                Repeater {
-                    model: bar.overflowMade ? bar.overflowCommands : []
-                    delegate: IconMenuItem {
-                        required property IconButton modelData
-                        // The command goes before its entry when the bar is torn down.
-                        objectName: modelData ? modelData.objectName + "_overflow" : ""
-                        glyph: modelData ? modelData.glyph : ""
-                        text: modelData ? modelData.text : "" // own text: the command's words
-                        enabled: modelData ? modelData.enabled : false
-                        onTriggered: if (modelData) modelData.clicked()
+                host: more
+                FittedMenu {
+                    objectName: "overflowMenu"
+                    Repeater {
+                        model: bar.overflowCommands
+                        delegate: IconMenuItem {
+                            required property IconButton modelData
+                            // The command goes before its entry when the bar is torn down.
+                            objectName: modelData ? modelData.objectName + "_overflow" : ""
+                            glyph: modelData ? modelData.glyph : ""
+                            text: modelData ? modelData.text : "" // own text: the command's words
+                            enabled: modelData ? modelData.enabled : false
+                            onTriggered: if (modelData) modelData.clicked()
+                        }
                     }
                 }
             }

@@ -3,6 +3,10 @@
 
 #include "platform/DeviceInfo.h"
 
+#include <QQmlListReference>
+#include <QSet>
+#include <QTest>
+
 using testsupport::WaitUntil;
 
 class FeedbackJourney : public JourneyTest
@@ -243,4 +247,141 @@ TEST_F(FeedbackJourney, TheBarsMenusAreMadeWhenFirstOpenedAndOpenAlikeByMouseAnd
     QStringList made = madeMenus();
     made.sort();
     EXPECT_EQ(made, QStringList({QStringLiteral("btnAddNewPost"), QStringLiteral("btnSortPosts"), QStringLiteral("btnSortPosts")}));
+}
+
+// The bars' "More" menus, the side list's and the pins' options and the shortcuts help are made
+// the first time they are asked for and kept: opened again they are the same, at the same place,
+// and closing them gives the focus back.
+TEST_F(FeedbackJourney, TheMoreMenusOptionsAndShortcutsAreMadeWhenFirstAskedFor)
+{
+    Open(1400);
+    QQuickItem *scene = WaitShown(QStringLiteral("PostListView"))->window()->contentItem();
+    ASSERT_TRUE(scene);
+    // Everything in the scene (the overlay too), and what each item owns.
+    const auto all = [&] {
+        QList<QObject *> found;
+        QList<QQuickItem *> queue{scene};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            queue << item->childItems();
+            found << item;
+            found << item->children();
+        }
+        return found;
+    };
+    const auto made = [&](const QString &name) {
+        QSet<QObject *> named;
+        for (QObject *object : all())
+            if (object->objectName() == name)
+                named << object;
+        return named;
+    };
+    const QStringList kWaiting{QStringLiteral("overflowMenu"), QStringLiteral("pinOptions"), QStringLiteral("subOptions"),
+                               QStringLiteral("shortcutsHelp")};
+    for (const QString &name : kWaiting)
+        EXPECT_TRUE(made(name).isEmpty()) << name.toStdString() << " made with the front page";
+
+    struct Opened {
+        QObject *popup = nullptr;
+        QStringList entries;
+        QRectF at; // the popup, in the scene
+    };
+    const auto sceneRect = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    // Asks by `ask`, waits for the popup of that name to have opened, reads it, closes it with
+    // Escape; the focus goes back to `owner`, or where it was.
+    const auto open = [&](const QString &name, QQuickItem *owner, const std::function<void()> &ask) {
+        Opened seen;
+        Settle(); // a layer that just opened has placed its focus
+        QQuickItem *focused = owner ? owner : scene->window()->activeFocusItem();
+        ask();
+        EXPECT_TRUE(WaitUntil([&] {
+            const QSet<QObject *> named = made(name);
+            seen.popup = named.size() == 1 ? *named.begin() : nullptr;
+            return seen.popup && seen.popup->property("opened").toBool();
+        })) << name.toStdString() << " did not open";
+        if (!seen.popup)
+            return seen;
+        Settle();
+        QQuickItem *content = seen.popup->property("contentItem").value<QQuickItem *>();
+        QQuickItem *shown = content ? content->parentItem() : nullptr;
+        if (shown)
+            seen.at = sceneRect(shown);
+        QList<QQuickItem *> queue{shown};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            if (!item)
+                continue;
+            queue << item->childItems();
+            if (item->isVisible() && item->inherits("QQuickMenuItem"))
+                seen.entries << item->property("text").toString();
+        }
+        Key(Qt::Key_Escape);
+        EXPECT_TRUE(WaitUntil([&] { return !seen.popup->property("visible").toBool(); })) << name.toStdString() << " stayed open";
+        QQuickItem *now = nullptr;
+        EXPECT_TRUE(WaitUntil([&] { return (now = scene->window()->activeFocusItem()) == focused; }))
+            << name.toStdString() << ": the focus went to " << (now ? now->objectName().toStdString() : "nothing");
+        return seen;
+    };
+    const QRectF window(QPointF(), scene->window()->size());
+    // Twice: the first made it, the second finds it kept and alike.
+    const auto openTwice = [&](const QString &name, QQuickItem *owner, const std::function<void()> &first,
+                               const std::function<void()> &second) {
+        const Opened one = open(name, owner, first);
+        const Opened two = open(name, owner, second);
+        EXPECT_EQ(one.popup, two.popup) << name.toStdString() << " made again";
+        EXPECT_EQ(one.entries, two.entries) << name.toStdString();
+        EXPECT_EQ(one.at, two.at) << name.toStdString() << " moved between openings";
+        EXPECT_TRUE(window.contains(one.at)) << name.toStdString() << " runs out of the window";
+        return one;
+    };
+
+    // The post pane's "More", by mouse and by keys: its entries are the commands its bar lists there,
+    // above or below the button.
+    QQuickItem *more = WaitShown(QStringLiteral("btnMoreCommands"), WaitShown(QStringLiteral("FlipviewMainUserControl")));
+    ASSERT_TRUE(more);
+    QStringList listed;
+    for (QQuickItem *bar = more->parentItem(); bar && listed.isEmpty(); bar = bar->parentItem()) {
+        const QQmlListReference commands(bar, "overflowCommands");
+        for (qsizetype i = 0; commands.isValid() && i < commands.count(); ++i)
+            listed << commands.at(i)->property("text").toString();
+    }
+    ASSERT_FALSE(listed.isEmpty());
+    const Opened overflow = openTwice(
+        QStringLiteral("overflowMenu"), more, [&] { Click(more); },
+        [&] {
+            more->forceActiveFocus(Qt::TabFocusReason);
+            Key(Qt::Key_Space);
+        });
+    EXPECT_EQ(overflow.entries, listed);
+    const QRectF own = sceneRect(more);
+    EXPECT_TRUE(overflow.at.bottom() <= own.top() + 1 || overflow.at.top() >= own.bottom() - 1)
+        << "menu " << overflow.at.top() << ".." << overflow.at.bottom() << ", button " << own.top() << ".." << own.bottom();
+
+    // The shortcuts help by its two keys, in the middle of the window.
+    const Opened help = openTwice(
+        QStringLiteral("shortcutsHelp"), nullptr, [&] { Key(Qt::Key_F1); }, [&] { QTest::keyClick(scene->window(), '?'); });
+    EXPECT_LE(std::abs(help.at.center().x() - window.center().x()), 1);
+    EXPECT_LE(std::abs(help.at.center().y() - window.center().y()), 1);
+
+    // A side list entry's options and a pin's, by the right click.
+    OpenMenu();
+    QQuickItem *pics = WaitShown(QStringLiteral("sub_pics"));
+    ASSERT_TRUE(pics);
+    const auto rightClick = [&](QQuickItem *item) { return [this, item] { Click(item, Qt::RightButton); }; };
+    const Opened options = openTwice(QStringLiteral("subOptions"), nullptr, rightClick(pics), rightClick(pics));
+    EXPECT_EQ(options.entries, (QStringList{QStringLiteral("Pin to title bar"), QStringLiteral("Favourite on or off"), QStringLiteral("Unsubscribe")}));
+    Click(pics, Qt::RightButton);
+    Click(WaitShown(QStringLiteral("btnPinToTitleBar")));
+    QQuickItem *pin = WaitShown(QStringLiteral("pin_pics"));
+    ASSERT_TRUE(pin);
+    // Closed, its focus given back, before the pin's opens.
+    ASSERT_TRUE(WaitUntil([&] { return !options.popup->property("visible").toBool(); }));
+    const Opened pinMenu = openTwice(QStringLiteral("pinOptions"), nullptr, rightClick(pin), rightClick(pin));
+    EXPECT_EQ(pinMenu.entries, QStringList{QStringLiteral("Remove pin")});
+    Click(pin, Qt::RightButton);
+    Click(WaitShown(QStringLiteral("btnRemovePin")));
+    EXPECT_TRUE(WaitUntil([&] { return !Shown(QStringLiteral("pin_pics")); }));
+
+    // The list's own "More", never opened, is still not made.
+    EXPECT_EQ(made(QStringLiteral("overflowMenu")).size(), 1);
 }
