@@ -185,12 +185,21 @@ MainPageBase {
         }
     }
 
-    SearchBarHeader {
-        id: searchBarHeader
-        objectName: "searchBarHeader"
+    // The search overlay, made the first time it is asked for and kept: most starts never search.
+    // By its file, so its types load then too.
+    Loader {
+        id: searchBarLoader
+        readonly property bool wanted: page.vm.ShowSearchPrompt
         anchors.fill: parent
-        dataContext: page.vm
-        isShowing: page.vm.ShowSearchPrompt
+        function make() {
+            if (wanted && status === Loader.Null)
+                // Made hidden, then shown as any later opening is.
+                setSource("qrc:/Brindlecap/CustomControls/SearchBarHeader.qml",
+                          { objectName: "searchBarHeader", dataContext: page.vm, isShowing: false })
+        }
+        onWantedChanged: make()
+        Component.onCompleted: make()
+        onLoaded: item.isShowing = Qt.binding(() => page.vm.ShowSearchPrompt)
     }
 
     // The full-screen overlay of a tapped link.

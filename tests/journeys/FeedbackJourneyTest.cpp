@@ -249,9 +249,9 @@ TEST_F(FeedbackJourney, TheBarsMenusAreMadeWhenFirstOpenedAndOpenAlikeByMouseAnd
     EXPECT_EQ(made, QStringList({QStringLiteral("btnAddNewPost"), QStringLiteral("btnSortPosts"), QStringLiteral("btnSortPosts")}));
 }
 
-// The bars' "More" menus, the side list's and the pins' options and the shortcuts help are made
-// the first time they are asked for and kept: opened again they are the same, at the same place,
-// and closing them gives the focus back.
+// The bars' "More" menus, the side list's and the pins' options, the shortcuts help and the search
+// overlay are made the first time they are asked for and kept: opened again they are the same, at
+// the same place, and closing them gives the focus back.
 TEST_F(FeedbackJourney, TheMoreMenusOptionsAndShortcutsAreMadeWhenFirstAskedFor)
 {
     Open(1400);
@@ -277,7 +277,7 @@ TEST_F(FeedbackJourney, TheMoreMenusOptionsAndShortcutsAreMadeWhenFirstAskedFor)
         return named;
     };
     const QStringList kWaiting{QStringLiteral("overflowMenu"), QStringLiteral("pinOptions"), QStringLiteral("subOptions"),
-                               QStringLiteral("shortcutsHelp")};
+                               QStringLiteral("shortcutsHelp"), QStringLiteral("searchBarHeader")};
     for (const QString &name : kWaiting)
         EXPECT_TRUE(made(name).isEmpty()) << name.toStdString() << " made with the front page";
 
@@ -384,4 +384,26 @@ TEST_F(FeedbackJourney, TheMoreMenusOptionsAndShortcutsAreMadeWhenFirstAskedFor)
 
     // The list's own "More", never opened, is still not made.
     EXPECT_EQ(made(QStringLiteral("overflowMenu")).size(), 1);
+
+    // The search overlay: its box has the keys at once, Escape closes it, the second opening finds it kept.
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([&] { return !Vm()->IsMenuOpen(); }));
+    QQuickItem *searchButton = WaitShown(QStringLiteral("btnSearch"));
+    ASSERT_TRUE(searchButton);
+    QObject *overlay = nullptr;
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        Click(searchButton);
+        QQuickItem *box = WaitShown(QStringLiteral("txtSearch"));
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(WaitUntil([&] { return box->hasActiveFocus(); }));
+        const QSet<QObject *> named = made(QStringLiteral("searchBarHeader"));
+        ASSERT_EQ(named.size(), 1);
+        if (opening == 0)
+            overlay = *named.begin();
+        EXPECT_EQ(*named.begin(), overlay) << "made again";
+        Key(Qt::Key_Escape);
+        EXPECT_TRUE(WaitUntil([&] { return !Vm()->ShowSearchPrompt() && !Shown(QStringLiteral("searchBarHeader")); }));
+        Settle();
+    }
 }

@@ -838,10 +838,16 @@ TEST_F(MainPageTest, SearchOverlay)
 {
     CreatePage();
     ASSERT_TRUE(WaitUntil([&] { return !model->IsSubLoading(); }));
+    // Made when first asked for, at once, and kept.
+    EXPECT_EQ(Item("searchBarHeader"), nullptr);
+    model->SetShowSearchPrompt(true);
     auto *search = qobject_cast<customcontrols::SearchBarHeader *>(Item("searchBarHeader"));
     ASSERT_NE(search, nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return !search->isVisible(); })) << "the first false collapses it";
+    EXPECT_TRUE(search->isVisible());
+    model->SetShowSearchPrompt(false);
+    EXPECT_TRUE(WaitUntil([&] { return !search->isVisible(); }));
     model->SetShowSearchPrompt(true);
+    EXPECT_EQ(Item("searchBarHeader"), search);
     EXPECT_TRUE(search->isVisible());
     // Closed and at once opened again: the exit's wait keeps it.
     model->SetShowSearchPrompt(false);
