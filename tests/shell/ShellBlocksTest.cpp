@@ -204,6 +204,38 @@ TEST_F(BlocksTest, SideMenuPreparesFirstThenSlidesAndHoldsLightDismiss)
     EXPECT_EQ(finished.count(), 1);
 }
 
+// An offset moves only its own item and stays one transform, in each of several engines made
+// and dropped in turn (the parts that make offsets are kept per engine).
+TEST_F(BlocksTest, OffsetsMoveTheirOwnItemInEachEngineInTurn)
+{
+    for (int round = 0; round < 3; ++round) {
+        auto other = std::make_unique<QQmlEngine>();
+        QQmlComponent component(other.get());
+        component.setData("import QtQuick\nItem { width: 100; height: 50\n"
+                          "  Item { objectName: \"a\"; width: 10; height: 10 }\n"
+                          "  Item { objectName: \"b\"; width: 10; height: 10 } }",
+                          QUrl(QStringLiteral("qrc:/offsets-test.qml")));
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        QQuickItem *a = Part(root.get(), "a");
+        QQuickItem *b = Part(root.get(), "b");
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(OffsetTransform(a, false), nullptr);
+        SetOffset(a, {5, -7});
+        SetOffset(b, {-3 - round, 2});
+        SetOffset(a, {6, -8}); // the same transform again, not a second one
+        EXPECT_EQ(Offset(a), QPointF(6, -8)) << "round " << round;
+        EXPECT_EQ(Offset(b), QPointF(-3 - round, 2)) << "round " << round;
+        EXPECT_NE(OffsetTransform(a, false), OffsetTransform(b, false));
+        EXPECT_EQ(a->mapToItem(root.get(), QPointF(0, 0)), QPointF(6, -8));
+        EXPECT_EQ(b->mapToItem(root.get(), QPointF(0, 0)), QPointF(-3 - round, 2));
+        QQmlListProperty<QQuickTransform> transforms = a->transform();
+        EXPECT_EQ(transforms.count(&transforms), 1);
+        root.reset();
+        other.reset();
+    }
+}
+
 // The side bar: no preparing run; it slides in from 320 with its pane open throughout.
 TEST_F(BlocksTest, SideBarOpensAtOnceFromItsEdge)
 {
