@@ -1,6 +1,7 @@
 #include "Behaviors/AnimationRows.h"
 
 #include "platform/Delay.h"
+#include "platform/EngineComponent.h"
 #include "platform/SplitView.h"
 
 #include <QParallelAnimationGroup>
@@ -74,23 +75,6 @@ QString PropertyName(VisualProperty property)
     return {};
 }
 
-namespace {
-// One per engine, made with its first offset: compiled for each item, the same source made a
-// type of its own every time.
-QQmlComponent *TranslateComponent(QQmlEngine *engine)
-{
-    // Guarded: a later engine may have a dropped one's address.
-    static QHash<QQmlEngine *, QPointer<QQmlComponent>> made;
-    if (QQmlComponent *component = made.value(engine))
-        return component;
-    auto *component = new QQmlComponent(engine, engine);
-    component->setData("import QtQuick\nTranslate {}", QUrl(QStringLiteral("qrc:/Brindlecap/Behaviors/Offset.qml")));
-    QObject::connect(engine, &QObject::destroyed, [engine] { made.remove(engine); });
-    made.insert(engine, component);
-    return component;
-}
-} // namespace
-
 QObject *OffsetTransform(QQuickItem *item, bool create)
 {
     if (!item)
@@ -103,7 +87,9 @@ QObject *OffsetTransform(QQuickItem *item, bool create)
     QQmlEngine *engine = qmlEngine(item);
     if (!engine)
         return nullptr;
-    auto *translate = qobject_cast<QQuickTransform *>(TranslateComponent(engine)->create());
+    QQmlComponent *component = platform::EngineComponent(*engine, QStringLiteral("Offset"), "import QtQuick\nTranslate {}",
+                                                         QUrl(QStringLiteral("qrc:/Brindlecap/Behaviors/Offset.qml")));
+    auto *translate = qobject_cast<QQuickTransform *>(component->create());
     if (!translate)
         return nullptr;
     translate->setParent(item);

@@ -1,4 +1,5 @@
 #include "CustomControls/QtMediaPlayer.h"
+#include "platform/EngineComponent.h"
 #include "platform/SoundServer.h"
 
 #include <QLoggingCategory>
@@ -12,17 +13,11 @@
 Q_LOGGING_CATEGORY(lcPlayer, "brindlecap.player")
 
 namespace {
-// A new object of QtMultimedia's type `type`, from a component compiled once per engine and kept
-// by the engine.
+// A new object of QtMultimedia's type `type`, from the engine's one component for it.
 QObject *MakeMultimediaObject(QQmlEngine &engine, const char *type, QObject *parent)
 {
-    const QString name = QStringLiteral("brindlecap.multimedia.") + QLatin1String(type);
-    auto *component = engine.findChild<QQmlComponent *>(name, Qt::FindDirectChildrenOnly);
-    if (!component) {
-        component = new QQmlComponent(&engine, &engine);
-        component->setObjectName(name);
-        component->setData(QByteArray("import QtMultimedia\n") + type + " {}\n", QUrl());
-    }
+    QQmlComponent *component =
+        platform::EngineComponent(engine, QStringLiteral("Multimedia.") + QLatin1String(type), QByteArray("import QtMultimedia\n") + type + " {}\n");
     if (!component->isReady()) {
         qCWarning(lcPlayer).noquote() << "no media player:" << component->errorString().trimmed();
         return nullptr;
