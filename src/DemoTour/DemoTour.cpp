@@ -12,15 +12,94 @@
 #include <QPointer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QTest>
 #include <QQuickItem>
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <cstdio>
 
 using namespace std::chrono_literals;
 
+// The GUI library's own entry points for input from the window system, which the test library
+// also drives: the app need not load the test library to take the tour.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow *window, const QPointF &local, const QPointF &global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
+                                    const QString &text, bool autorep, ushort count);
+
 namespace demotour {
 namespace {
+// The text a key types: letters in lower case (with Shift, upper), the rest as their code.
+QString KeyText(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return {};
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return QChar(modifiers & Qt::ShiftModifier ? key : key - Qt::Key_A + 'a');
+    if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde)
+        return QChar(key);
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
+    case Qt::Key_Tab:
+        return QStringLiteral("\t");
+    case Qt::Key_Backspace:
+        return QStringLiteral("\b");
+    case Qt::Key_Escape:
+        return QStringLiteral("\x1b");
+    default:
+        return {};
+    }
+}
+
+// Modifier keys go down before the key and up after it, each with the modifiers held so far.
+void SendKey(QWindow *window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    qt_handleKeyEvent(window, type, key, modifiers, text, false, 1);
+    QCoreApplication::processEvents();
+}
+
+void KeyClick(QWindow *window, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    static constexpr std::pair<Qt::KeyboardModifier, Qt::Key> kModifierKeys[] = {
+        {Qt::ShiftModifier, Qt::Key_Shift},
+        {Qt::ControlModifier, Qt::Key_Control},
+        {Qt::AltModifier, Qt::Key_Alt},
+        {Qt::MetaModifier, Qt::Key_Meta},
+    };
+    QPointer<QWindow> alive(window);
+    Qt::KeyboardModifiers held;
+    for (const auto &[modifier, modifierKey] : kModifierKeys) {
+        if (modifiers & modifier) {
+            SendKey(window, QEvent::KeyPress, modifierKey, held, {});
+            held |= modifier;
+        }
+    }
+    SendKey(window, QEvent::KeyPress, key, modifiers, text);
+    if (!alive)
+        return;
+    SendKey(window, QEvent::KeyRelease, key, modifiers, text);
+    for (auto it = std::rbegin(kModifierKeys); it != std::rend(kModifierKeys) && alive; ++it) {
+        if (modifiers & it->first) {
+            held &= ~it->first;
+            SendKey(window, QEvent::KeyRelease, it->second, held, {});
+        }
+    }
+}
+
+void KeyClick(QWindow *window, int key, Qt::KeyboardModifiers modifiers = {})
+{
+    KeyClick(window, key, modifiers, KeyText(key, modifiers));
+}
+
+// A typed character: its key (letters by their capital), its own text, no modifier.
+void TypeClick(QWindow *window, QChar c)
+{
+    KeyClick(window, c.isLetter() ? c.toUpper().unicode() : c.unicode(), {}, QString(c));
+}
+
 QElapsedTimer &Clock()
 {
     static QElapsedTimer clock = [] {
@@ -80,7 +159,7 @@ void Tour::ClearOverlays()
         return platform::DialogHost::Instance().LatestId() || vm->ShowSearchPrompt() || (link && link->IsPanelOpen());
     };
     for (int i = 0; i < 6 && open(); ++i) {
-        QTest::keyClick(m_window, Qt::Key_Escape);
+        KeyClick(m_window, Qt::Key_Escape);
         QCoreApplication::processEvents();
     }
 }
@@ -128,12 +207,24 @@ void Tour::Mouse(int type, QPointF at, Qt::MouseButtons buttons)
     // press position is tracked there, which drags need.
     const QPoint point = at.toPoint();
     const Qt::MouseButton button = buttons & Qt::RightButton ? Qt::RightButton : Qt::LeftButton;
-    if (type == QEvent::MouseButtonPress)
-        QTest::mousePress(m_window, button, {}, point);
-    else if (type == QEvent::MouseButtonRelease)
-        QTest::mouseRelease(m_window, button, {}, point);
-    else
-        QTest::mouseMove(m_window, point);
+    // A clock of the tour's own, one step per event and half a second after each release, so no two
+    // clicks ever read as a double click.
+    static int timestamp = 0;
+    static Qt::MouseButtons held;
+    ++timestamp;
+    const QPointF global = m_window->mapToGlobal(point);
+    QPointer<QWindow> window(m_window);
+    if (type == QEvent::MouseButtonPress) {
+        held |= button;
+        qt_handleMouseEvent(window, point, global, held, button, QEvent::MouseButtonPress, {}, timestamp);
+    } else if (type == QEvent::MouseButtonRelease) {
+        held &= ~button;
+        qt_handleMouseEvent(window, point, global, held, button, QEvent::MouseButtonRelease, {}, timestamp);
+        timestamp += 500;
+    } else {
+        qt_handleMouseEvent(window, point, global, held, Qt::NoButton, QEvent::MouseMove, {}, timestamp);
+    }
+    QCoreApplication::processEvents();
 }
 
 QCoro::Task<> Tour::Drag(QPointF from, QPointF to, int moves)
@@ -189,16 +280,16 @@ QCoro::Task<> Tour::Type(const QString &text)
 {
     for (const QChar c : text) {
         if (c == u'\n')
-            QTest::keyClick(m_window, Qt::Key_Return);
+            KeyClick(m_window, Qt::Key_Return);
         else
-            QTest::keyClick(m_window, c.toLatin1());
+            TypeClick(m_window, c);
         co_await QCoro::sleepFor(30ms);
     }
 }
 
 QCoro::Task<> Tour::Key(int key, Qt::KeyboardModifiers modifiers)
 {
-    QTest::keyClick(m_window, Qt::Key(key), modifiers);
+    KeyClick(m_window, key, modifiers);
     co_await QCoro::sleepFor(60ms);
 }
 
@@ -491,7 +582,7 @@ QCoro::Task<> Tour::ScrollBy(QQuickItem *over, qreal share)
         throw TourError("no scroll bar in \"" + over->objectName().toStdString() + "\"");
     // The bar shows its handle once the pointer is over it.
     const QPointF from = CenterOf(handle);
-    QTest::mouseMove(m_window, from.toPoint());
+    Mouse(QEvent::MouseMove, from, Qt::NoButton);
     co_await Settle(100ms);
     // No further than the bar's ends: the pointer stays on the window.
     const QRectF track = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
