@@ -12,8 +12,8 @@
 #include "platform/ApplicationData.h"
 #include "platform/LogFilters.h"
 #include "platform/SingleInstance.h"
+#include "platform/TrayHost.h"
 
-#include <QApplication>
 #include <QCoroTimer>
 #include <QFont>
 #include <QIcon>
@@ -82,8 +82,8 @@ int Program::Main(int argc, char **argv)
         qputenv("QSG_ATLAS_WIDTH", "512");
         qputenv("QSG_ATLAS_HEIGHT", "512");
     }
-    // A QApplication: the tray icon and its menu fall back to Qt Widgets where the desktop has no native ones.
-    QApplication application(argc, argv);
+    // A Qt Widgets app object only where the tray icon and its menu need the widgets' X11 tray.
+    const std::unique_ptr<QGuiApplication> application = platform::TrayHost::MakeApplication(argc, argv);
     // Without a desktop theme, the freedesktop default one that every theme builds on, so an
     // installed icon is found; else the same picture built in.
     if (QIcon::themeName().isEmpty())

@@ -70,6 +70,8 @@ TEST_F(InstallTest, EverythingLandsUnderThePrefix)
     } files[] = {
         {"bin/brindlecap", true},
         {"bin/brindlecap-background", true},
+        // Where the app, from its own folder, looks for the module that makes a Qt Widgets app object.
+        {"lib/brindlecap/brindlecap-widgets.so", false},
         {"share/applications/brindlecap.desktop", false},
         {"share/icons/hicolor/scalable/apps/brindlecap.svg", false},
         {"share/metainfo/org.brindlecap.Brindlecap.metainfo.xml", false},

@@ -36,9 +36,9 @@ ApplicationWindow {
         z: 2000000
     }
 
-    // The tile's tray icon, only while the tile holds something.
+    // The tile's tray icon, only while the tile holds something and the desktop has a tray.
     Loader {
-        active: LiveTile.count > 0
+        active: LiveTile.count > 0 && TrayHost.available
         source: "qrc:/Brindlecap/Platform/TrayIcon.qml"
         onLoaded: item.window = window
     }
