@@ -67,19 +67,33 @@ void TrayHost::SetHostRegistered(bool registered)
     emit AvailableChanged();
 }
 
-bool TrayHost::XEmbedTrayOnDisplay()
-{
-    // Only where Qt would draw on an X server: another platform has no use for its tray.
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if ((!platform.isEmpty() && !platform.startsWith("xcb")) || qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
-    int screen = 0;
-    xcb_connection_t *connection = xcb_connect(nullptr, &screen);
-    bool owned = false;
-    if (!xcb_connection_has_error(connection)) {
+namespace {
+// An X connection, open only where Qt would draw on an X server: another platform has no use for
+// its tray.
+struct XConnection {
+    XConnection()
+    {
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        if ((!platform.isEmpty() && !platform.startsWith("xcb")) || qEnvironmentVariableIsEmpty("DISPLAY"))
+            return;
+        connection = xcb_connect(nullptr, &screen);
+    }
+    ~XConnection()
+    {
+        if (connection)
+            xcb_disconnect(connection);
+    }
+    XConnection(const XConnection &) = delete;
+    XConnection &operator=(const XConnection &) = delete;
+
+    bool TrayOwned() const
+    {
+        if (!connection || xcb_connection_has_error(connection))
+            return false;
         const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen);
         xcb_intern_atom_reply_t *atom =
             xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData()), nullptr);
+        bool owned = false;
         if (atom && atom->atom != XCB_ATOM_NONE) {
             xcb_get_selection_owner_reply_t *owner =
                 xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
@@ -87,14 +101,25 @@ bool TrayHost::XEmbedTrayOnDisplay()
             std::free(owner);
         }
         std::free(atom);
+        return owned;
     }
-    xcb_disconnect(connection);
-    return owned;
+
+    xcb_connection_t *connection = nullptr;
+    int screen = 0;
+};
+} // namespace
+
+bool TrayHost::XEmbedTrayOnDisplay()
+{
+    return XConnection().TrayOwned();
 }
 
 std::unique_ptr<QGuiApplication> TrayHost::MakeApplication(int &argc, char **argv)
 {
-    if (const std::string folder = ProgramFolder(); !folder.empty() && XEmbedTrayOnDisplay()) {
+    // Open until the app object has its own connection: an X server that loses its last client
+    // resets, and the next one to connect waits for that.
+    const XConnection display;
+    if (const std::string folder = ProgramFolder(); !folder.empty() && display.TrayOwned()) {
         // Beside the program, where the build and the install both put it; never from a path the
         // environment gives.
         const std::string module = folder + "/" BRINDLECAP_MODULES_FROM_PROGRAM "/brindlecap-widgets.so";
