@@ -86,6 +86,25 @@ std::string Listed(const QStringList &lines)
 {
     return lines.join(u'\n').toStdString();
 }
+
+// A demo home of its own, the app on the X server as a user starts it.
+QProcessEnvironment DesktopHome(const QString &name, fakeservice::FakeService &service)
+{
+    QProcessEnvironment environment = testsupport::MakeDemoHome(testsupport::TempHome() + u'/' + name, service, true);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return environment;
+}
+
+// Once its first page has loaded, told to quit: it ends cleanly, having said nothing unwanted.
+void QuitWhenLoaded(QProcess &app, fakeservice::FakeService &service)
+{
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !service.Requests().empty(); }, std::chrono::seconds(60)));
+    testsupport::WaitUntilQuiet([&] { return service.Requests().size(); }, std::chrono::seconds(1));
+    app.terminate();
+    ASSERT_TRUE(app.waitForFinished(60000));
+    EXPECT_EQ(app.exitCode(), 0);
+    EXPECT_EQ(Listed(testsupport::UnwantedLogLines(Lines(app.readAllStandardError()))), "");
+}
 } // namespace
 
 TEST(CleanStart, TheDemoStartPrintsOnlyTheDesktopsOneLiners)
@@ -159,10 +178,8 @@ TEST(CleanStart, QtWidgetsAreLoadedOnlyForAnX11SystemTray)
 
     const auto started = testsupport::StartFakeServiceOn(DEMO_DATA_DIR);
     ASSERT_TRUE(started);
-    const QString home = testsupport::TempHome() + QStringLiteral("/tray-home");
-    QProcessEnvironment environment = testsupport::MakeDemoHome(home, *started, true);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     QProcess app;
+    const QProcessEnvironment environment = DesktopHome(QStringLiteral("tray-home"), *started);
     app.setProcessEnvironment(environment);
     app.start(Program("brindlecap"), {QStringLiteral("--demo")});
     ASSERT_TRUE(app.waitForStarted(30000)) << app.errorString().toStdString();
@@ -171,17 +188,11 @@ TEST(CleanStart, QtWidgetsAreLoadedOnlyForAnX11SystemTray)
         [&] { return bus->isServiceRegistered(QStringLiteral("org.brindlecap.Brindlecap")).value() || app.state() == QProcess::NotRunning; },
         std::chrono::seconds(90)));
     ASSERT_EQ(app.state(), QProcess::Running) << app.readAllStandardError().toStdString();
-    // Up, its first page loaded.
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return !started->Requests().empty(); }, std::chrono::seconds(60)));
-    testsupport::WaitUntilQuiet([&] { return started->Requests().size(); }, std::chrono::seconds(1));
     // The app object is a Qt Widgets one, made by the app's own module, for the tray to fall back to.
     const QStringList widgets = testsupport::WidgetsMapped(QStringLiteral("/proc/%1/maps").arg(app.processId()));
     EXPECT_EQ(widgets.filter(QStringLiteral("brindlecap-widgets")).size(), 1) << widgets.join(u' ').toStdString();
     EXPECT_EQ(widgets.filter(QStringLiteral("libQt6Widgets")).size(), 1) << widgets.join(u' ').toStdString();
-    app.terminate();
-    ASSERT_TRUE(app.waitForFinished(60000));
-    EXPECT_EQ(app.exitCode(), 0);
-    EXPECT_EQ(Listed(testsupport::UnwantedLogLines(Lines(app.readAllStandardError()))), "");
+    QuitWhenLoaded(app, *started);
 
     tray.reset();
     EXPECT_FALSE(platform::TrayHost::XEmbedTrayOnDisplay());
@@ -201,9 +212,7 @@ TEST(CleanStart, TheTilesIconGoesIntoAStatusNotifierHostWithoutQtWidgets)
 
     const auto started = testsupport::StartFakeServiceOn(DEMO_DATA_DIR);
     ASSERT_TRUE(started);
-    const QString home = testsupport::TempHome() + QStringLiteral("/panel-home");
-    QProcessEnvironment environment = testsupport::MakeDemoHome(home, *started, true);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const QProcessEnvironment environment = DesktopHome(QStringLiteral("panel-home"), *started);
     // The tile first, as the background program writes it: the tray icon shows its entries.
     QProcess tile;
     tile.setProcessEnvironment(environment);
@@ -224,12 +233,7 @@ TEST(CleanStart, TheTilesIconGoesIntoAStatusNotifierHostWithoutQtWidgets)
     // No Qt Widgets app object for it.
     const QStringList widgets = testsupport::WidgetsMapped(QStringLiteral("/proc/%1/maps").arg(app.processId()));
     EXPECT_TRUE(widgets.filter(QStringLiteral("brindlecap-widgets")).isEmpty()) << widgets.join(u' ').toStdString();
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return !started->Requests().empty(); }, std::chrono::seconds(60)));
-    testsupport::WaitUntilQuiet([&] { return started->Requests().size(); }, std::chrono::seconds(1));
-    app.terminate();
-    ASSERT_TRUE(app.waitForFinished(60000));
-    EXPECT_EQ(app.exitCode(), 0);
-    EXPECT_EQ(Listed(testsupport::UnwantedLogLines(Lines(app.readAllStandardError()))), "");
+    QuitWhenLoaded(app, *started);
 }
 
 #include "CleanStartTest.moc"
