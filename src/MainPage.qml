@@ -39,6 +39,8 @@ MainPageBase {
     }
     property bool loaded: false
     property bool completed: false
+    // The frame's page, untyped: the post list's page says when nothing of it lies under the header.
+    readonly property var framePage: navFrame.content
 
     // Loaded: once complete, sized and in a window.
     function tryLoad() {
@@ -99,6 +101,7 @@ MainPageBase {
                 dataContext: page.vm
                 headerMode: page.vm.HeaderMode
                 backdropSource: navFrame
+                backdropSourceBehind: !(page.framePage && page.framePage.headerSpaceKept === true)
                 width: parent.width
                 height: 48
             }

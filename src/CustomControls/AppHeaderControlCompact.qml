@@ -12,6 +12,8 @@ AppHeaderControlCompactBase {
     readonly property MainPageViewModel vm: control.dataContext
     // What scrolls under the band: the backdrop frosts it.
     property Item backdropSource: null
+    // False while nothing of it lies under the band at rest (the page keeps the band's space).
+    property bool backdropSourceBehind: true
     parts: [backDropPanel, btnHamburgerTop, gridIcon, headerTextPanel, btnSearch, btnSideBar]
 
     Item {
@@ -31,6 +33,7 @@ AppHeaderControlCompactBase {
             objectName: "headerBackdrop"
             anchors.fill: parent
             source: control.backdropSource
+            sourceBehind: control.backdropSourceBehind
             blurAmount: 12
             tintColor: Qt.rgba(control.Material.background.r, control.Material.background.g, control.Material.background.b, 0.8)
         }

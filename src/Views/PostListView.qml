@@ -15,6 +15,8 @@ PostListViewBase {
     id: page
     objectName: "PostListView"
     lstPosts: lstPosts
+    // While the header's whole space is kept, nothing of the page lies under the header.
+    readonly property bool headerSpaceKept: headerSpace.height >= 48
 
 
     Component.onCompleted: page.AutoAnimatedPage_Loaded()
@@ -45,6 +47,7 @@ PostListViewBase {
         // The app header lies over the page's top: while it shows, the list starts below it, so
         // no card rests under it; when it slides away on scrolling, the list takes its place.
         Item {
+            id: headerSpace
             objectName: "headerSpace"
             Layout.fillWidth: true
             Layout.preferredHeight: MainViewModel.current && MainViewModel.current.HeaderMode === 2 /* Mode.Default */ ? 48 : 0

@@ -391,6 +391,31 @@ TEST_F(JourneyTest, TheBuiltBehavioursAreAttachedInTheAppsWindow)
     ASSERT_TRUE(backdrop->Source());
     EXPECT_TRUE(backdrop->Source()->isAncestorOf(list));
     EXPECT_EQ(backdrop->size(), header->size());
+    // The glass frosts the page only while the page may lie under it: at rest the list starts
+    // below the band; sliding away and back, the band passes over the list's top.
+    QQuickItem *space = nullptr;
+    for (QQuickItem *sibling : list->parentItem()->childItems())
+        if (sibling->objectName() == QLatin1String("headerSpace"))
+            space = sibling;
+    auto listUnderBand = [&] { return list->mapToItem(header, QPointF(0, 0)).y() < header->height() - 0.5; };
+    ASSERT_TRUE(space);
+    EXPECT_FALSE(listUnderBand());
+    EXPECT_TRUE(WaitUntil([&] { return !backdrop->property("sourceBehind").toBool(); }));
+    for (const Mode mode : {Mode::Hidden, Mode::Default}) {
+        SCOPED_TRACE(int(mode));
+        Vm()->SetHeaderMode(mode);
+        bool frostedWhileUnder = true, sawUnder = false;
+        const auto check = QObject::connect(list->window(), &QQuickWindow::afterAnimating, list, [&] {
+            if (listUnderBand()) {
+                sawUnder = true;
+                frostedWhileUnder = frostedWhileUnder && backdrop->property("sourceBehind").toBool();
+            }
+        });
+        EXPECT_TRUE(WaitUntil([&] { return space->height() == (mode == Mode::Default ? 48 : 0) && sawUnder; }));
+        QObject::disconnect(check);
+        EXPECT_TRUE(frostedWhileUnder);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !backdrop->property("sourceBehind").toBool(); }));
 
     const auto posts = Vm()->PostList();
     int index = -1;

@@ -7,12 +7,16 @@ BackDropBase {
     id: root
 
     readonly property bool shaderEffects: GraphicsInfo.api !== GraphicsInfo.Software
+    // Whether the source may draw anything behind the glass; its owner says when it cannot. The
+    // blur of nothing is clear, so then neither the source's layer nor the blur is drawn.
+    property bool sourceBehind: true
+    readonly property bool frosting: shaderEffects && sourceBehind
 
     ShaderEffectSource {
         id: behind
         anchors.fill: parent
         visible: false
-        sourceItem: root.shaderEffects ? root.source : null
+        sourceItem: root.frosting ? root.source : null
         sourceRect: root.source ? root.mapToItem(root.source, 0, 0, root.width, root.height) : Qt.rect(0, 0, 0, 0)
     }
     // Blurred, soft-lit with the tint and saturated in one effect.
@@ -20,7 +24,7 @@ BackDropBase {
         id: blur
         objectName: "Blur"
         anchors.fill: parent
-        visible: root.shaderEffects
+        visible: root.frosting
         source: behind
         deviation: root.effectBlurAmount
         radius: Math.ceil(root.effectBlurAmount * 2)
