@@ -656,6 +656,15 @@ QCoro::Task<int> Tour::Run(QList<Step> steps)
             co_return 2;
         }
     }
+    // As a user lets a fresh start settle before the first step, whichever that is: its start-up
+    // done, with the first list and a first start's notes.
+    try {
+        co_await WaitFor([] { return MainViewModel::Instance().Current() != nullptr; }, QStringLiteral("the main page"));
+        co_await WaitFor([this] { return ViewModel()->StartUpFinished(); }, QStringLiteral("the start-up"));
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "demo tour: %s\n", error.what());
+        co_return 3;
+    }
     for (const Step &step : steps) {
         if (!only.isEmpty() && !only.contains(step.name))
             continue;
