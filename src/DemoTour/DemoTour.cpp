@@ -54,13 +54,13 @@ QString KeyText(int key, Qt::KeyboardModifiers modifiers)
     }
 }
 
-// Modifier keys go down before the key and up after it, each with the modifiers held so far.
 void SendKey(QWindow *window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
     qt_handleKeyEvent(window, type, key, modifiers, text, false, 1);
     QCoreApplication::processEvents();
 }
 
+// Modifier keys go down before the key and up after it, each with the modifiers held so far.
 void KeyClick(QWindow *window, int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
     static constexpr std::pair<Qt::KeyboardModifier, Qt::Key> kModifierKeys[] = {
@@ -213,7 +213,7 @@ void Tour::Mouse(int type, QPointF at, Qt::MouseButtons buttons)
     static Qt::MouseButtons held;
     ++timestamp;
     const QPointF global = m_window->mapToGlobal(point);
-    QPointer<QWindow> window(m_window);
+    QWindow *window = m_window;
     if (type == QEvent::MouseButtonPress) {
         held |= button;
         qt_handleMouseEvent(window, point, global, held, button, QEvent::MouseButtonPress, {}, timestamp);

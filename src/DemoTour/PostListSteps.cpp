@@ -47,9 +47,8 @@ QCoro::Task<> ToTheTop(Tour &tour)
 // The front page's small cards, as a fresh start shows them.
 QCoro::Task<> PostListSmall(Tour &tour)
 {
-    co_await tour.WaitFor([] { return MainViewModel::Instance().Current() != nullptr; }, QStringLiteral("the main page"));
+    // The tour has let the start-up finish.
     MainPageViewModel *vm = tour.ViewModel();
-    co_await tour.WaitFor([&] { return vm->StartUpFinished(); }, QStringLiteral("the start-up"));
     co_await tour.WaitFor([&] { return !vm->IsSubLoading() && vm->PostList() && vm->PostList()->Count() > 0; }, QStringLiteral("the first list"));
     co_await tour.Settle(800ms);
     // A first start's notices come in while the cards settle.

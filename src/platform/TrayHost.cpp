@@ -5,14 +5,11 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QLoggingCategory>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
-
-Q_LOGGING_CATEGORY(lcTrayHost, "brindlecap.tray", QtWarningMsg)
 
 namespace platform {
 namespace {
